@@ -1,0 +1,34 @@
+#include "core/services.h"
+
+namespace bx::core {
+
+namespace {
+
+class SilentWait final : public WaitNotice {};
+
+class SilentServices final : public Services {
+ public:
+  void hint(std::string_view) override {}
+  void status(StatusKind, std::string_view) override {}
+  std::unique_ptr<WaitNotice> wait_notice(std::string_view, std::string_view) override {
+    return std::make_unique<SilentWait>();
+  }
+  void message_box(std::string_view, std::string_view, BoxIcon) override {}
+  void pointer(Pointer) override {}
+  void sound(std::string_view) override {}
+};
+
+SilentServices g_silent;
+Services* g_current = &g_silent;
+
+}  // namespace
+
+Services& services() { return *g_current; }
+
+Services* set_services(Services* s) {
+  Services* previous = g_current == &g_silent ? nullptr : g_current;
+  g_current = s != nullptr ? s : &g_silent;
+  return previous;
+}
+
+}  // namespace bx::core

@@ -1,0 +1,42 @@
+#pragma once
+// How the register core reaches the user. The core has no windows: the shell implements these
+// services with its main window, status bar, message object and boxes; tests install fakes.
+
+#include <memory>
+#include <string_view>
+
+namespace bx::core {
+
+// A notice box shown while a long operation runs; destroying the handle removes the box.
+class WaitNotice {
+ public:
+  virtual ~WaitNotice() = default;
+};
+
+enum class StatusKind { Control, Permanent };
+enum class BoxIcon { Information, Exclamation, Stop };
+enum class Pointer { Hourglass = 5, Normal = 6 };
+
+class Services {
+ public:
+  virtual ~Services() = default;
+  // The message object's non-modal hint box (it returns at once).
+  virtual void hint(std::string_view text) = 0;
+  // The main window's status bar, as control text or permanent text.
+  virtual void status(StatusKind kind, std::string_view text) = 0;
+  // A notice box owned by the main window, until the handle is destroyed.
+  virtual std::unique_ptr<WaitNotice> wait_notice(std::string_view caption, std::string_view text) = 0;
+  // A modal message box with one OK button.
+  virtual void message_box(std::string_view caption, std::string_view text, BoxIcon icon) = 0;
+  // The main window's mouse pointer.
+  virtual void pointer(Pointer p) = 0;
+  // A system sound by alias ("SystemHand", "SystemExclamation", ...), played asynchronously.
+  virtual void sound(std::string_view alias) = 0;
+};
+
+// The services in force. Until the shell (or a test) installs its own, a silent set is used.
+Services& services();
+// Installs s (not owned; nullptr restores the silent set) and returns the previous one.
+Services* set_services(Services* s);
+
+}  // namespace bx::core

@@ -1,0 +1,48 @@
+#pragma once
+// Records everything the core shows the user, for assertions; installed for its lifetime.
+
+#include <string>
+#include <vector>
+
+#include "core/services.h"
+
+namespace bx::test {
+
+class FakeServices final : public core::Services {
+ public:
+  struct Box {
+    std::string caption;
+    std::string text;
+    core::BoxIcon icon;
+  };
+  struct Notice {
+    std::string caption;
+    std::string text;
+  };
+
+  FakeServices();
+  ~FakeServices() override;
+  FakeServices(const FakeServices&) = delete;
+  FakeServices& operator=(const FakeServices&) = delete;
+
+  void hint(std::string_view text) override;
+  void status(core::StatusKind kind, std::string_view text) override;
+  std::unique_ptr<core::WaitNotice> wait_notice(std::string_view caption, std::string_view text) override;
+  void message_box(std::string_view caption, std::string_view text, core::BoxIcon icon) override;
+  void pointer(core::Pointer p) override;
+  void sound(std::string_view alias) override;
+
+  std::vector<std::string> hints;
+  std::vector<std::string> control_texts;
+  std::vector<std::string> permanent_texts;
+  std::vector<Notice> notices;  // every notice box ever opened
+  int open_notices = 0;         // notice boxes not yet destroyed
+  std::vector<Box> boxes;
+  std::vector<core::Pointer> pointers;
+  std::vector<std::string> sounds;
+
+ private:
+  core::Services* previous_;
+};
+
+}  // namespace bx::test
