@@ -1,0 +1,50 @@
+#include "library/functions/ini_func.h"
+
+#include "core/services.h"
+#include "platform/ini/private_profile.h"
+#include "platform/sys/fs_path.h"
+#include "platform/text/cp1252.h"
+
+namespace bx::library {
+
+namespace {
+
+std::string_view trim_blanks(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::string GETINISTRING(std::string_view cSection, std::string_view cKey, std::string_view cFile, int nSize) {
+  if (nSize <= 1) return {};
+  const auto value = platform::ini::read_value(platform::fs_path(cFile), cSection, cKey);
+  if (!value) return {};
+  const std::string_view cut = std::string_view(*value).substr(0, static_cast<std::size_t>(nSize - 1));
+  return std::string(trim_blanks(cut));
+}
+
+bool WRITEINISTRING(std::string_view cSection, std::string_view cKey, std::string_view cValue,
+                    std::string_view cFile) {
+  const auto file = platform::fs_path(cFile);
+  // The section list as one text, each name ended by a zero byte; a section whose name occurs in
+  // it (case-sensitive, also as part of a longer name) is taken as present.
+  std::string list;
+  for (const auto& name : platform::ini::section_names(file)) {
+    list += name;
+    list += '\0';
+  }
+  const bool present = list.empty() || list.find(cSection) != std::string::npos;
+  const auto status = platform::ini::write_value(
+      file, cSection, cKey, cValue,
+      present ? platform::ini::NewSection::Adjoin : platform::ini::NewSection::AfterBlankLine);
+  if (!status) {
+    using namespace platform::literals;
+    core::services().status(core::StatusKind::Control,
+                            std::string("Einstellung nicht gespeichert: "_cp) + status.error());
+  }
+  return status.ok();
+}
+
+}  // namespace bx::library

@@ -1,0 +1,154 @@
+#include "platform/ini/private_profile.h"
+
+#include <system_error>
+
+#include "platform/sys/fs_path.h"
+#include "platform/text/cp1252.h"
+
+namespace bx::platform::ini {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The file's lines without their line ends (CR LF or LF alone).
+std::vector<std::string> split_lines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  while (!bytes.empty()) {
+    const auto lf = bytes.find('\n');
+    std::string_view line = bytes.substr(0, lf);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (lf == std::string_view::npos) break;
+    bytes.remove_prefix(lf + 1);
+  }
+  return lines;
+}
+
+// The section name of a header line, or nullopt for any other line.
+std::optional<std::string_view> header_name(std::string_view line) {
+  line = trim(line);
+  if (line.empty() || line.front() != '[') return std::nullopt;
+  line.remove_prefix(1);
+  return trim(line.substr(0, line.find(']')));
+}
+
+struct KeyLine {
+  std::string_view key;
+  std::string_view value;
+};
+
+std::optional<KeyLine> key_line(std::string_view line) {
+  const auto eq = line.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  return KeyLine{trim(line.substr(0, eq)), trim(line.substr(eq + 1))};
+}
+
+// Index of the header line of the first section of that name, or npos.
+std::size_t find_section(const std::vector<std::string>& lines, std::string_view section) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto name = header_name(lines[i]);
+    if (name && cp1252_iequal(*name, trim(section))) return i;
+  }
+  return std::string::npos;
+}
+
+// One past the last line of the section whose header stands at `header`.
+std::size_t section_end(const std::vector<std::string>& lines, std::size_t header) {
+  std::size_t i = header + 1;
+  while (i < lines.size() && !header_name(lines[i])) ++i;
+  return i;
+}
+
+std::size_t find_key(const std::vector<std::string>& lines, std::size_t header, std::size_t end,
+                     std::string_view key) {
+  for (std::size_t i = header + 1; i < end; ++i) {
+    const auto kl = key_line(lines[i]);
+    if (kl && cp1252_iequal(kl->key, trim(key))) return i;
+  }
+  return std::string::npos;
+}
+
+bool load(const std::filesystem::path& file, std::vector<std::string>& lines) {
+  std::string bytes;
+  if (!read_file(file, bytes)) return false;
+  lines = split_lines(bytes);
+  return true;
+}
+
+bool has_line_break(std::string_view s) {
+  return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> read_value(const std::filesystem::path& file, std::string_view section,
+                                      std::string_view key) {
+  std::vector<std::string> lines;
+  if (!load(file, lines)) return std::nullopt;
+  const auto header = find_section(lines, section);
+  if (header == std::string::npos) return std::nullopt;
+  const auto at = find_key(lines, header, section_end(lines, header), key);
+  if (at == std::string::npos) return std::nullopt;
+  return std::string(key_line(lines[at])->value);
+}
+
+std::vector<std::string> section_names(const std::filesystem::path& file) {
+  std::vector<std::string> lines;
+  std::vector<std::string> names;
+  if (!load(file, lines)) return names;
+  for (const auto& line : lines)
+    if (const auto name = header_name(line)) names.emplace_back(*name);
+  return names;
+}
+
+WriteStatus write_value(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                        std::string_view value, NewSection placement) {
+  if (trim(section).empty() || has_line_break(section) || section.find(']') != std::string_view::npos)
+    return WriteStatus::failure("invalid section name for " + path_text(file));
+  if (trim(key).empty() || has_line_break(key) || key.find('=') != std::string_view::npos ||
+      trim(key).front() == '[')
+    return WriteStatus::failure("invalid key name for " + path_text(file));
+  if (has_line_break(value)) return WriteStatus::failure("a value with a line break cannot be stored in " + path_text(file));
+
+  std::vector<std::string> lines;
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {
+    if (!load(file, lines)) return WriteStatus::failure("cannot read " + path_text(file));
+  } else if (ec) {
+    return WriteStatus::failure("cannot reach " + path_text(file) + ": " + ec.message());
+  }
+
+  std::string entry = std::string(key) + "=" + std::string(value);
+  const auto header = find_section(lines, section);
+  if (header == std::string::npos) {
+    if (placement == NewSection::AfterBlankLine && !lines.empty() && !trim(lines.back()).empty())
+      lines.emplace_back();
+    lines.push_back("[" + std::string(section) + "]");
+    lines.push_back(std::move(entry));
+  } else {
+    const auto end = section_end(lines, header);
+    const auto at = find_key(lines, header, end, key);
+    if (at != std::string::npos) {
+      lines[at] = std::move(entry);
+    } else {
+      auto pos = end;
+      while (pos > header + 1 && trim(lines[pos - 1]).empty()) --pos;
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(pos), std::move(entry));
+    }
+  }
+
+  std::string bytes;
+  for (const auto& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  return write_file_atomically(file, bytes);
+}
+
+}  // namespace bx::platform::ini

@@ -1,0 +1,37 @@
+#pragma once
+// Private-profile (INI) files: section header lines "[name]" and key lines "key=value", held as
+// CP1252 bytes with CR LF line ends. Section and key names compare without regard to case (CP1252
+// case rules); names and values are read trimmed of blanks and tabs. Every call reads the file
+// afresh; nothing is cached. A write replaces the whole file at once or leaves it unchanged.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sys/atomic_file.h"
+
+namespace bx::platform::ini {
+
+// The value of key in section; nullopt when the file, the section or the key is missing.
+std::optional<std::string> read_value(const std::filesystem::path& file, std::string_view section,
+                                      std::string_view key);
+
+// The names of all sections of the file in file order; empty when the file is missing.
+std::vector<std::string> section_names(const std::filesystem::path& file);
+
+// Where a section that the file does not hold yet is appended.
+enum class NewSection {
+  Adjoin,           // directly after the last line
+  AfterBlankLine,   // after an empty line (none is added when the last line is empty already)
+};
+
+// Sets key=value in section: an existing key line is replaced, a new key follows the last
+// non-empty line of its section, a new section goes to the end of the file. The file is created
+// when missing. Names or values that would break the line structure (line breaks, "]" in a
+// section name, "=" in a key) are refused, as is a file that exists but cannot be read.
+WriteStatus write_value(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                        std::string_view value, NewSection placement = NewSection::Adjoin);
+
+}  // namespace bx::platform::ini
