@@ -1,0 +1,29 @@
+#pragma once
+// File functions of the utility library: existence tests with masks and case-insensitive name
+// resolution inside a folder. Whole-file reads and writes are in platform/sys/atomic_file.h.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bx::platform {
+
+// True when the file exists. A name holding "*" or "?" counts as existing when the mask matches
+// at least one file in its folder. The name part matches without regard to case.
+bool FFILE(std::string_view file);
+
+// True when name matches the mask ("*" any run, "?" one character), ignoring CP1252 case.
+bool wildcard_match_nocase(std::string_view mask, std::string_view name);
+
+// Names are CP1252 texts.
+// The file in folder whose name equals name without regard to case (an exact match wins);
+// nothing when there is none.
+std::optional<std::filesystem::path> find_file_nocase(const std::filesystem::path& folder,
+                                                      std::string_view name);
+
+// The existing file for a folder text and a file name (case-insensitive), or folder/name as
+// given when no such file exists yet.
+std::filesystem::path resolve_file_nocase(const std::filesystem::path& folder, std::string_view name);
+
+}  // namespace bx::platform
