@@ -1,0 +1,192 @@
+#include "register_sources.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "csv.h"
+#include "platform/text/cp1252.h"
+
+namespace bx::tools {
+
+namespace {
+
+// What a column's values must look like.
+struct Rule {
+  enum class Kind { Text, Name, Digits, Packed, Typ, SheetNumber };
+  Kind kind = Kind::Text;
+  std::size_t digits = 0;   // Digits: exact count; SheetNumber: digits after the prefix
+  int low = 0, high = 0;    // Typ: allowed range
+  std::string_view prefix;  // SheetNumber: the series letters
+};
+
+constexpr Rule rule(Rule::Kind kind, std::size_t digit_count = 0, int low = 0, int high = 0,
+                   std::string_view prefix = {}) {
+  Rule r;
+  r.kind = kind;
+  r.digits = digit_count;
+  r.low = low;
+  r.high = high;
+  r.prefix = prefix;
+  return r;
+}
+constexpr Rule text() { return rule(Rule::Kind::Text); }
+constexpr Rule name() { return rule(Rule::Kind::Name); }
+constexpr Rule digits(std::size_t n) { return rule(Rule::Kind::Digits, n); }
+constexpr Rule packed() { return rule(Rule::Kind::Packed); }
+constexpr Rule typ(int low, int high) { return rule(Rule::Kind::Typ, 1, low, high); }
+constexpr Rule sheet_number(std::string_view prefix) { return rule(Rule::Kind::SheetNumber, 4, 0, 0, prefix); }
+
+struct ColumnSpec {
+  std::string_view column;  // CSV header name
+  std::string_view field;   // DBF field name
+  Rule rule;
+};
+
+struct TableSpec {
+  std::string_view table;
+  std::string_view file;
+  std::string_view series;  // for tkkl.csv: the TKKLTYP value whose rows the table takes
+  std::vector<ColumnSpec> columns;
+};
+
+constexpr std::string_view kSeriesColumn = "TKKLTYP";
+constexpr std::size_t kMaxCharWidth = 254;  // widest character field of a dBASE III table
+
+const std::vector<TableSpec>& table_specs() {
+  static const std::vector<TableSpec> specs = {
+      {"ORTREF", "orte.csv", {},
+       {{"ORT", "ORT", name()}, {"AGS", "AGS", digits(8)}, {"LAENGE_B", "LAENGE_B", packed()},
+        {"BREITE_B", "BREITE_B", packed()}, {"PLZZUS", "PLZZUS", text()}, {"TYP", "TYP", typ(1, 4)}}},
+      {"ORTTLREF", "ortsteile.csv", {},
+       {{"ORT", "ORT", name()}, {"AGS", "AGS", digits(8)}, {"LAENGE_B", "LAENGE_B", packed()},
+        {"BREITE_B", "BREITE_B", packed()}, {"TYP", "TYP", typ(5, 9)}}},
+      {"KREIS", "kreise.csv", {}, {{"KREIS", "KREIS", name()}, {"AGS", "AGS", digits(5)}, {"KFZ", "KFZ", text()}}},
+      {"REGBEZ", "regbez.csv", {}, {{"REGBEZ", "REGBEZ", name()}, {"AGS", "AGS", digits(3)}}},
+      {"LAND", "laender.csv", {},
+       {{"BUNDESLAND", "BUNDESLAND", name()}, {"AGS", "AGS", digits(2)}, {"BEZUG", "BEZUG", text()},
+        {"BEHOERDE", "BEHOERDE", text()}, {"PLZORT", "PLZORT", text()}, {"STRASSE", "STRASSE", text()},
+        {"TELEFON", "TELEFON", text()}, {"FAX", "FAX", text()}}},
+      {"TK25", "tk25.csv", {},
+       {{"TK25NR", "TK25NR", digits(4)}, {"TK25NAME", "TK25NAME", name()}, {"AGSLAND", "AGSLAND", digits(2)},
+        {"AGSORT", "AGSORT", digits(8)}}},
+      {"TK50", "tkkl.csv", "L ", {{"TKKLNR", "TK50NR", sheet_number("L")}, {"TKKLNAME", "TK50NAME", name()}}},
+      {"TK100", "tkkl.csv", "C ", {{"TKKLNR", "TK100NR", sheet_number("C")}, {"TKKLNAME", "TK100NAME", name()}}},
+      {"TK200", "tkkl.csv", "CC", {{"TKKLNR", "TK200NR", sheet_number("CC")}, {"TKKLNAME", "TK200NAME", name()}}},
+  };
+  return specs;
+}
+
+bool all_digits(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int two_digits(std::string_view s, std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
+
+std::string in_quotes(std::string_view value) { return "\"" + std::string(value) + "\""; }
+
+// Why value breaks rule, or nothing when it keeps it.
+std::optional<std::string> violation(const Rule& rule, std::string_view value) {
+  switch (rule.kind) {
+    case Rule::Kind::Text:
+      return std::nullopt;
+    case Rule::Kind::Name:
+      if (value.empty()) return "is empty";
+      return std::nullopt;
+    case Rule::Kind::Digits:
+      if (value.size() != rule.digits || !all_digits(value))
+        return in_quotes(value) + " is not " + std::to_string(rule.digits) + " digits";
+      return std::nullopt;
+    case Rule::Kind::Packed:
+      if (value.size() != 8 || !all_digits(value.substr(0, 6)) || value[6] != '.' || !all_digits(value.substr(7)) ||
+          two_digits(value, 2) >= 60 || two_digits(value, 4) >= 60)
+        return in_quotes(value) + " is not a packed angle ggmmss.z";
+      return std::nullopt;
+    case Rule::Kind::Typ:
+      if (value.size() != 1 || !all_digits(value) || value[0] - '0' < rule.low || value[0] - '0' > rule.high)
+        return in_quotes(value) + " is not a digit from " + std::to_string(rule.low) + " to " + std::to_string(rule.high);
+      return std::nullopt;
+    case Rule::Kind::SheetNumber:
+      if (!value.starts_with(rule.prefix) || value.size() != rule.prefix.size() + rule.digits ||
+          !all_digits(value.substr(rule.prefix.size())))
+        return in_quotes(value) + " is not " + std::string(rule.prefix) + " and " + std::to_string(rule.digits) + " digits";
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// The Windows-1252 form of a UTF-8 value; refuses what Windows-1252 cannot hold exactly.
+std::optional<std::string> to_cp1252(std::string_view utf8) {
+  std::string cp = platform::utf8_to_cp1252(utf8);
+  if (platform::cp1252_to_utf8(cp) != utf8) return std::nullopt;
+  return cp;
+}
+
+void check_series(const CsvFile& csv) {
+  const std::size_t col = csv.column(kSeriesColumn);
+  for (const CsvRecord& r : csv.records) {
+    const std::string& v = r.fields[col];
+    const bool known = std::any_of(table_specs().begin(), table_specs().end(),
+                                   [&](const TableSpec& s) { return s.file == csv.name && s.series == v; });
+    if (!known) throw SourceError(csv.name, r.line, std::string(kSeriesColumn) + " " + in_quotes(v) + " is no series");
+  }
+}
+
+SourceTable build_table(const TableSpec& spec, const CsvFile& csv) {
+  SourceTable table;
+  table.name = std::string(spec.table);
+  std::vector<std::size_t> cols;
+  for (const ColumnSpec& c : spec.columns) {
+    cols.push_back(csv.column(c.column));
+    table.fields.push_back({std::string(c.field), c.rule.kind == Rule::Kind::Typ ? 'N' : 'C', 1});
+  }
+  const std::size_t series_col = spec.series.empty() ? 0 : csv.column(kSeriesColumn);
+  for (const CsvRecord& r : csv.records) {
+    if (!spec.series.empty() && r.fields[series_col] != spec.series) continue;
+    std::vector<std::string> row;
+    row.reserve(cols.size());
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+      const ColumnSpec& c = spec.columns[i];
+      const std::string& value = r.fields[cols[i]];
+      if (auto why = violation(c.rule, value)) throw SourceError(csv.name, r.line, std::string(c.column) + " " + *why);
+      auto cp = to_cp1252(value);
+      if (!cp)
+        throw SourceError(csv.name, r.line,
+                          std::string(c.column) + " " + in_quotes(value) + " holds a character outside Windows-1252");
+      if (cp->size() > kMaxCharWidth)
+        throw SourceError(csv.name, r.line,
+                          std::string(c.column) + " is longer than " + std::to_string(kMaxCharWidth) + " characters");
+      table.fields[i].width = std::max(table.fields[i].width, cp->size());
+      row.push_back(std::move(*cp));
+    }
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+}  // namespace
+
+const std::vector<std::string>& register_source_files() {
+  static const std::vector<std::string> files = [] {
+    std::vector<std::string> out;
+    for (const TableSpec& s : table_specs())
+      if (std::find(out.begin(), out.end(), s.file) == out.end()) out.emplace_back(s.file);
+    return out;
+  }();
+  return files;
+}
+
+std::vector<SourceTable> convert_register_sources(const std::filesystem::path& folder) {
+  std::map<std::string, CsvFile, std::less<>> files;
+  for (const std::string& f : register_source_files()) files.emplace(f, read_csv(folder / f));
+  for (const auto& [name, csv] : files)
+    if (std::any_of(table_specs().begin(), table_specs().end(),
+                    [&](const TableSpec& s) { return s.file == name && !s.series.empty(); }))
+      check_series(csv);
+  std::vector<SourceTable> tables;
+  for (const TableSpec& spec : table_specs()) tables.push_back(build_table(spec, files.find(spec.file)->second));
+  return tables;
+}
+
+}  // namespace bx::tools
