@@ -1,0 +1,44 @@
+#pragma once
+// Placing windows: stored or requested places forced into the visible area, centring, and the
+// monitor sizes the placement works with. Places are given with y counted upward from the lower
+// edge of the placement area.
+
+#include <optional>
+
+class QWidget;
+
+namespace bx::library {
+
+struct Placement {
+  int x = 0;
+  int y = 0;  // from the lower edge of the area, upward
+  int width = 0;
+  int height = 0;
+  bool operator==(const Placement&) const = default;
+};
+
+// The place that FENAUFFENPOSITIONIEREN gives a window: the requested size (the current one
+// where none is given) kept between 100 pixels and the area, and the origin pushed inside the
+// area. With top_down, y counts from the upper edge of the area instead.
+Placement clamp_placement(int nX, int nY, int nWidth, int nHeight, bool lTopDown, int area_width,
+                          int area_height);
+
+// Sets the window's size, then its origin. The area is the owner's client area for a window
+// inside another one, the monitor area (GETMONITORWIDTH x GETMONITORHEIGHT) for a free window.
+void FENAUFFENPOSITIONIEREN(QWidget& oWindow, int nX, int nY, std::optional<int> nWidth = std::nullopt,
+                            std::optional<int> nHeight = std::nullopt, bool lTopDown = false);
+
+// The current place of a window in the same terms (origin from the lower edge of its area).
+Placement window_placement(const QWidget& oWindow);
+
+int GETMONITORWIDTH();
+int GETMONITORHEIGHT();
+int GETFIRSTMONITORWIDTH();
+int GETFIRSTMONITORHEIGHT();
+
+// Centres a window on the primary screen, size unchanged.
+bool FENZENTRIEREN(QWidget& oWindow);
+// Centres a window on its owner window, or on the primary screen when it has none.
+void FENAUFFENZENTRIEREN(QWidget& oWindow);
+
+}  // namespace bx::library

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "library/functions/window_func.h"
+#include "support/fake_screen.h"
+#include "support/qt_app.h"
+
+using namespace bx::library;
+
+namespace {
+
+TEST(Placement, ClampsSizeAndOrigin) {
+  struct Case {
+    const char* name;
+    int x, y, width, height;
+    bool top_down;
+    int area_width, area_height;
+    Placement expected;
+  };
+  const Case cases[] = {
+      {"inside stays", 10, 20, 300, 200, false, 1920, 1000, {10, 20, 300, 200}},
+      {"narrow widened to 100", 10, 20, 50, 30, false, 1920, 1000, {10, 20, 100, 100}},
+      {"too wide cut to the area", 200, 20, 5000, 200, false, 1920, 1000, {0, 20, 1920, 200}},
+      {"negative x", -30, 20, 300, 200, false, 1920, 1000, {0, 20, 300, 200}},
+      {"beyond the right edge", 1900, 20, 400, 200, false, 1920, 1000, {1520, 20, 400, 200}},
+      {"beyond the upper edge", 10, 950, 300, 200, false, 1920, 1000, {10, 800, 300, 200}},
+      {"below the lower edge", 10, -5, 300, 200, false, 1920, 1000, {10, 0, 300, 200}},
+      {"counted from the top", 10, 10, 300, 300, true, 1920, 1000, {10, 690, 300, 300}},
+      // The flip uses the requested height, before it is widened to 100.
+      {"counted from the top, low window", 10, 10, 300, 40, true, 1920, 1000, {10, 900, 300, 100}},
+      {"area smaller than 100", 5, 5, 300, 300, false, 80, 60, {0, 0, 80, 60}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(clamp_placement(c.x, c.y, c.width, c.height, c.top_down, c.area_width, c.area_height), c.expected);
+  }
+}
+
+TEST(Placement, MonitorSizesFollowTheNumberOfMonitors) {
+  bx::test::FakeScreen screen;
+  screen.primary = {1920, 1080};
+  screen.whole = {3840, 1200};
+  EXPECT_EQ(GETMONITORWIDTH(), 1920);
+  EXPECT_EQ(GETMONITORHEIGHT(), 1080);
+  screen.monitors = 2;
+  EXPECT_EQ(GETMONITORWIDTH(), 3840);
+  EXPECT_EQ(GETMONITORHEIGHT(), 1200);
+  EXPECT_EQ(GETFIRSTMONITORWIDTH(), 1920);
+  EXPECT_EQ(GETFIRSTMONITORHEIGHT(), 1080);
+}
+
+TEST(Placement, ChildWindowStaysInsideItsOwnersClientArea) {
+  bx::test::qt_app();
+  bx::test::FakeScreen screen;
+  QWidget owner;
+  owner.resize(800, 600);
+  QWidget child(&owner);
+  child.resize(200, 150);
+
+  FENAUFFENPOSITIONIEREN(child, 700, 10);  // the current size is kept, x pushed back in
+  EXPECT_EQ(child.size(), QSize(200, 150));
+  EXPECT_EQ(child.pos(), QPoint(600, 600 - 150 - 10));  // y counted from the lower edge
+  EXPECT_EQ(window_placement(child), (Placement{600, 10, 200, 150}));
+
+  FENAUFFENPOSITIONIEREN(child, 0, 0, 2000, 50);
+  EXPECT_EQ(child.size(), QSize(800, 100));
+  EXPECT_EQ(child.pos(), QPoint(0, 500));
+}
+
+TEST(Placement, FreeWindowStaysInsideTheWholeVirtualScreen) {
+  bx::test::qt_app();
+  bx::test::FakeScreen screen;
+  screen.monitors = 2;
+  screen.primary = {1920, 1080};
+  screen.whole = {3840, 1080};
+  QWidget window;
+  FENAUFFENPOSITIONIEREN(window, 3000, 100, 400, 300);
+  EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(3000, 1080 - 300 - 100));
+  // The second monitor is detached: the stored place comes back on the remaining one.
+  screen.monitors = 1;
+  FENAUFFENPOSITIONIEREN(window, 3000, 100, 400, 300);
+  EXPECT_EQ(window_placement(window), (Placement{1520, 100, 400, 300}));
+}
+
+TEST(Placement, CentringOnScreenAndOnOwner) {
+  bx::test::qt_app();
+  bx::test::FakeScreen screen;
+  screen.primary = {1000, 800};
+  screen.caption = 20;
+  QWidget dialog;
+  dialog.resize(300, 201);
+  EXPECT_TRUE(FENZENTRIEREN(dialog));
+  EXPECT_EQ(dialog.pos(), QPoint(350, 300));
+
+  FENAUFFENZENTRIEREN(dialog);  // no owner: the primary screen less the caption
+  EXPECT_EQ(window_placement(dialog).x, 350);
+  EXPECT_EQ(window_placement(dialog).y, (800 - 20) / 2 - 100);
+
+  QWidget owner;
+  owner.resize(600, 420);
+  owner.move(100, 50);
+  QWidget child(&owner);
+  child.resize(200, 100);
+  FENAUFFENZENTRIEREN(child);
+  // Centre x = 300, centre y = (420 - 20) / 2 = 200 from the lower edge.
+  EXPECT_EQ(child.pos(), QPoint(200, 420 - (200 - 50) - 100));
+}
+
+}  // namespace
