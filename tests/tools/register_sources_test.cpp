@@ -6,6 +6,8 @@
 #include <map>
 
 #include "csv.h"
+#include "platform/table/dbf.h"
+#include "source_writer.h"
 #include "platform/text/cp1252.h"
 #include "support/paths.h"
 
@@ -196,6 +198,46 @@ TEST(RegisterSources, AMissingFileIsNamed) {
   } catch (const SourceError& e) {
     EXPECT_STREQ(e.what(), "tk25.csv: cannot be opened");
   }
+}
+
+
+TEST(SourceWriter, WritesEachTableIntoItsOwnFolder) {
+  test::TempDir src, out;
+  write_sources(src.path(), valid_sources());
+  std::string error;
+  ASSERT_TRUE(write_source_tables(convert_register_sources(src.path()), out.path(), error)) << error;
+
+  const auto open = [&](const char* name) {
+    std::string err;
+    auto t = platform::DbfTable::open(out.path() / name / (std::string(name) + ".DBF"), err);
+    if (!t) throw std::runtime_error(err);
+    return std::move(*t);
+  };
+  const platform::DbfTable ortref = open("ORTREF");
+  ASSERT_EQ(ortref.record_count(), 2u);
+  EXPECT_EQ(ortref.fields()[5].type, 'N');
+  EXPECT_EQ(ortref.fields()[5].length, 1);
+  EXPECT_EQ(ortref.record(1).get("ORT"), "Müllerstadt"_cp);
+  EXPECT_EQ(ortref.record(2).get("PLZZUS"), "     ");
+  EXPECT_EQ(ortref.record(2).number("TYP"), 3.0);
+
+  const platform::DbfTable tk200 = open("TK200");
+  ASSERT_EQ(tk200.record_count(), 1u);
+  EXPECT_EQ(tk200.record(1).get("TK200NR"), "CC5518");
+  for (const char* name : {"ORTTLREF", "KREIS", "REGBEZ", "LAND", "TK25", "TK50", "TK100"})
+    EXPECT_NO_THROW(open(name)) << name;
+}
+
+TEST(SourceWriter, AFaultySourceWritesNothing) {
+  test::TempDir src, out;
+  auto files = valid_sources();
+  files["tkkl.csv"] += "\"L5126\",\"Neu\",\"L \",\"m\"\r\n\"L512\",\"Kurz\",\"L \",\"m\"\r\n";
+  write_sources(src.path(), files);
+  std::vector<SourceTable> tables;
+  std::string error;
+  EXPECT_FALSE(convert_register(src.path(), out.path(), tables, error));
+  EXPECT_EQ(error, "tkkl.csv, line 7: TKKLNR \"L512\" is not L and 4 digits");
+  EXPECT_TRUE(std::filesystem::is_empty(out.path()));
 }
 
 }  // namespace

@@ -3,21 +3,23 @@
 // written when a source row is faulty; the message names the file and line.
 
 #include <cstdio>
-#include <exception>
+#include <string>
+#include <vector>
 
 #include "register_sources.h"
+#include "source_writer.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: regconvert <sources folder> <output folder>\n");
     return 2;
   }
-  try {
-    const auto tables = bx::tools::convert_register_sources(argv[1]);
-    for (const auto& t : tables) std::printf("%-8s %6zu records\n", t.name.c_str(), t.rows.size());
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "regconvert: %s\n", e.what());
+  std::vector<bx::tools::SourceTable> tables;
+  std::string error;
+  if (!bx::tools::convert_register(argv[1], argv[2], tables, error)) {
+    std::fprintf(stderr, "regconvert: %s\n", error.c_str());
     return 1;
   }
+  for (const auto& t : tables) std::printf("%-8s %6zu records\n", t.name.c_str(), t.rows.size());
   return 0;
 }
