@@ -7,6 +7,7 @@
 
 #include "graphics/shape/shape_geometry.h"
 #include "graphics/shape/shape_reader.h"
+#include "platform/sys/fs_path.h"
 #include "support/paths.h"
 #include "support/shape_writer.h"
 
@@ -64,7 +65,7 @@ TEST(ShapeFileHeader, AcceptsOnlyAValidCodeAndBox) {
     c.damage(b);
     const auto path = dir.path() / "h.shp";
     test::write_bytes(path, b);
-    ShapeFileReader reader(path);
+    ShapeFileReader reader(platform::path_text(path));
     ASSERT_TRUE(reader.is_open());
     EXPECT_EQ(reader.read_header(), c.accepted);
   }
@@ -72,7 +73,7 @@ TEST(ShapeFileHeader, AcceptsOnlyAValidCodeAndBox) {
 
 TEST(ShapeFileHeader, MissingFileIsNotOpenAndRefused) {
   test::TempDir dir;
-  ShapeFileReader reader(dir.path() / "none.shp");
+  ShapeFileReader reader(platform::path_text(dir.path() / "none.shp"));
   EXPECT_FALSE(reader.is_open());
   EXPECT_FALSE(reader.read_header());
   EXPECT_FALSE(reader.build_table(kNoHook));
@@ -81,7 +82,7 @@ TEST(ShapeFileHeader, MissingFileIsNotOpenAndRefused) {
 TEST(ShapeFileHeader, StoresTypeLengthAndBox) {
   test::TempDir dir;
   const auto path = mixed_file().box({-5, -5, 25, 25}).write(dir.path() / "m");
-  ShapeFileReader reader(path);
+  ShapeFileReader reader(platform::path_text(path));
   ASSERT_TRUE(reader.read_header());
   EXPECT_EQ(reader.shape_type(), 5);
   EXPECT_EQ(reader.file_length(), std::filesystem::file_size(path));
@@ -90,7 +91,7 @@ TEST(ShapeFileHeader, StoresTypeLengthAndBox) {
 
 TEST(ShapeFileTable, FileWithoutRecordsGivesAnEmptyTable) {
   test::TempDir dir;
-  ShapeFileReader reader(ShapeFileWriter{}.box({0, 0, 1, 1}).write(dir.path() / "e"));
+  ShapeFileReader reader(platform::path_text(ShapeFileWriter{}.box({0, 0, 1, 1}).write(dir.path() / "e")));
   ASSERT_TRUE(reader.read_header());
   EXPECT_TRUE(reader.build_table(kNoHook));
   EXPECT_EQ(reader.record_count(), 0u);
@@ -99,7 +100,7 @@ TEST(ShapeFileTable, FileWithoutRecordsGivesAnEmptyTable) {
 TEST(ShapeFileTable, RowsHoldNumberTypeDataBoxColourAndParts) {
   test::TempDir dir;
   const auto w = mixed_file();
-  ShapeFileReader reader(w.write(dir.path() / "m"));
+  ShapeFileReader reader(platform::path_text(w.write(dir.path() / "m")));
   ASSERT_TRUE(reader.read_header());
   ASSERT_TRUE(reader.build_table(kNoHook));
   const auto rows = reader.rows();
@@ -127,8 +128,8 @@ TEST(ShapeFileTable, RowsHoldNumberTypeDataBoxColourAndParts) {
 TEST(ShapeFileTable, SameTableWithAndWithoutIndexFile) {
   test::TempDir dir;
   const auto w = mixed_file();
-  ShapeFileReader with_index(w.write(dir.path() / "a", true));
-  ShapeFileReader without_index(w.write(dir.path() / "b", false));
+  ShapeFileReader with_index(platform::path_text(w.write(dir.path() / "a", true)));
+  ShapeFileReader without_index(platform::path_text(w.write(dir.path() / "b", false)));
   ASSERT_TRUE(with_index.read_header());
   ASSERT_TRUE(without_index.read_header());
   ASSERT_TRUE(with_index.build_table(kNoHook));
@@ -145,7 +146,7 @@ TEST(ShapeFileTable, IndexFileIsFoundWithoutRegardToCaseAndDecidesTheWalk) {
   Bytes index = w.index_file();
   index.resize(100 + 2 * 8);
   test::write_bytes(dir.path() / "map.shx", index);
-  ShapeFileReader reader(dir.path() / "MAP.shp");
+  ShapeFileReader reader(platform::path_text(dir.path() / "MAP.shp"));
   ASSERT_TRUE(reader.read_header());
   ASSERT_TRUE(reader.build_table(kNoHook));
   EXPECT_EQ(reader.record_count(), 2u);
@@ -172,7 +173,7 @@ TEST(ShapeFileTable, IndexLengthWinsWhenItFitsElseTheRecordHeaders) {
     test::put_be32(index, 104, c.index_words);
     const auto shp = w.write(dir.path() / "l", false);
     test::write_bytes(dir.path() / "l.shx", index);
-    ShapeFileReader reader(shp);
+    ShapeFileReader reader(platform::path_text(shp));
     ASSERT_TRUE(reader.read_header());
     ASSERT_EQ(reader.build_table(kNoHook), c.ok);
     EXPECT_EQ(reader.rows()[0].data_length, c.data_length);
@@ -183,7 +184,7 @@ TEST(ShapeFileTable, GrowsBeyondTenThousandRecords) {
   test::TempDir dir;
   ShapeFileWriter w;
   for (int i = 0; i < 12000; ++i) w.add(test::point_content(i, -i));
-  ShapeFileReader reader(w.write(dir.path() / "many", false));
+  ShapeFileReader reader(platform::path_text(w.write(dir.path() / "many", false)));
   ASSERT_TRUE(reader.read_header());
   ASSERT_TRUE(reader.build_table(kNoHook));
   ASSERT_EQ(reader.record_count(), 12000u);
@@ -192,7 +193,7 @@ TEST(ShapeFileTable, GrowsBeyondTenThousandRecords) {
 
 TEST(ShapeFileTable, HookSeesEachNonNullRecordWithItsDataAndFixesItsColour) {
   test::TempDir dir;
-  ShapeFileReader reader(mixed_file().write(dir.path() / "m"));
+  ShapeFileReader reader(platform::path_text(mixed_file().write(dir.path() / "m")));
   ASSERT_TRUE(reader.read_header());
   std::vector<std::uint32_t> seen;
   const ShapeFileReader::RecordHook hook = [&](std::uint32_t n, ShapeRow& row, std::span<const std::uint8_t> data) {
@@ -254,7 +255,7 @@ TEST(ShapeFileTable, DamagedFilesFailCleanly) {
     std::filesystem::remove(dir.path() / "d.shx");
     test::write_bytes(shp, m);
     if (c.use_index) test::write_bytes(dir.path() / "d.shx", x);
-    ShapeFileReader reader(shp);
+    ShapeFileReader reader(platform::path_text(shp));
     ASSERT_TRUE(reader.read_header());
     EXPECT_FALSE(reader.build_table(kNoHook));
     EXPECT_EQ(reader.record_count(), 0u);
@@ -309,7 +310,7 @@ TEST(ShapeGeometry, DecodeRefusesDataThatDoesNotDescribeItself) {
 class ShapeQueries : public ::testing::Test {
  protected:
   void open(const ShapeFileWriter& w) {
-    reader_.emplace(w.write(dir_.path() / "q"));
+    reader_.emplace(platform::path_text(w.write(dir_.path() / "q")));
     ASSERT_TRUE(reader_->read_header());
   }
   ShapeFileReader& reader() { return *reader_; }
@@ -472,7 +473,7 @@ TEST(ShapeFileGrenze, RegisterBordersOpenWithSixteenStatesInsideTheOverviewBox) 
   const auto sources = test::register_sources_dir();
   if (sources.empty()) GTEST_SKIP() << "register sources (../shared/data/register) are absent";
   // Named in lower case on purpose: the file is found without regard to case.
-  ShapeFileReader reader(sources / "grenze.shp");
+  ShapeFileReader reader(platform::path_text(sources / "grenze.shp"));
   ASSERT_TRUE(reader.is_open());
   ASSERT_TRUE(reader.read_header());
   std::uint32_t records = 0;

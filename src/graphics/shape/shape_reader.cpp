@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "graphics/shape/shape_geometry.h"
+#include "platform/sys/files.h"
+#include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::graphics {
@@ -28,33 +30,25 @@ bool has_parts(std::int32_t type) {
   return type == kShapePolyLine || type == kShapePolygon || type == kShapeMultiPatch;
 }
 
+// A file of a folder, its name matched without regard to case; empty when there is none.
+std::filesystem::path find_nocase(const std::filesystem::path& path) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  return platform::find_file_nocase(folder, platform::path_text(path.filename())).value_or(std::filesystem::path{});
+}
+
 // The index file beside a main file: same name with the extension ".shx" in any case. Only a
 // main file named "*.shp" (any case) has one.
 std::filesystem::path index_path_of(const std::filesystem::path& main_file) {
-  if (!platform::cp1252_iequal(main_file.extension().string(), ".shp")) return {};
+  if (!platform::cp1252_iequal(platform::path_text(main_file.extension()), ".shp")) return {};
   std::filesystem::path index = main_file;
   index.replace_extension(".shx");
-  return resolve_file_nocase(index);
+  return find_nocase(index);
 }
 
 }  // namespace
 
-std::filesystem::path resolve_file_nocase(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (path.empty()) return {};
-  if (std::filesystem::is_regular_file(path, ec)) return path;
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  const std::string wanted = platform::utf8_to_cp1252(path.filename().string());
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (platform::cp1252_iequal(platform::utf8_to_cp1252(it->path().filename().string()), wanted) &&
-        it->is_regular_file(ec))
-      return it->path();
-  }
-  return {};
-}
-
-ShapeFileReader::ShapeFileReader(const std::filesystem::path& main_file)
-    : main_path_(resolve_file_nocase(main_file)) {
+ShapeFileReader::ShapeFileReader(std::string_view main_file)
+    : main_path_(main_file.empty() ? std::filesystem::path{} : find_nocase(platform::fs_path(main_file))) {
   if (main_path_.empty()) return;
   main_.open(main_path_, std::ios::binary);
   if (!main_.is_open()) return;

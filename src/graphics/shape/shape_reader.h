@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/shape/shape_types.h"
@@ -24,8 +25,9 @@ class ShapeFileReader {
   using RecordHook =
       std::function<void(std::uint32_t row_number, ShapeRow& row, std::span<const std::uint8_t> data)>;
 
-  // Opens the main file; file names are resolved without regard to case in their folder.
-  explicit ShapeFileReader(const std::filesystem::path& main_file);
+  // Opens the main file, a CP1252 path text; the file name is matched without regard to case
+  // in its folder, and so is the index file's.
+  explicit ShapeFileReader(std::string_view main_file);
 
   bool is_open() const { return main_.is_open(); }
 
@@ -81,9 +83,5 @@ class ShapeFileReader {
   ShapeBox file_box_;
   std::vector<ShapeRow> rows_;
 };
-
-// The file as it lies in its folder: the path itself when it exists, else the one entry of the
-// folder whose name equals the file name without regard to case; empty when there is none.
-std::filesystem::path resolve_file_nocase(const std::filesystem::path& path);
 
 }  // namespace bx::graphics
