@@ -67,12 +67,12 @@ bool valid_field(const DbfField& f, std::string& error) {
 }  // namespace
 
 std::string_view RecordView::get(std::size_t field) const {
-  if (field >= table_->field_count() || bytes_.empty()) return {};
+  if (table_ == nullptr || field >= table_->field_count() || bytes_.empty()) return {};
   return bytes_.substr(1 + table_->field_offset(field), table_->fields()[field].length);
 }
 
 std::string_view RecordView::get(std::string_view name) const {
-  const auto f = table_->field_index(name);
+  const auto f = table_ ? table_->field_index(name) : std::nullopt;
   return f ? get(*f) : std::string_view{};
 }
 
@@ -212,7 +212,8 @@ std::uint32_t DbfTable::append_blank() {
 
 std::uint32_t DbfTable::append_from(const RecordView& src) {
   const std::uint32_t recno = append_blank();
-  const DbfTable& from = src.table();
+  if (src.table() == nullptr) return recno;
+  const DbfTable& from = *src.table();
   for (std::size_t f = 0; f < fields_.size(); ++f) {
     const auto s = from.field_index(fields_[f].name);
     if (!s) continue;

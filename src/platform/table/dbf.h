@@ -24,6 +24,7 @@ class DbfTable;
 // Read access to one record of a table (or to a blank record at end of file).
 class RecordView {
  public:
+  RecordView() = default;  // no record: every field reads empty
   RecordView(const DbfTable& table, std::string_view bytes) : table_(&table), bytes_(bytes) {}
   // The field's stored text, blank-padded to its width; empty for an unknown field.
   std::string_view get(std::size_t field) const;
@@ -32,10 +33,10 @@ class RecordView {
   double number(std::size_t field) const;
   double number(std::string_view name) const;
   bool deleted() const { return !bytes_.empty() && bytes_[0] == '*'; }
-  const DbfTable& table() const { return *table_; }
+  const DbfTable* table() const { return table_; }
 
  private:
-  const DbfTable* table_;
+  const DbfTable* table_ = nullptr;
   std::string_view bytes_;
 };
 

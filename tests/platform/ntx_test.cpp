@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <random>
+
+#include "platform/sys/atomic_file.h"
+#include "platform/table/ntx.h"
+#include "platform/table/table.h"
+#include "support/paths.h"
+#include "table_test_support.h"
+
+using namespace bx::platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::uint32_t le16(const std::string& s, std::size_t at) {
+  return static_cast<unsigned char>(s[at]) | static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 1])) << 8;
+}
+std::uint32_t le32(const std::string& s, std::size_t at) { return le16(s, at) | le16(s, at + 2) << 16; }
+void set16(std::string& s, std::size_t at, std::uint32_t v) {
+  s[at] = static_cast<char>(v & 0xFF);
+  s[at + 1] = static_cast<char>(v >> 8);
+}
+void set32(std::string& s, std::size_t at, std::uint32_t v) {
+  set16(s, at, v & 0xFFFF);
+  set16(s, at + 2, v >> 16);
+}
+
+std::vector<NtxIndex::Entry> random_entries(std::size_t count, std::size_t key_size, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> byte(1, 255), small(0, 3);
+  std::vector<NtxIndex::Entry> out;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string key(key_size, ' ');
+    // Few distinct first bytes, so equal keys and long common prefixes occur.
+    key[0] = static_cast<char>('A' + small(rng));
+    for (std::size_t k = 1; k < key_size; ++k) key[k] = static_cast<char>(byte(rng));
+    if (i % 7 == 3 && i > 0) key = out[i - 1].key;
+    out.push_back({key, static_cast<std::uint32_t>(i + 1)});
+  }
+  return out;
+}
+
+void expect_sorted_like(const NtxIndex& x, std::vector<NtxIndex::Entry> entries) {
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    return compare_keys(a.key, b.key) < 0 || (a.key == b.key && a.recno < b.recno);
+  });
+  ASSERT_EQ(x.size(), entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    ASSERT_EQ(x.key(i), entries[i].key) << i;
+    ASSERT_EQ(x.recno(i), entries[i].recno) << i;
+  }
+}
+
+}  // namespace
+
+TEST(Ntx, HeaderAndPagesFollowTheClipperLayout) {
+  bx::test::TempDir dir;
+  std::string error;
+  auto x = NtxIndex::build("kryptS(krypt(AGS))", 10, random_entries(100, 10, 1), false, error);
+  ASSERT_TRUE(x) << error;
+  ASSERT_TRUE(x->save(dir.path() / "a.ntx", error)) << error;
+  std::string f;
+  ASSERT_TRUE(read_file(dir.path() / "a.ntx", f));
+
+  ASSERT_EQ(f.size() % 1024, 0u);
+  EXPECT_EQ(le16(f, 0), 6u);                     // signature
+  const std::uint32_t root = le32(f, 4);
+  EXPECT_EQ(root % 1024, 0u);
+  EXPECT_GE(root, 1024u);
+  EXPECT_EQ(le16(f, 12), 18u);                   // item size = key size + 8
+  EXPECT_EQ(le16(f, 14), 10u);                   // key size
+  EXPECT_EQ(le16(f, 16), 0u);                    // decimals
+  const std::uint32_t max_item = le16(f, 18);
+  EXPECT_EQ(le16(f, 20), max_item / 2);
+  EXPECT_LE(2 + (max_item + 1) * (18 + 2), 1024u);
+  EXPECT_EQ(f.substr(22, 19), std::string("kryptS(krypt(AGS))\0", 19));
+  EXPECT_EQ(f[278], 0);                          // not unique
+
+  // The root of 100 keys in pages of max_item keys has children; follow its first item down
+  // to a leaf and check that the leaf's first key is the smallest key.
+  std::uint32_t page = root;
+  for (;;) {
+    const std::uint32_t item = le16(f, page + 2);
+    const std::uint32_t child = le32(f, page + item);
+    if (child == 0) {
+      EXPECT_EQ(f.substr(page + item + 8, 10), x->key(0));
+      EXPECT_EQ(le32(f, page + item + 4), x->recno(0));
+      break;
+    }
+    ASSERT_NE(child, page);
+    page = child;
+  }
+  EXPECT_GT(le16(f, root), 0u);
+  EXPECT_LE(le16(f, root), max_item);
+}
+
+TEST(Ntx, WrittenTreesReadBackWithTheSameKeysOrderAndRecords) {
+  const struct {
+    std::size_t key_size, count;
+  } cases[] = {{1, 0}, {10, 1}, {10, 50}, {10, 51}, {10, 2601}, {30, 20000}, {200, 500}, {256, 300}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.key_size) + "/" + std::to_string(c.count));
+    bx::test::TempDir dir;
+    std::string error;
+    const auto entries = random_entries(c.count, c.key_size, static_cast<unsigned>(c.count));
+    auto x = NtxIndex::build("KEY", c.key_size, entries, false, error);
+    ASSERT_TRUE(x) << error;
+    expect_sorted_like(*x, entries);
+    ASSERT_TRUE(x->save(dir.path() / "k.ntx", error));
+    auto y = NtxIndex::open(dir.path() / "k.ntx", error);
+    ASSERT_TRUE(y) << error;
+    EXPECT_EQ(y->key_text(), "KEY");
+    EXPECT_EQ(y->key_size(), c.key_size);
+    expect_sorted_like(*y, entries);
+  }
+}
+
+TEST(Ntx, KeysCompareAsUnsignedBytesAndUniqueKeepsTheFirst) {
+  std::string error;
+  auto x = NtxIndex::build("K", 2, {{"\xC4x", 1}, {"Zz", 2}, {"a", 3}, {"Zz", 4}, {"\x01\x02", 5}}, true, error);
+  ASSERT_TRUE(x) << error;
+  ASSERT_EQ(x->size(), 4u);
+  EXPECT_EQ(x->key(0), "\x01\x02");
+  EXPECT_EQ(x->key(1), "Zz");
+  EXPECT_EQ(x->recno(1), 2u);
+  EXPECT_EQ(x->key(2), "a ");  // padded with a blank to the key size
+  EXPECT_EQ(x->key(3), "\xC4x");
+  EXPECT_TRUE(x->unique());
+
+  EXPECT_FALSE(NtxIndex::build("K", 0, {}, false, error));
+  EXPECT_FALSE(NtxIndex::build("K", 257, {}, false, error));
+  EXPECT_FALSE(NtxIndex::build(std::string(256, 'K'), 4, {}, false, error));
+}
+
+// A three-page index (two leaves under a root) and its pages, to be damaged by the cases below.
+class DamagedNtx : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    std::vector<NtxIndex::Entry> entries;
+    for (std::uint32_t i = 1; i <= 100; ++i) {
+      char key[16];
+      std::snprintf(key, sizeof key, "K%09u", i);
+      entries.push_back({key, i});
+    }
+    auto x = NtxIndex::build("NAME", 10, entries, false, error);
+    ASSERT_TRUE(x) << error;
+    good = x->serialize();
+    root = le32(good, 4);
+    leaf = le32(good, root + le16(good, root + 2));  // child of the root's first item
+    ASSERT_NE(leaf, 0u);
+  }
+  std::string good;
+  std::uint32_t root = 0, leaf = 0;
+};
+
+TEST_F(DamagedNtx, GivesACleanFailureWithTheReason) {
+  auto damaged = [&](auto change) {
+    std::string s = good;
+    change(s);
+    return s;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"cut header", good.substr(0, 500), "header cut short"},
+      {"empty file", "", "header cut short"},
+      {"bad signature", damaged([](std::string& s) { set16(s, 0, 0x1234); }), "not an NTX index"},
+      {"key size 0", damaged([](std::string& s) { set16(s, 14, 0); }), "key size 0"},
+      {"item size mismatch", damaged([](std::string& s) { set16(s, 12, 99); }), "bad key size"},
+      {"page capacity too big", damaged([](std::string& s) { set16(s, 18, 400); }), "bad page capacity"},
+      {"root outside the file", damaged([](std::string& s) { set32(s, 4, 9999 * 1024); }), "outside the file"},
+      {"root not on a page", damaged([&](std::string& s) { set32(s, 4, root + 3); }), "outside the file"},
+      {"root is the header", damaged([](std::string& s) { set32(s, 4, 0); }), "outside the file"},
+      {"pages cut off", good.substr(0, root), "outside the file"},
+      {"child outside the file", damaged([&](std::string& s) { set32(s, root + le16(s, root + 2), 77 * 1024); }),
+       "outside the file"},
+      {"page links to itself", damaged([&](std::string& s) { set32(s, root + le16(s, root + 2), root); }),
+       "cyclic page links"},
+      {"two items share a child", damaged([&](std::string& s) {
+         set32(s, root + le16(s, root + 4), leaf);
+       }),
+       "cyclic page links"},
+      {"too many keys in a page", damaged([&](std::string& s) { set16(s, leaf, 999); }), "too many keys"},
+      {"item offset outside the page", damaged([&](std::string& s) { set16(s, leaf + 2, 1020); }),
+       "outside its page"},
+      {"keys out of order", damaged([&](std::string& s) { s[leaf + le16(s, leaf + 2) + 8] = 'Z'; }),
+       "out of order"},
+      {"record number 0", damaged([&](std::string& s) { set32(s, leaf + le16(s, leaf + 2) + 4, 0); }),
+       "record number 0"},
+  };
+  bx::test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir.path() / "bad.ntx", std::ios::binary | std::ios::trunc)
+        .write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
+    std::string error;
+    EXPECT_FALSE(NtxIndex::open(dir.path() / "bad.ntx", error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_NE(error.find("bad.ntx"), std::string::npos) << error;
+  }
+}
+
+TEST_F(DamagedNtx, AnIndexThatDoesNotFitItsTableIsRefused) {
+  bx::test::TempDir dir;
+  bx::test::write_places(dir.path() / "T.DBF", {{"A", 1}, {"B", 2}});
+  std::ofstream(dir.path() / "t.ntx", std::ios::binary).write(good.data(), static_cast<std::streamsize>(good.size()));
+  Table t;
+  ASSERT_TRUE(t.open(dir.path() / "T.DBF"));
+  EXPECT_FALSE(t.open_index(dir.path() / "t.ntx"));
+  EXPECT_NE(t.error().find("record 100"), std::string::npos) << t.error();
+  EXPECT_EQ(t.index_count(), 0u);
+  EXPECT_FALSE(t.open_index(dir.path() / "none.ntx"));
+  EXPECT_NE(t.error().find("none.ntx"), std::string::npos);
+}
+
+namespace {
+
+bool perl_xbase_available() { return std::system("perl -MXBase -MXBase::Index -e1 >/dev/null 2>&1") == 0; }
+
+// Runs a command and returns what it printed.
+std::string run(const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return out;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe.get())) > 0;) out.append(buf, n);
+  return out;
+}
+
+}  // namespace
+
+TEST(Ntx, PerlXBaseReadsTheIndexWithTheSameKeysOrderAndRecords) {
+  if (!perl_xbase_available()) GTEST_SKIP() << "perl with DBD::XBase (libdbd-xbase-perl) is not installed";
+  bx::test::TempDir dir;
+  std::vector<bx::test::Place> rows;
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> letter('A', 'Z');
+  for (int i = 0; i < 3000; ++i) {
+    std::string name;
+    for (int k = 0; k < 6; ++k) name += static_cast<char>(letter(rng));
+    if (i % 50 == 0) name[0] = '\xC4';  // a high byte: unsigned order puts it after 'Z'
+    rows.push_back({name, i % 10});
+  }
+  bx::test::write_places(dir.path() / "PLACES.DBF", rows);
+  Table t;
+  ASSERT_TRUE(t.open(dir.path() / "PLACES.DBF", OpenMode::Exclusive)) << t.error();
+  ASSERT_TRUE(t.create_index(dir.path() / "places.ntx", "NAME", bx::test::upper_name_key)) << t.error();
+  const NtxIndex& x = *t.index(1);
+  ASSERT_GT(x.size(), 1000u);
+
+  const fs::path script = dir.path() / "dump.pl";
+  std::ofstream(script) << R"(use strict; use XBase; use XBase::Index;
+my ($dbf, $ntx) = @ARGV;
+my $table = XBase->new($dbf) or die XBase->errstr;
+my $index = XBase::Index->new($ntx, type => 'C') or die XBase::Index->errstr;
+$index->prepare_select or die $index->errstr;
+binmode STDOUT;
+while (my ($key, $recno) = $index->fetch) {
+  my (undef, $name) = $table->get_record($recno - 1, 'NAME');
+  print "$key|$recno|$name\n";
+}
+)";
+  const std::string out =
+      run("perl " + script.string() + " " + (dir.path() / "PLACES.DBF").string() + " " + (dir.path() / "places.ntx").string());
+  std::string expected;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    std::string name(t.dbf().record(x.recno(i)).get("NAME"));
+    while (!name.empty() && name.back() == ' ') name.pop_back();  // XBase returns names trimmed
+    expected += std::string(x.key(i)) + "|" + std::to_string(x.recno(i)) + "|" + name + "\n";
+  }
+  EXPECT_EQ(out, expected);
+}
