@@ -1,0 +1,76 @@
+#include "core/geodesy/conversions.h"
+
+#include "platform/sys/numbers.h"
+#include "platform/trafo/trafolib.h"
+
+namespace bx::core {
+
+using namespace bx::platform;
+
+namespace {
+
+constexpr double kStripZeroEasting = 120'000'000.0;
+
+// One numeric conversion; 0.0 into both outputs on failure.
+bool convert(double x, double y, std::uint16_t system_in, std::uint16_t datum_in, double& x_out,
+             double& y_out, std::uint16_t system_out, std::uint16_t datum_out, std::uint16_t strip) {
+  std::string unused;
+  return coordtrans(x, y, nullptr, system_in, datum_in, x_out, y_out, unused, system_out, datum_out,
+                    strip);
+}
+
+// The library reports strip 0 as 120 in the millions; the program writes it as 0.
+void fold_strip_zero(double& rechts) {
+  if (rechts >= kStripZeroEasting) rechts -= kStripZeroEasting;
+}
+
+void gk_to_strip(double rechts, double hoch, double& rechts_out, double& hoch_out, int target) {
+  if (target < 0 || target >= kStripZero) {
+    rechts_out = 0.0;
+    hoch_out = 0.0;
+    return;
+  }
+  convert(rechts, hoch, KS_GAUSSKRUEGER, BZ_BESSEL, rechts_out, hoch_out, KS_GAUSSKRUEGER, BZ_BESSEL,
+          target == 0 ? kStripZero : static_cast<std::uint16_t>(target));
+  fold_strip_zero(rechts_out);
+}
+
+int own_strip(double rechts) { return static_cast<int>(INTEG(rechts / 1'000'000)); }
+
+}  // namespace
+
+void GKTOGEO(double rechts, double hoch, double& lang, double& breit) {
+  convert(rechts, hoch, KS_GAUSSKRUEGER, BZ_BESSEL, lang, breit, KS_GEOGRAD, BZ_BESSEL, 0);
+}
+
+void GEOTOGK(double lang, double breit, double& rechts, double& hoch, std::uint16_t strip) {
+  convert(lang, breit, KS_GEOGRAD, BZ_BESSEL, rechts, hoch, KS_GAUSSKRUEGER, BZ_BESSEL, strip);
+  fold_strip_zero(rechts);
+}
+
+void GKMERIOST(double rechts, double hoch, double& rechts_out, double& hoch_out,
+               std::optional<int> strip) {
+  gk_to_strip(rechts, hoch, rechts_out, hoch_out, strip.value_or(own_strip(rechts)) + 1);
+}
+
+void GKMERIWEST(double rechts, double hoch, double& rechts_out, double& hoch_out,
+                std::optional<int> strip) {
+  gk_to_strip(rechts, hoch, rechts_out, hoch_out, strip.value_or(own_strip(rechts)) - 1);
+}
+
+std::int16_t GEOTOUTM(double lang, double breit, double& ost, double& nord, std::uint16_t zone) {
+  return convert(lang, breit, KS_GEOGRAD, BZ_BESSEL, ost, nord, KS_UTM, BZ_ETRS89, zone) ? 0 : -1;
+}
+
+std::int16_t UTMTOGEO(double ost, double nord, double& lang, double& breit) {
+  return convert(ost, nord, KS_UTM, BZ_ETRS89, lang, breit, KS_GEOGRAD, BZ_BESSEL, 0) ? 0 : -1;
+}
+
+void GEOTOMELDE(double lang, double breit, std::string& utmref) {
+  double unused_x = 0, unused_y = 0;
+  if (!coordtrans(lang, breit, nullptr, KS_GEOGRAD, BZ_BESSEL, unused_x, unused_y, utmref, KS_UTMREF,
+                  BZ_ETRS89, 0))
+    utmref.clear();
+}
+
+}  // namespace bx::core

@@ -1,0 +1,36 @@
+#pragma once
+// Meridian strips: the strip of an easting, and the strip pair, the position in the western and
+// in the eastern of the two Gauß-Krüger strips that meet near it. The member in the point's own
+// strip is labelled "Koordinaten passend", the converted member "Koord. umgerechnet".
+
+#include <cstdint>
+#include <string>
+
+namespace bx::core {
+
+inline constexpr const char* kKoordinatenPassend = "Koordinaten passend";
+inline constexpr const char* kKoordUmgerechnet = "Koord. umgerechnet";
+
+// The strip number in the millions of a Gauß-Krüger easting.
+std::int32_t STREIFEN(double rechts);
+
+// Strip pair of a pair already in its natural strip.
+void GKNACHBARMERI(double rechts, double hoch, std::string& west_hinweis, double& west_rechts,
+                   double& west_hoch, std::string& ost_hinweis, double& ost_rechts, double& ost_hoch);
+
+// Moves a pair given in any strip into its natural strip (with a hint to the user when it does)
+// and forms the strip pair. False, with all outputs untouched, when the pair has no position
+// east of Greenwich and north of the equator.
+bool GKNACHBARMERIKOR(double rechts, double hoch, double& rechts_kor, double& hoch_kor,
+                      std::string& west_hinweis, double& west_rechts, double& west_hoch,
+                      std::string& ost_hinweis, double& ost_rechts, double& ost_hoch);
+
+// The batch forms: no labels, no hint; the strip pair of GKNACHBARMERIKORDATEI is written only
+// when mit_paar is true.
+void GKNACHBARMERIDATEI(double rechts, double hoch, double& west_rechts, double& west_hoch,
+                        double& ost_rechts, double& ost_hoch);
+bool GKNACHBARMERIKORDATEI(double rechts, double hoch, double& rechts_kor, double& hoch_kor,
+                           double& west_rechts, double& west_hoch, double& ost_rechts,
+                           double& ost_hoch, bool mit_paar);
+
+}  // namespace bx::core

@@ -1,0 +1,251 @@
+#include "platform/trafo/trafo_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+#include "platform/text/cp1252.h"
+#include "platform/trafo/codes.h"
+#include "platform/trafo/packed_degrees.h"
+#include "platform/trafo/utmref.h"
+
+namespace bx::platform::trafo {
+
+using namespace bx::platform::literals;
+
+namespace {
+
+constexpr double kRad = std::numbers::pi / 180.0;
+constexpr double kMillion = 1'000'000.0;
+
+// EPSG:1776, DHDN to ETRS89, position-vector convention.
+constexpr const char* kHelmert =
+    "+proj=helmert +x=598.1 +y=73.7 +z=418.2 +rx=0.202 +ry=0.045 +rz=-2.455 +s=6.7 "
+    "+convention=position_vector";
+
+bool known_datum(std::uint16_t d) { return d == BZ_BESSEL || d == BZ_ETRS89 || d == BZ_KARTENDIENST; }
+
+// Longitude folded into [-180, 180).
+double normal_longitude(double lon) { return lon - 360.0 * std::floor((lon + 180.0) / 360.0); }
+
+// Gauß-Krüger strip of a longitude, 0 to 119 around the globe; strip 0 reads as 120.
+int natural_strip(double lon) {
+  const int s = static_cast<int>(std::lround(normal_longitude(lon) / 3.0));
+  const int strip = ((s % 120) + 120) % 120;
+  return strip == 0 ? kStripZero : strip;
+}
+
+int natural_zone(double lon) {
+  const int z = static_cast<int>(std::floor((normal_longitude(lon) + 180.0) / 6.0)) + 1;
+  return z > 60 ? 1 : z;
+}
+
+std::vector<std::string> split_search_path(const std::string& path) {
+  std::vector<std::string> folders;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find(':', start), path.size());
+    if (end > start) folders.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return folders;
+}
+
+std::string proj_message(PJ_CONTEXT* ctx) {
+  const char* text = proj_context_errno_string(ctx, proj_context_errno(ctx));
+  return text ? utf8_to_cp1252(text) : std::string{};
+}
+
+}  // namespace
+
+TrafoEngine::TrafoEngine(const std::vector<std::string>& search_paths) : ctx_(proj_context_create()) {
+  if (!ctx_) {
+    error_ = "TrafoLib: PROJ konnte nicht gestartet werden.";
+    return;
+  }
+  proj_log_level(ctx_.get(), PJ_LOG_NONE);
+  proj_context_set_enable_network(ctx_.get(), 0);
+  std::vector<std::string> folders = search_paths;
+  if (folders.empty()) {
+    folders = split_search_path(proj_info().searchpath ? proj_info().searchpath : "");
+  } else {
+    std::vector<const char*> paths;
+    for (const auto& f : folders) paths.push_back(f.c_str());
+    proj_context_set_search_paths(ctx_.get(), static_cast<int>(paths.size()), paths.data());
+  }
+  // The datum grid is the one data file the conversions need; without it nothing starts.
+  // PROJ remembers grids it has opened once, so the file itself is looked for first.
+  const bool found = std::any_of(folders.begin(), folders.end(), [](const std::string& f) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(f) / kGridFile, ec);
+  });
+  if (!found || !pipeline(Place{}, Place{Frame::Geographic, 0, true}, Shift::Grid)) {
+    std::string searched;
+    for (const auto& f : folders) searched += (searched.empty() ? "" : ", ") + f;
+    error_ = std::string("TrafoLib: Die Gitterdatei ") + kGridFile +
+             std::string(" für die Datumsumrechnung DHDN - ETRS89 (BeTA2007) fehlt oder ist "
+                         "unlesbar. Gesucht in: "_cp) +
+             utf8_to_cp1252(searched) +
+             std::string(". Bitte das Paket proj-data installieren oder PROJ_DATA auf den "
+                         "Ordner der Datei setzen."_cp);
+    return;
+  }
+  ready_ = true;
+}
+
+bool TrafoEngine::fail(std::string_view text) {
+  error_ = text;
+  return false;
+}
+
+bool TrafoEngine::coordtrans(double x, double y, std::uint16_t system_in, std::uint16_t datum_in,
+                             double& x_out, double& y_out, std::string& text_out,
+                             std::uint16_t system_out, std::uint16_t datum_out, std::uint16_t strip) {
+  x_out = 0.0;
+  y_out = 0.0;
+  text_out.clear();
+  if (!ready_) return false;
+  if (!known_datum(datum_in) || !known_datum(datum_out))
+    return fail("TrafoLib: unbekannte Datumsangabe.");
+  if (!std::isfinite(x) || !std::isfinite(y))
+    return fail("TrafoLib: Koordinaten sind keine Zahlen.");
+
+  Place from{Frame::Geographic, 0, datum_in != BZ_BESSEL};
+  double lon = 0.0;  // degrees, known for geographic input
+  switch (system_in) {
+    case KS_GEOGRAD:
+      lon = packed_to_decimal(x);
+      x = lon * kRad;
+      y = packed_to_decimal(y) * kRad;
+      break;
+    case KS_GEODEZ:
+      lon = x;
+      x *= kRad;
+      y *= kRad;
+      break;
+    case KS_GAUSSKRUEGER:
+    case KS_UTM: {
+      const double m = std::floor(x / kMillion);
+      const bool gk = system_in == KS_GAUSSKRUEGER;
+      if (gk ? (m < 0 || m > kStripZero) : (m < 1 || m > 60))
+        return fail("TrafoLib: Streifen oder Zone des Rechtswerts ist ungültig."_cp);
+      from.frame = gk ? Frame::GaussKrueger : Frame::Utm;
+      from.millions = static_cast<int>(m);
+      break;
+    }
+    default:
+      return fail("TrafoLib: unbekanntes Eingabesystem.");
+  }
+  if (from.frame == Frame::Geographic && std::fabs(y) > std::numbers::pi / 2)
+    return fail("TrafoLib: Breite außerhalb von -90 bis 90 Grad."_cp);
+
+  Place to{Frame::Geographic, 0, datum_out != BZ_BESSEL};
+  const bool projected_out = system_out == KS_GAUSSKRUEGER || system_out == KS_UTM;
+  if (projected_out || system_out == KS_UTMREF) {
+    if (strip == 0 && from.frame != Frame::Geographic) {
+      // The natural strip needs the longitude of the projected input.
+      double gx = x, gy = y;
+      if (!run(from, Place{Frame::Geographic, 0, from.etrs}, gx, gy)) return false;
+      lon = gx / kRad;
+    }
+    if (system_out == KS_GAUSSKRUEGER) {
+      if (strip > kStripZero) return fail("TrafoLib: Meridianstreifen ist ungültig.");
+      to.millions = strip == 0 ? natural_strip(lon) : strip;
+    } else {
+      if (strip > 60) return fail("TrafoLib: UTM-Zone ist ungültig.");
+      to.millions = strip == 0 ? natural_zone(lon) : strip;
+    }
+    if (system_out == KS_GAUSSKRUEGER) to.frame = Frame::GaussKrueger;
+    if (system_out == KS_UTM) to.frame = Frame::Utm;
+    if (system_out == KS_UTMREF && !to.etrs) return fail("TrafoLib: UTMref gibt es nur in ETRS89.");
+  } else if (system_out != KS_GEOGRAD && system_out != KS_GEODEZ) {
+    return fail("TrafoLib: unbekanntes Ausgabesystem.");
+  }
+
+  if (!run(from, to, x, y)) return false;
+
+  switch (system_out) {
+    case KS_GEOGRAD:
+      x_out = decimal_to_packed(x / kRad);
+      y_out = decimal_to_packed(y / kRad);
+      break;
+    case KS_GEODEZ:
+      x_out = x / kRad;
+      y_out = y / kRad;
+      break;
+    case KS_UTMREF:
+      text_out = utmref_text(x / kRad, y / kRad, to.millions);
+      if (text_out.empty()) return fail("TrafoLib: Zur Position gibt es keine UTMref-Angabe.");
+      break;
+    default:
+      x_out = x;
+      y_out = y;
+  }
+  return true;
+}
+
+bool TrafoEngine::run(const Place& from, const Place& to, double& x, double& y) {
+  const bool shift = from.etrs != to.etrs;
+  if (!shift && from.frame == Frame::Geographic && to.frame == Frame::Geographic) return true;
+  const auto unavailable = [this] {
+    return fail(std::string("TrafoLib: PROJ-Umrechnung nicht verfügbar: "_cp) + proj_message(ctx_.get()));
+  };
+  PJ* pj = pipeline(from, to, Shift::Grid);
+  if (!pj) return unavailable();
+  const PJ_COORD in = proj_coord(x, y, 0, 0);
+  PJ_COORD out = proj_trans(pj, PJ_FWD, in);
+  if (shift && !std::isfinite(out.xy.x)) {
+    // Outside the grid's extent: the Helmert set.
+    proj_errno_reset(pj);
+    pj = pipeline(from, to, Shift::Helmert);
+    if (!pj) return unavailable();
+    out = proj_trans(pj, PJ_FWD, in);
+  }
+  if (!std::isfinite(out.xy.x) || !std::isfinite(out.xy.y)) {
+    proj_errno_reset(pj);
+    return fail("TrafoLib: Die Koordinaten liegen außerhalb des Rechenbereichs."_cp);
+  }
+  x = out.xy.x;
+  y = out.xy.y;
+  return true;
+}
+
+PJ* TrafoEngine::pipeline(const Place& from, const Place& to, Shift shift) {
+  const auto code = [](const Place& p) {
+    return static_cast<std::uint32_t>(p.frame) | static_cast<std::uint32_t>(p.millions) << 2 |
+           static_cast<std::uint32_t>(p.etrs) << 9;
+  };
+  const std::uint32_t key = code(from) | code(to) << 10 | static_cast<std::uint32_t>(shift) << 20;
+  if (const auto it = pipelines_.find(key); it != pipelines_.end()) return it->second.get();
+
+  std::string def = "+proj=pipeline";
+  if (from.frame != Frame::Geographic) def += projection_step(from, true);
+  if (from.etrs != to.etrs) def += datum_steps(to.etrs, shift);
+  if (to.frame != Frame::Geographic) def += projection_step(to, false);
+  ProjPtr pj(proj_create(ctx_.get(), def.c_str()));
+  if (!pj) return nullptr;
+  return pipelines_.emplace(key, std::move(pj)).first->second.get();
+}
+
+std::string TrafoEngine::projection_step(const Place& p, bool inverse) {
+  const bool gk = p.frame == Frame::GaussKrueger;
+  const int strip = p.millions == kStripZero ? 0 : p.millions;
+  const int lon0 = gk ? 3 * strip : 6 * p.millions - 183;
+  return std::string(" +step") + (inverse ? " +inv" : "") + " +proj=tmerc +lat_0=0 +lon_0=" +
+         std::to_string(lon0) + (gk ? " +k=1" : " +k=0.9996") +
+         " +x_0=" + std::to_string(static_cast<long long>(p.millions) * 1'000'000 + 500'000) +
+         " +y_0=0 +ellps=" + (p.etrs ? "GRS80" : "bessel");
+}
+
+std::string TrafoEngine::datum_steps(bool to_etrs, Shift shift) {
+  if (shift == Shift::Grid)
+    return std::string(" +step") + (to_etrs ? "" : " +inv") + " +proj=hgridshift +grids=" + kGridFile;
+  if (to_etrs)
+    return std::string(" +step +proj=cart +ellps=bessel +step ") + kHelmert +
+           " +step +inv +proj=cart +ellps=GRS80";
+  return std::string(" +step +proj=cart +ellps=GRS80 +step +inv ") + kHelmert +
+         " +step +inv +proj=cart +ellps=bessel";
+}
+
+}  // namespace bx::platform::trafo

@@ -1,0 +1,64 @@
+#pragma once
+// The engine behind the TrafoLib calls: converts coordinates between geographic, Gauß-Krüger,
+// UTM and UTMref on the DHDN (Bessel) and ETRS89 datums with explicit PROJ pipelines, each
+// created once on first use and kept, and with GeographicLib's MGRS for the UTMref text.
+//
+// DHDN <-> ETRS89 uses the BeTA2007 grid inside its extent and the 7-parameter Helmert set of
+// EPSG:1776 outside it. Gauß-Krüger is transverse Mercator on Bessel with scale 1, central
+// meridian 3 × strip and false easting strip × 1,000,000 + 500,000; UTM is on GRS80.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/trafo/proj_handle.h"
+
+namespace bx::platform::trafo {
+
+inline constexpr const char* kGridFile = "BETA2007.gsb";
+
+class TrafoEngine {
+ public:
+  // search_paths: folders where PROJ looks for its data; empty means PROJ's own search.
+  explicit TrafoEngine(const std::vector<std::string>& search_paths = {});
+  TrafoEngine(const TrafoEngine&) = delete;
+  TrafoEngine& operator=(const TrafoEngine&) = delete;
+
+  // False when PROJ lacks the data the engine needs; error() then says what is missing.
+  bool ready() const { return ready_; }
+  // Why the engine is not ready, or why the last conversion failed (CP1252).
+  const std::string& error() const { return error_; }
+
+  // Converts (x, y) from one system and datum into another; see the library's codes. On
+  // failure the outputs are 0.0 and the empty text.
+  bool coordtrans(double x, double y, std::uint16_t system_in, std::uint16_t datum_in, double& x_out,
+                  double& y_out, std::string& text_out, std::uint16_t system_out,
+                  std::uint16_t datum_out, std::uint16_t strip);
+
+ private:
+  enum class Frame : std::uint8_t { Geographic, GaussKrueger, Utm };
+  enum class Shift : std::uint8_t { Grid, Helmert };
+  // A coordinate frame: geographic or a projection in one strip (zone), on one datum.
+  // millions: the number in the millions of the projected easting (strip 0 as 120 or 0).
+  struct Place {
+    Frame frame = Frame::Geographic;
+    int millions = 0;
+    bool etrs = false;
+  };
+
+  bool fail(std::string_view text);
+  // Runs (x, y) through the pipeline from one place to the other; geographic in radians.
+  bool run(const Place& from, const Place& to, double& x, double& y);
+  PJ* pipeline(const Place& from, const Place& to, Shift shift);
+  static std::string projection_step(const Place& p, bool inverse);
+  static std::string datum_steps(bool to_etrs, Shift shift);
+
+  ProjContextPtr ctx_;
+  bool ready_ = false;
+  std::string error_;
+  std::unordered_map<std::uint32_t, ProjPtr> pipelines_;
+};
+
+}  // namespace bx::platform::trafo

@@ -1,0 +1,96 @@
+#include "platform/trafo/trafolib.h"
+
+#include <GeographicLib/Constants.hpp>
+#include <proj.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/text/cp1252.h"
+#include "platform/trafo/trafo_engine.h"
+
+namespace bx::platform {
+
+using namespace bx::platform::literals;
+
+namespace {
+
+// The library's state, as a loaded library keeps it: the engine once started.
+struct Library {
+  std::unique_ptr<trafo::TrafoEngine> engine;
+  std::string start_error = "TrafoLib ist nicht gestartet.";
+  bool serialise = false;
+  std::mutex mutex;
+};
+
+Library& library() {
+  static Library lib;
+  return lib;
+}
+
+// Holds the library's lock while multithreading is switched on.
+std::optional<std::lock_guard<std::mutex>> guard(Library& lib) {
+  if (!lib.serialise) return std::nullopt;
+  return std::optional<std::lock_guard<std::mutex>>(std::in_place, lib.mutex);
+}
+
+}  // namespace
+
+bool setdllinit() {
+  Library& lib = library();
+  const auto lock = guard(lib);
+  if (lib.engine) return true;
+  auto engine = std::make_unique<trafo::TrafoEngine>();
+  if (!engine->ready()) {
+    lib.start_error = engine->error();
+    return false;
+  }
+  lib.engine = std::move(engine);
+  return true;
+}
+
+std::string geterrorcode() {
+  Library& lib = library();
+  const auto lock = guard(lib);
+  return lib.engine ? lib.engine->error() : lib.start_error;
+}
+
+void setmultithreading(int on) { library().serialise = on != 0; }
+void setstaticuse(int) {}
+void setstringallocate(int) {}
+
+bool coordtrans(double x_in, double y_in, const char* /*text_in*/, std::uint16_t system_in,
+                std::uint16_t datum_in, double& x_out, double& y_out, std::string& text_out,
+                std::uint16_t system_out, std::uint16_t datum_out, std::uint16_t strip) {
+  Library& lib = library();
+  const auto lock = guard(lib);
+  if (!lib.engine) {
+    x_out = 0.0;
+    y_out = 0.0;
+    text_out.clear();
+    return false;
+  }
+  return lib.engine->coordtrans(x_in, y_in, system_in, datum_in, x_out, y_out, text_out, system_out,
+                                datum_out, strip);
+}
+
+std::string getdllversion() {
+  return std::string("TrafoLib 1.0 (PROJ ") + proj_info().version + ", GeographicLib " +
+         GEOGRAPHICLIB_VERSION_STRING + ")";
+}
+
+std::string getdisclaimer() {
+  return std::string(
+      "TrafoLib - Haftungsausschluss\r\n"
+      "Koordinatenumrechnung auf PROJ und GeographicLib\r\n"
+      "TrafoLib rechnet zwischen Gauß-Krüger-Koordinaten, geographischen Koordinaten, UTM und "
+      "UTMref auf den Datumsgrundlagen DHDN (Bessel) und ETRS89 um.\r\n"
+      "Innerhalb Deutschlands nutzt TrafoLib das Transformationsgitter BeTA2007 der "
+      "Arbeitsgemeinschaft der Vermessungsverwaltungen (AdV), außerhalb davon die "
+      "Helmert-Parameter EPSG:1776.\r\n"
+      "Die Ergebnisse werden ohne Gewähr geliefert; maßgebend sind die amtlichen Angaben der "
+      "Vermessungsverwaltungen."_cp);
+}
+
+}  // namespace bx::platform

@@ -1,0 +1,13 @@
+#pragma once
+// The UTMref (MGRS) text of a position, from GeographicLib.
+
+#include <string>
+
+namespace bx::platform::trafo {
+
+// UTMref of an ETRS89 position (decimal degrees) in UTM zone `zone`: zone and band, blank,
+// 100-km square, blank, 5-digit easting, blank, 5-digit northing, to 1 m and truncated, leading
+// zeros kept ("32U NB 70086 50160"). Empty when the position has no UTMref in that zone.
+std::string utmref_text(double lon, double lat, int zone);
+
+}  // namespace bx::platform::trafo

@@ -1,0 +1,156 @@
+#include "core/geodesy/strips.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/geodesy/conversions.h"
+#include "platform/text/cp1252.h"
+#include "support/fake_services.h"
+#include "support/geodesy_reference.h"
+#include "trafolib_started.h"
+
+namespace bx::core {
+namespace {
+
+using namespace bx::platform::literals;
+using test::GeodesyReference;
+using test::XY;
+
+constexpr double kMm = 0.001;
+
+TEST(Streifen, IsTheMillionsOfTheEasting) {
+  EXPECT_EQ(STREIFEN(3'499'999.9), 3);
+  EXPECT_EQ(STREIFEN(4'500'000), 4);
+  EXPECT_EQ(STREIFEN(999'999), 0);
+  EXPECT_EQ(STREIFEN(3'000'000), 3);
+}
+
+// Everything one strip-pair call hands back.
+struct Pair {
+  std::string west_hinweis = "alt", ost_hinweis = "alt";
+  XY west{-1, -1}, ost{-1, -1};
+};
+
+class StripPair : public test::TrafoLibStarted {
+ protected:
+  test::FakeServices fake;
+};
+
+TEST_F(StripPair, OnOrEastOfTheCentralMeridianThePointIsTheWesternMember) {
+  for (const double in_strip : {500'000.0, 512'345.6}) {
+    const XY in{3'000'000 + in_strip, 5'640'000};
+    Pair p;
+    GKNACHBARMERI(in.x, in.y, p.west_hinweis, p.west.x, p.west.y, p.ost_hinweis, p.ost.x, p.ost.y);
+    EXPECT_EQ(p.west_hinweis, "Koordinaten passend");
+    EXPECT_EQ(p.ost_hinweis, "Koord. umgerechnet");
+    EXPECT_EQ(p.west.x, in.x);
+    EXPECT_EQ(p.west.y, in.y);
+    const XY want = GeodesyReference::gk_forward(GeodesyReference::gk_reverse(in), 4);
+    EXPECT_NEAR(p.ost.x, want.x, kMm);
+    EXPECT_NEAR(p.ost.y, want.y, kMm);
+
+    double wr = 0, wh = 0, orr = 0, oh = 0;
+    GKNACHBARMERIDATEI(in.x, in.y, wr, wh, orr, oh);
+    EXPECT_EQ(wr, p.west.x);
+    EXPECT_EQ(wh, p.west.y);
+    EXPECT_EQ(orr, p.ost.x);
+    EXPECT_EQ(oh, p.ost.y);
+  }
+}
+
+TEST_F(StripPair, WestOfTheCentralMeridianThePointIsTheEasternMember) {
+  const XY in{3'499'999.9, 5'640'000};
+  Pair p;
+  GKNACHBARMERI(in.x, in.y, p.west_hinweis, p.west.x, p.west.y, p.ost_hinweis, p.ost.x, p.ost.y);
+  EXPECT_EQ(p.west_hinweis, "Koord. umgerechnet");
+  EXPECT_EQ(p.ost_hinweis, "Koordinaten passend");
+  EXPECT_EQ(p.ost.x, in.x);
+  const XY want = GeodesyReference::gk_forward(GeodesyReference::gk_reverse(in), 2);
+  EXPECT_NEAR(p.west.x, want.x, kMm);
+  EXPECT_NEAR(p.west.y, want.y, kMm);
+}
+
+TEST_F(StripPair, APairInItsNaturalStripStaysWithoutHint) {
+  double rechts = 0, hoch = 0;
+  GEOTOGK(95000, 505400, rechts, hoch);  // natural strip 3
+  // 9.5 m off the natural easting still counts as natural.
+  const XY in{rechts + 9.5, hoch};
+  Pair p;
+  double r = 0, h = 0;
+  ASSERT_TRUE(GKNACHBARMERIKOR(in.x, in.y, r, h, p.west_hinweis, p.west.x, p.west.y, p.ost_hinweis,
+                               p.ost.x, p.ost.y));
+  EXPECT_TRUE(fake.hints.empty());
+  EXPECT_EQ(r, in.x);
+  EXPECT_EQ(h, in.y);
+  EXPECT_EQ(p.west_hinweis, "Koordinaten passend");
+  EXPECT_EQ(p.west.x, in.x);
+  EXPECT_NEAR(p.ost.x, GeodesyReference::gk_forward(GeodesyReference::gk_reverse(in), 4).x, kMm);
+}
+
+TEST_F(StripPair, APairInTheNeighbouringStripIsMovedWithAHint) {
+  struct Case {
+    XY geo;
+    int given_strip, natural_strip;
+  };
+  // Given in the strip east of its own (in-strip easting below 500000) and west of it (above).
+  const Case cases[] = {{{10.2, 51.3}, 4, 3}, {{7.7, 50.1}, 2, 3}};
+  for (const auto& c : cases) {
+    fake.hints.clear();
+    const XY in = GeodesyReference::gk_forward(c.geo, c.given_strip);
+    const XY natural = GeodesyReference::gk_forward(c.geo, c.natural_strip);
+    Pair p;
+    double r = 0, h = 0;
+    ASSERT_TRUE(GKNACHBARMERIKOR(in.x, in.y, r, h, p.west_hinweis, p.west.x, p.west.y, p.ost_hinweis,
+                                 p.ost.x, p.ost.y));
+    ASSERT_EQ(fake.hints.size(), 1u);
+    EXPECT_EQ(fake.hints[0], "Koordinatenpaar wurde in den natürlichen Meridianstreifen umgerechnet!"_cp);
+    EXPECT_NEAR(r, natural.x, kMm);
+    EXPECT_NEAR(h, natural.y, kMm);
+    const bool given_east = c.given_strip > c.natural_strip;
+    const XY& moved = given_east ? p.west : p.ost;
+    const XY& kept = given_east ? p.ost : p.west;
+    EXPECT_EQ(kept.x, in.x);
+    EXPECT_EQ(kept.y, in.y);
+    EXPECT_EQ(moved.x, r);
+    EXPECT_EQ(moved.y, h);
+    EXPECT_EQ(given_east ? p.west_hinweis : p.ost_hinweis, "Koordinaten passend");
+    EXPECT_EQ(given_east ? p.ost_hinweis : p.west_hinweis, "Koord. umgerechnet");
+
+    // The batch form moves the same way, silently, and writes the pair only when asked.
+    fake.hints.clear();
+    double r2 = 0, h2 = 0;
+    XY w{-1, -1}, o{-1, -1};
+    ASSERT_TRUE(GKNACHBARMERIKORDATEI(in.x, in.y, r2, h2, w.x, w.y, o.x, o.y, false));
+    EXPECT_EQ(r2, r);
+    EXPECT_EQ(h2, h);
+    EXPECT_EQ(w.x, -1);
+    EXPECT_EQ(o.x, -1);
+    ASSERT_TRUE(GKNACHBARMERIKORDATEI(in.x, in.y, r2, h2, w.x, w.y, o.x, o.y, true));
+    EXPECT_EQ(w.x, p.west.x);
+    EXPECT_EQ(o.x, p.ost.x);
+    EXPECT_TRUE(fake.hints.empty());
+  }
+}
+
+TEST_F(StripPair, APairWestOfGreenwichIsRefusedAndNothingIsWritten) {
+  // Strip 0, 400 km west of its central meridian: about 5.6 degrees west.
+  const XY in{100'000, 5'500'000};
+  Pair p;
+  double r = -1, h = -1;
+  EXPECT_FALSE(GKNACHBARMERIKOR(in.x, in.y, r, h, p.west_hinweis, p.west.x, p.west.y, p.ost_hinweis,
+                                p.ost.x, p.ost.y));
+  EXPECT_EQ(r, -1);
+  EXPECT_EQ(h, -1);
+  EXPECT_EQ(p.west_hinweis, "alt");
+  EXPECT_EQ(p.west.x, -1);
+  EXPECT_EQ(p.ost.x, -1);
+  EXPECT_TRUE(fake.hints.empty());
+  XY w{-1, -1}, o{-1, -1};
+  EXPECT_FALSE(GKNACHBARMERIKORDATEI(in.x, in.y, r, h, w.x, w.y, o.x, o.y, true));
+  EXPECT_EQ(r, -1);
+  EXPECT_EQ(w.x, -1);
+}
+
+}  // namespace
+}  // namespace bx::core

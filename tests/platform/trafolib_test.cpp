@@ -1,0 +1,274 @@
+#include "platform/trafo/trafolib.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/trafo/packed_degrees.h"
+#include "platform/trafo/trafo_engine.h"
+#include "support/geodesy_reference.h"
+#include "support/paths.h"
+
+namespace bx::platform {
+namespace {
+
+using test::GeodesyReference;
+using test::XY;
+
+struct Named {
+  const char* name;
+  XY geo;  // decimal degrees, DHDN
+};
+
+// Inside the BeTA2007 grid, spread over Germany and over three strips.
+const std::vector<Named> kGermany = {
+    {"Hamburg", {9.99, 53.55}},     {"Muenchen", {11.575, 48.137}}, {"Berlin", {13.405, 52.52}},
+    {"Aachen", {6.083, 50.775}},    {"Goerlitz", {14.99, 51.15}},   {"Flensburg", {9.43, 54.78}},
+    {"Oberstdorf", {10.28, 47.41}}, {"Strip edge", {10.5, 50.0}},   {"Fulda", {9.65, 50.55}},
+};
+
+// Outside the grid's extent (5.5 to 15.67 east, 47 to 55.3 north).
+const std::vector<Named> kAbroad = {
+    {"Wien", {16.37, 48.21}},
+    {"Paris", {2.35, 48.86}},
+    {"Kopenhagen", {12.57, 55.68}},
+    {"Warschau", {21.01, 52.23}},
+};
+
+constexpr double kMm = 0.001;
+constexpr double kCm = 0.01;
+
+struct Result {
+  bool ok = false;
+  XY xy;
+  std::string text;
+};
+
+Result trans(XY in, std::uint16_t sys_in, std::uint16_t datum_in, std::uint16_t sys_out,
+             std::uint16_t datum_out, std::uint16_t strip = 0) {
+  Result r;
+  r.ok = coordtrans(in.x, in.y, nullptr, sys_in, datum_in, r.xy.x, r.xy.y, r.text, sys_out, datum_out,
+                    strip);
+  return r;
+}
+
+int natural_strip(double lon) { return static_cast<int>(std::lround(lon / 3)); }
+int natural_zone(double lon) { return static_cast<int>(std::floor((lon + 180) / 6)) + 1; }
+
+class TrafoLib : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(setdllinit()) << geterrorcode(); }
+  static const GeodesyReference& ref() {
+    static const GeodesyReference r;
+    return r;
+  }
+};
+
+TEST_F(TrafoLib, GaussKruegerMatchesExactTransverseMercatorBothWays) {
+  for (const auto& [name, geo] : kGermany) {
+    const int natural = natural_strip(geo.x);
+    // The natural strip (asked for as 0) and both neighbours, named explicitly.
+    for (const int strip : {0, natural - 1, natural + 1}) {
+      SCOPED_TRACE(std::string(name) + " strip " + std::to_string(strip));
+      const int expected_strip = strip == 0 ? natural : strip;
+      const Result gk = trans(geo, KS_GEODEZ, BZ_BESSEL, KS_GAUSSKRUEGER, BZ_BESSEL,
+                              static_cast<std::uint16_t>(strip));
+      ASSERT_TRUE(gk.ok) << geterrorcode();
+      const XY want = GeodesyReference::gk_forward(geo, expected_strip);
+      EXPECT_NEAR(gk.xy.x, want.x, kMm);
+      EXPECT_NEAR(gk.xy.y, want.y, kMm);
+
+      const Result back = trans(want, KS_GAUSSKRUEGER, BZ_BESSEL, KS_GEODEZ, BZ_BESSEL);
+      ASSERT_TRUE(back.ok);
+      EXPECT_LT(GeodesyReference::metres(back.xy, geo), kMm);
+    }
+  }
+}
+
+TEST_F(TrafoLib, UtmOnEtrs89MatchesExactTransverseMercatorBothWays) {
+  for (const auto& [name, geo] : kGermany) {
+    SCOPED_TRACE(name);
+    const int zone = natural_zone(geo.x);
+    // The natural zone, and the neighbouring zone where its central meridian is less than 6
+    // degrees away (farther out the easting would turn negative).
+    const int neighbour = geo.x - (6.0 * zone - 183) > 0 ? zone + 1 : zone - 1;
+    const double off = std::fabs(geo.x - (6.0 * neighbour - 183));
+    for (const int asked : {0, off < 6 ? neighbour : 0}) {
+      const Result utm = trans(geo, KS_GEODEZ, BZ_ETRS89, KS_UTM, BZ_ETRS89,
+                               static_cast<std::uint16_t>(asked));
+      ASSERT_TRUE(utm.ok) << geterrorcode();
+      const XY want = GeodesyReference::utm_forward(geo, asked == 0 ? zone : asked);
+      EXPECT_NEAR(utm.xy.x, want.x, kMm);
+      EXPECT_NEAR(utm.xy.y, want.y, kMm);
+
+      const Result back = trans(want, KS_UTM, BZ_ETRS89, KS_GEODEZ, BZ_ETRS89);
+      ASSERT_TRUE(back.ok);
+      EXPECT_LT(GeodesyReference::metres(back.xy, geo), kMm);
+    }
+  }
+}
+
+TEST_F(TrafoLib, DatumShiftEqualsBeta2007InsideGermany) {
+  for (const auto& [name, geo] : kGermany) {
+    SCOPED_TRACE(name);
+    const Result etrs = trans(geo, KS_GEODEZ, BZ_BESSEL, KS_GEODEZ, BZ_ETRS89);
+    ASSERT_TRUE(etrs.ok);
+    const XY want = ref().beta2007(geo);
+    EXPECT_LT(GeodesyReference::metres(etrs.xy, want), kCm);
+    // The shift is tens of metres: a result equal to its input would be a missing shift.
+    EXPECT_GT(GeodesyReference::metres(etrs.xy, geo), 50.0);
+
+    const Result dhdn = trans(want, KS_GEODEZ, BZ_ETRS89, KS_GEODEZ, BZ_BESSEL);
+    ASSERT_TRUE(dhdn.ok);
+    EXPECT_LT(GeodesyReference::metres(dhdn.xy, ref().beta2007(want, true)), kCm);
+    EXPECT_LT(GeodesyReference::metres(dhdn.xy, geo), kMm);
+  }
+}
+
+TEST_F(TrafoLib, OutsideTheGridTheHelmertSetApplies) {
+  for (const auto& [name, geo] : kAbroad) {
+    SCOPED_TRACE(name);
+    const Result etrs = trans(geo, KS_GEODEZ, BZ_BESSEL, KS_GEODEZ, BZ_ETRS89);
+    ASSERT_TRUE(etrs.ok) << geterrorcode();
+    EXPECT_LT(GeodesyReference::metres(etrs.xy, ref().helmert(geo)), kCm);
+
+    const Result dhdn = trans(etrs.xy, KS_GEODEZ, BZ_ETRS89, KS_GEODEZ, BZ_BESSEL);
+    ASSERT_TRUE(dhdn.ok);
+    EXPECT_LT(GeodesyReference::metres(dhdn.xy, geo), kMm);
+
+    // UTM across the datums works there too.
+    const Result utm = trans(geo, KS_GEODEZ, BZ_BESSEL, KS_UTM, BZ_ETRS89);
+    ASSERT_TRUE(utm.ok);
+    const XY want = GeodesyReference::utm_forward(ref().helmert(geo), natural_zone(geo.x));
+    EXPECT_NEAR(utm.xy.x, want.x, kCm);
+    EXPECT_NEAR(utm.xy.y, want.y, kCm);
+  }
+}
+
+TEST_F(TrafoLib, MapServiceDatumIsEtrs89) {
+  for (const auto& [name, geo] : kGermany) {
+    const Result service = trans(geo, KS_GEODEZ, BZ_BESSEL, KS_GEODEZ, BZ_KARTENDIENST);
+    const Result etrs = trans(geo, KS_GEODEZ, BZ_BESSEL, KS_GEODEZ, BZ_ETRS89);
+    ASSERT_TRUE(service.ok);
+    EXPECT_EQ(service.xy.x, etrs.xy.x) << name;
+    EXPECT_EQ(service.xy.y, etrs.xy.y) << name;
+  }
+}
+
+TEST_F(TrafoLib, PackedNotationInAndOut) {
+  // 9°50'00" 50°54'00" packed and decimal give the same Gauß-Krüger pair.
+  const Result from_packed = trans({95000, 505400}, KS_GEOGRAD, BZ_BESSEL, KS_GAUSSKRUEGER, BZ_BESSEL);
+  const Result from_decimal =
+      trans({test::dms(9, 50, 0), test::dms(50, 54, 0)}, KS_GEODEZ, BZ_BESSEL, KS_GAUSSKRUEGER, BZ_BESSEL);
+  ASSERT_TRUE(from_packed.ok);
+  EXPECT_NEAR(from_packed.xy.x, from_decimal.xy.x, 1e-6);
+  EXPECT_NEAR(from_packed.xy.y, from_decimal.xy.y, 1e-6);
+
+  const Result packed = trans(from_packed.xy, KS_GAUSSKRUEGER, BZ_BESSEL, KS_GEOGRAD, BZ_BESSEL);
+  ASSERT_TRUE(packed.ok);
+  // A packed value may come as 94959.99999...: compare as degrees, to 1e-4 arc-seconds (3 mm).
+  EXPECT_NEAR(packed_to_decimal(packed.xy.x) * 3600, test::dms(9, 50, 0) * 3600, 1e-4);
+  EXPECT_NEAR(packed_to_decimal(packed.xy.y) * 3600, test::dms(50, 54, 0) * 3600, 1e-4);
+}
+
+TEST_F(TrafoLib, StripZeroIsReportedAndReadAs120) {
+  const XY greenwich{0.5, 51.0};
+  const XY want = GeodesyReference::gk_forward(greenwich, 0);  // millions 0
+  for (const std::uint16_t strip : {std::uint16_t{0}, kStripZero}) {
+    const Result gk = trans(greenwich, KS_GEODEZ, BZ_BESSEL, KS_GAUSSKRUEGER, BZ_BESSEL, strip);
+    ASSERT_TRUE(gk.ok);
+    EXPECT_NEAR(gk.xy.x, want.x + 120e6, kMm) << "strip " << strip;
+    EXPECT_NEAR(gk.xy.y, want.y, kMm);
+  }
+  // Both spellings of a strip-0 easting are read.
+  for (const double easting : {want.x, want.x + 120e6}) {
+    const Result geo = trans({easting, want.y}, KS_GAUSSKRUEGER, BZ_BESSEL, KS_GEODEZ, BZ_BESSEL);
+    ASSERT_TRUE(geo.ok);
+    EXPECT_LT(GeodesyReference::metres(geo.xy, greenwich), kMm);
+  }
+}
+
+TEST_F(TrafoLib, UtmRefTextIsTruncatedToTheMetreWithZerosKept) {
+  struct Case {
+    XY utm;  // ETRS89, zone 32
+    const char* text;
+  };
+  const Case cases[] = {
+      {{32'570'086.9, 5'650'160.5}, "32U NB 70086 50160"},
+      {{32'504'321.3, 5'601'234.7}, "32U NB 04321 01234"},
+      {{32'699'999.6, 5'599'999.8}, "32U PA 99999 99999"},
+  };
+  for (const auto& c : cases) {
+    const XY dhdn = ref().beta2007(GeodesyReference::utm_reverse(c.utm), true);
+    const Result r = trans(dhdn, KS_GEODEZ, BZ_BESSEL, KS_UTMREF, BZ_ETRS89);
+    ASSERT_TRUE(r.ok) << geterrorcode();
+    EXPECT_EQ(r.text, c.text);
+  }
+}
+
+TEST_F(TrafoLib, RefusesWhatItCannotConvertAndClearsTheOutputs) {
+  struct Case {
+    const char* what;
+    XY in;
+    std::uint16_t sys_in, datum_in, sys_out, datum_out, strip;
+  };
+  const Case cases[] = {
+      {"unknown input system", {10, 50}, 5, BZ_BESSEL, KS_GEODEZ, BZ_ETRS89, 0},
+      {"UTMref as input", {10, 50}, KS_UTMREF, BZ_ETRS89, KS_GEODEZ, BZ_ETRS89, 0},
+      {"unknown output system", {10, 50}, KS_GEODEZ, BZ_BESSEL, 7, BZ_BESSEL, 0},
+      {"unknown datum", {10, 50}, KS_GEODEZ, 5, KS_GEODEZ, BZ_ETRS89, 0},
+      {"negative easting", {-5, 5'500'000}, KS_GAUSSKRUEGER, BZ_BESSEL, KS_GEODEZ, BZ_BESSEL, 0},
+      {"strip above 120", {130'500'000, 5'500'000}, KS_GAUSSKRUEGER, BZ_BESSEL, KS_GEODEZ, BZ_BESSEL, 0},
+      {"UTM zone 0", {500'000, 5'500'000}, KS_UTM, BZ_ETRS89, KS_GEODEZ, BZ_BESSEL, 0},
+      {"UTM zone 61", {61'500'000, 5'500'000}, KS_UTM, BZ_ETRS89, KS_GEODEZ, BZ_BESSEL, 0},
+      {"asked strip 121", {10, 50}, KS_GEODEZ, BZ_BESSEL, KS_GAUSSKRUEGER, BZ_BESSEL, 121},
+      {"asked zone 61", {10, 50}, KS_GEODEZ, BZ_BESSEL, KS_UTM, BZ_ETRS89, 61},
+      {"latitude above 90", {10, 95}, KS_GEODEZ, BZ_BESSEL, KS_GAUSSKRUEGER, BZ_BESSEL, 0},
+      {"not a number", {std::nan(""), 50}, KS_GEODEZ, BZ_BESSEL, KS_UTM, BZ_ETRS89, 0},
+      {"UTMref on Bessel", {10, 50}, KS_GEODEZ, BZ_BESSEL, KS_UTMREF, BZ_BESSEL, 0},
+      {"UTMref beyond 84 north", {10, 86}, KS_GEODEZ, BZ_ETRS89, KS_UTMREF, BZ_ETRS89, 0},
+  };
+  for (const auto& c : cases) {
+    double x = 1, y = 1;
+    std::string text = "alt";
+    EXPECT_FALSE(coordtrans(c.in.x, c.in.y, nullptr, c.sys_in, c.datum_in, x, y, text, c.sys_out,
+                            c.datum_out, c.strip))
+        << c.what;
+    EXPECT_EQ(x, 0.0) << c.what;
+    EXPECT_EQ(y, 0.0) << c.what;
+    EXPECT_EQ(text, "") << c.what;
+    EXPECT_FALSE(geterrorcode().empty()) << c.what;
+  }
+}
+
+TEST_F(TrafoLib, StartIsRepeatableAndTextsAreThere) {
+  EXPECT_TRUE(setdllinit());
+  EXPECT_NE(getdllversion().find("PROJ"), std::string::npos);
+  // The about dialog drops the first line and keeps the second: at least three CR LF lines.
+  const std::string disclaimer = getdisclaimer();
+  const auto first = disclaimer.find("\r\n");
+  ASSERT_NE(first, std::string::npos);
+  const auto second = disclaimer.find("\r\n", first + 2);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_GT(disclaimer.size(), second + 2);
+}
+
+TEST(TrafoEngine, WithoutTheGridItIsNotReadyAndNamesTheMissingFile) {
+  const test::TempDir empty;
+  trafo::TrafoEngine engine({empty.path().string()});
+  EXPECT_FALSE(engine.ready());
+  EXPECT_NE(engine.error().find("BETA2007.gsb"), std::string::npos) << engine.error();
+  EXPECT_NE(engine.error().find(empty.path().string()), std::string::npos) << engine.error();
+
+  double x = 1, y = 1;
+  std::string text = "alt";
+  EXPECT_FALSE(engine.coordtrans(10, 50, KS_GEODEZ, BZ_BESSEL, x, y, text, KS_GAUSSKRUEGER, BZ_BESSEL, 0));
+  EXPECT_EQ(x, 0.0);
+  EXPECT_EQ(y, 0.0);
+  EXPECT_EQ(text, "");
+}
+
+}  // namespace
+}  // namespace bx::platform
