@@ -1,0 +1,33 @@
+#pragma once
+// A shaped push button with a face of its own brush and a three-dimensional frame.
+
+#include <QBrush>
+
+#include "library/controls/shaped_button.h"
+
+namespace bx::library {
+
+class GFORMPUSHBUTTON : public ShapedButton {
+ public:
+  GFORMPUSHBUTTON(QWidget* owner, const QRect& geometry, std::string_view cText, Action action,
+                  std::optional<int> nForm);
+
+  // Each flag is on only when its argument is true.
+  void SETSTRETCH(bool lStretch = false, bool lFit = false, bool lInside = false);
+  // The face colour; without a colour the system button-face colour.
+  void SETBACKCOLOR(std::optional<QColor> oColor = std::nullopt);
+  const QBrush& BACKGROUND() const { return back_brush_; }
+  void BACKGROUND(const QBrush& brush);
+
+ protected:
+  void paint_face(QPainter& p) override;
+  QRegion frame_clip() const override;
+  void paint_frame(QPainter& p) override;
+  QFont caption_font() const override { return font(); }
+  QBrush face_brush() const override { return back_brush_; }
+
+ private:
+  QBrush back_brush_;
+};
+
+}  // namespace bx::library

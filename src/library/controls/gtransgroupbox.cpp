@@ -1,0 +1,120 @@
+#include "library/controls/gtransgroupbox.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QPainter>
+#include <QStyle>
+#include <initializer_list>
+
+#include "library/controls/sys_colors.h"
+#include "library/fonts/font.h"
+#include "platform/qt/qtext.h"
+
+namespace bx::library {
+
+namespace {
+
+// A chain of horizontal and vertical lines drawn the way LineTo draws: each line leaves out its
+// end point, which the next one starts from.
+void line_chain(QPainter& p, std::initializer_list<QPoint> points) {
+  const QPoint* prev = nullptr;
+  for (const QPoint& pt : points) {
+    if (prev != nullptr && *prev != pt) {
+      const QPoint d = pt - *prev;
+      const QPoint step((d.x() > 0) - (d.x() < 0), (d.y() > 0) - (d.y() < 0));
+      p.drawLine(*prev, pt - step);
+    }
+    prev = &pt;
+  }
+}
+
+}  // namespace
+
+GTRANSGROUPBOX::GTRANSGROUPBOX(QWidget* owner, const QRect& rect, std::string_view caption)
+    : QWidget(owner),
+      caption_font_(QApplication::font()),
+      text_color_(palette().color(QPalette::WindowText)),
+      caption_(platform::to_qstring(caption)),
+      full_width_(rect.width()),
+      full_height_(rect.height()) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFocusPolicy(Qt::NoFocus);
+  setGeometry(rect.x(), rect.y(), full_width_ + 1, full_height_ + 2);
+}
+
+void GTRANSGROUPBOX::set_caption(std::string_view caption) {
+  caption_ = platform::to_qstring(caption);
+  update();
+}
+
+void GTRANSGROUPBOX::set_text_color(const QColor& color) {
+  text_color_ = color;
+  update();
+}
+
+void GTRANSGROUPBOX::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::FontChange) {
+    LOGFONT lf = Font::from_qfont(font()).GETLOGFONTSTRUCT();
+    lf.lfQuality = kNonAntialiasedQuality;
+    caption_font_ = font_from_logfont(lf);
+    update();
+  }
+  QWidget::changeEvent(e);
+}
+
+void GTRANSGROUPBOX::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setFont(caption_font_);
+  const QFontMetrics fm(caption_font_);
+  const int tw = fm.horizontalAdvance(caption_);
+  const int th = fm.height();
+  const int m = th / 2;
+  const int w = full_width_;
+  const int h = full_height_;
+  const bool has_caption = !caption_.isEmpty();
+  // Light lines first, the dark ones one pixel up and left over them: an etched frame.
+  const auto frame = [&](int color, int d) {
+    p.setPen(QPen(sys_color(color), 1));
+    if (has_caption) {
+      line_chain(p, {QPoint(d, m + d), QPoint(6, m + d)});
+      line_chain(p, {QPoint(14 + tw, m + d), QPoint(w - 1 + d, m + d), QPoint(w - 1 + d, h + d),
+                     QPoint(d, h + d), QPoint(d, m + d)});
+    } else {
+      line_chain(p, {QPoint(d, m + d), QPoint(w - 1 + d, m + d), QPoint(w - 1 + d, h + d), QPoint(d, h + d),
+                     QPoint(d, m + d)});
+    }
+  };
+  frame(COLOR_BTNHIGHLIGHT, 1);
+  frame(COLOR_BTNSHADOW, 0);
+  p.setPen(text_color_);
+  p.drawText(QRect(10, 0, tw, th), Qt::AlignLeft | Qt::AlignTop, caption_);
+}
+
+GTRANSFIXEDICON::GTRANSFIXEDICON(QWidget* owner, const QRect& rect)
+    : QWidget(owner), icon_size_(style()->pixelMetric(QStyle::PM_LargeIconSize)) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFocusPolicy(Qt::NoFocus);
+  setGeometry(rect.x(), rect.y(), icon_size_, icon_size_);
+}
+
+void GTRANSFIXEDICON::set_icon_name(std::string_view name) {
+  icon_name_ = platform::to_qstring(name);
+  update();
+}
+
+QIcon GTRANSFIXEDICON::current_icon() const {
+  if (icon_name_.isEmpty()) return style()->standardIcon(QStyle::SP_MessageBoxQuestion);
+  return QIcon(QStringLiteral(":/icons/") + icon_name_);
+}
+
+void GTRANSFIXEDICON::paintEvent(QPaintEvent*) {
+  const QIcon icon = current_icon();
+  if (icon.isNull() || icon.availableSizes().isEmpty()) return;
+  QPainter p(this);
+  icon.paint(&p, QRect(0, 0, icon_size_, icon_size_));
+}
+
+}  // namespace bx::library

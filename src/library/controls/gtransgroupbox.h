@@ -1,0 +1,62 @@
+#pragma once
+// A group box drawn over its owner's painted background: an etched frame with the caption in a
+// gap of the upper line, and nothing else. It takes no mouse input and fills no background, so
+// the owner's background shows everywhere inside and around the frame.
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+#include <string_view>
+
+#include "library/controls/self_painting.h"
+
+namespace bx::library {
+
+class GTRANSGROUPBOX : public QWidget, public SelfPaintingControl {
+ public:
+  // rect: the rectangle the form gives the box, in owner pixels (y downward); the frame reaches
+  // one pixel right of it and two pixels below it.
+  GTRANSGROUPBOX(QWidget* owner, const QRect& rect, std::string_view caption = {});
+
+  void PAINTNEW() override { update(); }
+  void set_caption(std::string_view caption);  // CP1252
+  void set_text_color(const QColor& color);
+  const QFont& caption_font() const { return caption_font_; }
+  int full_width() const { return full_width_; }
+  int full_height() const { return full_height_; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  QFont caption_font_;
+  QColor text_color_;
+  QString caption_;
+  int full_width_;
+  int full_height_;
+};
+
+// The application's icon (or the question-mark icon when it has no name) drawn at the system
+// icon size over the owner's background, whatever size the form gave the control.
+class GTRANSFIXEDICON : public QWidget, public SelfPaintingControl {
+ public:
+  GTRANSFIXEDICON(QWidget* owner, const QRect& rect);
+
+  void PAINTNEW() override { update(); }
+  // The icon's name: a Qt resource ":/icons/<name>". Empty: the question-mark icon.
+  void set_icon_name(std::string_view name);
+  int icon_width() const { return icon_size_; }
+  int icon_height() const { return icon_size_; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  QIcon current_icon() const;
+
+  QString icon_name_;
+  int icon_size_;
+};
+
+}  // namespace bx::library

@@ -1,0 +1,41 @@
+#pragma once
+// The transparent twin of GFORMPUSHBUTTON: no face of its own, so the owner's background shows
+// through; thin frame lines and a caption font without antialiasing, optionally with a shadow.
+
+#include <QBrush>
+#include <QFont>
+
+#include "library/controls/shaped_button.h"
+
+namespace bx::library {
+
+class GTRANSPUSHBUTTON : public ShapedButton {
+ public:
+  GTRANSPUSHBUTTON(QWidget* owner, const QRect& geometry, std::string_view cText, Action action,
+                   std::optional<int> nForm);
+
+  // Stretching and fitting stay on unless switched off explicitly; the image goes inside the
+  // frame only when asked for.
+  void SETSTRETCH(std::optional<bool> lStretch = std::nullopt, std::optional<bool> lFit = std::nullopt,
+                  std::optional<bool> lInside = std::nullopt);
+  void SETSHADOW(bool lShadow) { shadow_ = lShadow; }
+  // Always a hollow brush; the face cannot be given one.
+  QBrush BACKGROUND() const { return QBrush(Qt::NoBrush); }
+  const QFont& text_font() const { return text_font_; }
+
+ protected:
+  void paint_face(QPainter&) override {}
+  QRegion frame_clip() const override;
+  void paint_frame(QPainter& p) override;
+  QFont caption_font() const override { return text_font_; }
+  bool caption_shadow() const override { return shadow_; }
+  void changeEvent(QEvent* e) override;
+
+ private:
+  void rebuild_text_font();
+
+  QFont text_font_;
+  bool shadow_ = false;
+};
+
+}  // namespace bx::library

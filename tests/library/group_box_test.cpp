@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QPixmap>
+#include <memory>
+
+#include "library/controls/gtransgroupbox.h"
+#include "library/controls/sys_colors.h"
+#include "support/qt_app.h"
+
+namespace bx::library {
+namespace {
+
+class TransparentControlsTest : public ::testing::Test {
+ protected:
+  TransparentControlsTest() {
+    test::qt_app();
+    owner_ = std::make_unique<QWidget>();
+    owner_->resize(300, 200);
+    QPalette pal = owner_->palette();
+    pal.setColor(QPalette::Window, QColor(kOwner));
+    owner_->setPalette(pal);
+    owner_->setAutoFillBackground(true);
+  }
+  QImage render() { return owner_->grab().toImage(); }
+
+  static constexpr QRgb kOwner = qRgb(0, 160, 0);
+  std::unique_ptr<QWidget> owner_;
+};
+
+TEST_F(TransparentControlsTest, GroupBoxDrawsAnEtchedFrameWithCaptionGapOverTheOwner) {
+  const QRect r(20, 30, 150, 80);
+  auto* box = new GTRANSGROUPBOX(owner_.get(), r, "Lage");
+  const QRgb dark = sys_color(COLOR_BTNSHADOW).rgb();
+  const QRgb light = sys_color(COLOR_BTNHIGHLIGHT).rgb();
+  const QFontMetrics fm(box->caption_font());
+  const int m = fm.height() / 2;
+  const int tw = fm.horizontalAdvance(QStringLiteral("Lage"));
+  const QImage img = render();
+  const auto at = [&](int x, int y) { return img.pixel(r.x() + x, r.y() + y); };
+  EXPECT_EQ(at(75, 40), kOwner) << "the owner's background shows inside";
+  EXPECT_EQ(at(0, 40), dark);
+  EXPECT_EQ(at(1, 40), light);
+  EXPECT_EQ(at(149, 40), dark);
+  EXPECT_EQ(at(150, 40), light) << "one pixel right of the rectangle";
+  EXPECT_EQ(at(75, 80), dark);
+  EXPECT_EQ(at(75, 81), light) << "two pixels below the rectangle";
+  EXPECT_EQ(at(3, m), dark);
+  EXPECT_EQ(at(5, m), dark);
+  EXPECT_EQ(at(7, m), kOwner) << "gap before the caption";
+  EXPECT_EQ(at(12 + tw, m), kOwner) << "gap after the caption";
+  EXPECT_EQ(at(14 + tw, m), dark);
+  // The box takes no mouse input: a click inside reaches the owner.
+  EXPECT_EQ(owner_->childAt(r.x() + 75, r.y() + 40), nullptr);
+}
+
+TEST_F(TransparentControlsTest, GroupBoxCaptionChangesAndFont) {
+  const QRect r(20, 30, 150, 80);
+  auto* box = new GTRANSGROUPBOX(owner_.get(), r, "Lage");
+  box->set_caption("");
+  const int m = QFontMetrics(box->caption_font()).height() / 2;
+  EXPECT_EQ(render().pixel(r.x() + 7, r.y() + m), sys_color(COLOR_BTNSHADOW).rgb()) << "no caption, no gap";
+
+  QFont bold("Liberation Sans");
+  bold.setPixelSize(14);
+  bold.setBold(true);
+  box->setFont(bold);
+  EXPECT_TRUE(box->caption_font().styleStrategy() & QFont::NoAntialias);
+  EXPECT_TRUE(box->caption_font().bold());
+  EXPECT_EQ(box->caption_font().pixelSize(), 14);
+
+  box->set_caption("Lage");
+  box->set_text_color(QColor(0, 0, 255));
+  const QImage img = render();
+  bool blue = false;
+  for (int y = r.y(); y < r.y() + 2 * m + 2; ++y)
+    for (int x = r.x() + 10; x < r.x() + 60; ++x) blue = blue || img.pixel(x, y) == qRgb(0, 0, 255);
+  EXPECT_TRUE(blue) << "caption in the text colour";
+}
+
+TEST_F(TransparentControlsTest, IconTakesTheSystemIconSizeAndNoInput) {
+  auto* icon = new GTRANSFIXEDICON(owner_.get(), QRect(40, 40, 10, 12));
+  EXPECT_EQ(icon->size(), QSize(icon->icon_width(), icon->icon_height()));
+  EXPECT_EQ(icon->icon_width(), 32);
+  EXPECT_EQ(owner_->childAt(45, 45), nullptr);
+
+  // Without a name: the question-mark icon is drawn.
+  QImage img = render();
+  int drawn = 0;
+  for (int y = 40; y < 72; ++y)
+    for (int x = 40; x < 72; ++x) drawn += img.pixel(x, y) != kOwner ? 1 : 0;
+  EXPECT_GT(drawn, 50);
+  // Corners of the icon square stay the owner's background.
+  EXPECT_EQ(img.pixel(40, 40), kOwner);
+
+  // A name that names no icon draws nothing.
+  icon->set_icon_name("gibtsnicht");
+  img = render();
+  for (int y = 40; y < 72; ++y)
+    for (int x = 40; x < 72; ++x) ASSERT_EQ(img.pixel(x, y), kOwner);
+}
+
+}  // namespace
+}  // namespace bx::library
