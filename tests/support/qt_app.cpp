@@ -1,22 +1,16 @@
 #include "support/qt_app.h"
 
 #include <QApplication>
-#include <QPointingDevice>
-#include <memory>
 
 namespace bx::test {
 
 QApplication& qt_app() {
+  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
   static int argc = 1;
   static char name[] = "blattix-test";
   static char* argv[] = {name, nullptr};
-  static const auto app = [] {
-    auto a = std::make_unique<QApplication>(argc, argv);
-    // Tests that send mouse events make Qt create its input-device registry on first use. Made
-    // here, while the application is being set up, the registry outlives the application at exit.
-    QPointingDevice::primaryPointingDevice();
-    return a;
-  }();
+  // Never destroyed: tearing Qt down among the other static objects at exit is not safe.
+  static auto* const app = new QApplication(argc, argv);
   return *app;
 }
 

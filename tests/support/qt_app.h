@@ -1,5 +1,5 @@
 #pragma once
-// The one QApplication of a test program, created on first use (widgets need it).
+// The one QApplication of a test program, made on first use (widgets need it; tests run offscreen).
 
 class QApplication;
 

@@ -1,0 +1,44 @@
+#pragma once
+// The file open and save dialogs. Tests install a fake that answers with chosen files or a cancel.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace bx::platform {
+
+struct FileDialogFilter {
+  QString name;     // "Steuerdateien"
+  QString pattern;  // "*.dat;*.txt"
+};
+
+struct FileDialogRequest {
+  QWidget* owner = nullptr;
+  bool open = true;  // open dialog, else save dialog
+  QString title;
+  QString folder;     // folder shown first
+  QString file_name;  // initial content of the name field
+  QString default_suffix;
+  QList<FileDialogFilter> filters;
+  int filter_index = 1;  // 1-based
+  bool file_must_exist = false;
+  bool overwrite_prompt = false;
+  bool multi_select = false;
+};
+
+struct FileDialogResult {
+  bool accepted = false;
+  QStringList files;     // full paths, in the order given
+  int filter_index = 1;  // 1-based: the filter the user left selected
+};
+
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+  virtual FileDialogResult run(const FileDialogRequest& request) = 0;
+
+  static FileDialogs& real();
+};
+
+}  // namespace bx::platform

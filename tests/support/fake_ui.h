@@ -1,0 +1,52 @@
+#pragma once
+// Fakes of the UI services: each records what the program asked and answers as the test says,
+// so that no test ever waits on a modal dialog. Each installs itself for its lifetime.
+
+#include <QFont>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/qt/ui/file_dialogs.h"
+#include "platform/qt/ui/font_dialog.h"
+#include "platform/qt/ui/modal_dialogs.h"
+#include "platform/qt/ui/service.h"
+
+namespace bx::test {
+
+// Runs no event loop: `answer` acts on the dialog (press a button, close it) and gives the result;
+// without one the dialog is rejected.
+class FakeModalDialogs final : public platform::ModalDialogs {
+ public:
+  int run(QDialog& dialog) override;
+
+  std::function<int(QDialog&)> answer;
+  int runs = 0;
+
+ private:
+  platform::ScopedService<platform::ModalDialogs> scope_{*this};
+};
+
+class FakeFontDialog final : public platform::FontDialog {
+ public:
+  std::optional<QFont> choose(const platform::FontDialogRequest& request) override;
+
+  std::optional<QFont> answer;  // nothing: the user cancels
+  std::vector<platform::FontDialogRequest> requests;
+
+ private:
+  platform::ScopedService<platform::FontDialog> scope_{*this};
+};
+
+class FakeFileDialogs final : public platform::FileDialogs {
+ public:
+  platform::FileDialogResult run(const platform::FileDialogRequest& request) override;
+
+  platform::FileDialogResult answer;  // not accepted unless the test says so
+  std::vector<platform::FileDialogRequest> requests;
+
+ private:
+  platform::ScopedService<platform::FileDialogs> scope_{*this};
+};
+
+}  // namespace bx::test
