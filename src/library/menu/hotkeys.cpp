@@ -5,6 +5,7 @@
 #include <string>
 
 #include "library/text/blank.h"
+#include "library/text/fast_string.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::library {
@@ -17,7 +18,7 @@ unsigned char lowered(char c) { return platform::cp1252_lower(static_cast<unsign
 
 // Digits, the letters a to z and the characters 223 to 255 (ß, à to ÿ) may be hot keys.
 bool passes_letter_test(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c >= 223;
+  return !FASTANSISELECT(std::string(1, static_cast<char>(c)), kAnsiDigit | kAnsiSmall | kAnsiAccentSmall).empty();
 }
 
 void remove_ampersands(std::string& caption) { std::erase(caption, '&'); }

@@ -51,8 +51,6 @@ class MENUEXACC {
 
 // The tool bar: 16 x 16 pictures without titles, in the owner's tool-bar area.
 class MENEXTBR : public QToolBar {
-  Q_OBJECT
-
  public:
   explicit MENEXTBR(QWidget* parent = nullptr);
 };
