@@ -1,0 +1,76 @@
+#include "core/register/definitions.h"
+
+#include "core/register/krypt.h"
+#include "platform/sys/files.h"
+#include "platform/sys/fs_path.h"
+#include "platform/text/cp1252.h"
+
+namespace bx::core {
+
+std::string IndexDefinition::key(const platform::RecordView& record) const {
+  std::string clear;
+  for (const KeyPart& part : parts) {
+    std::string value = KRYPT(record.get(part.field));
+    if (part.left != 0 && value.size() > part.left) value.resize(part.left);
+    clear += part.upper ? platform::cp1252_upper(value) : value;
+  }
+  return KRYPTS(clear);
+}
+
+platform::KeyFunction IndexDefinition::key_function() const {
+  return [this](const platform::RecordView& r) { return key(r); };
+}
+
+namespace {
+
+std::vector<TableDefinition> make_definitions() {
+  return {
+      {"TKME.DBF",
+       {{"TKMENAME", "kryptS(Upper(krypt(left(TK25NAME,20))))", {{"TK25NAME", 20, true}}},
+        {"TKMENR", "kryptS(krypt(TK25NR))", {{"TK25NR"}}},
+        {"TKMELAND", "kryptS(krypt(AGSLAND) + upper(krypt(left(TK25NAME,8))))",
+         {{"AGSLAND"}, {"TK25NAME", 8, true}}},
+        {"TKMEORT", "kryptS(krypt(AGSORT))", {{"AGSORT"}}}}},
+      {"LAND.DBF",
+       {{"LAND", "kryptS(krypt(AGS))", {{"AGS"}}},
+        {"LANDNAME", "kryptS(upper(krypt(BUNDESLAND)))", {{"BUNDESLAND", 0, true}}}}},
+      {"ORT.DBF",
+       {{"ORTORT", "kryptS(upper(krypt(left(ORT,20))))", {{"ORT", 20, true}}},
+        {"ORTBREIT", "kryptS(krypt(BREITE_B))", {{"BREITE_B"}}},
+        {"ORTLAND", "kryptS(krypt(left(AGS,2)) + upper(krypt(left(ORT,20))))", {{"AGS", 2}, {"ORT", 20, true}}},
+        {"ORTAGS", "kryptS(krypt(AGS))", {{"AGS"}}},
+        {"ORTREGBZ", "kryptS(krypt(left(AGS,3)) + Upper(krypt(left(ORT,20))))", {{"AGS", 3}, {"ORT", 20, true}}},
+        {"ORTKREIS", "kryptS(krypt(left(AGS,5)) + Upper(krypt(left(ORT,20))))", {{"AGS", 5}, {"ORT", 20, true}}}}},
+      {"TKKL.DBF",
+       {{"TKKLNR", "kryptS(krypt(TKKLNR))", {{"TKKLNR"}}},
+        {"TKKLNAME", "kryptS(krypt(TKKLTYP) + Upper(krypt(left(TKKLNAME,20))))",
+         {{"TKKLTYP"}, {"TKKLNAME", 20, true}}}}},
+      {"KREIS.DBF",
+       {{"KRAGS", "kryptS(krypt(AGS))", {{"AGS"}}},
+        {"KRKREIS", "kryptS(Upper(krypt(left(KREIS,20))))", {{"KREIS", 20, true}}}}},
+      {"REGBEZ.DBF",
+       {{"RBAGS", "kryptS(krypt(AGS))", {{"AGS"}}},
+        {"RBREGBEZ", "kryptS(Upper(krypt(left(REGBEZ,20))))", {{"REGBEZ", 20, true}}}}},
+  };
+}
+
+}  // namespace
+
+const TableDefinition& table_definition(RegisterTable table) {
+  static const std::vector<TableDefinition> definitions = make_definitions();
+  return definitions[static_cast<std::size_t>(table)];
+}
+
+const std::array<std::string_view, 18>& index_check_order() {
+  static constexpr std::array<std::string_view, 18> order = {
+      "tkmenr", "tkmename", "tkmeland", "tkmeort", "land",  "landname", "ortort", "ortbreit", "ortland",
+      "ortregbz", "ortkreis", "tkklnr", "ortags", "krags", "krkreis", "rbags", "rbregbez", "tkklname"};
+  return order;
+}
+
+bool build_index(platform::Table& table, const IndexDefinition& index, const std::string& index_folder) {
+  const auto path = platform::resolve_file_nocase(platform::fs_path(index_folder), std::string(index.stem) + ".ntx");
+  return table.create_index(path, std::string(index.key_text), index.key_function(), index.unique);
+}
+
+}  // namespace bx::core

@@ -1,0 +1,54 @@
+#pragma once
+// The six register tables and their eighteen index definitions: file names, index stems in
+// each server's order, the key texts stored in the index files and the key computations.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/table/table.h"
+
+namespace bx::core {
+
+// One part of an index key: a stored field, unscrambled, cut to its first `left` characters
+// (all when 0) and upper-cased when `upper` is set.
+struct KeyPart {
+  std::string_view field;
+  std::size_t left = 0;
+  bool upper = false;
+};
+
+struct IndexDefinition {
+  std::string_view stem;      // file stem in upper case, e.g. "TKMENAME"
+  std::string_view key_text;  // the key expression stored in the index file
+  std::vector<KeyPart> parts; // joined in order and scrambled once with KRYPTS
+  bool unique = false;
+
+  // The key of a record: KRYPTS of the joined clear parts.
+  std::string key(const platform::RecordView& record) const;
+  // key() as a callable; it refers to this definition, which must outlive it.
+  platform::KeyFunction key_function() const;
+};
+
+struct TableDefinition {
+  std::string_view file;  // e.g. "TKME.DBF"
+  std::vector<IndexDefinition> indexes;
+};
+
+enum class RegisterTable { Tk25, Land, Lokal, TkKl, Kreis, RegBez };
+
+// The definition of one register table; tables are listed in opening order.
+const TableDefinition& table_definition(RegisterTable table);
+inline constexpr std::array<RegisterTable, 6> kRegisterTables = {
+    RegisterTable::Tk25, RegisterTable::Land, RegisterTable::Lokal,
+    RegisterTable::TkKl, RegisterTable::Kreis, RegisterTable::RegBez};
+
+// The index stems in the order in which the start-up checks them (lower case).
+const std::array<std::string_view, 18>& index_check_order();
+
+// Builds the index file `index_folder` + stem + ".ntx" (an existing file of that name in any
+// case is replaced) over the open table; it becomes the table's only open index.
+bool build_index(platform::Table& table, const IndexDefinition& index, const std::string& index_folder);
+
+}  // namespace bx::core

@@ -1,0 +1,104 @@
+#include "core/register/open_close.h"
+
+#include <system_error>
+
+#include "core/register/globals.h"
+#include "core/services.h"
+#include "platform/sys/files.h"
+#include "platform/sys/fs_path.h"
+#include "platform/text/cp1252.h"
+
+namespace bx::core {
+
+using namespace platform::literals;
+
+std::unique_ptr<DBTK25> oDbTk25;
+std::unique_ptr<DBLAND> oDbLand;
+std::unique_ptr<DBLOKAL> oDbLokal;
+std::unique_ptr<DBTKKL> oDbTkKl;
+std::unique_ptr<DBKREIS> oDbKreis;
+std::unique_ptr<DBREGBEZ> oDbRegBez;
+
+namespace {
+
+// When one of the eighteen index files is missing, erases all that exist (in any case of their
+// names) and answers true.
+bool erase_indexes_when_one_is_missing(const std::string& index_folder) {
+  const auto& stems = index_check_order();
+  bool missing = false;
+  for (const auto stem : stems)
+    if (!platform::FFILE(index_folder + std::string(stem) + ".ntx")) {
+      missing = true;
+      break;
+    }
+  if (!missing) return false;
+  const auto folder = platform::fs_path(index_folder);
+  for (const auto stem : stems) {
+    const std::string name = std::string(stem) + ".ntx";
+    while (auto found = platform::find_file_nocase(folder, name)) {
+      std::error_code ec;
+      if (!std::filesystem::remove(*found, ec)) break;
+    }
+  }
+  return true;
+}
+
+// Creates the server of one table into its global; the message when that fails.
+template <class Server>
+std::string open_server(std::unique_ptr<Server>& global, const RegisterPaths& paths) {
+  const std::string file(table_definition(Server::kTable).file);
+  if (!platform::FFILE(paths.cDaten + file))
+    return "Die Datenbank " + file + "\nkonnte nicht gefunden werden!";
+  global = std::make_unique<Server>(paths);
+  if (!global->used()) {
+    global->close();
+    global.reset();
+    return "Die Datenbank " + file + "\n" + std::string("kann nicht geöffnet werden!"_cp);
+  }
+  return {};
+}
+
+template <class Server>
+void close_server(std::unique_ptr<Server>& global) {
+  if (!global) return;
+  global->close();
+  global.reset();
+}
+
+}  // namespace
+
+bool DBOEFFNEN(const RegisterPaths& paths) {
+  const bool rebuild = erase_indexes_when_one_is_missing(paths.cIndex);
+  services().pointer(Pointer::Hourglass);
+  std::unique_ptr<WaitNotice> notice;
+  if (rebuild)
+    notice = services().wait_notice(paths.cProgName,
+                                    "Die Indexdateien werden erneuert!\n\n"
+                                    "Die Neuindexierung nimmt\n"
+                                    "nur beim ersten Programmaufruf\n"
+                                    "etwas Zeit in Anspruch!");
+  std::string message = open_server(oDbTk25, paths);
+  if (message.empty()) message = open_server(oDbLand, paths);
+  if (message.empty()) message = open_server(oDbLokal, paths);
+  if (message.empty()) message = open_server(oDbTkKl, paths);
+  if (message.empty()) message = open_server(oDbKreis, paths);
+  if (message.empty()) message = open_server(oDbRegBez, paths);
+  notice.reset();
+  services().pointer(Pointer::Normal);
+  if (!message.empty()) {
+    services().message_box(paths.cProgName + " Service", message + "\r\nDas Programm wird beendet!", BoxIcon::Stop);
+    return false;
+  }
+  return true;
+}
+
+void DBSCHLIESSEN() {
+  close_server(oDbTk25);
+  close_server(oDbLand);
+  close_server(oDbLokal);
+  close_server(oDbTkKl);
+  close_server(oDbKreis);
+  close_server(oDbRegBez);
+}
+
+}  // namespace bx::core

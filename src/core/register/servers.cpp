@@ -1,0 +1,86 @@
+#include "core/register/servers.h"
+
+#include "core/register/krypt.h"
+#include "core/services.h"
+#include "platform/sys/files.h"
+#include "platform/sys/fs_path.h"
+#include "platform/text/cp1252.h"
+
+namespace bx::core {
+
+namespace {
+
+std::string index_file(const std::string& folder, std::string_view stem) {
+  return folder + std::string(stem) + ".ntx";
+}
+
+}  // namespace
+
+DbServer::DbServer(RegisterTable table, const RegisterPaths& paths) : index_folder_(paths.cIndex) {
+  const TableDefinition& def = table_definition(table);
+  open(platform::resolve_file_nocase(platform::fs_path(paths.cDaten), def.file), platform::OpenMode::SharedReadOnly);
+  for (const IndexDefinition& index : def.indexes) {
+    AINDEXDATEIEN.emplace_back(index.stem);
+    AINDEXSCHLUESSEL.push_back({std::string(index.key_text), index.key_function(), index.unique});
+  }
+  if (!used()) return;
+  INDEXCHECK();
+  INDEXOPEN();
+  if (used()) set_order(1);
+}
+
+DbServer& DbServer::INDEXCHECK() {
+  for (std::size_t n = 0; n < AINDEXDATEIEN.size() && used(); ++n) {
+    const std::string& stem = AINDEXDATEIEN[n];
+    if (platform::FFILE(index_file(index_folder_, stem))) continue;
+    services().status(StatusKind::Control, "Index " + stem + " wird erzeugt...");
+    const IndexKey& k = AINDEXSCHLUESSEL[n];
+    const auto path = platform::fs_path(index_file(index_folder_, stem));
+    // A server without all its indexes would answer from the wrong order: it closes, and
+    // error() keeps the reason.
+    if (!create_index(path, k.key_text, k.key, k.unique)) close();
+    close_indexes();
+  }
+  return *this;
+}
+
+DbServer& DbServer::INDEXOPEN() {
+  for (const std::string& stem : AINDEXDATEIEN) {
+    if (!used()) break;
+    const auto path = platform::resolve_file_nocase(platform::fs_path(index_folder_), stem + ".ntx");
+    if (!open_index(path)) close();
+  }
+  return *this;
+}
+
+bool DbServer::SEEK(std::string_view uKey, bool lSoft) {
+  const std::string text = platform::cp1252_upper(key_text());
+  if (text.find("KRYPTS") != std::string::npos) return seek(KRYPTS(uKey), lSoft);
+  return seek(uKey, lSoft);
+}
+
+std::string DbServer::clear(std::string_view field) const { return KRYPT(get(field)); }
+
+DBLOKAL& DBLOKAL::FILTERTYP(int nTyp) {
+  auto main_places = [](const platform::RecordView& r) { return r.number("TYP") <= 4; };
+  auto place_parts = [](const platform::RecordView& r) { return r.number("TYP") >= 5; };
+  if (nTyp == 4) nTyp = nLetzterFilter;  // 0: nothing set yet, nothing happens
+  switch (nTyp) {
+    case 1:
+      set_filter(main_places, "_FIELD->TYP <= 4");
+      nLetzterFilter = 1;
+      break;
+    case 2:
+      set_filter(place_parts, "_FIELD->TYP >= 5");
+      nLetzterFilter = 2;
+      break;
+    case 3:
+      clear_filter();
+      break;
+    default:
+      break;
+  }
+  return *this;
+}
+
+}  // namespace bx::core

@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <map>
+
+#include "core/register/globals.h"
+#include "core/register/open_close.h"
+#include "platform/table/ntx.h"
+#include "platform/text/cp1252.h"
+#include "register_fixture.h"
+#include "support/fake_services.h"
+
+using namespace bx::core;
+using namespace bx::platform::literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kBuildOrder = {"TKMENAME", "TKMENR",   "TKMELAND", "TKMEORT",  "LAND",     "LANDNAME",
+                                              "ORTORT",   "ORTBREIT", "ORTLAND",  "ORTAGS",   "ORTREGBZ", "ORTKREIS",
+                                              "TKKLNR",   "TKKLNAME", "KRAGS",    "KRKREIS",  "RBAGS",    "RBREGBEZ"};
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// Sets every file of a folder to an old modification time, so rewritten files stand out.
+void age_files(const fs::path& folder) {
+  for (const auto& e : fs::directory_iterator(folder))
+    fs::last_write_time(e.path(), fs::file_time_type::clock::now() - std::chrono::hours(24 * 365));
+}
+
+// The files of a folder by name, each with whether it was written since age_files.
+std::map<std::string, bool> fresh_files(const fs::path& folder) {
+  std::map<std::string, bool> out;
+  for (const auto& e : fs::directory_iterator(folder))
+    out[e.path().filename().string()] =
+        fs::last_write_time(e.path()) > fs::file_time_type::clock::now() - std::chrono::hours(24);
+  return out;
+}
+
+class Register : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    DBSCHLIESSEN();
+    DBLOKAL::nLetzterFilter = 0;
+  }
+  bool open_register() {
+    const bool ok = DBOEFFNEN(reg.paths());
+    return ok;
+  }
+  bx::test::RegisterFixture reg;
+};
+
+}  // namespace
+
+TEST_F(Register, FirstOpeningBuildsEveryIndexBehindTheNoticeAndTheNextOnlyOpens) {
+  {
+    bx::test::FakeServices ui;
+    ASSERT_TRUE(open_register());
+    ASSERT_EQ(ui.notices.size(), 1u);
+    EXPECT_EQ(ui.notices[0].caption, "BLATTIX");
+    EXPECT_EQ(ui.notices[0].text,
+              "Die Indexdateien werden erneuert!\n\nDie Neuindexierung nimmt\nnur beim ersten Programmaufruf\n"
+              "etwas Zeit in Anspruch!");
+    EXPECT_EQ(ui.open_notices, 0);
+    std::vector<std::string> expected;
+    for (const auto& stem : kBuildOrder) expected.push_back("Index " + stem + " wird erzeugt...");
+    EXPECT_EQ(ui.control_texts, expected);
+    EXPECT_EQ(ui.pointers, (std::vector<Pointer>{Pointer::Hourglass, Pointer::Normal}));
+    EXPECT_TRUE(ui.boxes.empty());
+  }
+  EXPECT_EQ(fresh_files(reg.index()).size(), 18u);
+  EXPECT_EQ(fresh_files(reg.data()).size(), 6u);  // the data folder is only read
+  for (const DbServer* s : std::initializer_list<const DbServer*>{oDbTk25.get(), oDbLand.get(), oDbLokal.get(),
+                                                                  oDbTkKl.get(), oDbKreis.get(), oDbRegBez.get()}) {
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->used());
+    EXPECT_EQ(s->order(), 1u);
+    EXPECT_EQ(s->index_count(), s->AINDEXDATEIEN.size());
+  }
+  DBSCHLIESSEN();
+  EXPECT_EQ(oDbTk25, nullptr);
+  EXPECT_EQ(oDbRegBez, nullptr);
+  DBSCHLIESSEN();  // a second time: nothing left to close
+
+  age_files(reg.index());
+  bx::test::FakeServices ui;
+  ASSERT_TRUE(open_register());
+  EXPECT_TRUE(ui.notices.empty());
+  EXPECT_TRUE(ui.control_texts.empty());
+  for (const auto& [name, fresh] : fresh_files(reg.index())) EXPECT_FALSE(fresh) << name << " was written";
+}
+
+TEST_F(Register, OneMissingIndexRenewsAllEighteen) {
+  ASSERT_TRUE(open_register());
+  DBSCHLIESSEN();
+  fs::remove(reg.index() / "RBREGBEZ.ntx");
+  fs::rename(reg.index() / "TKMENR.ntx", reg.index() / "tkmenr.NTX");  // names match in any case
+  age_files(reg.index());
+
+  bx::test::FakeServices ui;
+  ASSERT_TRUE(open_register());
+  EXPECT_EQ(ui.notices.size(), 1u);
+  EXPECT_EQ(ui.control_texts.size(), 18u);
+  const auto after = fresh_files(reg.index());
+  EXPECT_EQ(after.size(), 18u);
+  EXPECT_EQ(after.count("tkmenr.NTX"), 0u);
+  for (const auto& [name, fresh] : after) EXPECT_TRUE(fresh) << name << " was not rebuilt";
+}
+
+TEST_F(Register, IndexFilesInAnotherCaseCountAsPresent) {
+  ASSERT_TRUE(open_register());
+  DBSCHLIESSEN();
+  for (const auto& e : std::vector<fs::path>(fs::directory_iterator(reg.index()), {})) {
+    fs::rename(e, reg.index() / bx::platform::cp1252_lower(e.filename().string()));
+  }
+  fs::rename(reg.data() / "KREIS.DBF", reg.data() / "kreis.dbf");
+  bx::test::FakeServices ui;
+  ASSERT_TRUE(open_register());
+  EXPECT_TRUE(ui.notices.empty());
+  EXPECT_TRUE(ui.control_texts.empty());
+}
+
+TEST_F(Register, MissingTableStopsTheOpeningWithItsMessage) {
+  fs::remove(reg.data() / "KREIS.DBF");
+  bx::test::FakeServices ui;
+  EXPECT_FALSE(open_register());
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].caption, "BLATTIX Service");
+  EXPECT_EQ(ui.boxes[0].text, "Die Datenbank KREIS.DBF\nkonnte nicht gefunden werden!\r\nDas Programm wird beendet!");
+  EXPECT_TRUE(oDbTk25 && oDbLand && oDbLokal && oDbTkKl);
+  EXPECT_TRUE(oDbTk25->used() && oDbTkKl->used());
+  EXPECT_EQ(oDbKreis, nullptr);
+  EXPECT_EQ(oDbRegBez, nullptr);
+  EXPECT_EQ(ui.pointers.back(), Pointer::Normal);
+  EXPECT_EQ(ui.open_notices, 0);
+}
+
+TEST_F(Register, DamagedFilesMakeTheirServerUnopenable) {
+  const struct {
+    const char* name;
+    fs::path file;
+    std::string text;
+  } cases[] = {
+      {"cut table", reg.data() / "ORT.DBF", "Die Datenbank ORT.DBF"},
+      {"garbage index", reg.index() / "TKMEORT.ntx", "Die Datenbank TKME.DBF"},
+  };
+  ASSERT_TRUE(open_register());
+  DBSCHLIESSEN();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bx::test::RegisterFixture fresh;
+    ASSERT_TRUE(DBOEFFNEN(fresh.paths()));
+    DBSCHLIESSEN();
+    const fs::path target = (c.file.parent_path() == reg.data() ? fresh.data() : fresh.index()) / c.file.filename();
+    fs::resize_file(target, 300);  // records (or the index header) cut off
+    bx::test::FakeServices ui;
+    EXPECT_FALSE(DBOEFFNEN(fresh.paths()));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, c.text + "\n" + std::string("kann nicht geöffnet werden!"_cp) +
+                                    "\r\nDas Programm wird beendet!");
+    DBSCHLIESSEN();
+  }
+  EXPECT_EQ(oDbLokal, nullptr);
+}
+
+TEST_F(Register, IndexFilesHoldTheirKeyTexts) {
+  ASSERT_TRUE(open_register());
+  const std::map<std::string, std::string> texts = {
+      {"TKMENAME", "kryptS(Upper(krypt(left(TK25NAME,20))))"},
+      {"TKMENR", "kryptS(krypt(TK25NR))"},
+      {"TKMELAND", "kryptS(krypt(AGSLAND) + upper(krypt(left(TK25NAME,8))))"},
+      {"TKMEORT", "kryptS(krypt(AGSORT))"},
+      {"LAND", "kryptS(krypt(AGS))"},
+      {"LANDNAME", "kryptS(upper(krypt(BUNDESLAND)))"},
+      {"ORTORT", "kryptS(upper(krypt(left(ORT,20))))"},
+      {"ORTBREIT", "kryptS(krypt(BREITE_B))"},
+      {"ORTLAND", "kryptS(krypt(left(AGS,2)) + upper(krypt(left(ORT,20))))"},
+      {"ORTAGS", "kryptS(krypt(AGS))"},
+      {"ORTREGBZ", "kryptS(krypt(left(AGS,3)) + Upper(krypt(left(ORT,20))))"},
+      {"ORTKREIS", "kryptS(krypt(left(AGS,5)) + Upper(krypt(left(ORT,20))))"},
+      {"TKKLNR", "kryptS(krypt(TKKLNR))"},
+      {"TKKLNAME", "kryptS(krypt(TKKLTYP) + Upper(krypt(left(TKKLNAME,20))))"},
+      {"KRAGS", "kryptS(krypt(AGS))"},
+      {"KRKREIS", "kryptS(Upper(krypt(left(KREIS,20))))"},
+      {"RBAGS", "kryptS(krypt(AGS))"},
+      {"RBREGBEZ", "kryptS(Upper(krypt(left(REGBEZ,20))))"},
+  };
+  for (const auto& [stem, text] : texts) {
+    std::string error;
+    const auto x = bx::platform::NtxIndex::open(reg.index() / (stem + ".ntx"), error);
+    ASSERT_TRUE(x) << error;
+    EXPECT_EQ(x->key_text(), text) << stem;
+    EXPECT_FALSE(x->unique());
+  }
+  EXPECT_EQ(oDbLokal->key_text(4), texts.at("ORTAGS"));
+}
+
+TEST_F(Register, SeeksScrambleTheClearKeyAndFindPrefixes) {
+  ASSERT_TRUE(open_register());
+  DBTK25& tk = *oDbTk25;
+  ASSERT_TRUE(tk.set_order(2));
+  EXPECT_TRUE(tk.SEEK("5025"));
+  EXPECT_EQ(tk.TK25NR(), "5025");
+  EXPECT_EQ(tk.TK25NAME(), "Erfurt West" + std::string(19, ' '));  // clear, with its trailing blanks
+  EXPECT_EQ(tk.AGSORT(), "16051000");
+  EXPECT_TRUE(tk.SEEK("50"));  // the first sheet number that begins with "50"
+  EXPECT_EQ(tk.TK25NR(), "5025");
+  EXPECT_FALSE(tk.SEEK("5027"));
+  EXPECT_TRUE(tk.eof());
+  EXPECT_FALSE(tk.SEEK("5027", true));  // soft: on the next greater number
+  EXPECT_EQ(tk.TK25NR(), "5030");
+
+  ASSERT_TRUE(tk.set_order(1));
+  EXPECT_TRUE(tk.SEEK("ERFU"));  // first four letters, upper-cased
+  EXPECT_EQ(trimmed(tk.TK25NAME()), "Erfurt Ost");
+  EXPECT_TRUE(tk.SEEK("\xD6HRINGEN"));
+  EXPECT_EQ(tk.TK25NR(), "6824");
+
+  ASSERT_TRUE(tk.set_order(3));  // state key, then the first 8 letters of the name
+  EXPECT_TRUE(tk.SEEK("06ERBACH"));
+  EXPECT_EQ(tk.TK25NR(), "5030");
+
+  DBLOKAL& ort = *oDbLokal;
+  EXPECT_TRUE(ort.SEEK("KASS"));
+  EXPECT_EQ(trimmed(ort.ORT()), "Kassel");
+  EXPECT_EQ(ort.LAENGE(), "092945.0");
+  EXPECT_EQ(ort.BREITE(), "511900.0");
+  EXPECT_EQ(ort.TYP(), 1.0);
+  ASSERT_TRUE(ort.set_order(2));  // latitude band 50°58' to 51°20': a soft seek starts the scan
+  std::vector<std::string> band;
+  for (ort.SEEK("505800.0", true); !ort.eof() && ort.BREITE() < "512000.0"; ort.skip()) band.push_back(trimmed(ort.ORT()));
+  EXPECT_EQ(band, (std::vector<std::string>{"Erfurt", "Erfurt-Nord", "Kasseler Au", "Kassel"}));
+
+  EXPECT_TRUE(oDbKreis->SEEK("01058"));
+  EXPECT_EQ(trimmed(oDbKreis->KREIS()), std::string("Rendsburg-Eckernförde"_cp));
+  EXPECT_EQ(oDbKreis->KFZ(), "RD ");
+  ASSERT_TRUE(oDbTkKl->set_order(2));
+  EXPECT_TRUE(oDbTkKl->SEEK("C ERFURT"));
+  EXPECT_EQ(oDbTkKl->TKKLNR(), "C5130 ");
+  EXPECT_EQ(oDbTkKl->TKKLTYP(), "C ");
+  ASSERT_TRUE(oDbLand->set_order(2));
+  EXPECT_TRUE(oDbLand->SEEK("TH\xDC"));
+  EXPECT_EQ(oDbLand->AGS(), "16");
+  EXPECT_EQ(trimmed(oDbLand->PLZORT()), "99086 Erfurt");
+  EXPECT_TRUE(oDbRegBez->SEEK("064"));
+  EXPECT_EQ(trimmed(oDbRegBez->REGBEZ()), "Darmstadt");
+}
+
+TEST_F(Register, NameIndexesKeepTheOrderOfTheClearNames) {
+  ASSERT_TRUE(open_register());
+  auto walk = [](DbServer& s, auto clear) {
+    std::vector<std::string> out;
+    for (s.go_top(); !s.eof(); s.skip()) out.push_back(bx::platform::cp1252_upper(trimmed(clear())));
+    return out;
+  };
+  const auto names = walk(*oDbTk25, [] { return oDbTk25->TK25NAME(); });
+  EXPECT_EQ(names, (std::vector<std::string>{"ERBACH", "ERFURT OST", "ERFURT WEST", "KASSEL WEST", "RENDSBURG",
+                                             "\xD6HRINGEN"}));
+  const auto places = walk(*oDbLokal, [] { return oDbLokal->ORT(); });
+  EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << testing::PrintToString(places);
+  EXPECT_EQ(places.size(), 6u);
+  ASSERT_TRUE(oDbLokal->set_order(6));  // county key, then name
+  std::vector<std::string> ags;
+  for (oDbLokal->go_top(); !oDbLokal->eof(); oDbLokal->skip()) ags.push_back(oDbLokal->AGS() + oDbLokal->ORT());
+  EXPECT_TRUE(std::is_sorted(ags.begin(), ags.end()));
+}
+
+TEST_F(Register, PlaceFilterFollowsItsFourRules) {
+  ASSERT_TRUE(open_register());
+  const struct {
+    std::vector<int> calls;
+    std::string filter;
+    int last;
+  } cases[] = {
+      {{4}, "", 0},  // nothing set yet: 4 does nothing
+      {{1}, "_FIELD->TYP <= 4", 1},
+      {{2}, "_FIELD->TYP >= 5", 2},
+      {{2, 3}, "", 2},
+      {{2, 3, 4}, "_FIELD->TYP >= 5", 2},
+      {{1, 2, 3, 4}, "_FIELD->TYP >= 5", 2},
+      {{1, 9}, "_FIELD->TYP <= 4", 1},
+      {{1, 0, 3, 4}, "_FIELD->TYP <= 4", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.calls));
+    DBLOKAL::nLetzterFilter = 0;
+    oDbLokal->FILTERTYP(3);
+    for (int n : c.calls) oDbLokal->FILTERTYP(n);
+    EXPECT_EQ(oDbLokal->filter_text(), c.filter);
+    EXPECT_EQ(DBLOKAL::nLetzterFilter, c.last);
+  }
+
+  // The filter hides places from seeks and steps.
+  DBLOKAL& ort = *oDbLokal;
+  ASSERT_TRUE(ort.set_order(4));
+  ort.FILTERTYP(1);
+  ASSERT_TRUE(ort.SEEK("16051000"));
+  EXPECT_EQ(trimmed(ort.ORT()), "Erfurt");
+  ort.skip();
+  EXPECT_TRUE(ort.eof());
+  EXPECT_FALSE(ort.SEEK("06611000") && trimmed(ort.ORT()) == "Kasseler Au");
+  ort.FILTERTYP(2);
+  ASSERT_TRUE(ort.SEEK("16051000"));
+  EXPECT_EQ(trimmed(ort.ORT()), "Erfurt-Nord");
+  ASSERT_TRUE(ort.set_order(1));
+  EXPECT_FALSE(ort.SEEK("RENDSBURG"));  // a main place, hidden among the place parts
+  ort.FILTERTYP(3);
+  EXPECT_TRUE(ort.SEEK("RENDSBURG"));
+}
