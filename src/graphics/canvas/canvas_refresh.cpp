@@ -1,0 +1,35 @@
+// Refresh image, clip region and device values of the canvas.
+
+#include "graphics/canvas/graphics.h"
+#include "graphics/objects/refresh_objects.h"
+
+namespace bx::graphics {
+
+GRAPHICS& GRAPHICS::SETCLIPREGION() { return SETCLIPREGION(0, 0, _ODIM.width(), _ODIM.height(), 0, 0); }
+
+GRAPHICS& GRAPHICS::SETCLIPREGION(double x, double y, double width, double height, int nMode, int nOrigin) {
+  return draw_new<OBJECTCLIPREGION>(x, y, width, height, nMode, nOrigin);
+}
+
+GRAPHICS& GRAPHICS::INTERNFREEREFRESHBMP() {
+  _PREFRESHMEMDC.reset();
+  _PREFRESHBMP.reset();
+  return *this;
+}
+
+GRAPHICS& GRAPHICS::INTERNFREESAVEDBMP() {
+  _PSAVEMEMDC.reset();
+  _PSAVEBMP.reset();
+  return *this;
+}
+
+GRAPHICS& GRAPHICS::INTERNGETDEVVALUES() { return draw_new<OBJECTDEVICEVALUES>(); }
+
+GRAPHICS& GRAPHICS::INTERNGENREFRESHBMP() {
+  if (_PREFRESHMEMDC) INTERNFREEREFRESHBMP();
+  return draw_new<OBJECTREFRESHBMPGEN>();
+}
+
+GRAPHICS& GRAPHICS::INTERNREFRESH(const BoundingBox& oBox) { return draw_new<OBJECTREFRESHBMP>(oBox); }
+
+}  // namespace bx::graphics

@@ -1,0 +1,286 @@
+#pragma once
+// GRAPHICS: the canvas of the drawing kit, the drawing context of one device (window, printer,
+// memory bitmap or metafile). It holds the drawing state, the world coordinate system and the
+// refresh image of a window device; it keeps no list of what was drawn. Each drawing method makes
+// one short-lived drawing object (an OBJECTSHAPE) and has the device draw it (draw_new).
+//
+// The class is declared here whole; its methods are defined in one source file per group:
+//   canvas_init.cpp     construction, destruction, device binding (INTERNSETDEVPAR)
+//   canvas_world.cpp    world system, anchors, device queries, line/marker/raster setters
+//   canvas_colours.cpp  colour setters and conversions, grey mode, fill pattern
+//   canvas_refresh.cpp  refresh image, clip region, device values
+//   canvas_lines.cpp    lines, line groups, points, point groups, point colour
+// Further groups add their own canvas_<group>.cpp and declare their methods in the marked
+// section of this header below.
+//
+// Device pixels: x to the right, y upward, origin at the lower-left corner of the device's canvas
+// area. World point (x, y) lies at device pixel (_NOFFSETX + whole(x * _FFACTORX),
+// _NOFFSETY + whole(y * _FFACTORY)); see world_to_device.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include "graphics/colour/color.h"
+#include "graphics/devices/canvas_device.h"
+#include "graphics/kit/kit.h"
+#include "graphics/objects/point_list.h"
+#include "platform/qt/gdi/image_dc.h"
+
+namespace bx::graphics {
+
+class SHAPEHANDLE;
+
+// Colour values: RGB = red + 256 * green + 65536 * blue; BGR = blue + 256 * green + 65536 * red.
+using RgbValue = std::uint32_t;
+
+// A rectangle in device pixels with y up: left, bottom, width, height.
+struct BoundingBox {
+  int left = 0;
+  int bottom = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// Anchor codes: which point of a figure a given position denotes.
+enum Anchor : int {
+  kAnchorLowerLeft = 0,
+  kAnchorMiddleLeft = 1,
+  kAnchorUpperLeft = 2,
+  kAnchorMiddleTop = 3,
+  kAnchorUpperRight = 4,
+  kAnchorMiddleRight = 5,
+  kAnchorLowerRight = 6,
+  kAnchorMiddleBottom = 7,
+  kAnchorCentre = 10,
+};
+
+class GRAPHICS {
+ public:
+  // INIT with the device alone: the drawing area follows the device's canvas area.
+  explicit GRAPHICS(CanvasDevice& device);
+  // INIT (device, width, height): fixed area at (0, 0).
+  GRAPHICS(CanvasDevice& device, int nWidth, int nHeight);
+  // INIT (device, x, y, width, height): fixed area at (x, y).
+  GRAPHICS(CanvasDevice& device, int nX, int nY, int nWidth, int nHeight);
+  // DESTROY: frees the refresh and save images, the font and the shapefile layers.
+  ~GRAPHICS();
+  GRAPHICS(const GRAPHICS&) = delete;
+  GRAPHICS& operator=(const GRAPHICS&) = delete;
+
+  // ---- device binding and world system (canvas_init.cpp, canvas_world.cpp) ----
+  GRAPHICS& INTERNSETDEVPAR();
+  GRAPHICS& SETWORLDSYSTEM(double fX, double fY);
+  GRAPHICS& SETWORLDORIGIN(double nX, double nY);
+  GRAPHICS& SETWORLDSYSNORM(bool lCentred = false);
+  double GETWORLDCOORDX(double nX) const;  // 0.0 while the x factor is 0
+  double GETWORLDCOORDY(double nY) const;
+  double GETPHYSCOORDX(double fX) const;
+  double GETPHYSCOORDY(double fY) const;
+  double GETWORLDPOINTX(double nPoints) const;  // 0.0 while the x factor is 0
+  double GETWORLDPOINTY(double nPoints) const;
+  int GETDEVICEWIDTH() const { return _NMAXWIDTH; }
+  int GETDEVICEHEIGHT() const { return _NMAXHEIGHT; }
+  int GETDEVICETYPE() const;
+  // Moves (x, y) to the lower-left corner of a w x h figure placed by anchor code nCode; the
+  // results are whole numbers.
+  GRAPHICS& GETORIGINPOINT(double& x, double& y, double w, double h, int nCode);
+  GRAPHICS& GETORIGINPOINT(int& x, int& y, double w, double h, int nCode);
+  // The same for a figure turned by the text angle _FFONTANGLE.
+  GRAPHICS& GETORIGINPOINTANGLE(double& x, double& y, double w, double h, int nCode);
+
+  GRAPHICS& SETLINEPATTERN(double nStyle);
+  GRAPHICS& SETLINEWIDTH(double nWidth);
+  GRAPHICS& SETLINECAP(double nCap);
+  GRAPHICS& SETRASTERMODE(double nMode);  // ignored in grey mode
+  GRAPHICS& SETFILLHATCH(double nCode);
+  GRAPHICS& SETMARKERSIZE(double fPoints);
+  GRAPHICS& SETMARKERSURFACE(double nCode);
+  GRAPHICS& SETMARKERLINEWIDTH(double nWidth);
+
+  // World to device: the device point of world (x, y), offsets added before scaling. Empty when
+  // it cannot be placed: a world factor of 0, or a value that is not finite or lies beyond the
+  // 32-bit pixel range. Drawing objects draw nothing for such points.
+  std::optional<QPoint> world_to_device(double x, double y, double fOffX = 0.0, double fOffY = 0.0) const;
+  // A world length along x or y in pixels (no offset); empty as above.
+  std::optional<int> world_length_x(double w) const;
+  std::optional<int> world_length_y(double h) const;
+  // Whether both world factors allow drawing (finite and not 0).
+  bool world_usable() const;
+
+  // ---- colours (canvas_colours.cpp) ----
+  GRAPHICS& SETBACKGROUNDCOLOR();  // re-applies the current background colour
+  GRAPHICS& SETBACKGROUNDCOLOR(double nColour);
+  GRAPHICS& SETBACKGROUNDCOLOR(const Color& oColour);
+  GRAPHICS& SETFILLCOLOR(double nColour);
+  GRAPHICS& SETFILLCOLOR(const Color& oColour);
+  GRAPHICS& SETGRADIENTCOLOR(double nColour);
+  GRAPHICS& SETGRADIENTCOLOR(const Color& oColour);
+  GRAPHICS& SETLINECOLOR(double nColour);
+  GRAPHICS& SETLINECOLOR(const Color& oColour);
+  GRAPHICS& SETSTRINGCOLOR(double nColour);
+  GRAPHICS& SETSTRINGCOLOR(const Color& oColour);
+  GRAPHICS& SETFILLHATCHCOLOR(double nColour);
+  GRAPHICS& SETFILLHATCHCOLOR(const Color& oColour);
+  // Rows of up to 8 colours each, the first row the upper one; values beyond 8 x 8 are ignored.
+  GRAPHICS& SETFILLPATTERN(const std::vector<std::vector<ColourArg>>& aRows);
+  GRAPHICS& SETBLACKANDWHITE(bool lOn = true);
+  // Appends a colour to the table; returns its colour number.
+  static std::uint32_t SETCOLORCODE(int nRed, int nGreen, int nBlue);
+
+  static RgbValue CHANGENUM2RGB(double nColour);  // outside the table: black
+  static RgbValue CHANGENUM2BGR(double nColour);
+  static RgbValue CHANGECOLOR2RGB(const Color& oColor);
+  static RgbValue CHANGECOLOR2BGR(const Color& oColor);
+  static RgbValue colour_to_rgb(const ColourArg& c);  // number or object, as the setters take it
+  static Color CHANGERGB2COLOR(RgbValue nRGB);
+  static RgbValue CHANGERGB2INVERT(RgbValue nRGB);
+  static RgbValue CHANGERGB2GRAY(RgbValue nRGB);
+  static std::uint32_t CHANGERGB2NUM(RgbValue nRGB);
+
+  // ---- refresh image, clip, device values (canvas_refresh.cpp) ----
+  GRAPHICS& SETCLIPREGION();  // the whole drawing area
+  GRAPHICS& SETCLIPREGION(double x, double y, double width, double height, int nMode = 0, int nOrigin = 0);
+  GRAPHICS& INTERNFREEREFRESHBMP();
+  GRAPHICS& INTERNFREESAVEDBMP();
+  GRAPHICS& INTERNGETDEVVALUES();
+  GRAPHICS& INTERNGENREFRESHBMP();
+  GRAPHICS& INTERNREFRESH(const BoundingBox& oBox);
+
+  // ---- lines and points (canvas_lines.cpp) ----
+  GRAPHICS& PAINTLINE(double x1, double y1, double x2, double y2);
+  GRAPHICS& PAINTLINEGROUP(const PointList& aPoints, double fOffX = 0.0, double fOffY = 0.0);
+  GRAPHICS& PAINTPOINT(double x, double y);
+  GRAPHICS& PAINTPOINTGROUP(const PointList& aPoints, double fOffX = 0.0, double fOffY = 0.0);
+  // The colour of one pixel of the refresh image; 4294967295 when it cannot be read.
+  RgbValue GETPOINTCOLOR(double x, double y);
+
+  // ---- method groups of other source files: declare each group in its own section ----
+  // markers and crosses (canvas_markers.cpp)
+  GRAPHICS& PAINTMARKER(double x, double y);
+  GRAPHICS& PAINTMARKERGROUP(const PointList& aPoints, double fOffX = 0.0, double fOffY = 0.0);
+  GRAPHICS& PAINTCROSS(double x, double y);
+
+  // areas and fills (canvas_areas.cpp)
+
+  // text and fonts (canvas_text.cpp)
+
+  // gradients (canvas_gradients.cpp)
+
+  // ellipses and arcs (canvas_ellipses.cpp)
+
+  // pictures (canvas_pictures.cpp)
+
+  // splines and Bezier curves (canvas_curves.cpp)
+
+  // control backdrops (canvas_controls.cpp)
+
+  // shapefile layers (canvas_shapes.cpp)
+
+  // charts and fractals (charts subsystem)
+
+  // ---- drawing-object protocol ----
+  // Makes the object with the canvas and args, has the device draw it; the object dies on
+  // return. Object must derive from OBJECTSHAPE.
+  template <class Object, class... Args>
+  GRAPHICS& draw_new(Args&&... args) {
+    Object o(*this, std::forward<Args>(args)...);
+    _ODEVICE->Draw(o);
+    return *this;
+  }
+
+  // ---- state, read and written directly by drawing objects and devices ----
+  std::int32_t _NSCREENWIDTH = 0;
+  std::int32_t _NSCREENHEIGHT = 0;
+  std::int32_t _NSHADOWDIR = 7;
+  RgbValue _NSHADOWCOLOR = 0;
+  std::int32_t _NFONTPIXHEIGHT = 0;
+  std::int32_t _NREFRESHWIDTH = 0;
+  std::int32_t _NREFRESHHEIGHT = 0;
+  double _FSHADOWDIST = 4.0;
+  double _FFONTWIDTH = 10.0;
+  double _FFONTHEIGHT = 10.0;
+  std::variant<double, std::string> _UFONTFACE = 32.0;  // face name or pitch-and-family number
+  bool _LAUTOSIZE = true;
+  // The shapefile layers; made by the first shapefile call (shared_ptr so the type may stay
+  // incomplete here).
+  std::shared_ptr<SHAPEHANDLE> _OSHAPEHANDLE;
+  CanvasDevice* _ODEVICE;  // not owned: the device owns the canvas
+  QPoint _OORIGIN;
+  QSize _ODIM{1, 1};
+  RgbValue _NBACKGRCOLOR = 0;
+  RgbValue _NTEXTCOLOR = 0;
+  RgbValue _NLINECOLOR = 0;
+  RgbValue _NFILLCOLOR = 0;
+  RgbValue _NFILLHATCHCOL = 0;
+  RgbValue _NGRADIENTCOLOR = 0;
+  std::uint32_t _NPOSX = 0;
+  std::uint32_t _NPOSY = 0;
+  std::uint32_t _NFONTDESIGN = 0;
+  std::uint32_t _NFONTQUALITY = 0;
+  std::uint32_t _NFONTRESPOND = 0;
+  std::uint32_t _NPIXPROINCHX = 96;
+  std::uint32_t _NPIXPROINCHY = 96;
+  // The current clip rectangle in device pixels, y up (signed: a clip may start left of or below
+  // the origin and is then restored as it was).
+  std::int32_t _NCLIPX = 0;
+  std::int32_t _NCLIPY = 0;
+  std::int32_t _NCLIPWIDTH = 0;
+  std::int32_t _NCLIPHEIGHT = 0;
+  std::int32_t _NORIGINX = 0;
+  std::int32_t _NORIGINY = 0;
+  std::int32_t _NOFFSETX = 0;
+  std::int32_t _NOFFSETY = 0;
+  std::int32_t _NFILLPATTERN = 32;
+  std::int32_t _NLINEWIDTH = 1;
+  std::int32_t _NLINEPATTERN = 0;
+  std::int32_t _NLINECAP = 0x11200;
+  std::int32_t _NRASTERMODE = 13;
+  std::int32_t _NSCROLLOFFSX = 0;
+  std::int32_t _NSCROLLOFFSY = 0;
+  std::int32_t _NMARKERSURF = 5;
+  std::int32_t _NMARKERLINEWIDTH = 1;
+  std::int32_t _NWIDTH = 0;
+  std::int32_t _NHEIGHT = 0;
+  std::int32_t _NMAXWIDTH = 1;
+  std::int32_t _NMAXHEIGHT = 1;
+  std::int32_t _NTOPSPACE = 0;
+  double _FFACTORX = 1.0;
+  double _FFACTORY = 1.0;
+  double _FFONTANGLE = 0.0;
+  double _FMARKERSIZE = 5.67;
+  bool _LBLACKWHITE = false;
+  // Refresh image of a window canvas and its context (logical y 0 at row h - 1 + _NTOPSPACE).
+  std::unique_ptr<QImage> _PREFRESHBMP;
+  std::unique_ptr<platform::ImageDc> _PREFRESHMEMDC;
+  // Save image of SETSAVEAREA and its context.
+  std::unique_ptr<QImage> _PSAVEBMP;
+  std::unique_ptr<platform::ImageDc> _PSAVEMEMDC;
+  std::optional<QFont> _PFONT;  // the current font, made by SETSTRINGFONT
+  std::array<std::uint32_t, 64> _AFILLPATTERN{};  // BGR values, bottom row first
+  float _R4TOP = 0.0f;
+  float _R4BOTTOM = 0.0f;
+  float _R4LEFT = 0.0f;
+  float _R4RIGHT = 0.0f;
+  float _R4TOPV = 0.0f;
+  float _R4BOTTOMV = 0.0f;
+  float _R4LEFTV = 0.0f;
+  float _R4RIGHTV = 0.0f;
+
+ private:
+  void init(CanvasDevice& device);
+  RgbValue grey_if_needed(RgbValue c) const { return _LBLACKWHITE ? CHANGERGB2GRAY(c) : c; }
+};
+
+}  // namespace bx::graphics

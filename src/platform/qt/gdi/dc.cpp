@@ -1,0 +1,469 @@
+#include "platform/qt/gdi/dc.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include <QBrush>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygon>
+
+namespace bx::platform {
+
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+// The raster operation as a composition mode; false for the operation that draws nothing.
+bool apply_rop2(QPainter& p, int mode) {
+  using CM = QPainter::CompositionMode;
+  CM cm = CM::CompositionMode_SourceOver;
+  switch (mode) {
+    case rop2::Black: cm = CM::RasterOp_ClearDestination; break;
+    case rop2::NotMergePen: cm = CM::RasterOp_NotSourceAndNotDestination; break;
+    case rop2::MaskNotPen: cm = CM::RasterOp_NotSourceAndDestination; break;
+    case rop2::NotCopyPen: cm = CM::RasterOp_NotSource; break;
+    case rop2::MaskPenNot: cm = CM::RasterOp_SourceAndNotDestination; break;
+    case rop2::Not: cm = CM::RasterOp_NotDestination; break;
+    case rop2::XorPen: cm = CM::RasterOp_SourceXorDestination; break;
+    case rop2::NotMaskPen: cm = CM::RasterOp_NotSourceOrNotDestination; break;
+    case rop2::MaskPen: cm = CM::RasterOp_SourceAndDestination; break;
+    case rop2::NotXorPen: cm = CM::RasterOp_NotSourceXorDestination; break;
+    case rop2::Nop: return false;
+    case rop2::MergeNotPen: cm = CM::RasterOp_NotSourceOrDestination; break;
+    case rop2::MergePenNot: cm = CM::RasterOp_SourceOrNotDestination; break;
+    case rop2::MergePen: cm = CM::RasterOp_SourceOrDestination; break;
+    case rop2::White: cm = CM::RasterOp_SetDestination; break;
+    default: break;  // copy pen and unknown codes
+  }
+  p.setCompositionMode(cm);
+  return true;
+}
+
+// One 8 x 8 hatch tile, rows top down: which pixels carry the hatch colour.
+bool hatch_bit(int style, int col, int row) {
+  switch (style) {
+    case hatch::Horizontal: return row == 0;
+    case hatch::Vertical: return col == 0;
+    case hatch::FDiagonal: return col == row;
+    case hatch::BDiagonal: return col == 7 - row;
+    case hatch::Cross: return row == 0 || col == 0;
+    case hatch::DiagCross: return col == row || col == 7 - row;
+    default: return false;
+  }
+}
+
+QBrush to_qbrush(const Brush& b, int bk_mode, ColorRef bk_color) {
+  switch (b.kind) {
+    case Brush::Kind::Null: return Qt::NoBrush;
+    case Brush::Kind::Solid: return QBrush(to_qcolor(b.color));
+    case Brush::Kind::Hatch: {
+      QImage tile(8, 8, QImage::Format_ARGB32);
+      const QRgb ink = to_qcolor(b.color).rgb();
+      const QRgb back = bk_mode == bkmode::Opaque ? to_qcolor(bk_color).rgb() : qRgba(0, 0, 0, 0);
+      for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col)
+          tile.setPixel(col, row, hatch_bit(b.hatch_style, col, row) ? ink : back);
+      return QBrush(tile);
+    }
+    case Brush::Kind::Pattern: {
+      QImage tile(8, 8, QImage::Format_RGB32);
+      for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col)
+          tile.setPixel(col, row, dib_to_qcolor(b.pattern[static_cast<std::size_t>((7 - row) * 8 + col)]).rgb());
+      return QBrush(tile);
+    }
+  }
+  return Qt::NoBrush;
+}
+
+bool is_null_pen(const Pen& p) { return (p.style & penstyle::StyleMask) == penstyle::Null; }
+
+// On/off runs of the cosmetic pen styles, in pixels; empty for solid.
+std::vector<int> dash_runs(int style) {
+  switch (style & penstyle::StyleMask) {
+    case penstyle::Dash: return {18, 6};
+    case penstyle::Dot: return {3, 3};
+    case penstyle::DashDot: return {9, 6, 3, 6};
+    case penstyle::DashDotDot: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+  }
+}
+
+QPen to_qpen(const Pen& pen) {
+  QPen q(to_qcolor(pen.color));
+  q.setWidth(std::max(pen.width, 1));
+  switch (pen.style & penstyle::StyleMask) {
+    case penstyle::Dash: q.setStyle(Qt::DashLine); break;
+    case penstyle::Dot: q.setStyle(Qt::DotLine); break;
+    case penstyle::DashDot: q.setStyle(Qt::DashDotLine); break;
+    case penstyle::DashDotDot: q.setStyle(Qt::DashDotDotLine); break;
+    default: q.setStyle(Qt::SolidLine); break;
+  }
+  if (pen.style & penstyle::Geometric) {
+    const int cap = pen.style & penstyle::EndCapMask;
+    q.setCapStyle(cap == penstyle::EndCapFlat     ? Qt::FlatCap
+                  : cap == penstyle::EndCapSquare ? Qt::SquareCap
+                                                  : Qt::RoundCap);
+    const int join = pen.style & penstyle::JoinMask;
+    q.setJoinStyle(join == penstyle::JoinBevel   ? Qt::BevelJoin
+                   : join == penstyle::JoinMiter ? Qt::MiterJoin
+                                                 : Qt::RoundJoin);
+  } else if (pen.width > 1) {
+    q.setCapStyle(Qt::RoundCap);
+    q.setJoinStyle(Qt::RoundJoin);
+  } else {
+    q.setCapStyle(Qt::FlatCap);
+  }
+  return q;
+}
+
+}  // namespace
+
+std::string DcCall::str() const {
+  std::string s = op + "(";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i) s += ",";
+    s += std::to_string(args[i]);
+  }
+  return s + ")";
+}
+
+std::vector<DcCall> DcRecorder::named(std::string_view op, std::string_view dc) const {
+  std::vector<DcCall> out;
+  for (const auto& c : calls)
+    if (c.op == op && (dc.empty() || c.dc == dc)) out.push_back(c);
+  return out;
+}
+
+std::vector<std::string> DcRecorder::lines() const {
+  std::vector<std::string> out;
+  out.reserve(calls.size());
+  for (const auto& c : calls) out.push_back(c.dc + ":" + c.str());
+  return out;
+}
+
+Dc::Dc(int y_base) : y_base_(y_base) {}
+Dc::~Dc() = default;
+
+QRect Dc::surface_rect(int x1, int y1, int x2, int y2) const {
+  const QPoint a = to_surface(x1, y1);
+  const QPoint b = to_surface(x2, y2);
+  const int left = std::min(a.x(), b.x()), right = std::max(a.x(), b.x());
+  const int top = std::min(a.y(), b.y()), bottom = std::max(a.y(), b.y());
+  return QRect(left, top, right - left, bottom - top);
+}
+
+void Dc::attach_recorder(DcRecorder* r, std::string tag) {
+  recorder_ = r;
+  tag_ = std::move(tag);
+}
+
+void Dc::log(std::string_view op, std::initializer_list<std::int64_t> args) {
+  if (recorder_ != nullptr) recorder_->calls.push_back({tag_, std::string(op), std::vector<std::int64_t>(args)});
+}
+
+void Dc::log_points(std::string_view op, std::span<const QPoint> pts, std::span<const int> counts) {
+  if (recorder_ == nullptr) return;
+  DcCall call{tag_, std::string(op), {}};
+  for (int c : counts) call.args.push_back(c);
+  for (const QPoint& p : pts) {
+    call.args.push_back(p.x());
+    call.args.push_back(p.y());
+  }
+  recorder_->calls.push_back(std::move(call));
+}
+
+int Dc::set_rop2(int mode) {
+  log("SetROP2", {mode});
+  return std::exchange(rop2_, mode);
+}
+
+int Dc::set_bk_mode(int mode) {
+  log("SetBkMode", {mode});
+  return std::exchange(bk_mode_, mode);
+}
+
+ColorRef Dc::set_bk_color(ColorRef c) {
+  log("SetBkColor", {c});
+  return std::exchange(bk_color_, c);
+}
+
+ColorRef Dc::set_text_color(ColorRef c) {
+  log("SetTextColor", {c});
+  return std::exchange(text_color_, c);
+}
+
+Pen Dc::select_pen(const Pen& p) {
+  log("SelectPen", {p.style, p.width, p.color});
+  return std::exchange(pen_, p);
+}
+
+Brush Dc::select_brush(const Brush& b) {
+  log("SelectBrush", {static_cast<int>(b.kind), b.color, b.hatch_style});
+  return std::exchange(brush_, b);
+}
+
+QPoint Dc::move_to(int x, int y) {
+  log("MoveToEx", {x, y});
+  return std::exchange(pos_, QPoint(x, y));
+}
+
+void Dc::select_clip_rect(const QRect& r) {
+  log("SelectClipRgn", {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+  clip_ = r;
+}
+
+void Dc::select_clip_none() {
+  log("SelectClipRgn", {});
+  clip_.reset();
+}
+
+int Dc::logical_dpi_x() {
+  log("GetDeviceCaps", {88});
+  return dpi_x();
+}
+
+int Dc::logical_dpi_y() {
+  log("GetDeviceCaps", {90});
+  return dpi_y();
+}
+
+void Dc::paint(const std::function<void(QPainter&)>& f) {
+  with_painter([&](QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (clip_) p.setClipRect(*clip_);
+    if (!apply_rop2(p, rop2_)) return;
+    f(p);
+  });
+}
+
+void Dc::stroke_segment(QPainter& p, QPoint a, QPoint b) {
+  if (is_null_pen(pen_) || a == b) return;
+  const std::vector<int> runs = dash_runs(pen_.style);
+  if (!exact_pixels() || pen_.width > 1) {
+    p.setPen(to_qpen(pen_));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(a, b);
+    return;
+  }
+  // Pixel walk along the major axis, end pixel left out; only the part inside the surface and
+  // the clip is walked, so far-off coordinates cost nothing.
+  QRect bounds = image() != nullptr ? image()->rect() : QRect();
+  if (clip_) bounds = bounds.intersected(*clip_);
+  if (bounds.isEmpty()) return;
+  const std::int64_t dx = std::int64_t{b.x()} - a.x(), dy = std::int64_t{b.y()} - a.y();
+  const bool x_major = std::llabs(dx) >= std::llabs(dy);
+  const std::int64_t n = x_major ? std::llabs(dx) : std::llabs(dy);
+  const std::int64_t step = (x_major ? dx : dy) > 0 ? 1 : -1;
+  const std::int64_t dminor = x_major ? dy : dx;
+  const std::int64_t major0 = x_major ? a.x() : a.y();
+  const std::int64_t minor0 = x_major ? a.y() : a.x();
+  const std::int64_t lo = x_major ? bounds.left() : bounds.top();
+  const std::int64_t hi = x_major ? bounds.right() : bounds.bottom();
+  std::int64_t i_first = step > 0 ? lo - major0 : major0 - hi;
+  std::int64_t i_last = step > 0 ? hi - major0 : major0 - lo;
+  i_first = std::max<std::int64_t>(i_first, 0);
+  i_last = std::min<std::int64_t>(i_last, n - 1);
+  if (i_first > i_last) return;
+
+  std::vector<QPoint> ink, gaps;
+  std::int64_t run_total = 0;
+  for (int r : runs) run_total += r;
+  for (std::int64_t i = i_first; i <= i_last; ++i) {
+    // minor = minor0 + round(i * dminor / n), halves rounded up.
+    const Wide num = Wide{2} * i * dminor + n;
+    Wide q = num / (Wide{2} * n);
+    if (num % (Wide{2} * n) != 0 && num < 0) q -= 1;
+    const std::int64_t major = major0 + step * i;
+    const std::int64_t minor = minor0 + static_cast<std::int64_t>(q);
+    const QPoint px = x_major ? QPoint(static_cast<int>(major), static_cast<int>(minor))
+                              : QPoint(static_cast<int>(minor), static_cast<int>(major));
+    if (!bounds.contains(px)) continue;
+    bool on = true;
+    if (run_total > 0) {
+      std::int64_t k = i % run_total;
+      for (std::size_t r = 0; r < runs.size(); ++r) {
+        if (k < runs[r]) {
+          on = r % 2 == 0;
+          break;
+        }
+        k -= runs[r];
+      }
+    }
+    (on ? ink : gaps).push_back(px);
+  }
+  p.setBrush(Qt::NoBrush);
+  if (!ink.empty()) {
+    p.setPen(QPen(to_qcolor(pen_.color), 1));
+    p.drawPoints(ink.data(), static_cast<int>(ink.size()));
+  }
+  if (!gaps.empty() && bk_mode_ == bkmode::Opaque) {
+    p.setPen(QPen(to_qcolor(bk_color_), 1));
+    p.drawPoints(gaps.data(), static_cast<int>(gaps.size()));
+  }
+}
+
+void Dc::stroke_open(QPainter& p, std::span<const QPoint> s) {
+  if (s.size() < 2 || is_null_pen(pen_)) return;
+  if (exact_pixels() && pen_.width <= 1) {
+    for (std::size_t i = 1; i < s.size(); ++i) stroke_segment(p, s[i - 1], s[i]);
+    return;
+  }
+  p.setPen(to_qpen(pen_));
+  p.setBrush(Qt::NoBrush);
+  p.drawPolyline(s.data(), static_cast<int>(s.size()));
+}
+
+void Dc::line_to(int x, int y) {
+  log("LineTo", {x, y});
+  const QPoint a = to_surface(pos_.x(), pos_.y());
+  const QPoint b = to_surface(x, y);
+  pos_ = QPoint(x, y);
+  paint([&](QPainter& p) { stroke_segment(p, a, b); });
+}
+
+void Dc::polyline(std::span<const QPoint> pts) {
+  const int n = static_cast<int>(pts.size());
+  poly_polyline(pts, std::span<const int>(&n, 1));
+}
+
+void Dc::poly_polyline(std::span<const QPoint> pts, std::span<const int> counts) {
+  log_points(counts.size() == 1 ? "Polyline" : "PolyPolyline", pts, counts);
+  std::vector<QPoint> s;
+  s.reserve(pts.size());
+  for (const QPoint& q : pts) s.push_back(to_surface(q.x(), q.y()));
+  paint([&](QPainter& p) {
+    std::size_t start = 0;
+    for (int c : counts) {
+      if (c < 0 || start + static_cast<std::size_t>(c) > s.size()) break;
+      stroke_open(p, std::span<const QPoint>(s).subspan(start, static_cast<std::size_t>(c)));
+      start += static_cast<std::size_t>(c);
+    }
+  });
+}
+
+void Dc::polygon(std::span<const QPoint> pts) {
+  const int n = static_cast<int>(pts.size());
+  log_points("Polygon", pts, {});
+  fill_polygons(pts, std::span<const int>(&n, 1));
+}
+
+void Dc::poly_polygon(std::span<const QPoint> pts, std::span<const int> counts) {
+  log_points("PolyPolygon", pts, counts);
+  fill_polygons(pts, counts);
+}
+
+void Dc::fill_polygons(std::span<const QPoint> pts, std::span<const int> counts) {
+  std::vector<QPolygon> polys;
+  std::size_t start = 0;
+  for (int c : counts) {
+    if (c < 0 || start + static_cast<std::size_t>(c) > pts.size()) break;
+    QPolygon poly;
+    for (std::size_t i = start; i < start + static_cast<std::size_t>(c); ++i)
+      poly << to_surface(pts[i].x(), pts[i].y());
+    start += static_cast<std::size_t>(c);
+    if (poly.size() >= 2) polys.push_back(std::move(poly));
+  }
+  if (polys.empty()) return;
+  paint([&](QPainter& p) {
+    if (brush_.kind != Brush::Kind::Null) {
+      QPainterPath path;
+      path.setFillRule(Qt::OddEvenFill);
+      for (const QPolygon& poly : polys) path.addPolygon(QPolygonF(poly));
+      p.setPen(Qt::NoPen);
+      p.setBrush(to_qbrush(brush_, bk_mode_, bk_color_));
+      p.drawPath(path);
+    }
+    for (QPolygon poly : polys) {
+      poly << poly.front();  // closed outline
+      stroke_open(p, std::span<const QPoint>(poly.data(), static_cast<std::size_t>(poly.size())));
+    }
+  });
+}
+
+void Dc::rectangle(int left, int top, int right, int bottom) {
+  log("Rectangle", {left, top, right, bottom});
+  const QRect r = surface_rect(left, top, right, bottom);
+  if (r.isEmpty()) return;
+  paint([&](QPainter& p) {
+    if (is_null_pen(pen_)) {
+      // Without a pen GDI fills one pixel less in width and height.
+      const QRect inner = r.adjusted(0, 0, -1, -1);
+      if (brush_.kind != Brush::Kind::Null && !inner.isEmpty())
+        p.fillRect(inner, to_qbrush(brush_, bk_mode_, bk_color_));
+      return;
+    }
+    const QRect inner = r.adjusted(1, 1, -1, -1);
+    if (brush_.kind != Brush::Kind::Null && !inner.isEmpty())
+      p.fillRect(inner, to_qbrush(brush_, bk_mode_, bk_color_));
+    const QPoint tl = r.topLeft(), tr(r.left() + r.width() - 1, r.top());
+    const QPoint br(r.left() + r.width() - 1, r.top() + r.height() - 1), bl(r.left(), r.top() + r.height() - 1);
+    if (exact_pixels() && pen_.width <= 1) {
+      if (r.width() == 1 || r.height() == 1) {
+        p.fillRect(r, to_qcolor(pen_.color));
+        return;
+      }
+      stroke_segment(p, tl, tr);
+      stroke_segment(p, tr, br);
+      stroke_segment(p, br, bl);
+      stroke_segment(p, bl, tl);
+      return;
+    }
+    QPen q = to_qpen(pen_);
+    q.setJoinStyle(Qt::MiterJoin);
+    p.setPen(q);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(r.left() + 0.5, r.top() + 0.5, r.width() - 1, r.height() - 1));
+  });
+}
+
+void Dc::fill_rect(int left, int top, int right, int bottom, const Brush& b) {
+  log("FillRect", {left, top, right, bottom, static_cast<int>(b.kind), b.color});
+  const QRect r = surface_rect(left, top, right, bottom);
+  if (r.isEmpty() || b.kind == Brush::Kind::Null) return;
+  paint([&](QPainter& p) { p.fillRect(r, to_qbrush(b, bk_mode_, bk_color_)); });
+}
+
+void Dc::set_pixel(int x, int y, ColorRef c) {
+  log("SetPixelV", {x, y, c});
+  const QPoint s = to_surface(x, y);
+  paint([&](QPainter& p) {
+    p.setPen(QPen(to_qcolor(c), 1));
+    p.drawPoint(s);
+  });
+}
+
+ColorRef Dc::get_pixel(int x, int y) {
+  log("GetPixel", {x, y});
+  const QImage* img = image();
+  const QPoint s = to_surface(x, y);
+  if (img == nullptr || !img->rect().contains(s) || (clip_ && !clip_->contains(s))) return kInvalidColor;
+  const QRgb v = img->pixel(s);
+  return rgb(qRed(v), qGreen(v), qBlue(v));
+}
+
+void Dc::bit_blt(int x, int y, int cx, int cy, Dc& src, int sx, int sy) {
+  log("BitBlt", {x, y, cx, cy, sx, sy});
+  const QImage* from = src.image();
+  if (from == nullptr) return;
+  const QRect dst = surface_rect(x, y, x + cx, y + cy);
+  const QRect from_rect = src.surface_rect(sx, sy, sx + cx, sy + cy);
+  if (dst.isEmpty()) return;
+  // A copy within one image goes through a snapshot of the source block.
+  const QImage block = from->copy(from_rect);
+  with_painter([&](QPainter& p) {
+    if (clip_) p.setClipRect(*clip_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(dst.topLeft(), block);
+  });
+}
+
+RecordingDc::RecordingDc(DcRecorder& r, std::string tag, int y_base, int dpi) : Dc(y_base), dpi_(dpi) {
+  attach_recorder(&r, std::move(tag));
+}
+
+}  // namespace bx::platform

@@ -1,0 +1,154 @@
+#pragma once
+// A GDI-like device context on Qt. Drawing objects of the drawing kit talk to it as they would to
+// a Windows DC: pens, brushes, raster operation, background mode and colour, current position and
+// a clip rectangle are state of the context; every primitive reads that state.
+//
+// Coordinates: logical x grows to the right, logical y upward. Each context maps logical y to its
+// surface's rows explicitly (row = y_base - y), never through a mirroring transform. As in GDI a
+// rectangle given by two logical corners is mapped to the surface, normalised, and covers its
+// left and upper rows but not its right column and lower row; LineTo leaves out its end pixel.
+// Clip rectangles are given in surface pixels (y downward), as GDI regions are.
+//
+// Every public operation can be logged to a DcRecorder (GDI names, arguments in call order), so
+// tests can see exactly what a drawing object did on which context.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QPoint>
+#include <QRect>
+
+#include "platform/qt/gdi/gdi_types.h"
+
+class QPainter;
+class QImage;
+
+namespace bx::platform {
+
+struct DcCall {
+  std::string dc;  // tag of the context
+  std::string op;  // GDI name of the operation
+  std::vector<std::int64_t> args;
+  // "op(a,b,...)", without the tag.
+  std::string str() const;
+};
+
+class DcRecorder {
+ public:
+  std::vector<DcCall> calls;
+  void clear() { calls.clear(); }
+  // The calls of one operation name, optionally only those on the context tagged dc.
+  std::vector<DcCall> named(std::string_view op, std::string_view dc = {}) const;
+  // Every call as "tag:op(args)", one per entry.
+  std::vector<std::string> lines() const;
+};
+
+class Dc {
+ public:
+  explicit Dc(int y_base);
+  virtual ~Dc();
+  Dc(const Dc&) = delete;
+  Dc& operator=(const Dc&) = delete;
+
+  // Mapping of logical y to surface rows: row = y_base - y.
+  int y_base() const { return y_base_; }
+  void set_y_base(int base) { y_base_ = base; }
+  QPoint to_surface(int x, int y) const { return {x, y_base_ - y}; }
+  // The surface rectangle of two logical corners, normalised; right column and lower row excluded.
+  QRect surface_rect(int x1, int y1, int x2, int y2) const;
+
+  // Logs every later operation to r (null stops logging) under the given tag.
+  void attach_recorder(DcRecorder* r, std::string tag);
+
+  // State. Each setter returns the previous value so that callers can put it back.
+  int set_rop2(int mode);
+  int rop2() const { return rop2_; }
+  int set_bk_mode(int mode);
+  int bk_mode() const { return bk_mode_; }
+  ColorRef set_bk_color(ColorRef c);
+  ColorRef bk_color() const { return bk_color_; }
+  ColorRef set_text_color(ColorRef c);
+  ColorRef text_color() const { return text_color_; }
+  Pen select_pen(const Pen& p);
+  const Pen& pen() const { return pen_; }
+  Brush select_brush(const Brush& b);
+  const Brush& brush() const { return brush_; }
+  QPoint move_to(int x, int y);  // returns the previous current position
+  QPoint current_position() const { return pos_; }
+
+  // Clip rectangle in surface pixels, right column and lower row excluded; none clips nothing.
+  void select_clip_rect(const QRect& surface);
+  void select_clip_none();
+  const std::optional<QRect>& clip() const { return clip_; }
+
+  // Primitives.
+  void line_to(int x, int y);
+  void polyline(std::span<const QPoint> pts);
+  void poly_polyline(std::span<const QPoint> pts, std::span<const int> counts);
+  void polygon(std::span<const QPoint> pts);
+  void poly_polygon(std::span<const QPoint> pts, std::span<const int> counts);
+  void rectangle(int left, int top, int right, int bottom);
+  void fill_rect(int left, int top, int right, int bottom, const Brush& b);
+  void set_pixel(int x, int y, ColorRef c);
+  ColorRef get_pixel(int x, int y);
+  // Copies the cx x cy block at logical (sx, sy) of src to logical (x, y) of this context.
+  void bit_blt(int x, int y, int cx, int cy, Dc& src, int sx, int sy);
+
+  // Logical pixels per inch (GetDeviceCaps LOGPIXELSX / LOGPIXELSY).
+  int logical_dpi_x();
+  int logical_dpi_y();
+
+  // The image behind the context, when it is an image (read by GetPixel and BitBlt sources).
+  virtual const QImage* image() const { return nullptr; }
+
+ protected:
+  // Runs f with a painter on the surface, in surface pixels, with no transform.
+  virtual void with_painter(const std::function<void(QPainter&)>& f) = 0;
+  // Whether lines are rasterised pixel by pixel (image surfaces) or left to the painter.
+  virtual bool exact_pixels() const { return false; }
+  virtual int dpi_x() const = 0;
+  virtual int dpi_y() const = 0;
+
+ private:
+  void log(std::string_view op, std::initializer_list<std::int64_t> args);
+  void log_points(std::string_view op, std::span<const QPoint> pts, std::span<const int> counts);
+  // Runs f with the context's clip and raster operation applied; a Nop operation draws nothing.
+  void paint(const std::function<void(QPainter&)>& f);
+  void stroke_segment(QPainter& p, QPoint a, QPoint b);  // a to b, end pixel left out
+  void stroke_open(QPainter& p, std::span<const QPoint> surface_pts);
+  void fill_polygons(std::span<const QPoint> pts, std::span<const int> counts);
+
+  int y_base_;
+  int rop2_ = rop2::CopyPen;
+  int bk_mode_ = bkmode::Opaque;
+  ColorRef bk_color_ = rgb(255, 255, 255);
+  ColorRef text_color_ = 0;
+  Pen pen_{};
+  Brush brush_ = Brush::solid(rgb(255, 255, 255));
+  QPoint pos_{0, 0};
+  std::optional<QRect> clip_;
+  DcRecorder* recorder_ = nullptr;
+  std::string tag_;
+};
+
+// A context that only records what is done on it (a device for tests). Reads answer the
+// invalid colour; its resolution is given.
+class RecordingDc final : public Dc {
+ public:
+  explicit RecordingDc(DcRecorder& r, std::string tag = "rec", int y_base = 0, int dpi = 96);
+
+ protected:
+  void with_painter(const std::function<void(QPainter&)>&) override {}
+  int dpi_x() const override { return dpi_; }
+  int dpi_y() const override { return dpi_; }
+
+ private:
+  int dpi_;
+};
+
+}  // namespace bx::platform

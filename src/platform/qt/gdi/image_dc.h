@@ -1,0 +1,53 @@
+#pragma once
+// Device contexts on Qt surfaces: ImageDc draws on a QImage (window screen images, refresh and
+// memory bitmaps) with exact GDI pixel rules; PainterDc draws through a painter that someone else
+// keeps open (printer pages, picture recordings).
+
+#include <QImage>
+#include <QPainter>
+#include <QSize>
+
+#include "platform/qt/gdi/dc.h"
+
+namespace bx::platform {
+
+// The pixel format of every image the drawing kit makes.
+inline constexpr QImage::Format kDcImageFormat = QImage::Format_RGB32;
+
+// A new image of at least 1 x 1 pixels in that format, filled white, with the given resolution
+// (a screen counts as 96 dots per inch, as on Windows).
+QImage make_dc_image(QSize size, int dpi = 96);
+
+class ImageDc final : public Dc {
+ public:
+  // image must outlive the context; it may be replaced (assigned) while the context lives.
+  ImageDc(QImage& image, int y_base);
+  // y_base = image height - 1: logical y 0 is the lowest row.
+  explicit ImageDc(QImage& image);
+  const QImage* image() const override { return &image_; }
+
+ protected:
+  void with_painter(const std::function<void(QPainter&)>& f) override;
+  bool exact_pixels() const override { return true; }
+  int dpi_x() const override;
+  int dpi_y() const override;
+
+ private:
+  QImage& image_;
+};
+
+class PainterDc final : public Dc {
+ public:
+  // painter must stay active on its device while the context is used.
+  PainterDc(QPainter& painter, int y_base);
+
+ protected:
+  void with_painter(const std::function<void(QPainter&)>& f) override;
+  int dpi_x() const override;
+  int dpi_y() const override;
+
+ private:
+  QPainter& painter_;
+};
+
+}  // namespace bx::platform
