@@ -7,6 +7,7 @@
 #include "graphics/canvas/graphics.h"
 #include "graphics/globals.h"
 #include "support/fake_devices.h"
+#include "support/fake_screen.h"
 
 using namespace bx::graphics;
 using bx::test::FakeImageDevice;
@@ -254,4 +255,20 @@ TEST(StateSetters, LineCapsCodesAndRasterMode) {
   EXPECT_EQ(g._NMARKERLINEWIDTH, 2);
   EXPECT_EQ(g._FMARKERSIZE, 8.5);
   EXPECT_EQ(g._NRASTERMODE, 7);
+}
+
+TEST(CanvasBinding, WindowCanvasesRecordTheMonitorSize) {
+  bx::test::FakeScreen screen;
+  screen.monitors = 1;
+  screen.primary = {1920, 1080};
+  screen.whole = {3840, 1200};
+  EXPECT_EQ(GETMONITORWIDTH(), 1920);
+  EXPECT_EQ(GETMONITORHEIGHT(), 1080);
+  screen.monitors = 2;
+  EXPECT_EQ(GETMONITORWIDTH(), 3840);
+  EXPECT_EQ(GETMONITORHEIGHT(), 1200);
+  FakeWindow w({300, 200});
+  GRAPHICS g(w);
+  EXPECT_EQ(g._NSCREENWIDTH, 3840);
+  EXPECT_EQ(g._NSCREENHEIGHT, 1200);
 }

@@ -4,10 +4,9 @@
 #include <limits>
 #include <numbers>
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "graphics/globals.h"
+#include "platform/qt/ui/screen.h"
+#include "platform/qt/ui/service.h"
 
 namespace bx::graphics {
 
@@ -67,10 +66,8 @@ void INITFUNCTION() { GETUIVERSION(); }
 
 namespace {
 QSize monitor_size() {
-  if (QGuiApplication::instance() == nullptr) return {};
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  if (primary == nullptr) return {};
-  return QGuiApplication::screens().size() > 1 ? primary->virtualGeometry().size() : primary->geometry().size();
+  platform::Screen& s = platform::ui<platform::Screen>();
+  return s.monitor_count() > 1 ? s.virtual_size() : s.primary_size();
 }
 }  // namespace
 

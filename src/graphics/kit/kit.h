@@ -33,7 +33,7 @@ std::uint16_t GETUIVERSION();
 void INITFUNCTION();
 
 // Width and height of the virtual screen when there is more than one monitor, else of the
-// primary screen, in pixels; 0 without a screen.
+// primary screen, in pixels (through the screen service).
 int GETMONITORWIDTH();
 int GETMONITORHEIGHT();
 
