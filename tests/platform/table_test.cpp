@@ -181,13 +181,30 @@ TEST_F(TableTest, WritesNeedAnExclusiveTableWithoutOpenIndexes) {
   EXPECT_EQ(w.field_pos("PLZ"), 0u);
   ASSERT_TRUE(w.commit()) << w.error();
 
+  ASSERT_TRUE(w.put("NAME", "Neuer"));
+  ASSERT_TRUE(w.close()) << w.error();  // closing writes what was changed since
+
   Table r;
   ASSERT_TRUE(r.open(dir.path() / "PLACES.DBF"));
   EXPECT_EQ(r.record_count(), 8u);
   r.go_bottom();
-  EXPECT_EQ(r.get("NAME"), "Neu       ");
+  EXPECT_EQ(r.get("NAME"), "Neuer     ");
   EXPECT_EQ(r.number("TYP"), 9.0);
   EXPECT_FALSE(r.commit());
+  EXPECT_NE(r.error().find("read-only"), std::string::npos);
+}
+
+TEST(Table, ClosingReportsAChangeThatCannotBeWritten) {
+  bx::test::TempDir dir;
+  std::filesystem::create_directory(dir.path() / "sub");
+  bx::test::write_places(dir.path() / "sub" / "T.DBF", {{"A", 1}});
+  Table w;
+  ASSERT_TRUE(w.open(dir.path() / "sub" / "T.DBF", OpenMode::Exclusive));
+  ASSERT_TRUE(w.put("NAME", "B"));
+  std::filesystem::remove_all(dir.path() / "sub");
+  EXPECT_FALSE(w.close());
+  EXPECT_NE(w.error().find("T.DBF"), std::string::npos) << w.error();
+  EXPECT_FALSE(w.used());
 }
 
 TEST_F(TableTest, CopyToFollowsTheOrderAndFilterAndAppendFromAddsRecords) {

@@ -13,7 +13,7 @@ const std::filesystem::path& Table::path() const {
 }
 
 bool Table::open(const std::filesystem::path& dbf, OpenMode mode) {
-  close();
+  if (!close()) return false;
   auto t = DbfTable::open(dbf, error_);
   if (!t) return false;
   dbf_ = std::move(t);
@@ -23,7 +23,7 @@ bool Table::open(const std::filesystem::path& dbf, OpenMode mode) {
 }
 
 bool Table::create(const std::filesystem::path& dbf, std::vector<DbfField> fields) {
-  close();
+  if (!close()) return false;
   auto t = DbfTable::make(std::move(fields), error_);
   if (!t) return false;
   if (!t->save_as(dbf, error_)) return false;
@@ -33,7 +33,8 @@ bool Table::create(const std::filesystem::path& dbf, std::vector<DbfField> field
   return true;
 }
 
-void Table::close() {
+bool Table::close() {
+  const bool written = !dbf_ || mode_ != OpenMode::Exclusive || !dbf_->modified() || dbf_->commit(error_);
   dbf_.reset();
   indexes_.clear();
   order_ = 0;
@@ -41,6 +42,7 @@ void Table::close() {
   filter_text_.clear();
   place_at_eof();
   bof_ = false;
+  return written;
 }
 
 bool Table::commit() {

@@ -35,14 +35,17 @@ class Table {
   Table(Table&&) = default;
   Table& operator=(Table&&) = default;
 
-  // Opens a table file (closing what was open). The current record is the first visible one.
+  // Opens a table file (closing what was open, see close()). The current record is the first
+  // visible one in stored order.
   bool open(const std::filesystem::path& dbf, OpenMode mode = OpenMode::SharedReadOnly);
   // Creates a new, empty table file with these fields and opens it exclusively.
   bool create(const std::filesystem::path& dbf, std::vector<DbfField> fields);
   // Whether a table is open.
   bool used() const { return dbf_.has_value(); }
-  // Closes table and indexes; changes not committed are dropped.
-  void close();
+  // Closes table and indexes. Changes of an exclusive table are written first (as commit());
+  // false when that write failed (the table is closed all the same, its file unchanged).
+  // Destroying a Table without close() drops changes that were not committed.
+  bool close();
   // Writes the changed table back to its file (completely or not at all).
   bool commit();
   const std::string& error() const { return error_; }
@@ -88,7 +91,8 @@ class Table {
   // The current record number; record_count() + 1 at end of file.
   std::uint32_t recno() const { return eof_ ? record_count() + 1 : recno_; }
 
-  // Fields of the current record (a blank record at end of file).
+  // Fields of the current record (a blank record at end of file). A RecordView stays valid
+  // until the table is changed or closed.
   RecordView record() const;
   std::string_view get(std::string_view field) const { return record().get(field); }
   std::string_view get(std::size_t pos) const { return record().get(pos - 1); }
