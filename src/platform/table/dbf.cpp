@@ -142,8 +142,8 @@ std::optional<DbfTable> DbfTable::open(const std::filesystem::path& path, std::s
     if (pos + kDescriptorSize > header_len) return fail("field descriptors without terminator");
     std::string_view d(file.data() + pos, kDescriptorSize);
     DbfField f;
-    const std::size_t name_len = std::min<std::size_t>(11, d.find('\0') == std::string_view::npos ? 11 : d.find('\0'));
-    f.name = std::string(trim(d.substr(0, std::min<std::size_t>(name_len, 10))));
+    const std::string_view name_bytes = d.substr(0, 10);  // byte 11 is the name's terminator
+    f.name = std::string(trim(name_bytes.substr(0, name_bytes.find('\0'))));
     f.type = d[11];
     f.length = static_cast<std::uint8_t>(d[16]);
     f.decimals = static_cast<std::uint8_t>(d[17]);
