@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "library/functions/window_func.h"
+#include "library/text/blank.h"
 #include "library/text/fast_string.h"
 #include "platform/qt/qtext.h"
 #include "platform/qt/ui/service.h"
@@ -29,11 +30,6 @@ std::string trim_blanks(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return std::string(s);
-}
-
-// No characters, or only white space.
-bool is_empty_text(std::string_view s) {
-  return s.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
 }  // namespace
@@ -169,7 +165,7 @@ void WAITBOX::wait_minimum_time() {
 WAITBOX& WAITBOX::SETTEXT(std::optional<std::string> cText) {
   wait_minimum_time();
   std::string text = cText.value_or("");
-  if (is_empty_text(text)) text = "Wait!";
+  if (is_blank(text)) text = "Wait!";
   replace_all(text, "\r\n", "\n");
   replace_all(text, "<LF>", "\n");
   replace_all(text, "<lf>", "\n");
