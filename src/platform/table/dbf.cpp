@@ -116,13 +116,18 @@ std::optional<DbfTable> DbfTable::make(std::vector<DbfField> fields, std::string
 
 std::optional<DbfTable> DbfTable::open(const std::filesystem::path& path, std::string& error) {
   std::string file;
-  const std::string name = path.filename().string();
   if (!read_file(path, file)) {
-    error = name + ": cannot be read";
+    error = path.filename().string() + ": cannot be read";
     return std::nullopt;
   }
+  auto t = parse(file, path.filename().string(), error);
+  if (t) t->path_ = path;
+  return t;
+}
+
+std::optional<DbfTable> DbfTable::parse(std::string_view file, std::string_view name, std::string& error) {
   auto fail = [&](const std::string& why) {
-    error = name + ": " + why;
+    error = std::string(name) + ": " + why;
     return std::nullopt;
   };
   if (file.size() < kHeaderSize) return fail("header cut short");
@@ -134,7 +139,6 @@ std::optional<DbfTable> DbfTable::open(const std::filesystem::path& path, std::s
   if (header_len > file.size() || header_len < kHeaderSize + 1) return fail("header cut short");
 
   DbfTable t;
-  t.path_ = path;
   std::size_t pos = kHeaderSize;
   for (;;) {
     if (pos >= header_len) return fail("field descriptors without terminator");
@@ -156,7 +160,7 @@ std::optional<DbfTable> DbfTable::open(const std::filesystem::path& path, std::s
   const std::uint64_t needed = static_cast<std::uint64_t>(count) * record_len + header_len;
   if (needed > file.size()) return fail("record count beyond the end of the file");
   t.count_ = count;
-  t.data_ = file.substr(header_len, static_cast<std::size_t>(count) * record_len);
+  t.data_ = std::string(file.substr(header_len, static_cast<std::size_t>(count) * record_len));
   return t;
 }
 

@@ -44,6 +44,8 @@ class DbfTable {
  public:
   // Reads and checks a table file. Returns nothing and sets error for a missing or damaged file.
   static std::optional<DbfTable> open(const std::filesystem::path& path, std::string& error);
+  // The same check on a file image held in memory; name only labels the messages.
+  static std::optional<DbfTable> parse(std::string_view file, std::string_view name, std::string& error);
   // Makes a new, empty table in memory; commit() or save_as() writes it.
   static std::optional<DbfTable> make(std::vector<DbfField> fields, std::string& error);
 

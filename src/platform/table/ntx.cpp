@@ -103,13 +103,19 @@ std::optional<NtxIndex> NtxIndex::build(std::string key_text, std::size_t key_si
 }
 
 std::optional<NtxIndex> NtxIndex::open(const std::filesystem::path& path, std::string& error) {
-  const std::string name = path.filename().string();
+  std::string file;
+  if (!read_file(path, file)) {
+    error = path.filename().string() + ": cannot be read";
+    return std::nullopt;
+  }
+  return parse(file, path.filename().string(), error);
+}
+
+std::optional<NtxIndex> NtxIndex::parse(std::string_view file, std::string_view name, std::string& error) {
   auto fail = [&](const std::string& why) {
-    error = name + ": " + why;
+    error = std::string(name) + ": " + why;
     return std::nullopt;
   };
-  std::string file;
-  if (!read_file(path, file)) return fail("cannot be read");
   if (file.size() < kPageSize) return fail("header cut short");
   const char* h = file.data();
   const std::uint16_t signature = u16(h);

@@ -24,6 +24,8 @@ class NtxIndex {
 
   // Reads and checks an index file; a damaged file gives nothing and the reason in error.
   static std::optional<NtxIndex> open(const std::filesystem::path& path, std::string& error);
+  // The same check on a file image held in memory; name only labels the messages.
+  static std::optional<NtxIndex> parse(std::string_view file, std::string_view name, std::string& error);
 
   // Makes an index from keys and their record numbers. Keys are padded with blanks or cut to
   // key_size; equal keys keep record-number order; with unique only the first of equal keys stays.
