@@ -232,11 +232,11 @@ int Dc::logical_dpi_y() {
   return dpi_y();
 }
 
-void Dc::paint(const std::function<void(QPainter&)>& f) {
+void Dc::paint(const std::function<void(QPainter&)>& f, bool with_rop2) {
   with_painter([&](QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, false);
     if (clip_) p.setClipRect(*clip_);
-    if (!apply_rop2(p, rop2_)) return;
+    if (with_rop2 && !apply_rop2(p, rop2_)) return;
     f(p);
   });
 }
@@ -274,10 +274,10 @@ void Dc::stroke_segment(QPainter& p, QPoint a, QPoint b) {
   std::int64_t run_total = 0;
   for (int r : runs) run_total += r;
   for (std::int64_t i = i_first; i <= i_last; ++i) {
-    // minor = minor0 + round(i * dminor / n), halves rounded up.
-    const Wide num = Wide{2} * i * dminor + n;
-    Wide q = num / (Wide{2} * n);
-    if (num % (Wide{2} * n) != 0 && num < 0) q -= 1;
+    // minor = minor0 + round(i * dminor / n), halves away from zero (the same pixels whichever
+    // way the surface's rows run).
+    Wide q = (Wide{2} * i * (dminor < 0 ? -dminor : dminor) + n) / (Wide{2} * n);
+    if (dminor < 0) q = -q;
     const std::int64_t major = major0 + step * i;
     const std::int64_t minor = minor0 + static_cast<std::int64_t>(q);
     const QPoint px = x_major ? QPoint(static_cast<int>(major), static_cast<int>(minor))
@@ -425,7 +425,8 @@ void Dc::fill_rect(int left, int top, int right, int bottom, const Brush& b) {
   log("FillRect", {left, top, right, bottom, static_cast<int>(b.kind), b.color});
   const QRect r = surface_rect(left, top, right, bottom);
   if (r.isEmpty() || b.kind == Brush::Kind::Null) return;
-  paint([&](QPainter& p) { p.fillRect(r, to_qbrush(b, bk_mode_, bk_color_)); });
+  // FillRect copies the brush whatever the raster operation.
+  paint([&](QPainter& p) { p.fillRect(r, to_qbrush(b, bk_mode_, bk_color_)); }, false);
 }
 
 void Dc::set_pixel(int x, int y, ColorRef c) {

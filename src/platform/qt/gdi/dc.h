@@ -93,7 +93,7 @@ class Dc {
   void polygon(std::span<const QPoint> pts);
   void poly_polygon(std::span<const QPoint> pts, std::span<const int> counts);
   void rectangle(int left, int top, int right, int bottom);
-  void fill_rect(int left, int top, int right, int bottom, const Brush& b);
+  void fill_rect(int left, int top, int right, int bottom, const Brush& b);  // ignores the raster operation
   void set_pixel(int x, int y, ColorRef c);
   ColorRef get_pixel(int x, int y);
   // Copies the cx x cy block at logical (sx, sy) of src to logical (x, y) of this context.
@@ -117,8 +117,9 @@ class Dc {
  private:
   void log(std::string_view op, std::initializer_list<std::int64_t> args);
   void log_points(std::string_view op, std::span<const QPoint> pts, std::span<const int> counts);
-  // Runs f with the context's clip and raster operation applied; a Nop operation draws nothing.
-  void paint(const std::function<void(QPainter&)>& f);
+  // Runs f with the context's clip and (unless with_rop2 is false) its raster operation applied;
+  // the Nop operation draws nothing.
+  void paint(const std::function<void(QPainter&)>& f, bool with_rop2 = true);
   void stroke_segment(QPainter& p, QPoint a, QPoint b);  // a to b, end pixel left out
   void stroke_open(QPainter& p, std::span<const QPoint> surface_pts);
   void fill_polygons(std::span<const QPoint> pts, std::span<const int> counts);
