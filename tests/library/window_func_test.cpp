@@ -105,6 +105,14 @@ TEST(Placement, CentringOnScreenAndOnOwner) {
   FENAUFFENZENTRIEREN(child);
   // Centre x = 300, centre y = (420 - 20) / 2 = 200 from the lower edge.
   EXPECT_EQ(child.pos(), QPoint(200, 420 - (200 - 50) - 100));
+
+  // A window inside a panel of the owner is centred on that panel.
+  QWidget panel(&owner);
+  panel.setGeometry(0, 0, 300, 220);
+  QWidget inner(&panel);
+  inner.resize(100, 60);
+  FENAUFFENZENTRIEREN(inner);
+  EXPECT_EQ(inner.pos(), QPoint(100, 220 - (100 - 30) - 60));
 }
 
 }  // namespace

@@ -21,9 +21,16 @@ namespace {
 constexpr int kMargin = 10;  // around the text, and between picture and text
 constexpr int kIconSize = 32;
 
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0;;) {
+    const auto hit = text.find(from, at);
+    out.append(text.substr(at, hit - at));
+    if (hit == std::string_view::npos) return out;
+    out.append(to);
+    at = hit + from.size();
+  }
 }
 
 std::string trim_blanks(std::string_view s) {
@@ -166,9 +173,9 @@ WAITBOX& WAITBOX::SETTEXT(std::optional<std::string> cText) {
   wait_minimum_time();
   std::string text = cText.value_or("");
   if (is_blank(text)) text = "Wait!";
-  replace_all(text, "\r\n", "\n");
-  replace_all(text, "<LF>", "\n");
-  replace_all(text, "<lf>", "\n");
+  text = replace_all(text, "\r\n", "\n");
+  text = replace_all(text, "<LF>", "\n");
+  text = replace_all(text, "<lf>", "\n");
   lines_ = wrap(text);
   lay_out();
   return *this;

@@ -92,21 +92,23 @@ bool FENZENTRIEREN(QWidget& oWindow) {
 void FENAUFFENZENTRIEREN(QWidget& oWindow) {
   const QSize size = outer_size(oWindow);
   const int caption = ui<Screen>().caption_height();
-  QWidget* owner = oWindow.parentWidget() != nullptr ? oWindow.parentWidget()->window() : nullptr;
-  if (owner == nullptr || owner == &oWindow) {
+  // The owner: the parent of a window inside another one, the parent's window for a dialog.
+  QWidget* parent = oWindow.parentWidget();
+  QWidget* owner = parent == nullptr ? nullptr : oWindow.isWindow() ? parent->window() : parent;
+  if (owner == nullptr) {
     const int cx = GETFIRSTMONITORWIDTH() / 2;
     const int cy = (GETFIRSTMONITORHEIGHT() - caption) / 2;
     const int y_up = cy - size.height() / 2;
     oWindow.move(cx - size.width() / 2, flip_y(y_up, size.height(), GETFIRSTMONITORHEIGHT()));
     return;
   }
-  // Centred on the owner: its outer size less the caption, origin at the owner's client area.
-  const QSize owner_size = owner->frameGeometry().size();
+  // Centred on the owner's outer size less a caption, counted from the owner's lower edge.
+  const QSize owner_size = outer_size(*owner);
   const int cx = owner_size.width() / 2;
   const int cy = (owner_size.height() - caption) / 2;
   const int y_up = cy - size.height() / 2;
   const QPoint local(cx - size.width() / 2, flip_y(y_up, size.height(), owner->height()));
-  oWindow.move(oWindow.isWindow() ? owner->mapToGlobal(local) : oWindow.parentWidget()->mapFrom(owner, local));
+  oWindow.move(oWindow.isWindow() ? owner->mapToGlobal(local) : local);
 }
 
 }  // namespace bx::library
