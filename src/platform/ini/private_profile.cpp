@@ -87,10 +87,8 @@ bool has_line_break(std::string_view s) {
 
 }  // namespace
 
-std::optional<std::string> read_value(const std::filesystem::path& file, std::string_view section,
-                                      std::string_view key) {
-  std::vector<std::string> lines;
-  if (!load(file, lines)) return std::nullopt;
+std::optional<std::string> find_value(std::string_view bytes, std::string_view section, std::string_view key) {
+  const auto lines = split_lines(bytes);
   const auto header = find_section(lines, section);
   if (header == std::string::npos) return std::nullopt;
   const auto at = find_key(lines, header, section_end(lines, header), key);
@@ -98,13 +96,24 @@ std::optional<std::string> read_value(const std::filesystem::path& file, std::st
   return std::string(key_line(lines[at])->value);
 }
 
-std::vector<std::string> section_names(const std::filesystem::path& file) {
-  std::vector<std::string> lines;
+std::vector<std::string> find_section_names(std::string_view bytes) {
   std::vector<std::string> names;
-  if (!load(file, lines)) return names;
-  for (const auto& line : lines)
+  for (const auto& line : split_lines(bytes))
     if (const auto name = header_name(line)) names.emplace_back(*name);
   return names;
+}
+
+std::optional<std::string> read_value(const std::filesystem::path& file, std::string_view section,
+                                      std::string_view key) {
+  std::string bytes;
+  if (!read_file(file, bytes)) return std::nullopt;
+  return find_value(bytes, section, key);
+}
+
+std::vector<std::string> section_names(const std::filesystem::path& file) {
+  std::string bytes;
+  if (!read_file(file, bytes)) return {};
+  return find_section_names(bytes);
 }
 
 WriteStatus write_value(const std::filesystem::path& file, std::string_view section, std::string_view key,

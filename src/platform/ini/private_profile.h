@@ -21,6 +21,10 @@ std::optional<std::string> read_value(const std::filesystem::path& file, std::st
 // The names of all sections of the file in file order; empty when the file is missing.
 std::vector<std::string> section_names(const std::filesystem::path& file);
 
+// The same two look-ups on the bytes of an INI file already in memory.
+std::optional<std::string> find_value(std::string_view bytes, std::string_view section, std::string_view key);
+std::vector<std::string> find_section_names(std::string_view bytes);
+
 // Where a section that the file does not hold yet is appended.
 enum class NewSection {
   Adjoin,           // directly after the last line
