@@ -30,6 +30,8 @@ class ShapedButton : public QPushButton, public SelfPaintingControl {
   ShapedButton(QWidget* owner, const QRect& geometry, std::string_view cText, Action action,
                std::optional<int> nForm);
 
+  // Binds the owner's method (forms built from control tables bind it after construction).
+  void set_action(Action action) { action_ = std::move(action); }
   // Sets the shape and builds the window region; a later size change keeps the region.
   void SETFORM(std::optional<int> nForm);
   void PAINTNEW() override { update(); }
