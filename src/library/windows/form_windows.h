@@ -1,0 +1,71 @@
+#pragma once
+// The form windows: GDATAWINDOW (every data-window form; its controls lie on a form surface
+// over the canvas) and GDIALOGWINDOW (dialog forms; the controls lie on the dialog). Both paint
+// their canvas behind the controls and show labels, check boxes and radio buttons transparently
+// over it, so that a painted background (a gradient, say) shows around their text. Qt draws a
+// control that fills no background over its parent's picture, restored from the refresh image
+// by the parent's expose, so a changed text, check state or enabled state never leaves the old
+// look behind.
+
+#include <QDialog>
+#include <QWidget>
+#include <optional>
+
+#include "library/windows/canvas_widget.h"
+
+namespace bx::library {
+
+// Gives the controls on surface their colours: with transparent, labels, check boxes and radio
+// buttons fill no background; with background_colour too, fixed images and scroll bars get the
+// canvas colour. Otherwise they get the window's own colours. Edit fields keep theirs.
+void apply_transparency(QWidget& surface, bool transparent, bool background_colour, const QColor& canvas);
+
+template <class QtBase>
+class FormCanvasWidget : public CanvasWidget<QtBase> {
+ public:
+  using CanvasWidget<QtBase>::CanvasWidget;
+
+  // Public state of the form windows.
+  bool _LTRANSPARENT = true;
+  bool _LBACKGROUNDCOLOR = true;
+  bool _LHASFOCUS = true;
+
+  // A missing argument means true; repaints a visible window.
+  void SETTRANSPARENT(std::optional<bool> lTransparent = std::nullopt, std::optional<bool> lBackgroundColor = std::nullopt);
+  // The last step of a form's construction, after all its controls exist.
+  void POSTINIT();
+  // The widget that holds the controls.
+  virtual QWidget& control_surface() = 0;
+  void size_move_end() override;
+
+ protected:
+  bool paint_only_when_visible() const override { return false; }
+  void refresh_children() override;
+  void on_change(const QEvent& e) override;
+  virtual void after_size_move() {}
+};
+
+class GDATAWINDOW : public FormCanvasWidget<QWidget> {
+ public:
+  explicit GDATAWINDOW(QWidget* owner = nullptr);
+  QWidget& control_surface() override { return *surface_; }
+  QWidget& form_surface() { return *surface_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void after_size_move() override;
+
+ private:
+  QWidget* surface_;  // owned by the window
+};
+
+class GDIALOGWINDOW : public FormCanvasWidget<QDialog> {
+ public:
+  explicit GDIALOGWINDOW(QWidget* owner = nullptr, bool lModal = true);
+  QWidget& control_surface() override { return *this; }
+};
+
+extern template class FormCanvasWidget<QWidget>;
+extern template class FormCanvasWidget<QDialog>;
+
+}  // namespace bx::library

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimerEvent>
+#include <memory>
+
+#include "graphics/canvas/graphics.h"
+#include "library/controls/self_painting.h"
+#include "library/windows/app_windows.h"
+#include "library/windows/canvas_window.h"
+#include "library/windows/form_windows.h"
+#include "platform/qt/gdi/gdi_types.h"
+#include "support/qt_app.h"
+
+namespace bx::library {
+namespace {
+
+using graphics::BoundingBox;
+
+// A canvas window that counts its hooks and paints a line in colour number 4 at y = 20.
+template <class Base>
+class Probe : public Base {
+ public:
+  using Base::Base;
+  int paints = 0;
+  int repaints = 0;
+  std::vector<std::uint32_t> ticks;
+  void PAINT() override {
+    ++paints;
+    this->_OGRAPHICS->SETLINECOLOR(4.0);
+    this->_OGRAPHICS->PAINTLINE(0, 20, 1000, 20);
+  }
+  void REPAINT() override {
+    ++repaints;
+    Base::REPAINT();
+  }
+  void TIMEREVENT(std::uint32_t ms) override { ticks.push_back(ms); }
+  int last_width() const { return this->_NLASTWIDTH; }
+};
+
+class CanvasWindowTest : public ::testing::Test {
+ protected:
+  CanvasWindowTest() { test::qt_app(); }
+  template <class W>
+  static std::unique_ptr<W> shown(QSize size) {
+    auto w = std::make_unique<W>();
+    w->resize(size);
+    w->show();
+    return w;
+  }
+  static void expose(QWidget& w, QRect r = {}) { w.grab(r.isNull() ? w.rect() : r); }
+  static constexpr QRgb kScribble = qRgb(255, 0, 255);
+};
+
+TEST_F(CanvasWindowTest, FirstExposePaintsOncePartialExposeRestoresFromTheRefreshImage) {
+  auto w = shown<Probe<GCHILDAPPWINDOW>>({200, 150});
+  expose(*w);
+  EXPECT_EQ(w->paints, 1);
+  EXPECT_EQ(w->last_width(), 200);
+  const QRgb line = w->screen_image().pixel(50, 149 - 20);
+  EXPECT_NE(line, w->screen_image().pixel(50, 10)) << "the line was drawn";
+
+  // Spoil the screen image only, then expose a part: the part comes back from the refresh image.
+  w->device().screen_dc().fill_rect(0, 150, 200, 0, platform::Brush::solid(platform::rgb(255, 0, 255)));
+  const QRect part(10, 100, 50, 40);  // holds the line's row 129
+  expose(*w, part);
+  EXPECT_EQ(w->paints, 1) << "no PAINT for an expose at the same size";
+  const QImage& s = w->screen_image();
+  EXPECT_EQ(s.pixel(30, 129), line);
+  for (int y = part.top(); y <= part.bottom(); ++y)
+    for (int x = part.left(); x <= part.right(); ++x) ASSERT_NE(s.pixel(x, y), kScribble) << x << "," << y;
+  for (QPoint outside : {QPoint(9, 120), QPoint(60, 120), QPoint(30, 99), QPoint(30, 140)})
+    EXPECT_EQ(s.pixel(outside), kScribble) << outside.x() << "," << outside.y();
+}
+
+TEST_F(CanvasWindowTest, CanvasUnderElevenPixelsIsNotPainted) {
+  auto w = shown<Probe<GCHILDAPPWINDOW>>({10, 200});
+  expose(*w);
+  EXPECT_EQ(w->paints, 0);
+  EXPECT_EQ(w->_OGRAPHICS->_ODIM, QSize(10, 200)) << "the canvas took the size all the same";
+  w->resize(11, 11);
+  w->size_move_end();
+  expose(*w);
+  EXPECT_EQ(w->paints, 1);
+}
+
+TEST_F(CanvasWindowTest, FrameDragPaintsNothingUntilItEndsThenOnce) {
+  auto w = shown<Probe<GCHILDAPPWINDOW>>({200, 150});
+  expose(*w);
+  ASSERT_EQ(w->paints, 1);
+  const QRgb line = w->screen_image().pixel(50, 149 - 20);
+  w->resize(300, 200);
+  EXPECT_TRUE(w->resize_active());
+  EXPECT_TRUE(w->size_move_settling()) << "the drag ends after the settle time";
+  expose(*w);
+  EXPECT_EQ(w->paints, 1) << "no paint during the drag";
+  EXPECT_EQ(w->screen_image().size(), QSize(300, 200));
+  EXPECT_EQ(w->screen_image().pixel(50, 149 - 20), line) << "the old picture stays at the upper left";
+
+  w->size_move_end();
+  EXPECT_FALSE(w->resize_active());
+  EXPECT_EQ(w->repaints, 1);
+  expose(*w);
+  EXPECT_EQ(w->paints, 2) << "the expose after the drag paints at the new size";
+  EXPECT_EQ(w->last_width(), 300);
+
+  // The end of a plain move: no repaint for an application window.
+  w->size_move_end();
+  EXPECT_EQ(w->repaints, 1);
+}
+
+TEST_F(CanvasWindowTest, MaximisingRepaints) {
+  auto w = shown<Probe<GTOPAPPWINDOW>>({200, 150});
+  w->setWindowState(Qt::WindowMaximized);
+  EXPECT_GE(w->repaints, 1);
+}
+
+TEST_F(CanvasWindowTest, TimerTicksReachTheHookOnlyFromItsOwnTimer) {
+  auto w = std::make_unique<Probe<GCHILDAPPWINDOW>>();
+  EXPECT_EQ(w->timer_id(), 0);
+  w->SETTIMER(500);
+  const int id = w->timer_id();
+  ASSERT_NE(id, 0);
+  QTimerEvent own(id);
+  QApplication::sendEvent(w.get(), &own);
+  QTimerEvent other(id + 1);
+  QApplication::sendEvent(w.get(), &other);
+  EXPECT_EQ(w->ticks, std::vector<std::uint32_t>{500});
+  w->SETTIMER(0);
+  EXPECT_EQ(w->timer_id(), 0);
+  QApplication::sendEvent(w.get(), &own);
+  EXPECT_EQ(w->ticks.size(), 1u);
+  w->SETTIMER(250);
+  EXPECT_NE(w->timer_id(), 0);
+  w->DESTROY();
+  EXPECT_EQ(w->timer_id(), 0) << "DESTROY stops a running timer";
+  EXPECT_EQ(w->_OGRAPHICS, nullptr);
+  w->PAINTNEW();  // a destroyed canvas draws nothing
+  EXPECT_EQ(w->paints, 0);
+}
+
+class CountingControl : public QWidget, public SelfPaintingControl {
+ public:
+  using QWidget::QWidget;
+  int requests = 0;
+  void PAINTNEW() override { ++requests; }
+};
+
+TEST_F(CanvasWindowTest, FullRepaintRefreshesVisibleChildren) {
+  auto w = shown<Probe<GCHILDAPPWINDOW>>({200, 150});
+  auto* visible = new CountingControl(w.get());
+  auto* hidden = new CountingControl(w.get());
+  visible->show();
+  hidden->hide();
+  w->PAINTNEW();
+  EXPECT_EQ(w->paints, 1);
+  EXPECT_EQ(visible->requests, 1);
+  EXPECT_EQ(hidden->requests, 0);
+}
+
+TEST_F(CanvasWindowTest, WhichWindowsPaintWhileHidden) {
+  Probe<GCHILDAPPWINDOW> child;
+  Probe<GTOPAPPWINDOW> top;
+  Probe<GDATAWINDOW> data;
+  Probe<GDIALOGWINDOW> dialog;
+  for (QWidget* w : std::initializer_list<QWidget*>{&child, &top, &data, &dialog}) w->resize(100, 80);
+  child.PAINTNEW();
+  top.PAINTNEW();
+  data.PAINTNEW();
+  dialog.PAINTNEW();
+  EXPECT_EQ(child.paints, 0);
+  EXPECT_EQ(top.paints, 0);
+  EXPECT_EQ(data.paints, 1) << "form windows do not test visibility";
+  EXPECT_EQ(dialog.paints, 1);
+}
+
+TEST(ControlSharesArea, OverlapButNotSharedEdges) {
+  test::qt_app();
+  QWidget owner;
+  owner.resize(200, 100);
+  QWidget control(&owner);
+  control.setGeometry(20, 30, 40, 20);  // canvas: x 20..59, y 50..69
+  struct Case {
+    BoundingBox box;
+    bool shares;
+  } cases[] = {
+      {{0, 50, 20, 20}, false},  // touches the left edge
+      {{0, 50, 21, 20}, true},   // one pixel over it
+      {{20, 30, 40, 20}, false}, // touches the lower edge
+      {{20, 31, 40, 20}, true},
+      {{60, 50, 10, 10}, false}, // right of it
+      {{59, 69, 10, 10}, true},  // its upper-right pixel
+      {{25, 55, 0, 5}, false},   // empty box
+      {{0, 0, 200, 100}, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CONTROLSHARESAREA(control, c.box), c.shares)
+        << c.box.left << "," << c.box.bottom << " " << c.box.width << "x" << c.box.height;
+}
+
+}  // namespace
+}  // namespace bx::library
