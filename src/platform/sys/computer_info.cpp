@@ -1,7 +1,6 @@
 #include "platform/sys/computer_info.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <pwd.h>
@@ -37,7 +36,8 @@ std::vector<std::string> sub_folders(const std::string& folder) {
   std::error_code ec;
   for (fs::directory_iterator it(fs_path(folder), ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = path_text(it->path().filename());
-    if (!name.empty() && std::isalnum(static_cast<unsigned char>(name[0])) != 0 && it->is_directory(ec))
+    const unsigned char first = name.empty() ? 0 : static_cast<unsigned char>(name[0]);
+    if ((cp1252_is_alpha(first) || cp1252_is_digit(first)) && it->is_directory(ec))
       names.push_back(name);
   }
   std::sort(names.begin(), names.end());
