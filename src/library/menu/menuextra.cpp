@@ -6,11 +6,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPalette>
 #include <QShortcut>
 #include <QStyle>
 #include <cstdlib>
 
+#include "library/controls/sys_colors.h"
 #include "library/menu/virtual_keys.h"
 #include "platform/qt/qtext.h"
 
@@ -23,10 +23,9 @@ QPixmap load_picture_strip(const QString& path) {
   QImage image(path);
   if (image.isNull()) return {};
   image = image.convertToFormat(QImage::Format_ARGB32);
-  const QPalette palette = QApplication::palette();
-  const QRgb face = palette.color(QPalette::Button).rgb();
-  const QRgb shadow = palette.color(QPalette::Dark).rgb();
-  const QRgb light = palette.color(QPalette::Midlight).rgb();
+  const QRgb face = sys_color(COLOR_BTNFACE).rgb();
+  const QRgb shadow = sys_color(COLOR_BTNSHADOW).rgb();
+  const QRgb light = sys_color(COLOR_3DLIGHT).rgb();
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       switch (image.pixel(x, y) & 0xFFFFFFu) {

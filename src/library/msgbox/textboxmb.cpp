@@ -1,0 +1,159 @@
+#include "library/msgbox/textboxmb.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <utility>
+
+#include "library/controls/sys_colors.h"
+#include "library/msgbox/msg_strings.h"
+#include "platform/qt/qtext.h"
+#include "platform/qt/ui/modal_dialogs.h"
+#include "platform/qt/ui/service.h"
+
+namespace bx::library {
+
+namespace {
+
+constexpr int kDefaultTextWidth = 400;
+constexpr int kDefaultButtonWidth = 100;
+constexpr int kMinButtonWidth = 50;
+
+// The lines of the text, one below the other at the line height.
+class TextBlock final : public QWidget {
+ public:
+  TextBlock(QWidget* parent, const QFont& font, std::vector<std::string> lines, int line_height)
+      : QWidget(parent), lines_(std::move(lines)), line_height_(line_height) {
+    setFont(font);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const int ascent = fontMetrics().ascent();
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+      painter.drawText(0, static_cast<int>(i) * line_height_ + ascent, platform::to_qstring(lines_[i]));
+  }
+
+ private:
+  std::vector<std::string> lines_;
+  int line_height_;
+};
+
+QIcon numbered_icon(int number) {
+  QStyle* style = QApplication::style();
+  switch (number) {
+    case 1: return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case 2: return style->standardIcon(QStyle::SP_MessageBoxWarning);
+    case 3: return style->standardIcon(QStyle::SP_MessageBoxCritical);
+    case TEXTBOXMB::kQuestionIcon: return style->standardIcon(QStyle::SP_MessageBoxQuestion);
+    default: return QApplication::windowIcon();
+  }
+}
+
+QPixmap icon_picture(const QIcon& icon) {
+  const int size = QApplication::style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+  return icon.pixmap(size, size);
+}
+
+}  // namespace
+
+TEXTBOXMB::TEXTBOXMB(QWidget* owner, TextBoxArgs args)
+    : QDialog(owner), text_font_(QStringLiteral("Microsoft Sans Serif"), 10) {
+  setModal(true);
+  setWindowTitle(platform::to_qstring(args.caption.value_or(std::string())));
+  std::string text = args.text.value_or("Click!");
+  for (auto pos = text.find("<LF>"); pos != std::string::npos; pos = text.find("<LF>", pos + 2))
+    text.replace(pos, 4, "\r\n");
+  const int text_width = args.text_width.value_or(kDefaultTextWidth);
+  const int button_width =
+      args.button_width && *args.button_width >= kMinButtonWidth ? *args.button_width : kDefaultButtonWidth;
+
+  QPalette background = palette();
+  background.setColor(QPalette::Window, sys_color(COLOR_WINDOW));
+  setPalette(background);
+  setAutoFillBackground(true);
+
+  // The picture: a numbered icon, an icon or a bitmap.
+  QPixmap picture;
+  std::optional<QIcon> icon;
+  if (const int* number = std::get_if<int>(&args.image); number != nullptr && *number > 0)
+    icon = numbered_icon(*number);
+  else if (const QIcon* given = std::get_if<QIcon>(&args.image); given != nullptr && !given->isNull())
+    icon = *given;
+  if (icon)
+    picture = icon_picture(*icon);
+  else if (const QPixmap* bitmap = std::get_if<QPixmap>(&args.image); bitmap != nullptr && !bitmap->isNull())
+    picture = *bitmap;
+  setWindowIcon(icon ? *icon : numbered_icon(kQuestionIcon));
+
+  // The captions of the slots; without any, slot 1 says "Close".
+  std::array<std::optional<std::string>, 8> captions;
+  int count = 0;
+  for (std::size_t s = 0; s < captions.size(); ++s) {
+    if (const auto* caption = std::get_if<std::string>(&args.buttons[s]))
+      captions[s] = *caption;
+    else if (const int* id = std::get_if<int>(&args.buttons[s]))
+      captions[s] = GETMSGSTRING(*id);
+    count += captions[s] ? 1 : 0;
+  }
+  if (count == 0) {
+    captions[0] = "Close";
+    count = 1;
+  }
+
+  TextBoxGeometryInput input;
+  input.text = std::move(text);
+  input.indent = std::move(args.indent);
+  input.text_width = text_width;
+  input.button_width = button_width;
+  if (!picture.isNull()) input.image = picture.size();
+  input.buttons = count;
+  geometry_ = layout_text_box(input, FontMeasure(text_font_, this));
+  setFixedSize(geometry_.client);
+
+  text_block_ = new TextBlock(this, text_font_, geometry_.lines, geometry_.line_height);
+  text_block_->setGeometry(geometry_.text);
+
+  const QFont button_font(QStringLiteral("Microsoft Sans Serif"), 8);
+  // Placed from the highest slot to the lowest, right to left; empty slots leave no gap.
+  auto place = geometry_.buttons.rbegin();
+  for (int s = 8; s >= 1; --s) {
+    const auto& caption = captions[static_cast<std::size_t>(s - 1)];
+    if (!caption) continue;
+    auto* push = new QPushButton(platform::to_qstring(*caption), this);
+    push->setObjectName(QStringLiteral("BUT%1").arg(s));
+    push->setFont(button_font);
+    push->setGeometry(*place++);
+    connect(push, &QPushButton::clicked, this, [this, s] { done(s); });
+    buttons_[static_cast<std::size_t>(s - 1)] = push;
+  }
+
+  if (!picture.isNull()) {
+    auto* label = new QLabel(this);
+    label->setPixmap(picture);
+    label->setGeometry(geometry_.image);
+    picture_ = label;
+  }
+}
+
+QPushButton* TEXTBOXMB::button(int slot) const {
+  return slot >= 1 && slot <= 8 ? buttons_[static_cast<std::size_t>(slot - 1)] : nullptr;
+}
+
+TEXTBOXMB& TEXTBOXMB::SHOW() {
+  platform::ui<platform::ModalDialogs>().run(*this);
+  QCoreApplication::processEvents();
+  return *this;
+}
+
+void TEXTBOXMB::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  QPainter painter(this);
+  painter.fillRect(geometry_.band, sys_color(COLOR_MENU));
+}
+
+}  // namespace bx::library

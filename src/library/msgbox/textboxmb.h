@@ -1,0 +1,76 @@
+#pragma once
+// A modal message box assembled at run time: caption, a text wrapped to a chosen width, an
+// optional icon or picture left of the text and one to eight buttons in a band along the bottom
+// edge. The caller shows it with SHOW and reads RESULT: the slot number (1 to 8) of the button
+// pressed; any other value means no choice.
+
+#include <QDialog>
+#include <QIcon>
+#include <QPixmap>
+#include <array>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "library/msgbox/textbox_layout.h"
+
+class QPushButton;
+
+namespace bx::library {
+
+// A button's caption: a text, or a standard button id (IDYES ...) shown with the standard
+// caption; nothing leaves the slot without button.
+using TextBoxCaption = std::variant<std::monostate, std::string, int>;
+// The picture left of the text: an icon number (1 information, 2 warning, 3 error, 4 question),
+// an icon or a bitmap.
+using TextBoxImage = std::variant<std::monostate, int, QIcon, QPixmap>;
+
+struct TextBoxArgs {
+  std::optional<std::string> caption;  // nothing: an empty caption
+  std::optional<std::string> text;     // nothing: "Click!"
+  std::string indent;                  // continuation indent of the paragraphs
+  std::optional<int> text_width;       // default 400
+  std::optional<int> button_width;     // default 100, also for values below 50
+  TextBoxImage image;
+  std::array<TextBoxCaption, 8> buttons;
+};
+
+class TEXTBOXMB : public QDialog {
+ public:
+  static constexpr int kQuestionIcon = 4;
+
+  TEXTBOXMB(QWidget* owner, TextBoxArgs args);
+
+  // Runs the box modally, then lets the windows beneath repaint.
+  TEXTBOXMB& SHOW();
+  int RESULT() const { return result(); }
+
+  // The button slots: each ends the box with its number.
+  void BUT1() { done(1); }
+  void BUT2() { done(2); }
+  void BUT3() { done(3); }
+  void BUT4() { done(4); }
+  void BUT5() { done(5); }
+  void BUT6() { done(6); }
+  void BUT7() { done(7); }
+  void BUT8() { done(8); }
+
+  const TextBoxGeometry& box_geometry() const { return geometry_; }
+  const QFont& text_font() const { return text_font_; }
+  // The button of a slot (1 to 8), null for an empty slot.
+  QPushButton* button(int slot) const;
+  QWidget* text_block() const { return text_block_; }
+  QWidget* picture() const { return picture_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QFont text_font_;
+  TextBoxGeometry geometry_;
+  std::array<QPushButton*, 8> buttons_{};  // owned by the dialog
+  QWidget* text_block_ = nullptr;
+  QWidget* picture_ = nullptr;
+};
+
+}  // namespace bx::library

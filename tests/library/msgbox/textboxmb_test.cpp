@@ -1,0 +1,254 @@
+#include "library/msgbox/textboxmb.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <string>
+#include <vector>
+
+#include "library/controls/sys_colors.h"
+#include "library/msgbox/msg_strings.h"
+#include "library/msgbox/textbox_layout.h"
+#include "platform/qt/qtext.h"
+#include "platform/text/cp1252.h"
+#include "support/fake_ui.h"
+#include "support/qt_app.h"
+
+namespace bx::library {
+namespace {
+
+using namespace platform::literals;
+
+class TextBoxTest : public ::testing::Test {
+ protected:
+  QApplication& app = test::qt_app();
+  test::FakeModalDialogs dialogs;
+  QFont font{QStringLiteral("Microsoft Sans Serif"), 10};
+  FontMeasure measure{font};
+};
+
+const std::string kConsentText =
+    "Die Kartendienste OpenTopoMap, Google Maps und Google Earth werden von ihren Anbietern unter "
+    "deren eigenen Nutzungsbedingungen bereitgestellt.<LF><LF>Mit der Nutzung der Kartendienste "
+    "erkennen Sie diese Bedingungen an. Sind Sie einverstanden?";
+
+TextBoxArgs consent_box() {
+  TextBoxArgs a;
+  a.caption = "Nutzungsbedingungen der Kartendienste";
+  a.text = kConsentText;
+  a.text_width = 400;
+  a.button_width = 125;
+  a.image = TEXTBOXMB::kQuestionIcon;
+  a.buttons = {IDYES, IDNO, std::string("Bedingungen"), std::string("Test Kartendienste"),
+               std::string("Test Google Earth"), IDHELP, {}, {}};
+  return a;
+}
+
+std::vector<std::string> captions_left_to_right(const TEXTBOXMB& box) {
+  std::vector<std::pair<int, std::string>> found;
+  for (int s = 1; s <= 8; ++s)
+    if (const QPushButton* b = box.button(s)) found.emplace_back(b->geometry().x(), platform::from_qstring(b->text()));
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> out;
+  for (auto& [x, caption] : found) out.push_back(caption);
+  return out;
+}
+
+TEST_F(TextBoxTest, ParagraphsBreakAtCrLfAndBothLineMarkers) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> paragraphs;
+  };
+  const std::vector<Case> cases = {
+      {"Wort<LF><LF>Wort", {"Wort", "", "Wort"}},
+      {"Wort<lf>Wort", {"Wort", "Wort"}},
+      {"Wort\r\nWort", {"Wort", "Wort"}},
+      {"Wort<Lf>Wort", {"Wort<Lf>Wort"}},
+      {"  Wort  ", {"Wort"}},
+      {"", {""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text_paragraphs(c.text), c.paragraphs) << c.text;
+}
+
+TEST_F(TextBoxTest, OverWideWordKeepsItsBeginningAndEndAroundEllipsis) {
+  const std::string word = "Donaudampfschifffahrtsgesellschaftskapitaensmuetze";
+  for (const int width : {200, 120, 60}) {
+    ASSERT_GT(measure.width(word), width);
+    const std::string shown = shorten_word(word, width, measure);
+    const auto dots = shown.find("...");
+    ASSERT_NE(dots, std::string::npos) << shown;
+    EXPECT_GT(dots, 0u) << shown;
+    EXPECT_EQ(word.substr(0, dots), shown.substr(0, dots));
+    const std::string end = shown.substr(dots + 3);
+    EXPECT_EQ(word.substr(word.size() - end.size()), end);
+    EXPECT_LE(measure.width(shown), width) << shown;
+    // One character more on each side would not fit.
+    const std::string wider = word.substr(0, dots + 1) + "..." + word.substr(word.size() - end.size() - 1);
+    EXPECT_GT(measure.width(wider), width) << shown;
+  }
+}
+
+TEST_F(TextBoxTest, ShorteningStopsWhenNothingIsLeftBeforeTheEllipsis) {
+  for (const std::string word : {"Kartenblatt", "Blatt", "Ab", "W"})
+    for (const int width : {0, 1, 5}) {
+      const std::string shown = shorten_word(word, width, measure);
+      EXPECT_EQ(shown.substr(0, 3), "...") << word << " " << width;
+      EXPECT_LE(shown.size(), 4u) << shown;
+    }
+}
+
+TEST_F(TextBoxTest, WrappedLinesFitAndContinuationLinesStartWithTheIndent) {
+  const std::string paragraph =
+      "Die Blattnummer einer Topographischen Karte besteht aus vier Ziffern, der Zeile und der Spalte";
+  const int width = 150;
+  const auto lines = wrap_paragraph(paragraph, "  ", width, measure);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0].substr(0, 4), "Die ");
+  std::string words;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string body = i == 0 ? lines[i] : lines[i].substr(2);
+    if (i > 0) {
+      EXPECT_EQ(lines[i].substr(0, 2), "  ") << lines[i];
+    }
+    EXPECT_NE(body.front(), ' ') << lines[i];
+    // A line ends only when its next word would not fit; the first word of a further line is
+    // measured without the indent.
+    if (i + 1 < lines.size()) {
+      const std::string next = lines[i + 1].substr(2, lines[i + 1].find(' ', 2) - 2);
+      EXPECT_GT(measure.width(lines[i] + next), width) << lines[i] << "|" << next;
+      EXPECT_LE(measure.width(lines[i].substr(0, lines[i].size() - 1)), width + measure.width("  ")) << lines[i];
+    }
+    words += body;
+  }
+  EXPECT_EQ(words, paragraph + " ");
+}
+
+TEST_F(TextBoxTest, SixButtonConsentBoxIsAsWideAsItsButtonRow) {
+  TEXTBOXMB box(nullptr, consent_box());
+  const auto& g = box.box_geometry();
+  ASSERT_NE(box.picture(), nullptr);
+  const int icon = box.picture()->width();
+  const int row = 6 * (125 + 10) - 10;
+  EXPECT_EQ(row, 800);
+  EXPECT_EQ(g.wrap_width, row - icon - 10);
+  EXPECT_EQ(g.box_width, row - icon - 10);
+  EXPECT_EQ(box.width(), g.wrap_width + 20 + icon + 10);
+
+  const int line_height = FontMeasure(box.text_font(), &box).height("X");
+  EXPECT_EQ(g.line_height, line_height);
+  EXPECT_EQ(g.text_height, static_cast<int>(g.lines.size()) * line_height);
+  EXPECT_EQ(box.height(), g.text_height + 65);
+  const FontMeasure box_measure(box.text_font(), &box);
+  for (const auto& line : g.lines) EXPECT_LE(box_measure.width(line), g.wrap_width) << line;
+  EXPECT_EQ(g.lines[g.lines.size() - 2], "") << "the empty paragraph between the two markers";
+
+  // Buttons right-aligned, 10 pixels apart, slot 1 leftmost, 10 pixels above the lower edge.
+  EXPECT_EQ(captions_left_to_right(box), (std::vector<std::string>{"Ja", "Nein", "Bedingungen", "Test Kartendienste",
+                                                                   "Test Google Earth", "Hilfe"}));
+  for (int s = 1; s <= 6; ++s) {
+    const QRect r = box.button(s)->geometry();
+    EXPECT_EQ(r.size(), QSize(125, 25));
+    EXPECT_EQ(r.right() + 1, box.width() - 10 - (6 - s) * 135) << s;
+    EXPECT_EQ(r.bottom() + 1, box.height() - 10);
+  }
+  EXPECT_EQ(box.button(7), nullptr);
+
+  // Text above the band, the icon centred on it at the left.
+  EXPECT_EQ(box.text_block()->geometry(), QRect(10 + icon + 10, 10, g.text_width, g.text_height));
+  EXPECT_EQ(box.picture()->geometry().x(), 10);
+  EXPECT_LE(std::abs(box.picture()->geometry().center().y() - box.text_block()->geometry().center().y()), 1);
+}
+
+TEST_F(TextBoxTest, BoxWidthFollowsTextOrButtonRow) {
+  TextBoxArgs narrow;
+  narrow.text = "Hallo";
+  TEXTBOXMB one_word(nullptr, narrow);
+  EXPECT_EQ(one_word.width(), 100 + 20);
+
+  TextBoxArgs wider;
+  wider.text = "Ein etwas längerer Satz für die Breite"_cp;
+  const int line = measure.width(*wider.text + " ");
+  ASSERT_GT(line, 100);
+  ASSERT_LT(line, 400);
+  TEXTBOXMB one_line(nullptr, wider);
+  EXPECT_EQ(one_line.width(), 400 + 20);
+}
+
+TEST_F(TextBoxTest, ButtonWidthBelowFiftyFallsBackToHundred) {
+  struct Case {
+    std::optional<int> given;
+    int expected;
+  };
+  for (const Case c : {Case{40, 100}, Case{50, 50}, Case{std::nullopt, 100}, Case{125, 125}}) {
+    TextBoxArgs a;
+    a.button_width = c.given;
+    a.buttons[0] = std::string("OK");
+    TEXTBOXMB box(nullptr, a);
+    EXPECT_EQ(box.button(1)->width(), c.expected);
+  }
+}
+
+TEST_F(TextBoxTest, EmptyBoxGetsACloseButtonAndMissingTextSaysClick) {
+  TextBoxArgs a;
+  TEXTBOXMB box(nullptr, a);
+  ASSERT_NE(box.button(1), nullptr);
+  EXPECT_EQ(box.button(1)->text(), QStringLiteral("Close"));
+  EXPECT_EQ(box.button(1)->geometry().right() + 1, box.width() - 10);
+  EXPECT_EQ(box.box_geometry().lines, std::vector<std::string>{"Click! "});
+  EXPECT_EQ(box.windowTitle(), QString());
+
+  dialogs.answer = [](QDialog& d) {
+    d.findChild<QPushButton*>(QStringLiteral("BUT1"))->click();
+    return d.result();
+  };
+  EXPECT_EQ(box.SHOW().RESULT(), 1);
+  EXPECT_EQ(dialogs.runs, 1);
+}
+
+TEST_F(TextBoxTest, EmptySlotsLeaveNoGapAndEachButtonGivesItsSlot) {
+  TextBoxArgs a;
+  a.buttons[1] = std::string("Zwei");
+  a.buttons[4] = std::string("Fünf"_cp);
+  a.buttons[6] = 8;  // no standard button: an empty caption
+  for (const int pressed : {2, 5, 7}) {
+    TEXTBOXMB box(nullptr, a);
+    EXPECT_EQ(captions_left_to_right(box), (std::vector<std::string>{"Zwei", std::string("Fünf"_cp), ""}));
+    EXPECT_EQ(box.button(5)->geometry().left(), box.button(2)->geometry().right() + 1 + 10);
+    dialogs.answer = [pressed](QDialog& d) {
+      d.findChild<QPushButton*>(QStringLiteral("BUT%1").arg(pressed))->click();
+      return d.result();
+    };
+    EXPECT_EQ(box.SHOW().RESULT(), pressed);
+  }
+  dialogs.answer = nullptr;  // closed without a button
+  TEXTBOXMB box(nullptr, a);
+  EXPECT_EQ(box.SHOW().RESULT(), 0);
+}
+
+TEST_F(TextBoxTest, StandardButtonsCarryTheGermanCaptionsWithoutHotKeys) {
+  EXPECT_EQ(GETMSGSTRING(IDYES), "Ja");
+  EXPECT_EQ(GETMSGSTRING(IDNO), "Nein");
+  EXPECT_EQ(GETMSGSTRING(IDOK), "OK");
+  EXPECT_EQ(GETMSGSTRING(IDCANCEL), "Abbrechen");
+  EXPECT_EQ(GETMSGSTRING(IDHELP), "Hilfe");
+  for (const int id : {IDABORT, IDRETRY, IDIGNORE}) {
+    EXPECT_FALSE(GETMSGSTRING(id).empty()) << id;
+    EXPECT_EQ(GETMSGSTRING(id).find('&'), std::string::npos) << id;
+  }
+  EXPECT_EQ(GETMSGSTRING(0), "");
+  EXPECT_EQ(GETMSGSTRING(8), "");
+  EXPECT_EQ(GETMSGSTRING(10), "");
+}
+
+TEST_F(TextBoxTest, BandIsPaintedInTheMenuColourBelowTheWindowColouredText) {
+  TEXTBOXMB box(nullptr, consent_box());
+  const QImage shot = box.grab().toImage();
+  EXPECT_EQ(shot.pixelColor(2, box.height() - 2), sys_color(COLOR_MENU));
+  EXPECT_EQ(shot.pixelColor(2, 2), sys_color(COLOR_WINDOW));
+  EXPECT_EQ(shot.pixelColor(2, box.height() - 46), sys_color(COLOR_WINDOW));
+}
+
+}  // namespace
+}  // namespace bx::library
