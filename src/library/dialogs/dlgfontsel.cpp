@@ -1,0 +1,159 @@
+#include "library/dialogs/dlgfontsel.h"
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "library/text/fast_string.h"
+#include "platform/qt/qtext.h"
+#include "platform/qt/ui/font_dialog.h"
+#include "platform/qt/ui/service.h"
+
+namespace bx::library {
+
+namespace {
+
+constexpr const char* kDefaultFace = "Times New Roman";
+constexpr int kNormal = 400;
+constexpr int kLight = 300;
+constexpr int kBold = 700;
+
+int screen_dpi(const QWidget* owner) {
+  if (owner != nullptr) return owner->logicalDpiY();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
+}
+
+void set_face(LOGFONT& lf, std::string_view face) {
+  std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
+  const std::size_t n = std::min(face.size(), sizeof lf.lfFaceName - 1);
+  if (n > 0) std::memcpy(lf.lfFaceName, face.data(), n);
+}
+
+std::string face_of(const LOGFONT& lf) { return std::string(lf.lfFaceName, ::strnlen(lf.lfFaceName, sizeof lf.lfFaceName)); }
+
+int number_at(std::string_view text, std::size_t from) {
+  return from < text.size() ? static_cast<int>(text_value(text.substr(from, 4))) : 0;
+}
+
+// Four characters with leading zeros (a negative height keeps its sign in front: "-013").
+std::string four(int value) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%04d", std::clamp(value, -999, 9999));
+  return buffer;
+}
+
+}  // namespace
+
+int font_height_for_points(int points, int dpi) {
+  // MulDiv rounds to the nearest whole number.
+  return -static_cast<int>(std::lround(static_cast<double>(points) * dpi / 72.0));
+}
+
+DLGFONTSEL::DLGFONTSEL(QWidget* owner, std::string_view font, std::optional<int> style)
+    : owner_(owner), dpi_(screen_dpi(owner)) {
+  int height = font_height_for_points(10, dpi_);
+  int width = 0;
+  int weight = kNormal;
+  bool italic = false;
+  std::string_view face = font.empty() ? std::string_view(kDefaultFace) : font;
+
+  if (!font.empty() && font.front() >= '0' && font.front() <= '9') {
+    weight = number_at(font, 0);
+    height = number_at(font, 4);
+    width = number_at(font, 8);
+    italic = font.size() > 12 && font[12] == 'T';
+    face = font.size() > 13 ? font.substr(13) : std::string_view();
+  } else if (style) {
+    int code = *style;
+    if (code >= 10) {
+      italic = true;
+      code -= 10;
+    }
+    weight = code == 1 ? kLight : code == 2 ? kBold : kNormal;
+  }
+
+  logfont_.lfHeight = height;
+  logfont_.lfWidth = width;
+  logfont_.lfWeight = weight;
+  logfont_.lfItalic = italic ? 1 : 0;
+  logfont_.lfCharSet = 1;  // the default character set
+  set_face(logfont_, face);
+}
+
+DLGFONTSEL& DLGFONTSEL::TRUETYPEFONTS() {
+  flags_ |= CF_TTONLY;
+  return *this;
+}
+
+DLGFONTSEL& DLGFONTSEL::FIXEDPITCHFONTS() {
+  flags_ |= CF_FIXEDPITCHONLY;
+  logfont_.lfPitchAndFamily |= kFontFixedPitch;
+  return *this;
+}
+
+DLGFONTSEL& DLGFONTSEL::VARIABLEPITCHFONTS() {
+  logfont_.lfPitchAndFamily |= kFontVariablePitch;
+  return *this;
+}
+
+bool DLGFONTSEL::SHOW() {
+  platform::FontDialogRequest request;
+  request.owner = owner_;
+  request.initial = font_from_logfont(logfont_);
+  // The dialog offers sizes in points.
+  if (logfont_.lfHeight != 0) request.initial.setPointSizeF(std::abs(logfont_.lfHeight) * 72.0 / dpi_);
+  request.scalable_only = (flags_ & CF_TTONLY) != 0;
+  request.fixed_pitch_only = (flags_ & CF_FIXEDPITCHONLY) != 0;
+  request.min_points = kMinPoints;
+  request.max_points = kMaxPoints;
+
+  const auto chosen = platform::ui<platform::FontDialog>().choose(request);
+  result_ = chosen.has_value();
+  if (!result_) return false;
+
+  logfont_.lfHeight = chosen->pixelSize() > 0
+                          ? -chosen->pixelSize()
+                          : -static_cast<int>(std::lround(chosen->pointSizeF() * dpi_ / 72.0));
+  logfont_.lfWidth = 0;
+  logfont_.lfWeight = chosen->weight();
+  logfont_.lfItalic = chosen->italic() ? 1 : 0;
+  logfont_.lfPitchAndFamily = QFontInfo(*chosen).fixedPitch() ? kFontFixedPitch : kFontVariablePitch;
+  set_face(logfont_, platform::from_qstring(chosen->family()));
+  return true;
+}
+
+std::string DLGFONTSEL::FONTNAME() const { return result_ ? face_of(logfont_) : std::string(); }
+int DLGFONTSEL::WEIGHT() const { return result_ ? logfont_.lfWeight : 0; }
+bool DLGFONTSEL::ITALIC() const { return result_ && logfont_.lfItalic != 0; }
+int DLGFONTSEL::HEIGHT() const { return result_ ? logfont_.lfHeight : 0; }
+int DLGFONTSEL::WIDTH() const { return result_ ? logfont_.lfWidth : 0; }
+
+std::optional<Font> DLGFONTSEL::FONT() {
+  if (!result_) {
+    font_.reset();
+    return font_;
+  }
+  Font font(FONTNAME(), HEIGHT());
+  font.set_height(HEIGHT());
+  font.set_width(WIDTH());
+  font.set_italic(ITALIC());
+  // Exactly one of light, normal and bold.
+  font.set_weight(static_cast<std::uint16_t>(WEIGHT() <= kLight ? kLight : WEIGHT() >= kBold ? kBold : kNormal));
+  font_ = font;
+  return font_;
+}
+
+std::string DLGFONTSEL::FONTTOSTRING() const {
+  if (!result_) return {};
+  std::string face = FONTNAME();
+  face.erase(face.find_last_not_of(' ') + 1);
+  return four(WEIGHT()) + four(HEIGHT()) + four(WIDTH()) + (ITALIC() ? "T" : "F") + face;
+}
+
+}  // namespace bx::library
