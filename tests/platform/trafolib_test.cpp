@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/trafo/packed_degrees.h"
 #include "platform/trafo/trafo_engine.h"
 #include "support/geodesy_reference.h"
 #include "support/paths.h"
@@ -168,9 +167,17 @@ TEST_F(TrafoLib, PackedNotationInAndOut) {
 
   const Result packed = trans(from_packed.xy, KS_GAUSSKRUEGER, BZ_BESSEL, KS_GEOGRAD, BZ_BESSEL);
   ASSERT_TRUE(packed.ok);
-  // A packed value may come as 94959.99999...: compare as degrees, to 1e-4 arc-seconds (3 mm).
-  EXPECT_NEAR(packed_to_decimal(packed.xy.x) * 3600, test::dms(9, 50, 0) * 3600, 1e-4);
-  EXPECT_NEAR(packed_to_decimal(packed.xy.y) * 3600, test::dms(50, 54, 0) * 3600, 1e-4);
+  // A packed value may come as 94959.99999...: compare in seconds, to 1e-4" (3 mm).
+  const auto seconds = [](double v) {
+    return std::trunc(v / 10000) * 3600 + std::trunc(std::fmod(v, 10000) / 100) * 60 + std::fmod(v, 100);
+  };
+  EXPECT_NEAR(seconds(packed.xy.x), (9 * 60 + 50) * 60, 1e-4);
+  EXPECT_NEAR(seconds(packed.xy.y), (50 * 60 + 54) * 60, 1e-4);
+  // Packed output of a point off the grid lines: 9°43'21.5" 51°02'03.25".
+  const Result gk = trans({94321.5, 510203.25}, KS_GEOGRAD, BZ_BESSEL, KS_GAUSSKRUEGER, BZ_BESSEL);
+  const Result back = trans(gk.xy, KS_GAUSSKRUEGER, BZ_BESSEL, KS_GEOGRAD, BZ_BESSEL);
+  EXPECT_NEAR(back.xy.x, 94321.5, 1e-4);
+  EXPECT_NEAR(back.xy.y, 510203.25, 1e-4);
 }
 
 TEST_F(TrafoLib, StripZeroIsReportedAndReadAs120) {

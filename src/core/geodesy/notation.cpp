@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "platform/sys/numbers.h"
-#include "platform/trafo/packed_degrees.h"
 
 namespace bx::core {
 
@@ -30,9 +29,14 @@ double GRADROUND(double v) {
   return r;
 }
 
-double GRADTODEZI(double v) { return platform::packed_to_decimal(v); }
+double GRADTODEZI(double v) {
+  return INTEG(v / 10000) + (std::fmod(INTEG(v / 100), 100.0) * 60 + std::fmod(v, 100.0)) / 3600;
+}
 
-double DEZITOGRAD(double d) { return platform::decimal_to_packed(d); }
+double DEZITOGRAD(double d) {
+  const double seconds = d * 3600;
+  return INTEG(d) * 10000 + INTEG(std::fmod(seconds, 3600.0) / 60) * 100 + std::fmod(seconds, 60.0);
+}
 
 double GRAAD(double& v, double delta) {
   const std::int32_t sign = delta < 0 ? -1 : 1;

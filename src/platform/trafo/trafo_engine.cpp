@@ -7,7 +7,6 @@
 
 #include "platform/text/cp1252.h"
 #include "platform/trafo/codes.h"
-#include "platform/trafo/packed_degrees.h"
 #include "platform/trafo/utmref.h"
 
 namespace bx::platform::trafo {
@@ -17,7 +16,7 @@ using namespace bx::platform::literals;
 namespace {
 
 constexpr double kRad = std::numbers::pi / 180.0;
-constexpr double kMillion = 1'000'000.0;
+constexpr double kDeg = 180.0 / std::numbers::pi;
 
 // EPSG:1776, DHDN to ETRS89, position-vector convention.
 constexpr const char* kHelmert =
@@ -27,17 +26,42 @@ constexpr const char* kHelmert =
 bool known_datum(std::uint16_t d) { return d == BZ_BESSEL || d == BZ_ETRS89 || d == BZ_KARTENDIENST; }
 
 // Longitude folded into [-180, 180).
-double normal_longitude(double lon) { return lon - 360.0 * std::floor((lon + 180.0) / 360.0); }
+double normal_longitude(double lon) {
+  return lon >= -180.0 && lon < 180.0 ? lon : lon - 360.0 * std::floor((lon + 180.0) / 360.0);
+}
+
+// Coordinates beyond this are refused; below it the integral parts below fit into 64 bits.
+constexpr double kLargest = 1e15;
+
+// Integral part (toward zero) of |v| < kLargest, in one machine instruction each way.
+double whole(double v) { return static_cast<double>(static_cast<long long>(v)); }
+
+// The packed notation (degrees × 10000 + minutes × 100 + seconds) of the library's input and
+// output. These sit on every conversion's path, so they split the value with multiplications
+// instead of remainders; for packed values with minutes and seconds below 60 the split is exact.
+double packed_to_degrees(double v) {
+  const double whole_deg = whole(v * 1e-4);
+  const double rest = v - whole_deg * 10000.0;
+  const double whole_min = whole(rest * 0.01);
+  return whole_deg + (whole_min * 60.0 + (rest - whole_min * 100.0)) * (1.0 / 3600.0);
+}
+
+double degrees_to_packed(double deg) {
+  const double whole_deg = whole(deg);
+  const double rest = (deg - whole_deg) * 3600.0;  // seconds within the degree, signed
+  const double whole_min = whole(rest * (1.0 / 60.0));
+  return whole_deg * 10000.0 + whole_min * 100.0 + (rest - whole_min * 60.0);
+}
 
 // Gauß-Krüger strip of a longitude, 0 to 119 around the globe; strip 0 reads as 120.
 int natural_strip(double lon) {
-  const int s = static_cast<int>(std::lround(normal_longitude(lon) / 3.0));
+  const int s = static_cast<int>(std::lround(normal_longitude(lon) * (1.0 / 3.0)));
   const int strip = ((s % 120) + 120) % 120;
   return strip == 0 ? kStripZero : strip;
 }
 
 int natural_zone(double lon) {
-  const int z = static_cast<int>(std::floor((normal_longitude(lon) + 180.0) / 6.0)) + 1;
+  const int z = static_cast<int>(std::floor((normal_longitude(lon) + 180.0) * (1.0 / 6.0))) + 1;
   return z > 60 ? 1 : z;
 }
 
@@ -108,16 +132,16 @@ bool TrafoEngine::coordtrans(double x, double y, std::uint16_t system_in, std::u
   if (!ready_) return false;
   if (!known_datum(datum_in) || !known_datum(datum_out))
     return fail("TrafoLib: unbekannte Datumsangabe.");
-  if (!std::isfinite(x) || !std::isfinite(y))
-    return fail("TrafoLib: Koordinaten sind keine Zahlen.");
+  if (!(std::fabs(x) < kLargest && std::fabs(y) < kLargest))  // also refuses NaN
+    return fail("TrafoLib: Koordinaten sind keine gültigen Zahlen."_cp);
 
   Place from{Frame::Geographic, 0, datum_in != BZ_BESSEL};
   double lon = 0.0;  // degrees, known for geographic input
   switch (system_in) {
     case KS_GEOGRAD:
-      lon = packed_to_decimal(x);
+      lon = packed_to_degrees(x);
       x = lon * kRad;
-      y = packed_to_decimal(y) * kRad;
+      y = packed_to_degrees(y) * kRad;
       break;
     case KS_GEODEZ:
       lon = x;
@@ -126,7 +150,7 @@ bool TrafoEngine::coordtrans(double x, double y, std::uint16_t system_in, std::u
       break;
     case KS_GAUSSKRUEGER:
     case KS_UTM: {
-      const double m = std::floor(x / kMillion);
+      const double m = std::floor(x * 1e-6);  // exact for whole millions, as a division would be
       const bool gk = system_in == KS_GAUSSKRUEGER;
       if (gk ? (m < 0 || m > kStripZero) : (m < 1 || m > 60))
         return fail("TrafoLib: Streifen oder Zone des Rechtswerts ist ungültig."_cp);
@@ -147,7 +171,7 @@ bool TrafoEngine::coordtrans(double x, double y, std::uint16_t system_in, std::u
       // The natural strip needs the longitude of the projected input.
       double gx = x, gy = y;
       if (!run(from, Place{Frame::Geographic, 0, from.etrs}, gx, gy)) return false;
-      lon = gx / kRad;
+      lon = gx * kDeg;
     }
     if (system_out == KS_GAUSSKRUEGER) {
       if (strip > kStripZero) return fail("TrafoLib: Meridianstreifen ist ungültig.");
@@ -167,15 +191,15 @@ bool TrafoEngine::coordtrans(double x, double y, std::uint16_t system_in, std::u
 
   switch (system_out) {
     case KS_GEOGRAD:
-      x_out = decimal_to_packed(x / kRad);
-      y_out = decimal_to_packed(y / kRad);
+      x_out = degrees_to_packed(x * kDeg);
+      y_out = degrees_to_packed(y * kDeg);
       break;
     case KS_GEODEZ:
-      x_out = x / kRad;
-      y_out = y / kRad;
+      x_out = x * kDeg;
+      y_out = y * kDeg;
       break;
     case KS_UTMREF:
-      text_out = utmref_text(x / kRad, y / kRad, to.millions);
+      text_out = utmref_text(x * kDeg, y * kDeg, to.millions);
       if (text_out.empty()) return fail("TrafoLib: Zur Position gibt es keine UTMref-Angabe.");
       break;
     default:
@@ -217,7 +241,8 @@ PJ* TrafoEngine::pipeline(const Place& from, const Place& to, Shift shift) {
            static_cast<std::uint32_t>(p.etrs) << 9;
   };
   const std::uint32_t key = code(from) | code(to) << 10 | static_cast<std::uint32_t>(shift) << 20;
-  if (const auto it = pipelines_.find(key); it != pipelines_.end()) return it->second.get();
+  for (const auto& [k, pj] : pipelines_)
+    if (k == key) return pj.get();
 
   std::string def = "+proj=pipeline";
   if (from.frame != Frame::Geographic) def += projection_step(from, true);
@@ -225,7 +250,7 @@ PJ* TrafoEngine::pipeline(const Place& from, const Place& to, Shift shift) {
   if (to.frame != Frame::Geographic) def += projection_step(to, false);
   ProjPtr pj(proj_create(ctx_.get(), def.c_str()));
   if (!pj) return nullptr;
-  return pipelines_.emplace(key, std::move(pj)).first->second.get();
+  return pipelines_.emplace_back(key, std::move(pj)).second.get();
 }
 
 std::string TrafoEngine::projection_step(const Place& p, bool inverse) {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/trafo/proj_handle.h"
@@ -58,7 +58,8 @@ class TrafoEngine {
   ProjContextPtr ctx_;
   bool ready_ = false;
   std::string error_;
-  std::unordered_map<std::uint32_t, ProjPtr> pipelines_;
+  // Few pipelines are ever made (a handful of strips and zones): a list is the fastest look-up.
+  std::vector<std::pair<std::uint32_t, ProjPtr>> pipelines_;
 };
 
 }  // namespace bx::platform::trafo
