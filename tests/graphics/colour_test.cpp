@@ -51,6 +51,10 @@ TEST_F(Colours, ASecondCanvasLeavesAGrownTableAlone) {
   EXPECT_EQ(aColorArray.size(), 412u);
   EXPECT_EQ(GRAPHICS::CHANGENUM2RGB(412), 10u + 20u * 256u + 30u * 65536u);
   EXPECT_EQ(GRAPHICS::CHANGENUM2BGR(412), 30u + 20u * 256u + 10u * 65536u);
+  // Components are stored unchecked; only their lowest byte counts.
+  EXPECT_EQ(GRAPHICS::SETCOLORCODE(256 + 1, -1, 512), 413u);
+  EXPECT_EQ(aColorArray.back(), (ColourEntry{257, -1, 512}));
+  EXPECT_EQ(GRAPHICS::CHANGENUM2RGB(413), 0x00FF01u);
 }
 
 TEST_F(Colours, NumbersConvertToRgbAndBgrAndOutsideTheTableToBlack) {

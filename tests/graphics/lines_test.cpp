@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "graphics/canvas/graphics.h"
+#include "graphics/objects/object_shape.h"
 #include "support/fake_devices.h"
 
 using namespace bx::graphics;
@@ -244,5 +245,38 @@ TEST(PointColour, ReadsTheRefreshImageOfAWindowAndNothingElsewhere) {
     GRAPHICS other(device);
     other.PAINTPOINT(5, 6);
     EXPECT_EQ(other.GETPOINTCOLOR(5, 6), 4294967295u) << type;
+  }
+}
+
+namespace {
+
+// An object that, like the gradient objects, draws a figure of its canvas before its own passes.
+class NestedObject final : public OBJECTSHAPE {
+ public:
+  explicit NestedObject(GRAPHICS& g) : OBJECTSHAPE(g) {}
+  void DRAW() override {
+    bx::platform::Dc* outer = SELECTDRAWDC(1);
+    canvas().PAINTLINE(0, 0, 10, 0);
+    handle_after_nested = SELECTDRAWDC(1);
+    for_each_pass([](bx::platform::Dc& dc) { dc.set_pixel(3, 3, 0x0000FFu); });
+    same_handle = outer == handle_after_nested;
+  }
+  bx::platform::Dc* handle_after_nested = nullptr;
+  bool same_handle = false;
+};
+
+}  // namespace
+
+TEST(DrawingPasses, ADeviceIsEnteredAgainFromInsideAnObject) {
+  FakeWindow w({20, 20});
+  GRAPHICS g(w);
+  NestedObject o(g);
+  w.Draw(o);
+  EXPECT_TRUE(o.same_handle);
+  EXPECT_NE(o.handle_after_nested, nullptr);
+  EXPECT_EQ(o.Handle(), nullptr) << "no context outside the device's draw";
+  for (const QImage* img : std::array<const QImage*, 2>{&w.screen(), g._PREFRESHBMP.get()}) {
+    EXPECT_EQ(pixel(*img, 5, 19), kBlack);
+    EXPECT_EQ(pixel(*img, 3, 16), kRed);
   }
 }

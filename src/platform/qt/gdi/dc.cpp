@@ -43,6 +43,29 @@ bool apply_rop2(QPainter& p, int mode) {
   return true;
 }
 
+// What raster operation mode makes of pen colour S on surface colour D; empty for Nop.
+std::optional<ColorRef> mix_rop2(int mode, ColorRef S, ColorRef D) {
+  constexpr ColorRef M = 0xFFFFFFu;
+  switch (mode) {
+    case rop2::Black: return 0u;
+    case rop2::NotMergePen: return ~(S | D) & M;
+    case rop2::MaskNotPen: return D & ~S & M;
+    case rop2::NotCopyPen: return ~S & M;
+    case rop2::MaskPenNot: return S & ~D & M;
+    case rop2::Not: return ~D & M;
+    case rop2::XorPen: return (S ^ D) & M;
+    case rop2::NotMaskPen: return ~(S & D) & M;
+    case rop2::MaskPen: return S & D & M;
+    case rop2::NotXorPen: return ~(S ^ D) & M;
+    case rop2::Nop: return std::nullopt;
+    case rop2::MergeNotPen: return (D | ~S) & M;
+    case rop2::MergePenNot: return (S | ~D) & M;
+    case rop2::MergePen: return (S | D) & M;
+    case rop2::White: return M;
+    default: return S & M;  // copy pen and unknown codes
+  }
+}
+
 // One 8 x 8 hatch tile, rows top down: which pixels carry the hatch colour.
 bool hatch_bit(int style, int col, int row) {
   switch (style) {
@@ -432,6 +455,14 @@ void Dc::fill_rect(int left, int top, int right, int bottom, const Brush& b) {
 void Dc::set_pixel(int x, int y, ColorRef c) {
   log("SetPixelV", {x, y, c});
   const QPoint s = to_surface(x, y);
+  if (QImage* img = writable_image()) {
+    // Straight into the image: point sets are drawn pixel by pixel.
+    if (!img->rect().contains(s) || (clip_ && !clip_->contains(s))) return;
+    const QRgb d = img->pixel(s);
+    const std::optional<ColorRef> mixed = mix_rop2(rop2_, c, rgb(qRed(d), qGreen(d), qBlue(d)));
+    if (mixed) img->setPixel(s, qRgb(red_of(*mixed), green_of(*mixed), blue_of(*mixed)));
+    return;
+  }
   paint([&](QPainter& p) {
     p.setPen(QPen(to_qcolor(c), 1));
     p.drawPoint(s);

@@ -111,6 +111,8 @@ class Dc {
   virtual void with_painter(const std::function<void(QPainter&)>& f) = 0;
   // Whether lines are rasterised pixel by pixel (image surfaces) or left to the painter.
   virtual bool exact_pixels() const { return false; }
+  // The image to write single pixels into directly; null when there is none.
+  virtual QImage* writable_image() { return nullptr; }
   virtual int dpi_x() const = 0;
   virtual int dpi_y() const = 0;
 

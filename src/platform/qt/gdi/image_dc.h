@@ -29,6 +29,7 @@ class ImageDc final : public Dc {
  protected:
   void with_painter(const std::function<void(QPainter&)>& f) override;
   bool exact_pixels() const override { return true; }
+  QImage* writable_image() override { return image_.isNull() ? nullptr : &image_; }
   int dpi_x() const override;
   int dpi_y() const override;
 
