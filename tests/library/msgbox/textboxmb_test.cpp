@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,16 @@ TEST_F(TextBoxTest, EmptySlotsLeaveNoGapAndEachButtonGivesItsSlot) {
   dialogs.answer = nullptr;  // closed without a button
   TEXTBOXMB box(nullptr, a);
   EXPECT_EQ(box.SHOW().RESULT(), 0);
+}
+
+TEST(TextBoxModalTest, ShowRunsModallyUntilAButtonEndsTheBox) {
+  test::qt_app();
+  TextBoxArgs a;
+  a.buttons = {IDYES, IDNO, {}, {}, {}, {}, {}, {}};
+  TEXTBOXMB box(nullptr, a);
+  QTimer::singleShot(0, &box, [&box] { box.button(2)->click(); });
+  EXPECT_EQ(box.SHOW().RESULT(), 2);
+  EXPECT_FALSE(box.isVisible());
 }
 
 TEST_F(TextBoxTest, StandardButtonsCarryTheGermanCaptionsWithoutHotKeys) {

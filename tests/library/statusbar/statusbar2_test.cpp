@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusTipEvent>
 #include <string>
 #include <vector>
@@ -131,6 +133,21 @@ TEST_F(StatusBar2Test, StatusTipsOfTheOwnerArriveAsControlDescriptions) {
   QStatusTipEvent leave{QString()};
   QCoreApplication::sendEvent(&window, &leave);
   EXPECT_EQ(bar->message_area(), "Berechnet die Koordinaten");
+}
+
+TEST_F(StatusBar2Test, DescriptionsOfMenuEntriesArriveAsMenuTexts) {
+  auto* bar_menu = new QMenuBar;
+  window.setMenuBar(bar_menu);
+  QMenu* popup = bar_menu->addMenu(QStringLiteral("Programm"));
+  QAction* entry = popup->addAction(QStringLiteral("Farben einstellen"));
+  entry->setStatusTip(QStringLiteral("Farben der Fenster einstellen"));
+  bar->SETMESSAGE("Bereit", 1);
+  popup->popup(QPoint(0, 0));
+  ASSERT_EQ(QApplication::activePopupWidget(), popup);
+  entry->showStatusText(bar_menu);
+  popup->close();
+  EXPECT_EQ(bar->message_area(), "Farben der Fenster einstellen");
+  EXPECT_EQ(bar->shown_kind(), kMessageMenu);
 }
 
 TEST_F(StatusBar2Test, DateAndTimeInGermanOrderWith24Hours) {
