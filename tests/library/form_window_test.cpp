@@ -83,6 +83,13 @@ TEST_F(FormWindowTest, LabelsShowThePaintedBackgroundAroundTheirText) {
   const int text_pixels = differing(img, label);
   EXPECT_GT(text_pixels, 20) << "the text is drawn";
   EXPECT_LT(text_pixels, label.width() * label.height() / 2) << "around it the stripes show";
+  // Disabled, the text changes colour over the same background.
+  label_->setEnabled(false);
+  const QImage grey = render();
+  EXPECT_NE(grey.copy(label), img.copy(label));
+  EXPECT_LT(differing(grey, label), label.width() * label.height() / 2);
+  label_->setEnabled(true);
+  EXPECT_EQ(render().copy(label), img.copy(label));
   // A changed text leaves nothing of the old one behind.
   label_->setText(QString());
   img = render();

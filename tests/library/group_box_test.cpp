@@ -98,6 +98,17 @@ TEST_F(TransparentControlsTest, IconTakesTheSystemIconSizeAndNoInput) {
   img = render();
   for (int y = 40; y < 72; ++y)
     for (int x = 40; x < 72; ++x) ASSERT_EQ(img.pixel(x, y), kOwner);
+
+  // An icon of the form's own, drawn at the system icon size; its transparent pixels show the owner.
+  QImage picture(16, 16, QImage::Format_ARGB32);
+  picture.fill(Qt::transparent);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) picture.setPixel(x, y, qRgb(255, 0, 0));
+  icon->set_icon(QIcon(QPixmap::fromImage(picture)));
+  img = render();
+  EXPECT_EQ(img.pixel(40 + 4, 40 + 4), qRgb(255, 0, 0));
+  EXPECT_EQ(img.pixel(40 + 12, 40 + 12), qRgb(255, 0, 0)) << "scaled to 32 x 32";
+  EXPECT_EQ(img.pixel(40 + 24, 40 + 24), kOwner);
 }
 
 }  // namespace

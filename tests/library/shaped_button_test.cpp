@@ -232,6 +232,22 @@ TEST_F(ShapedButtonTest, BitmapBackgroundColourIsTransparent) {
   EXPECT_EQ(img.pixel(12 + 8, 12 + 8), qRgb(0, 200, 0));
 }
 
+TEST_F(ShapedButtonTest, IconDrawnInsideTheFrameInItsOwnSize) {
+  GFORMPUSHBUTTON* b = make_button(5, {20, 30, 40, 40});
+  b->setText("");
+  b->SETBACKCOLOR(QColor(0, 200, 0));
+  b->SETSTRETCH(false, false, true);
+  QImage picture(16, 16, QImage::Format_ARGB32);
+  picture.fill(Qt::transparent);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x) picture.setPixel(x, y, qRgb(255, 255, 0));
+  b->set_icon_image(QIcon(QPixmap::fromImage(picture)));
+  const QImage img = render(b);
+  EXPECT_EQ(img.pixel(12 + 2, 12 + 8), qRgb(255, 255, 0));
+  EXPECT_EQ(img.pixel(12 + 12, 12 + 8), qRgb(0, 200, 0)) << "transparent pixels show the face";
+  EXPECT_EQ(img.pixel(12 - 2, 12 + 8), qRgb(0, 200, 0)) << "not stretched";
+}
+
 TEST_F(ShapedButtonTest, TransparentTwinShowsTheOwnerAndThinFrames) {
   auto* b = new GTRANSPUSHBUTTON(owner_.get(), {20, 30, 100, 30}, "", [this] { ++calls_; }, 5);
   const QImage img = render(owner_.get());

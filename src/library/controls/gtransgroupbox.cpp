@@ -102,10 +102,17 @@ GTRANSFIXEDICON::GTRANSFIXEDICON(QWidget* owner, const QRect& rect)
 
 void GTRANSFIXEDICON::set_icon_name(std::string_view name) {
   icon_name_ = platform::to_qstring(name);
+  icon_.reset();
+  update();
+}
+
+void GTRANSFIXEDICON::set_icon(const QIcon& icon) {
+  icon_ = icon;
   update();
 }
 
 QIcon GTRANSFIXEDICON::current_icon() const {
+  if (icon_) return *icon_;
   if (icon_name_.isEmpty()) return style()->standardIcon(QStyle::SP_MessageBoxQuestion);
   return QIcon(QStringLiteral(":/icons/") + icon_name_);
 }
@@ -113,8 +120,10 @@ QIcon GTRANSFIXEDICON::current_icon() const {
 void GTRANSFIXEDICON::paintEvent(QPaintEvent*) {
   const QIcon icon = current_icon();
   if (icon.isNull() || icon.availableSizes().isEmpty()) return;
+  // Scaled to the system icon size like an icon resource loaded at that size.
+  const QSize size(icon_size_, icon_size_);
   QPainter p(this);
-  icon.paint(&p, QRect(0, 0, icon_size_, icon_size_));
+  p.drawPixmap(QRect(QPoint(0, 0), size), icon.pixmap(icon.actualSize(size)));
 }
 
 }  // namespace bx::library

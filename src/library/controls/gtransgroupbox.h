@@ -5,7 +5,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QWidget>
+#include <optional>
 #include <string_view>
 
 #include "library/controls/self_painting.h"
@@ -46,6 +48,9 @@ class GTRANSFIXEDICON : public QWidget, public SelfPaintingControl {
   void PAINTNEW() override { update(); }
   // The icon's name: a Qt resource ":/icons/<name>". Empty: the question-mark icon.
   void set_icon_name(std::string_view name);
+  // An icon the form has loaded itself (from the program's data folder, say); it takes the
+  // place of the named one.
+  void set_icon(const QIcon& icon);
   int icon_width() const { return icon_size_; }
   int icon_height() const { return icon_size_; }
 
@@ -56,6 +61,7 @@ class GTRANSFIXEDICON : public QWidget, public SelfPaintingControl {
   QIcon current_icon() const;
 
   QString icon_name_;
+  std::optional<QIcon> icon_;
   int icon_size_;
 };
 
