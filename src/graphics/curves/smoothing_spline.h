@@ -1,0 +1,59 @@
+#pragma once
+// The cubic smoothing spline y = f(x) of Reinsch (de Boor's SMOOTH, SETUPQ and CHOL1D) through
+// a series of points in device units. No drawing here: the spline drawing object evaluates it
+// once per pixel column.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace bx::graphics {
+
+// A point series in device units, cut before the first point whose x does not increase.
+struct SplineSeries {
+  std::vector<double> x;
+  std::vector<double> y;
+  std::vector<double> dy;  // standard deviation of each y
+};
+
+// Turns world points (entries {x, y} or {x, y, sigma}) into device units:
+// device = value x factor + offset. The series ends before the first entry that has fewer than
+// two values, whose device x is not finite or does not increase, or whose device y is not
+// finite. A sigma that is missing or not above 0 counts as 30.
+SplineSeries spline_series(std::span<const std::vector<double>> points, double factor_x, double offset_x,
+                           double factor_y, double offset_y);
+
+class SmoothingSpline {
+ public:
+  // smoothing: target sum of the weighted squared deviations; 0 interpolates, -1 stands for
+  // 10000, other negative values give straight segments.
+  SmoothingSpline(const SplineSeries& series, double smoothing);
+
+  std::size_t size() const { return x_.size() - 1; }
+  // f(x) on the piece whose interval holds x (the last piece's start beyond the series).
+  double value(double x) const;
+  // Coefficients of piece i (from 1): value, slope, second and third derivative at x_i.
+  double a(std::size_t i) const { return a_[i]; }
+  double b(std::size_t i) const { return b_[i]; }
+  double c(std::size_t i) const { return c_[i]; }
+  double d(std::size_t i) const { return d_[i]; }
+  // The smoothing value in force after the computation (lowered when it was unreachable).
+  double smoothing() const { return s_; }
+
+ private:
+  void straight_segments();
+  void setup();                      // banded system and right-hand side
+  void substitute(double p);         // solves the system for one p; u in c_, Q u in a_
+  double weighted_sum() const;       // 36 x sum of (a_i x dy_i)^2
+  void coefficients(double p, double f6);
+
+  // Arrays count from 1, as the algorithm does; entry 0 is unused.
+  std::size_t n_;
+  double s_;
+  std::vector<double> x_, y_, dy_, a_, b_, c_, d_;
+  std::vector<std::array<double, 8>> v_;
+};
+
+}  // namespace bx::graphics
