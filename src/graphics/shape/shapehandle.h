@@ -1,0 +1,69 @@
+#pragma once
+// SHAPEHANDLE: the shapefile layers of one canvas, each known by its alias. Aliases are kept
+// and compared in upper case, so a name in lower case and the same name in upper case name one
+// layer. An alias that names no layer makes every call do nothing (queries: type -1, or 0
+// records).
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/shape/shape_types.h"
+
+namespace bx::graphics {
+
+class GRAPHICS;
+class SHAPEFILE;
+
+class SHAPEHANDLE {
+ public:
+  using RgbValue = std::uint32_t;
+
+  explicit SHAPEHANDLE(GRAPHICS& oGraphics);  // INIT
+  ~SHAPEHANDLE();                              // DESTROY: the layers, in the order of opening
+  SHAPEHANDLE(const SHAPEHANDLE&) = delete;
+  SHAPEHANDLE& operator=(const SHAPEHANDLE&) = delete;
+
+  SHAPEHANDLE& PAINTSHAPEFIGURES(std::string_view cAlias);
+  SHAPEHANDLE& SETSHAPESELECTBOX(std::string_view cAlias, double x1, double y1, double x2, double y2);
+  SHAPEHANDLE& SETSHAPEUNSELECTBOX(std::string_view cAlias);
+  SHAPEHANDLE& SETSHAPESELECTAREA(std::string_view cAlias, double x, double y, double width, double height);
+  SHAPEHANDLE& SETSHAPEUNSELECTAREA(std::string_view cAlias);
+  SHAPEHANDLE& SETSHAPECOLORRANDOM(std::string_view cAlias);
+  SHAPEHANDLE& SETSHAPECOLORNORMAL(std::string_view cAlias);
+  SHAPEHANDLE& SETSHAPECOLORTRANS(std::string_view cAlias);
+  SHAPEHANDLE& SETSHAPECOLORARRAY(std::string_view cAlias, std::optional<std::vector<RgbValue>> aColours);
+  // Opens the file as a layer under the alias, or makes the layer of a known alias current
+  // (its file is then not looked at). A file whose header is refused leaves the alias free.
+  SHAPEHANDLE& SETSHAPEFILEOBJECT(std::string_view cAlias, std::string_view cFile);
+  SHAPEHANDLE& SETSHAPEFILECLOSE(std::string_view cAlias);
+  SHAPEHANDLE& SETSHAPEUNEXTRACTREC(std::string_view cAlias);
+  SHAPEHANDLE& SETSHAPEEXTRACTREC(std::string_view cAlias, std::vector<std::int64_t> aRows, bool lInvert);
+  SHAPEHANDLE& GETSHAPEFIGCOORDREC(std::string_view cAlias, std::int64_t nRow, std::int32_t& nRecNo,
+                                   std::int32_t& nType, std::optional<ShapeCoords>& aCoord);
+  SHAPEHANDLE& GETSHAPEFIGBOXREC(std::string_view cAlias, std::int64_t nRow, std::int32_t& nRecNo,
+                                 std::int32_t& nType, std::optional<ShapeBox>& aBox, std::uint32_t& nParts);
+  SHAPEHANDLE& GETSHAPEFIGBOXID(std::string_view cAlias, std::int32_t nRecNo, std::int64_t& nRow,
+                                std::int32_t& nType, std::optional<ShapeBox>& aBox, std::uint32_t& nParts);
+  SHAPEHANDLE& GETSHAPEFIGCOORDID(std::string_view cAlias, std::int32_t nRecNo, std::int64_t& nRow,
+                                  std::int32_t& nType, std::optional<ShapeCoords>& aCoord);
+  SHAPEHANDLE& GETSHAPEFILEBOX(std::string_view cAlias, std::uint32_t& nRecords, std::optional<ShapeBox>& aBox);
+
+  // The layer of an alias (any case), or null.
+  SHAPEFILE* layer(std::string_view cAlias) const;
+  // The current layer: the one named by the last SETSHAPEFILEOBJECT; null after a refused file
+  // or when it was closed.
+  SHAPEFILE* current() const { return _OSHAPEFILE; }
+  const std::vector<std::string>& aliases() const { return _AALIAS; }
+
+ private:
+  std::vector<std::string> _AALIAS;
+  std::vector<std::unique_ptr<SHAPEFILE>> _ASHAPEFILES;
+  SHAPEFILE* _OSHAPEFILE = nullptr;
+  GRAPHICS* _OGRAPHICS;
+};
+
+}  // namespace bx::graphics
