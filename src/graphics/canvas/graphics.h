@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "graphics/devices/canvas_device.h"
 #include "graphics/kit/kit.h"
 #include "graphics/objects/point_list.h"
+#include "graphics/shape/shape_types.h"
 #include "platform/qt/gdi/image_dc.h"
 
 namespace bx::graphics {
@@ -186,7 +188,35 @@ class GRAPHICS {
 
   // control backdrops (canvas_controls.cpp)
 
-  // shapefile layers (canvas_shapes.cpp)
+  // shapefile layers (shape/canvas_shapes.cpp). The methods that open, set up or query a layer
+  // make the layer registry on their first call; the others act only on an existing one.
+  GRAPHICS& SETSHAPEFILEOBJECT(std::string_view cAlias, std::string_view cFile);
+  GRAPHICS& SETSHAPESELECTBOX(std::string_view cAlias, double x1, double y1, double x2, double y2);
+  GRAPHICS& SETSHAPESELECTAREA(std::string_view cAlias, double x, double y, double nWidth, double nHeight);
+  GRAPHICS& SETSHAPECOLORTRANS(std::string_view cAlias);
+  GRAPHICS& SETSHAPECOLORRANDOM(std::string_view cAlias);
+  GRAPHICS& SETSHAPECOLORNORMAL(std::string_view cAlias);
+  GRAPHICS& SETSHAPECOLORARRAY(std::string_view cAlias, std::optional<std::vector<RgbValue>> aColours);
+  GRAPHICS& GETSHAPEFILEBOX(std::string_view cAlias, std::uint32_t& nRecords, std::optional<ShapeBox>& aBox);
+  GRAPHICS& GETSHAPEFIGBOXREC(std::string_view cAlias, std::int64_t nRow, std::int32_t& nRecNo, std::int32_t& nType,
+                              std::optional<ShapeBox>& aBox, std::uint32_t& nParts);
+  GRAPHICS& GETSHAPEFIGBOXID(std::string_view cAlias, std::int32_t nRecNo, std::int64_t& nRow, std::int32_t& nType,
+                             std::optional<ShapeBox>& aBox, std::uint32_t& nParts);
+  GRAPHICS& GETSHAPEFIGCOORDREC(std::string_view cAlias, std::int64_t nRow, std::int32_t& nRecNo,
+                                std::int32_t& nType, std::optional<ShapeCoords>& aCoord);
+  GRAPHICS& GETSHAPEFIGCOORDID(std::string_view cAlias, std::int32_t nRecNo, std::int64_t& nRow,
+                               std::int32_t& nType, std::optional<ShapeCoords>& aCoord);
+  // Draws a whole file as a layer named after it: outlines in the line colour, or random fills;
+  // point records as pixels (nMarker 1) or crosses (any other value).
+  GRAPHICS& PAINTSHAPECANVAS(std::string_view cFile, bool lRandom, double nMarker = 1);
+  GRAPHICS& SETSHAPEUNSELECTAREA(std::string_view cAlias);
+  GRAPHICS& SETSHAPEUNSELECTBOX(std::string_view cAlias);
+  GRAPHICS& PAINTSHAPEFIGURES(std::string_view cAlias);
+  GRAPHICS& SETSHAPEFILECLOSE(std::string_view cAlias);
+  GRAPHICS& SETSHAPEUNEXTRACTREC(std::string_view cAlias);
+  GRAPHICS& SETSHAPEEXTRACTREC(std::string_view cAlias, std::vector<std::int64_t> aRows, bool lInvert = false);
+  // The layer registry, made on first use.
+  SHAPEHANDLE& shape_handle();
 
   // charts and fractals (charts subsystem)
 
