@@ -196,7 +196,7 @@ TEST(RegisterSources, AMissingFileIsNamed) {
     convert_register_sources(dir.path());
     ADD_FAILURE() << "accepted";
   } catch (const SourceError& e) {
-    EXPECT_STREQ(e.what(), "tk25.csv: cannot be opened");
+    EXPECT_STREQ(e.what(), "tk25.csv: cannot be read");
   }
 }
 

@@ -1,8 +1,6 @@
 #include "csv.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include "platform/sys/atomic_file.h"
 
 namespace bx::tools {
 
@@ -125,10 +123,8 @@ CsvFile parse_csv(std::string_view text, std::string_view file_name) {
 
 CsvFile read_csv(const std::filesystem::path& path) {
   const std::string name = path.filename().string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SourceError(name, 0, "cannot be opened");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw SourceError(name, 0, "cannot be read");
+  std::string text;
+  if (!platform::read_file(path, text)) throw SourceError(name, 0, "cannot be read");
   return parse_csv(text, name);
 }
 

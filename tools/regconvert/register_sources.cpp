@@ -84,7 +84,11 @@ bool all_digits(std::string_view s) {
 
 int two_digits(std::string_view s, std::size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
 
-std::string in_quotes(std::string_view value) { return "\"" + std::string(value) + "\""; }
+std::string in_quotes(std::string_view value) {
+  std::string s;
+  s.reserve(value.size() + 2);
+  return s.append(1, '"').append(value).append(1, '"');
+}
 
 // Why value breaks rule, or nothing when it keeps it.
 std::optional<std::string> violation(const Rule& rule, std::string_view value) {

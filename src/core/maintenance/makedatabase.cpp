@@ -1,0 +1,268 @@
+#include "core/maintenance/makedatabase.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/register/krypt.h"
+#include "core/services.h"
+#include "platform/sys/files.h"
+#include "platform/sys/fs_path.h"
+#include "platform/table/table.h"
+#include "platform/text/cp1252.h"
+
+namespace bx::core {
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::OpenMode;
+using platform::Table;
+using namespace platform::literals;
+
+constexpr std::string_view kCrLf = "\r\n";
+
+constexpr std::string_view kFailOpen = ": Fehler beim Öffnen!"_cp;
+constexpr std::string_view kFailCopy = ": Fehler beim Kopieren!";
+constexpr std::string_view kFailIndex = ": Fehler beim Indexieren!";
+constexpr std::string_view kFailCreate = ": Fehler beim Anlegen!";
+// The engine writes a changed table back when it is closed; a failed write is no success.
+constexpr std::string_view kFailWrite = ": Fehler beim Schreiben!";
+constexpr std::string_view kFailErase = ": Fehler beim Löschen!"_cp;
+
+std::string cat(std::string_view a, std::string_view b, std::string_view c = {}, std::string_view d = {}) {
+  std::string s;
+  s.reserve(a.size() + b.size() + c.size() + d.size());
+  return s.append(a).append(b).append(c).append(d);
+}
+
+std::string_view trim_right(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Str(n, width, decimals): right-aligned in width characters, asterisks when too wide.
+std::string number_text(double n, int width, int decimals) {
+  char buf[64];
+  const int len = std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, n);
+  if (len < 0 || len > width) return std::string(static_cast<std::size_t>(width), '*');
+  return std::string(buf, static_cast<std::size_t>(len));
+}
+
+// The places are sorted by municipality id, type digit and name.
+std::string place_key(const platform::RecordView& r) {
+  return cat(r.get("AGS"), number_text(r.number("TYP"), 1, 0), r.get("ORT"));
+}
+
+// The fields of a list that the table has: copying with a field list passes over the others.
+std::vector<std::string> fields_present(const Table& t, const std::vector<std::string>& fields) {
+  std::vector<std::string> out;
+  for (const std::string& f : fields)
+    if (t.field_pos(f) != 0) out.push_back(f);
+  return out;
+}
+
+void scramble_records(Table& t, const std::vector<std::size_t>& positions) {
+  for (t.go_top(); !t.eof(); t.skip())
+    for (const std::size_t p : positions) t.put(p, KRYPT(trim_right(t.get(p))));
+}
+
+struct Series {
+  std::string_view table;  // source table and alias
+  std::string_view number;
+  std::string_view name;
+  std::string_view type;
+};
+
+constexpr std::array<Series, 3> kSeries = {{
+    {"TK50", "TK50NR", "TK50NAME", "L "},
+    {"TK100", "TK100NR", "TK100NAME", "C "},
+    {"TK200", "TK200NR", "TK200NAME", "CC"},
+}};
+
+// One run of the maintenance mode: the steps run while no earlier step failed; the first
+// failure's message is kept for the closing box.
+class Run {
+ public:
+  explicit Run(const MaintenanceSettings& settings) : settings_(settings) {}
+
+  bool ok() const { return !failed_; }
+  const std::string& message() const { return message_; }
+
+  void check_target() {
+    if (!platform::FFILE(platform::path_text(settings_.target / std::string(kTargetMarker))))
+      fail("Zielverzeichnis nicht gefunden!");
+  }
+
+  // Main places and place parts into TEMP, sorted through a temporary index into ORT.
+  void build_places() {
+    status("Tabelle ORTREF nach TEMP kopieren");
+    {
+      Table ortref;
+      if (!ortref.open(source_table("ORTREF"), OpenMode::SharedReadOnly))
+        return fail(cat("ORTREF", kFailOpen));
+      if (!copy(ortref, {"ORT", "AGS", "LAENGE_B", "BREITE_B", "PLZZUS", "TYP"}, target_file("TEMP.DBF")))
+        return fail(cat("ORTREF", kFailCopy));
+    }
+    status("Tabelle ORTTLREF nach TEMP kopieren");
+    Table temp;
+    if (!temp.open(target_file("TEMP.DBF"), OpenMode::Exclusive)) return fail(cat("TEMP", kFailOpen));
+    if (!append(temp, source_table("ORTTLREF"), {"ORT", "AGS", "LAENGE_B", "BREITE_B", "TYP"}))
+      return fail(cat("TEMP", kFailCopy));
+    status("Tabelle TEMP indexieren");
+    if (!temp.create_index(target_file("temp.ntx"), "AGS + Str(TYP,1,0) + ORT", place_key))
+      return fail(cat("TEMP", kFailIndex));
+    temp.go_top();
+    if (!temp.copy_to(target_file("ORT.DBF"), {})) return fail(cat("TEMP", kFailCopy));
+  }
+
+  // Runs in every case.
+  void erase_temp() {
+    const fs::path temp = target_file("TEMP.DBF");
+    std::error_code ec;
+    if (!fs::is_regular_file(temp, ec)) return;
+    status("Tabelle TEMP löschen"_cp);
+    fs::remove(temp, ec);
+    fs::remove(target_file("temp.ntx"), ec);
+  }
+
+  // Copies the listed fields of a source table into a new register table.
+  void copy_table(std::string_view source, std::string_view alias, const std::vector<std::string>& fields) {
+    status(cat("Tabelle ", source, " nach ", alias) + " kopieren");
+    Table src;
+    if (!src.open(source_table(source), OpenMode::SharedReadOnly)) return fail(cat(alias, kFailOpen));
+    if (!copy(src, fields, target_file(cat(alias, ".DBF")))) return fail(cat(alias, kFailCopy));
+  }
+
+  // The scramble step: every listed field of every record becomes KRYPT of its value.
+  void scramble(std::string_view alias, const std::vector<std::string>& fields) {
+    status(cat("Datenbank ", alias, " verschlüsseln"_cp));
+    Table t;
+    if (!t.open(target_file(cat(alias, ".DBF")), OpenMode::Exclusive)) return fail(cat(alias, kFailOpen));
+    std::vector<std::size_t> positions;
+    for (const std::string& f : fields) {
+      const std::size_t p = t.field_pos(f);
+      if (p == 0) return fail(cat(alias, ": Fehlendes Datenfeld ", f, "!"));
+      positions.push_back(p);
+    }
+    scramble_records(t, positions);
+    if (!t.commit()) fail(cat(alias, kFailWrite));
+  }
+
+  // TKKL: created with three fields, filled from TK50, TK100 and TK200, then scrambled.
+  void build_tkkl() {
+    status("Tabelle TKKL erzeugen");
+    Table tkkl;
+    if (!tkkl.create(target_file("TKKL.DBF"), {{"TKKLNR", 'C', 6, 0}, {"TKKLNAME", 'C', 30, 0}, {"TKKLTYP", 'C', 2, 0}}))
+      return fail(cat("TKKL", kFailCreate));
+    bool copied = true;
+    for (const Series& s : kSeries) {
+      status(cat("Tabelle ", s.table, " nach TKKL kopieren"));
+      Table src;
+      if (!src.open(source_table(s.table), OpenMode::SharedReadOnly)) {
+        fail(cat(s.table, kFailOpen));
+        copied = false;
+        break;
+      }
+      for (src.go_top(); !src.eof(); src.skip()) {
+        tkkl.append_blank();
+        tkkl.put(1, src.get(s.number));
+        tkkl.put(2, src.get(s.name));
+        tkkl.put(3, s.type);
+      }
+    }
+    if (copied) {
+      status("Datenbank TKKL verschlüsseln"_cp);
+      scramble_records(tkkl, {1, 2, 3});
+    }
+    // What was appended stays, also after a failure.
+    if (!tkkl.commit()) fail(cat("TKKL", kFailWrite));
+  }
+
+  // Runs in every case: a program start on this folder then rebuilds every index file.
+  void erase_indexes() {
+    status("Indexdateien im BLATTIX-Verzeichnis löschen"_cp);
+    std::error_code ec;
+    std::vector<fs::path> doomed;
+    for (fs::directory_iterator it(settings_.target, ec), end; !ec && it != end; it.increment(ec))
+      if (it->is_regular_file(ec) &&
+          platform::cp1252_lower(platform::path_text(it->path().filename())).ends_with(".ntx"))
+        doomed.push_back(it->path());
+    for (const fs::path& p : doomed)
+      if (!fs::remove(p, ec) && ec) fail(cat(platform::path_text(p.filename()), kFailErase));
+  }
+
+ private:
+  void fail(std::string message) {
+    if (failed_) return;
+    failed_ = true;
+    message_ = std::move(message);
+  }
+
+  static void status(std::string_view text) { services().status(StatusKind::Permanent, text); }
+
+  fs::path source_table(std::string_view name) const {
+    return platform::resolve_file_nocase(settings_.source / platform::fs_path(name), cat(name, ".DBF"));
+  }
+  fs::path target_file(std::string_view name) const { return platform::resolve_file_nocase(settings_.target, name); }
+
+  static bool copy(Table& src, const std::vector<std::string>& fields, const fs::path& to) {
+    const auto present = fields_present(src, fields);
+    return !present.empty() && src.copy_to(to, present);
+  }
+
+  static bool append(Table& dst, const fs::path& from, const std::vector<std::string>& fields) {
+    Table src;
+    if (!src.open(from, OpenMode::SharedReadOnly)) return false;
+    std::vector<std::string> both;
+    for (const std::string& f : fields_present(src, fields))
+      if (dst.field_pos(f) != 0) both.push_back(f);
+    return !both.empty() && dst.append_from(from, both);
+  }
+
+  const MaintenanceSettings& settings_;
+  bool failed_ = false;
+  std::string message_;
+};
+
+}  // namespace
+
+bool is_makedatabase_word(std::string_view arg) { return platform::cp1252_iequal(arg, "service:makedatabase"); }
+
+bool MAKEDATABASE(const MaintenanceSettings& settings) {
+  Services& ui = services();
+  const std::string caption = settings.cProgName + " Service";
+  ui.pointer(Pointer::Hourglass);
+  auto notice = ui.wait_notice(
+      caption, cat("Die Datenbanken werden generiert und verschlüsselt!"_cp, "\n\n", "Das nimmt etwas Zeit in Anspruch!"));
+
+  Run run(settings);
+  run.check_target();
+  if (run.ok()) run.build_places();
+  run.erase_temp();
+  if (run.ok()) run.scramble("ORT", {"ORT", "AGS", "LAENGE_B", "BREITE_B", "PLZZUS"});
+  if (run.ok()) run.copy_table("KREIS", "KREIS", {"KREIS", "AGS", "KFZ"});
+  if (run.ok()) run.scramble("KREIS", {"KREIS", "AGS", "KFZ"});
+  if (run.ok()) run.copy_table("REGBEZ", "REGBEZ", {"REGBEZ", "AGS"});
+  if (run.ok()) run.scramble("REGBEZ", {"REGBEZ", "AGS"});
+  const std::vector<std::string> land = {"BUNDESLAND", "AGS", "BEZUG", "BEHOERDE", "PLZORT", "STRASSE", "TELEFON", "FAX"};
+  if (run.ok()) run.copy_table("LAND", "LAND", land);
+  if (run.ok()) run.scramble("LAND", land);
+  const std::vector<std::string> tkme = {"TK25NR", "TK25NAME", "AGSLAND", "AGSORT"};
+  if (run.ok()) run.copy_table("TK25", "TKME", tkme);
+  if (run.ok()) run.scramble("TKME", tkme);
+  if (run.ok()) run.build_tkkl();
+  run.erase_indexes();
+
+  notice.reset();
+  ui.pointer(Pointer::Normal);
+  if (!run.ok()) {
+    ui.sound("SystemHand");
+    ui.message_box(caption, cat(run.message(), kCrLf, "Das Programm wird beendet!"), BoxIcon::Stop);
+  }
+  return run.ok();
+}
+
+}  // namespace bx::core

@@ -1,0 +1,32 @@
+#pragma once
+// The table-building maintenance mode: builds the six register tables (ORT, KREIS, REGBEZ, LAND,
+// TKME, TKKL) from the plain source tables and scrambles them. The program runs it instead of its
+// normal work when started with the command-line word "service:makedatabase".
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace bx::core {
+
+// The settings of the maintenance mode: its two folders (the defaults lie in the build tree) and
+// the program's name for its captions.
+struct MaintenanceSettings {
+  // One sub-folder per source table: ORTREF/ORTREF.DBF, ORTTLREF/ORTTLREF.DBF, KREIS/KREIS.DBF,
+  // REGBEZ/REGBEZ.DBF, LAND/LAND.DBF, TK25/TK25.DBF, TK50/TK50.DBF, TK100/TK100.DBF, TK200/TK200.DBF.
+  std::filesystem::path source;
+  // Receives the register tables; counts as present only when it holds the marker BLATTIX.AEF.
+  std::filesystem::path target;
+  std::string cProgName;
+};
+
+// The marker file that makes a folder the target of the maintenance mode.
+inline constexpr std::string_view kTargetMarker = "BLATTIX.AEF";
+
+// True when every step succeeded. Shows its progress and its failure through services().
+bool MAKEDATABASE(const MaintenanceSettings& settings);
+
+// True when the command-line word asks for the maintenance mode (any case).
+bool is_makedatabase_word(std::string_view arg);
+
+}  // namespace bx::core

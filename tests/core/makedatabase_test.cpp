@@ -1,0 +1,293 @@
+#include "core/maintenance/makedatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "core/register/krypt.h"
+#include "platform/table/dbf.h"
+#include "platform/text/cp1252.h"
+#include "support/fake_services.h"
+#include "support/paths.h"
+
+namespace bx::core {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::literals;
+using platform::DbfField;
+using platform::DbfTable;
+using Rows = std::vector<std::vector<std::string>>;
+
+const std::string kCaption = "BLATTIX Service";
+const std::string kClosing = "\r\nDas Programm wird beendet!";
+
+// Rows are written in UTF-8 here and stored in Windows-1252.
+void write_table(const fs::path& file, std::vector<DbfField> fields, const Rows& rows) {
+  std::string error;
+  auto t = DbfTable::make(std::move(fields), error);
+  ASSERT_TRUE(t) << error;
+  for (const auto& row : rows) {
+    const auto r = t->append_blank();
+    for (std::size_t f = 0; f < row.size(); ++f) ASSERT_TRUE(t->put(r, f, platform::utf8_to_cp1252(row[f])));
+  }
+  fs::create_directories(file.parent_path());
+  ASSERT_TRUE(t->save_as(file, error)) << error;
+}
+
+DbfTable read_table(const fs::path& file) {
+  std::string error;
+  auto t = DbfTable::open(file, error);
+  if (!t) throw std::runtime_error(error);
+  return std::move(*t);
+}
+
+std::string trim(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+// The clear text of a stored field.
+std::string clear(const DbfTable& t, std::uint32_t recno, std::string_view field) {
+  return trim(KRYPT(t.record(recno).get(field)));
+}
+std::string stored(const DbfTable& t, std::uint32_t recno, std::string_view field) {
+  return trim(t.record(recno).get(field));
+}
+
+void touch(const fs::path& file) { std::ofstream(file) << "x"; }
+
+std::vector<std::string> files_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A small set of source tables and a target folder with its marker.
+class MakeDatabase : public ::testing::Test {
+ protected:
+  MakeDatabase() {
+    write_source("ORTREF", {{"ORT", 'C', 20}, {"AGS", 'C', 8}, {"LAENGE_B", 'C', 8}, {"BREITE_B", 'C', 8},
+                            {"PLZZUS", 'C', 5}, {"TYP", 'N', 1}, {"EWZ", 'N', 7}},
+                 {{"Zell", "09000002", "100000.0", "490000.0", "94000", "3", "1200"},
+                  {"Aach", "09000001", "100100.0", "490100.0", "", "2", "800"},
+                  {"Östringen", "08000001", "083000.0", "491000.0", "76684", "2", "12000"}});
+    write_source("ORTTLREF", {{"ORT", 'C', 20}, {"AGS", 'C', 8}, {"LAENGE_B", 'C', 8}, {"BREITE_B", 'C', 8},
+                              {"TYP", 'N', 1}},
+                 {{"Aadorf", "09000002", "100200.0", "490200.0", "7"}});
+    write_source("KREIS", {{"KREIS", 'C', 20}, {"AGS", 'C', 5}, {"KFZ", 'C', 8}},
+                 {{"Landkreis Passau", "09275", "PA"}, {"Karlsruhe", "08215", "KA"}});
+    write_source("REGBEZ", {{"REGBEZ", 'C', 20}, {"AGS", 'C', 3}}, {{"Niederbayern", "092"}});
+    write_source("LAND", {{"BUNDESLAND", 'C', 20}, {"AGS", 'C', 2}, {"BEZUG", 'C', 20}, {"BEHOERDE", 'C', 30},
+                          {"PLZORT", 'C', 20}, {"STRASSE", 'C', 20}, {"TELEFON", 'C', 12}, {"FAX", 'C', 12}},
+                 {{"Bayern", "09", "LDBV", "Landesamt", "80538 München", "Alexandrastraße 4", "089 2129", ""}});
+    write_source("TK25", {{"TK25NR", 'C', 4}, {"TK25NAME", 'C', 30}, {"AGSLAND", 'C', 2}, {"AGSORT", 'C', 8}},
+                 {{"7446", "Passau", "09", "09000002"}, {"6916", "Karlsruhe-Nord", "08", "08000001"}});
+    write_source("TK50", {{"TK50NR", 'C', 5}, {"TK50NAME", 'C', 30}}, {{"L7446", "Passau"}, {"L6916", "Karlsruhe"}});
+    write_source("TK100", {{"TK100NR", 'C', 5}, {"TK100NAME", 'C', 30}}, {{"C7542", "Passau"}});
+    write_source("TK200", {{"TK200NR", 'C', 6}, {"TK200NAME", 'C', 30}}, {{"CC7942", "Passau"}});
+    touch(target_.path() / "BLATTIX.AEF");
+  }
+
+  void write_source(const std::string& name, std::vector<DbfField> fields, const Rows& rows) {
+    write_table(source_.path() / name / (name + ".DBF"), std::move(fields), rows);
+  }
+  fs::path target(const std::string& file) const { return target_.path() / file; }
+  bool run() { return MAKEDATABASE({source_.path(), target_.path(), "BLATTIX"}); }
+
+  test::TempDir source_, target_;
+  test::FakeServices ui_;
+};
+
+TEST_F(MakeDatabase, BuildsAndScramblesTheSixTables) {
+  ASSERT_TRUE(run()) << (ui_.boxes.empty() ? "" : ui_.boxes[0].text);
+
+  EXPECT_EQ(ui_.permanent_texts, (std::vector<std::string>{
+                                     "Tabelle ORTREF nach TEMP kopieren",
+                                     "Tabelle ORTTLREF nach TEMP kopieren",
+                                     "Tabelle TEMP indexieren",
+                                     std::string("Tabelle TEMP löschen"_cp),
+                                     std::string("Datenbank ORT verschlüsseln"_cp),
+                                     "Tabelle KREIS nach KREIS kopieren",
+                                     std::string("Datenbank KREIS verschlüsseln"_cp),
+                                     "Tabelle REGBEZ nach REGBEZ kopieren",
+                                     std::string("Datenbank REGBEZ verschlüsseln"_cp),
+                                     "Tabelle LAND nach LAND kopieren",
+                                     std::string("Datenbank LAND verschlüsseln"_cp),
+                                     "Tabelle TK25 nach TKME kopieren",
+                                     std::string("Datenbank TKME verschlüsseln"_cp),
+                                     "Tabelle TKKL erzeugen",
+                                     "Tabelle TK50 nach TKKL kopieren",
+                                     "Tabelle TK100 nach TKKL kopieren",
+                                     "Tabelle TK200 nach TKKL kopieren",
+                                     std::string("Datenbank TKKL verschlüsseln"_cp),
+                                     std::string("Indexdateien im BLATTIX-Verzeichnis löschen"_cp),
+                                 }));
+  ASSERT_EQ(ui_.notices.size(), 1u);
+  EXPECT_EQ(ui_.notices[0].caption, kCaption);
+  EXPECT_EQ(ui_.notices[0].text,
+            "Die Datenbanken werden generiert und verschlüsselt!\n\nDas nimmt etwas Zeit in Anspruch!"_cp);
+  EXPECT_EQ(ui_.open_notices, 0);
+  EXPECT_EQ(ui_.pointers, (std::vector<Pointer>{Pointer::Hourglass, Pointer::Normal}));
+  EXPECT_TRUE(ui_.boxes.empty());
+  EXPECT_TRUE(ui_.sounds.empty());
+
+  EXPECT_EQ(files_in(target_.path()), (std::vector<std::string>{"BLATTIX.AEF", "KREIS.DBF", "LAND.DBF", "ORT.DBF",
+                                                                "REGBEZ.DBF", "TKKL.DBF", "TKME.DBF"}));
+
+  // Every listed field is stored scrambled; only the register fields are taken over.
+  const DbfTable land = read_table(target("LAND.DBF"));
+  ASSERT_EQ(land.record_count(), 1u);
+  EXPECT_EQ(land.field_count(), 8u);
+  EXPECT_EQ(clear(land, 1, "PLZORT"), "80538 München"_cp);
+  EXPECT_NE(stored(land, 1, "PLZORT"), "80538 München"_cp);
+  EXPECT_EQ(clear(land, 1, "STRASSE"), "Alexandrastraße 4"_cp);
+  EXPECT_EQ(clear(land, 1, "FAX"), "");
+
+  const DbfTable tkme = read_table(target("TKME.DBF"));
+  ASSERT_EQ(tkme.record_count(), 2u);
+  EXPECT_EQ(clear(tkme, 1, "TK25NR"), "7446");
+  EXPECT_EQ(clear(tkme, 2, "TK25NAME"), "Karlsruhe-Nord");
+  EXPECT_EQ(clear(tkme, 2, "AGSORT"), "08000001");
+
+  const DbfTable kreis = read_table(target("KREIS.DBF"));
+  ASSERT_EQ(kreis.record_count(), 2u);
+  EXPECT_EQ(clear(kreis, 1, "KREIS"), "Landkreis Passau");
+  EXPECT_EQ(clear(kreis, 2, "KFZ"), "KA");
+  EXPECT_EQ(clear(read_table(target("REGBEZ.DBF")), 1, "REGBEZ"), "Niederbayern");
+}
+
+TEST_F(MakeDatabase, PlacesAreOrderedByMunicipalityTypeAndName) {
+  ASSERT_TRUE(run());
+  const DbfTable ort = read_table(target("ORT.DBF"));
+  EXPECT_EQ(ort.field_count(), 6u);  // EWZ of the source is not taken over
+  ASSERT_EQ(ort.record_count(), 4u);
+  std::vector<std::string> order;
+  for (std::uint32_t r = 1; r <= 4; ++r)
+    order.push_back(clear(ort, r, "AGS") + " " + stored(ort, r, "TYP") + " " + clear(ort, r, "ORT"));
+  // The main place (type 3) comes before the place part (type 7) of its municipality although
+  // the part's name sorts first.
+  EXPECT_EQ(order, (std::vector<std::string>{std::string("08000001 2 Östringen"_cp), "09000001 2 Aach",
+                                             "09000002 3 Zell", "09000002 7 Aadorf"}));
+  EXPECT_EQ(clear(ort, 4, "LAENGE_B"), "100200.0");
+  EXPECT_EQ(clear(ort, 4, "PLZZUS"), "");  // place parts have none
+  EXPECT_EQ(clear(ort, 3, "PLZZUS"), "94000");
+  EXPECT_EQ(ort.record(4).number("TYP"), 7.0);  // in clear
+}
+
+TEST_F(MakeDatabase, SmallScaleSheetsAreSeriesBySeriesAndCutToTheirWidths) {
+  write_source("TK50", {{"TK50NR", 'C', 7}, {"TK50NAME", 'C', 40}},
+               {{"L7446", "Passau"}, {"L69160X", "Ein Name, der länger ist als dreißig Zeichen"}});
+  ASSERT_TRUE(run());
+  const DbfTable tkkl = read_table(target("TKKL.DBF"));
+  ASSERT_EQ(tkkl.field_count(), 3u);
+  EXPECT_EQ(tkkl.fields()[0].length, 6);
+  EXPECT_EQ(tkkl.fields()[1].length, 30);
+  EXPECT_EQ(tkkl.fields()[2].length, 2);
+  ASSERT_EQ(tkkl.record_count(), 4u);
+  std::vector<std::string> rows;
+  for (std::uint32_t r = 1; r <= 4; ++r)
+    rows.push_back(clear(tkkl, r, "TKKLNR") + "|" + KRYPT(tkkl.record(r).get("TKKLTYP")));
+  EXPECT_EQ(rows, (std::vector<std::string>{"L7446|L ", "L69160|L ", "C7542|C ", "CC7942|CC"}));
+  EXPECT_EQ(clear(tkkl, 2, "TKKLNAME"), "Ein Name, der länger ist als d"_cp);
+}
+
+TEST_F(MakeDatabase, LeftoverWorkAndIndexFilesAreErased) {
+  for (const char* f : {"TEMP.DBF", "temp.ntx", "tkmenr.ntx", "ORTORT.NTX", "Krags.Ntx"}) touch(target(f));
+  touch(target("notes.txt"));
+  ASSERT_TRUE(run());
+  const auto files = files_in(target_.path());
+  for (const auto& f : files) EXPECT_FALSE(platform::cp1252_lower(f).ends_with(".ntx")) << f;
+  EXPECT_EQ(std::count(files.begin(), files.end(), "TEMP.DBF"), 0);
+  EXPECT_EQ(std::count(files.begin(), files.end(), "notes.txt"), 1);
+}
+
+TEST_F(MakeDatabase, MissingMarkerOnlyErasesWorkAndIndexFiles) {
+  fs::remove(target("BLATTIX.AEF"));
+  touch(target("TEMP.DBF"));
+  touch(target("tkmenr.ntx"));
+  touch(target("notes.txt"));
+  EXPECT_FALSE(run());
+  EXPECT_EQ(files_in(target_.path()), (std::vector<std::string>{"notes.txt"}));
+  EXPECT_EQ(ui_.permanent_texts, (std::vector<std::string>{std::string("Tabelle TEMP löschen"_cp),
+                                                           std::string("Indexdateien im BLATTIX-Verzeichnis löschen"_cp)}));
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].caption, kCaption);
+  EXPECT_EQ(ui_.boxes[0].text, "Zielverzeichnis nicht gefunden!" + kClosing);
+  EXPECT_EQ(ui_.sounds, (std::vector<std::string>{"SystemHand"}));
+  EXPECT_EQ(ui_.open_notices, 0);
+  EXPECT_EQ(ui_.pointers.back(), Pointer::Normal);
+}
+
+// Which tables a failed run leaves, and whether they are scrambled.
+struct FailureCase {
+  const char* name;
+  const char* remove;  // source table to remove, or nothing
+  const char* message;
+  std::vector<std::string> scrambled;    // target tables built and scrambled
+  std::vector<std::string> unscrambled;  // target tables written in clear
+};
+
+class MakeDatabaseFailure : public MakeDatabase, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(MakeDatabaseFailure, KeepsWhatWasBuiltBeforeTheFailure) {
+  const FailureCase& c = GetParam();
+  if (c.remove != nullptr) {
+    fs::remove_all(source_.path() / c.remove);
+  } else {  // a county table without KFZ
+    write_source("KREIS", {{"KREIS", 'C', 20}, {"AGS", 'C', 5}}, {{"Landkreis Passau", "09275"}});
+  }
+  touch(target("TEMP.DBF"));  // left over from an earlier run
+  touch(target("ortort.ntx"));
+  EXPECT_FALSE(run());
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text, platform::utf8_to_cp1252(c.message) + kClosing);
+  EXPECT_EQ(ui_.sounds, (std::vector<std::string>{"SystemHand"}));
+  EXPECT_EQ(ui_.permanent_texts.back(), "Indexdateien im BLATTIX-Verzeichnis löschen"_cp);
+
+  std::vector<std::string> expected = {"BLATTIX.AEF"};
+  expected.insert(expected.end(), c.scrambled.begin(), c.scrambled.end());
+  expected.insert(expected.end(), c.unscrambled.begin(), c.unscrambled.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(files_in(target_.path()), expected);
+
+  const std::map<std::string, std::pair<std::string, std::string>> probe = {
+      {"ORT.DBF", {"ORT", "Aach"}},       {"KREIS.DBF", {"KREIS", "Landkreis Passau"}},
+      {"REGBEZ.DBF", {"REGBEZ", "Niederbayern"}}, {"LAND.DBF", {"BUNDESLAND", "Bayern"}},
+      {"TKME.DBF", {"TK25NAME", "Passau"}}, {"TKKL.DBF", {"TKKLNAME", "Passau"}}};
+  const auto holds = [&](const std::string& file, bool scrambled) {
+    const DbfTable t = read_table(target(file));
+    const auto& [field, value] = probe.at(file);
+    bool found = false;
+    for (std::uint32_t r = 1; r <= t.record_count(); ++r)
+      found = found || (scrambled ? clear(t, r, field) : stored(t, r, field)) == value;
+    return found;
+  };
+  for (const auto& f : c.scrambled) EXPECT_TRUE(holds(f, true)) << f;
+  for (const auto& f : c.unscrambled) EXPECT_TRUE(holds(f, false)) << f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, MakeDatabaseFailure,
+    ::testing::Values(
+        FailureCase{"OrtrefMissing", "ORTREF", "ORTREF: Fehler beim Öffnen!", {}, {}},
+        FailureCase{"OrttlrefMissing", "ORTTLREF", "TEMP: Fehler beim Kopieren!", {}, {}},
+        FailureCase{"KreisLacksKfz", nullptr, "KREIS: Fehlendes Datenfeld KFZ!", {"ORT.DBF"}, {"KREIS.DBF"}},
+        FailureCase{"LandMissing", "LAND", "LAND: Fehler beim Öffnen!", {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF"}, {}},
+        FailureCase{"Tk25Missing", "TK25", "TKME: Fehler beim Öffnen!",
+                    {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF"}, {}},
+        FailureCase{"Tk100Missing", "TK100", "TK100: Fehler beim Öffnen!",
+                    {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF", "TKME.DBF"}, {"TKKL.DBF"}}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(MakeDatabaseWord, AnyCaseButNothingElse) {
+  EXPECT_TRUE(is_makedatabase_word("service:makedatabase"));
+  EXPECT_TRUE(is_makedatabase_word("SERVICE:MakeDataBase"));
+  for (const char* word : {"", "makedatabase", "service:makedatabase ", "service:makedatabases", "-service:makedatabase"})
+    EXPECT_FALSE(is_makedatabase_word(word)) << word;
+}
+
+}  // namespace
+}  // namespace bx::core
