@@ -62,7 +62,14 @@ TEST_F(FullRegister, BuildsFromThePublicSourcesAndOpens) {
   test::FakeServices ui;
   ASSERT_TRUE(core::MAKEDATABASE({tables.path(), data.path(), "BLATTIX"}))
       << (ui.boxes.empty() ? "" : platform::cp1252_to_utf8(ui.boxes[0].text));
+  // The maintenance mode leaves no index file; the first opening builds all eighteen.
   ASSERT_TRUE(core::DBOEFFNEN({data.folder(), data.folder(), "BLATTIX"}));
+  ASSERT_EQ(ui.notices.size(), 2u);
+  EXPECT_TRUE(ui.notices[1].text.starts_with("Die Indexdateien werden erneuert!"));
+  std::size_t index_files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(data.path()))
+    if (platform::cp1252_lower(e.path().filename().string()).ends_with(".ntx")) ++index_files;
+  EXPECT_EQ(index_files, 18u);
 
   const CsvFile tk25 = source("tk25.csv"), orte = source("orte.csv"), laender = source("laender.csv");
   const CsvFile ortsteile = source("ortsteile.csv");
