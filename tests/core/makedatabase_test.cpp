@@ -230,6 +230,8 @@ struct FailureCase {
   std::vector<std::string> unscrambled;  // target tables written in clear
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class MakeDatabaseFailure : public MakeDatabase, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(MakeDatabaseFailure, KeepsWhatWasBuiltBeforeTheFailure) {
