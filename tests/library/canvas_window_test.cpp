@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStatusBar>
 #include <QTimerEvent>
 #include <memory>
 
@@ -36,6 +37,13 @@ class Probe : public Base {
   }
   void TIMEREVENT(std::uint32_t ms) override { ticks.push_back(ms); }
   int last_width() const { return this->_NLASTWIDTH; }
+};
+
+class CountingControl : public QWidget, public SelfPaintingControl {
+ public:
+  using QWidget::QWidget;
+  int requests = 0;
+  void PAINTNEW() override { ++requests; }
 };
 
 class CanvasWindowTest : public ::testing::Test {
@@ -109,8 +117,19 @@ TEST_F(CanvasWindowTest, FrameDragPaintsNothingUntilItEndsThenOnce) {
   EXPECT_EQ(w->repaints, 1);
 }
 
-TEST_F(CanvasWindowTest, MaximisingRepaints) {
-  auto w = shown<Probe<GTOPAPPWINDOW>>({200, 150});
+TEST_F(CanvasWindowTest, TopWindowPaintsItsClientAreaAndRepaintsWhenMaximised) {
+  auto w = std::make_unique<Probe<GTOPAPPWINDOW>>();
+  w->setStatusBar(new QStatusBar);
+  w->resize(200, 150);
+  w->show();
+  auto* control = new CountingControl(&w->client_area());
+  control->show();
+  expose(*w);
+  EXPECT_EQ(w->paints, 1);
+  EXPECT_EQ(w->_OGRAPHICS->_ODIM, w->client_area().size()) << "the canvas covers the client area only";
+  EXPECT_LT(w->client_area().height(), w->height());
+  w->PAINTNEW();
+  EXPECT_EQ(control->requests, 1);
   w->setWindowState(Qt::WindowMaximized);
   EXPECT_GE(w->repaints, 1);
 }
@@ -138,13 +157,6 @@ TEST_F(CanvasWindowTest, TimerTicksReachTheHookOnlyFromItsOwnTimer) {
   w->PAINTNEW();  // a destroyed canvas draws nothing
   EXPECT_EQ(w->paints, 0);
 }
-
-class CountingControl : public QWidget, public SelfPaintingControl {
- public:
-  using QWidget::QWidget;
-  int requests = 0;
-  void PAINTNEW() override { ++requests; }
-};
 
 TEST_F(CanvasWindowTest, FullRepaintRefreshesVisibleChildren) {
   auto w = shown<Probe<GCHILDAPPWINDOW>>({200, 150});

@@ -1,18 +1,40 @@
 #pragma once
-// The canvas windows of the application: the main window's base GTOPAPPWINDOW (a top-level
-// window) and the graphic windows' base GCHILDAPPWINDOW (a child window of the main window).
-// Both paint only while visible and not minimised, and refresh every visible child control after
-// a full repaint.
+// The canvas windows of the application: the main window's base GTOPAPPWINDOW (a frame window
+// with menu, tool and status bars around a client area that carries the canvas) and the graphic
+// windows' base GCHILDAPPWINDOW. Both paint only while visible and not minimised, and refresh
+// every visible child control after a full repaint.
 
+#include <QMainWindow>
 #include <QWidget>
 
 #include "library/windows/canvas_widget.h"
 
 namespace bx::library {
 
-class GTOPAPPWINDOW : public CanvasWidget<QWidget> {
+// The client area of a frame window: shows the canvas and forwards its events to the window.
+class CanvasClient : public QWidget {
  public:
-  explicit GTOPAPPWINDOW(QWidget* owner = nullptr) : CanvasWidget<QWidget>(owner, Qt::Window) {}
+  explicit CanvasClient(QWidget* parent);
+  void attach(CanvasWindowBase& window) { window_ = &window; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void timerEvent(QTimerEvent* e) override;
+
+ private:
+  CanvasWindowBase* window_ = nullptr;
+};
+
+class GTOPAPPWINDOW : public QMainWindow, public CanvasWindowBase {
+ public:
+  explicit GTOPAPPWINDOW(QWidget* owner = nullptr);
+  // The client area: the canvas and the controls placed on it.
+  QWidget& client_area() { return host(); }
+
+ protected:
+  void moveEvent(QMoveEvent* e) override;
+  void changeEvent(QEvent* e) override;
 };
 
 class GCHILDAPPWINDOW : public CanvasWidget<QWidget> {

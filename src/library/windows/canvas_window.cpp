@@ -167,11 +167,11 @@ void CanvasWindowBase::on_resize() {
 
 void CanvasWindowBase::on_move() {
   // The end of a move is the end of a size-move without resizing.
-  if (host_.isVisible() && host_.isWindow() && !size_move_timer_.isActive()) size_move_timer_.start();
+  if (host_.isVisible() && !size_move_timer_.isActive()) size_move_timer_.start();
 }
 
 void CanvasWindowBase::on_change(const QEvent& e) {
-  if (e.type() == QEvent::WindowStateChange && !host_.isMinimized()) REPAINT();
+  if (e.type() == QEvent::WindowStateChange && !minimised()) REPAINT();
 }
 
 void CanvasWindowBase::on_paint(const QRect& rect) {

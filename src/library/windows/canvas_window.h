@@ -30,6 +30,10 @@ bool CONTROLSHARESAREA(const QWidget& oControl, const graphics::BoundingBox& oBo
 // The box of a rectangle of a widget of the given height (y downward) in canvas coordinates.
 graphics::BoundingBox canvas_box(const QRect& rect, int height);
 
+class CanvasClient;
+template <class QtBase>
+class CanvasWidget;
+
 class CanvasWindowBase {
  private:
   class Device;
@@ -76,6 +80,7 @@ class CanvasWindowBase {
   graphics::WindowDevice& device();
 
  protected:
+  // host: the widget the canvas paints (the window itself, or the client area of a frame).
   explicit CanvasWindowBase(QWidget& host);
   QWidget& host() { return host_; }
   const QWidget& host() const { return host_; }
@@ -87,6 +92,9 @@ class CanvasWindowBase {
   virtual int toolbar_height() const { return 0; }
 
   // Event glue for the widget classes.
+  friend class CanvasClient;
+  template <class QtBase>
+  friend class CanvasWidget;
   void on_paint(const QRect& rect);
   void on_resize();
   void on_move();
