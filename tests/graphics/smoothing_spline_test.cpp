@@ -10,7 +10,14 @@
 namespace bx::graphics {
 namespace {
 
-SplineSeries series_of(std::vector<std::vector<double>> pts) { return spline_series(pts, 1.0, 0.0, 1.0, 0.0); }
+// A point list from plain numbers.
+PointList points(std::initializer_list<std::initializer_list<double>> entries) {
+  PointList out;
+  for (const auto& e : entries) out.emplace_back(e.begin(), e.end());
+  return out;
+}
+
+SplineSeries series_of(const PointList& pts) { return spline_series(pts, 1.0, 0.0, 1.0, 0.0); }
 
 // Natural cubic interpolating spline by the textbook tridiagonal system on the second
 // derivatives, to compare with.
@@ -35,7 +42,7 @@ double natural_spline(const std::vector<double>& x, const std::vector<double>& y
   return y[k] + slope * t + m[k] / 2 * t * t + (m[k + 1] - m[k]) / (6 * h[k]) * t * t * t;
 }
 
-const std::vector<std::vector<double>> kWavy = {{10, 40}, {25, 90}, {40, 60}, {60, 120}, {75, 20}, {90, 70}};
+const PointList kWavy = points({{10, 40}, {25, 90}, {40, 60}, {60, 120}, {75, 20}, {90, 70}});
 
 double weighted_deviation(const SmoothingSpline& s, const SplineSeries& series) {
   double sum = 0.0;
@@ -63,7 +70,7 @@ TEST(SmoothingSpline, NegativeSmoothingGivesStraightSegmentsAndTwoPointsALine) {
     const double mid = (series.x[i] + series.x[i + 1]) / 2;
     EXPECT_DOUBLE_EQ(s.value(mid), (series.y[i] + series.y[i + 1]) / 2);
   }
-  const SmoothingSpline two(series_of({{0, 0}, {10, 30}}), 0.0);
+  const SmoothingSpline two(series_of(points({{0, 0}, {10, 30}})), 0.0);
   EXPECT_DOUBLE_EQ(two.value(4), 12.0);
 }
 
@@ -110,7 +117,7 @@ TEST(SmoothingSpline, UnreachableTargetGivesTheLeastSquaresLine) {
 
 TEST(SmoothingSpline, PointsOnALineStayFiniteAndOnTheLine) {
   // The straight line's deviation is 0, so the lowered target is negative.
-  const auto series = series_of({{0, 5}, {10, 25}, {20, 45}, {30, 65}});
+  const auto series = series_of(points({{0, 5}, {10, 25}, {20, 45}, {30, 65}}));
   for (const double target : {0.0, 50.0, -1.0}) {
     SCOPED_TRACE(target);
     const SmoothingSpline s(series, target);
@@ -125,23 +132,23 @@ TEST(SplineSeries, CutsBeforeTheFirstUnusablePoint) {
   const double nan = std::nan("");
   struct Case {
     const char* name;
-    std::vector<std::vector<double>> pts;
+    PointList pts;
     std::size_t kept;
   };
   const Case cases[] = {
-      {"x falls", {{10, 0}, {20, 0}, {15, 0}, {30, 0}}, 2},
-      {"x repeats", {{10, 0}, {10, 5}}, 1},
-      {"starts left of device 0", {{-20, 0}, {0, 1}, {5, 2}}, 3},
-      {"x not a number", {{1, 0}, {nan, 0}, {3, 0}}, 1},
-      {"y not a number", {{1, 0}, {2, nan}}, 1},
-      {"entry with one value", {{1, 0}, {2}, {3, 0}}, 1},
+      {"x falls", points({{10, 0}, {20, 0}, {15, 0}, {30, 0}}), 2},
+      {"x repeats", points({{10, 0}, {10, 5}}), 1},
+      {"starts left of device 0", points({{-20, 0}, {0, 1}, {5, 2}}), 3},
+      {"x not a number", points({{1, 0}, {nan, 0}, {3, 0}}), 1},
+      {"y not a number", points({{1, 0}, {2, nan}}), 1},
+      {"entries without two numbers are skipped", {{1.0, 0.0}, {2.0}, {2.5, Color(1, 2, 3)}, {3.0, 0.0}}, 2},
       {"empty", {}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(series_of(c.pts).x.size(), c.kept);
   }
-  const auto s = spline_series(std::vector<std::vector<double>>{{1, 2, 0}, {2, 3}, {3, 4, 5}, {4, 5, -1}}, 2.0, 10.0, 3.0, -1.0);
+  const auto s = spline_series(points({{1, 2, 0}, {2, 3}, {3, 4, 5}, {4, 5, -1}}), 2.0, 10.0, 3.0, -1.0);
   EXPECT_EQ(s.x, (std::vector<double>{12, 14, 16, 18}));
   EXPECT_EQ(s.y, (std::vector<double>{5, 8, 11, 14}));
   EXPECT_EQ(s.dy, (std::vector<double>{30, 30, 5, 30}));

@@ -185,6 +185,9 @@ class GRAPHICS {
   // pictures (canvas_pictures.cpp)
 
   // splines and Bezier curves (canvas_curves.cpp)
+  // The smoothing spline through {x, y} or {x, y, sigma} points: fSmooth 0 interpolates, -1
+  // stands for 10000, other negative values draw straight segments.
+  GRAPHICS& PAINTSPLINE(const PointList& aPoints, double fSmooth = 0.0);
 
   // control backdrops (canvas_controls.cpp)
 

@@ -12,20 +12,22 @@ constexpr int kMaxIterations = 100;
 
 }  // namespace
 
-SplineSeries spline_series(std::span<const std::vector<double>> points, double factor_x, double offset_x,
-                           double factor_y, double offset_y) {
+SplineSeries spline_series(const PointList& points, double factor_x, double offset_x, double factor_y,
+                           double offset_y) {
   SplineSeries s;
-  // The walk starts left of every point, so a series that begins at device x 0 or below draws.
   double previous = -std::numeric_limits<double>::infinity();
-  for (const auto& p : points) {
-    if (p.size() < 2) break;
-    const double x = p[0] * factor_x + offset_x;
-    const double y = p[1] * factor_y + offset_y;
+  for (const PointEntry& p : points) {
+    const auto px = number_at(p, 0);
+    const auto py = number_at(p, 1);
+    if (!px || !py) continue;
+    const double x = *px * factor_x + offset_x;
+    const double y = *py * factor_y + offset_y;
     if (!std::isfinite(x) || !std::isfinite(y) || x <= previous) break;
     previous = x;
     s.x.push_back(x);
     s.y.push_back(y);
-    s.dy.push_back(p.size() >= 3 && p[2] > 0.0 ? p[2] : kDefaultSigma);
+    const auto sigma = number_at(p, 2);
+    s.dy.push_back(sigma && *sigma > 0.0 ? *sigma : kDefaultSigma);
   }
   return s;
 }

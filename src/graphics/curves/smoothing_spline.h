@@ -6,8 +6,9 @@
 #include <array>
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <vector>
+
+#include "graphics/objects/point_list.h"
 
 namespace bx::graphics {
 
@@ -19,11 +20,13 @@ struct SplineSeries {
 };
 
 // Turns world points (entries {x, y} or {x, y, sigma}) into device units:
-// device = value x factor + offset. The series ends before the first entry that has fewer than
-// two values, whose device x is not finite or does not increase, or whose device y is not
-// finite. A sigma that is missing or not above 0 counts as 30.
-SplineSeries spline_series(std::span<const std::vector<double>> points, double factor_x, double offset_x,
-                           double factor_y, double offset_y);
+// device = value x factor + offset. Entries with fewer than two numbers are skipped, as every
+// point list of the kit does; the series ends before the first point whose device x is not
+// finite or does not increase, or whose device y is not finite. The walk starts left of every
+// value, so a series may begin at device x 0 or below. A sigma that is missing or not above 0
+// counts as 30.
+SplineSeries spline_series(const PointList& points, double factor_x, double offset_x, double factor_y,
+                           double offset_y);
 
 class SmoothingSpline {
  public:
