@@ -162,3 +162,31 @@ TEST(DialogWindow, WhiteCanvasBehindItsControls) {
 
 }  // namespace
 }  // namespace bx::library
+
+namespace bx::library {
+namespace {
+
+TEST(FormWindowFocus, ActivationSetsTheFocusFlagAndRepaints) {
+  test::qt_app();
+  StripedForm<GDATAWINDOW> a;
+  StripedForm<GDATAWINDOW> b;
+  a.resize(100, 60);
+  b.resize(100, 60);
+  a.show();
+  b.show();
+  a.activateWindow();
+  QApplication::processEvents();
+  ASSERT_TRUE(a.isActiveWindow());
+  const int repaints = a.repaints;
+  b.activateWindow();
+  QApplication::processEvents();
+  EXPECT_FALSE(a._LHASFOCUS);
+  EXPECT_TRUE(b._LHASFOCUS);
+  a.activateWindow();
+  QApplication::processEvents();
+  EXPECT_TRUE(a._LHASFOCUS);
+  EXPECT_GT(a.repaints, repaints) << "a window that becomes active repaints";
+}
+
+}  // namespace
+}  // namespace bx::library
