@@ -188,6 +188,10 @@ class GRAPHICS {
   // The smoothing spline through {x, y} or {x, y, sigma} points: fSmooth 0 interpolates, -1
   // stands for 10000, other negative values draw straight segments.
   GRAPHICS& PAINTSPLINE(const PointList& aPoints, double fSmooth = 0.0);
+  // A chain of cubic Bezier segments: start point, then two control points and an end point per
+  // segment. lSmooth mirrors the control points at every joint so the curve has no corner there;
+  // nFill 1 closes and fills the figure by the fill rule (code 160 draws the open outline).
+  GRAPHICS& PAINTBEZIER(const PointList& aPoints, bool lSmooth = false, std::uint16_t nFill = 0);
 
   // control backdrops (canvas_controls.cpp)
 

@@ -1,11 +1,13 @@
 #include "platform/qt/gdi/dc.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
 #include <QBrush>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -406,6 +408,50 @@ void Dc::fill_polygons(std::span<const QPoint> pts, std::span<const int> counts)
       stroke_open(p, std::span<const QPoint>(poly.data(), static_cast<std::size_t>(poly.size())));
     }
   });
+}
+
+namespace {
+
+// The points of a Bezier chain's curve, in the chain's coordinates: each segment walked in steps
+// of about two pixels along its control polygon (at most 1024 steps), consecutive duplicates
+// dropped. The curve stays inside its control points' hull, so every point is a pixel value.
+std::vector<QPoint> flatten_bezier(std::span<const QPoint> pts) {
+  std::vector<QPoint> out;
+  if (pts.size() < 4) return out;
+  out.push_back(pts[0]);
+  for (std::size_t s = 0; s + 3 < pts.size(); s += 3) {
+    const QPointF p0 = pts[s], p1 = pts[s + 1], p2 = pts[s + 2], p3 = pts[s + 3];
+    const double length = QLineF(p0, p1).length() + QLineF(p1, p2).length() + QLineF(p2, p3).length();
+    const int steps = static_cast<int>(std::clamp(std::ceil(length / 2.0), 1.0, 1024.0));
+    for (int i = 1; i <= steps; ++i) {
+      const double t = static_cast<double>(i) / steps, u = 1.0 - t;
+      const QPointF q = u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+      const QPoint r(static_cast<int>(std::lround(q.x())), static_cast<int>(std::lround(q.y())));
+      if (r != out.back()) out.push_back(r);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void Dc::poly_bezier(std::span<const QPoint> pts) {
+  log_points("PolyBezier", pts, {});
+  const std::vector<QPoint> curve = flatten_bezier(pts);
+  std::vector<QPoint> s;
+  s.reserve(curve.size());
+  for (const QPoint& q : curve) s.push_back(to_surface(q.x(), q.y()));
+  paint([&](QPainter& p) { stroke_open(p, s); });
+}
+
+void Dc::stroke_and_fill_bezier(std::span<const QPoint> pts) {
+  log("BeginPath", {});
+  log_points("PolyBezier", pts, {});
+  log("EndPath", {});
+  log("StrokeAndFillPath", {});
+  const std::vector<QPoint> curve = flatten_bezier(pts);
+  const int n = static_cast<int>(curve.size());
+  fill_polygons(curve, std::span<const int>(&n, 1));
 }
 
 void Dc::rectangle(int left, int top, int right, int bottom) {

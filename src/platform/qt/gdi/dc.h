@@ -92,6 +92,13 @@ class Dc {
   void poly_polyline(std::span<const QPoint> pts, std::span<const int> counts);
   void polygon(std::span<const QPoint> pts);
   void poly_polygon(std::span<const QPoint> pts, std::span<const int> counts);
+  // Cubic Bezier chain (PolyBezier): pts[0] starts it, then three points per segment (two
+  // control points and the end). Drawn with the pen; surplus points after the last whole
+  // segment are ignored.
+  void poly_bezier(std::span<const QPoint> pts);
+  // The same chain as a path (BeginPath, PolyBezier, EndPath, StrokeAndFillPath): closed,
+  // filled with the brush and outlined with the pen.
+  void stroke_and_fill_bezier(std::span<const QPoint> pts);
   void rectangle(int left, int top, int right, int bottom);
   void fill_rect(int left, int top, int right, int bottom, const Brush& b);  // ignores the raster operation
   void set_pixel(int x, int y, ColorRef c);
