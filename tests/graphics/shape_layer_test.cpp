@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <set>
 
+#include <QGuiApplication>
+
 #include "graphics/canvas/graphics.h"
 #include "graphics/shape/shapefile.h"
 #include "graphics/shape/shapehandle.h"
 #include "platform/sys/fs_path.h"
 #include "support/fake_devices.h"
+#include "support/qt_app.h"
 #include "support/paths.h"
 #include "support/shape_writer.h"
 
@@ -450,6 +453,22 @@ TEST_F(ShapeLayer, QueriesByAliasReachTheLayer) {
   g_.GETSHAPEFIGBOXREC("L", 4, number, type, box, parts);
   EXPECT_EQ(box, (ShapeBox{200, 200, 210, 210}));
   EXPECT_EQ(parts, 1u);
+}
+
+TEST(ShapeLayerWindow, DrawsOnScreenAndRefreshImageAndPutsThePointerBack) {
+  test::qt_app();
+  test::TempDir dir;
+  test::FakeWindow window({101, 101});
+  GRAPHICS g(window);
+  ShapeFileWriter w;
+  w.add(test::parts_content(5, {square(0, 0, 10)})).box({0, 0, 100, 100});
+  g.SETSHAPEFILEOBJECT("W", platform::path_text(w.write(dir.path() / "w")));
+  g.SETSHAPECOLORARRAY("W", std::vector<RgbValue>{kGreen});
+  g.PAINTSHAPEFIGURES("W");
+  EXPECT_EQ(test::pixel(window.screen(), 5, 100 - 5), kGreen);
+  ASSERT_TRUE(g._PREFRESHBMP);
+  EXPECT_EQ(test::pixel(*g._PREFRESHBMP, 5, g._PREFRESHBMP->height() - 1 - 5), kGreen);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the wait pointer is gone again
 }
 
 TEST(ShapeLayerGrenze, OverviewMapDrawsSixteenStatesInTheirColours) {
