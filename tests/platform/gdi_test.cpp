@@ -296,3 +296,34 @@ TEST(PainterDc, DrawsThroughAPainterThatStaysOpen) {
   EXPECT_EQ(at(img, 25, 74), 0x0000FFu);
   EXPECT_EQ(at(img, 25, 70), kWhite);
 }
+
+TEST(ImageDc, CoordinatesAtThe32BitLimitsAreSafe) {
+  constexpr int kMax = 2147483647, kMin = -2147483647 - 1;
+  QImage img = make_dc_image({30, 30});
+  ImageDc dc(img);
+  dc.select_brush(Brush::solid(0x0000FFu));
+  dc.select_pen(Pen{penstyle::Geometric | penstyle::EndCapFlat, 7, kBlack});
+  const QPoint huge[] = {{kMin, kMin}, {kMax, kMin}, {0, kMax}};
+  dc.polygon(huge);
+  EXPECT_EQ(dc.get_pixel(15, 15), 0x0000FFu) << "the huge triangle covers the image";
+  dc.move_to(kMin, 10);
+  dc.line_to(kMax, 10);
+  EXPECT_EQ(dc.get_pixel(15, 10), kBlack);
+  dc.select_pen(Pen{});
+  dc.move_to(kMin, kMax);
+  dc.line_to(kMax, kMin);
+  dc.rectangle(kMin, kMax, kMax, kMin);
+  dc.fill_rect(kMin, kMin, kMax, kMax, Brush::solid(0x00FF00u));
+  EXPECT_EQ(dc.get_pixel(3, 3), 0x00FF00u);
+  dc.set_pixel(kMax, kMin, kBlack);
+  EXPECT_EQ(dc.get_pixel(kMax, kMin), kInvalidColor);
+  dc.select_clip_rect(QRect(0, 0, 10, 10));
+
+  QImage other = make_dc_image({30, 30});
+  ImageDc src(other);
+  src.fill_rect(0, -1, 30, 29, Brush::solid(0xFF0000u));
+  dc.select_clip_none();
+  dc.bit_blt(kMin, kMin, kMax, kMax, src, 0, 0);  // only what the source holds is copied
+  dc.bit_blt(0, -1, kMax, kMax, src, 0, -1);
+  EXPECT_EQ(dc.get_pixel(5, 5), 0xFF0000u);
+}

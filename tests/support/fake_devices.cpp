@@ -2,8 +2,8 @@
 
 namespace bx::test {
 
-FakeWindow::FakeWindow(QSize client, int toolbar, Kind kind)
-    : toolbar_(toolbar), kind_(kind), client_(client), surface_(client) {}
+FakeWindow::FakeWindow(QSize client, int toolbar_height, Kind window_kind)
+    : toolbar(toolbar_height), kind(window_kind), client_(client), surface_(client) {}
 
 void FakeWindow::resize(QSize client) {
   client_ = client;

@@ -22,7 +22,7 @@ inline platform::ColorRef pixel(const QImage& img, int x, int row) {
 
 class FakeWindow final : public graphics::WindowDevice {
  public:
-  explicit FakeWindow(QSize client, int toolbar = 0, Kind kind = Kind::Ordinary);
+  explicit FakeWindow(QSize client, int toolbar_height = 0, Kind window_kind = Kind::Ordinary);
 
   // Resizes the client area and the screen image (a new, white image).
   void resize(QSize client);
@@ -31,16 +31,16 @@ class FakeWindow final : public graphics::WindowDevice {
   const QImage& screen() const { return surface_.image(); }
 
   QSize CANVASAREA() const override { return client_; }
-  Kind window_kind() const override { return kind_; }
-  int own_toolbar_height() const override { return toolbar_; }
+  Kind window_kind() const override { return kind; }
+  int own_toolbar_height() const override { return toolbar; }
   void set_background_brush(platform::ColorRef rgb) override { background = rgb; }
   platform::Dc& screen_dc() override { return surface_.dc(); }
   void request_update() override { ++updates; }
 
   platform::ColorRef background = 0xFFFFFFFFu;
   int updates = 0;
-  int toolbar_;
-  Kind kind_;
+  int toolbar;
+  Kind kind;
 
  private:
   QSize client_;

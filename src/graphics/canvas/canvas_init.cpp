@@ -8,11 +8,11 @@
 
 namespace bx::graphics {
 
-GRAPHICS::GRAPHICS(CanvasDevice& device) : _ODEVICE(&device) { init(device); }
+GRAPHICS::GRAPHICS(CanvasDevice& device) : _ODEVICE(&device) { init(); }
 
 GRAPHICS::GRAPHICS(CanvasDevice& device, int nWidth, int nHeight)
     : _LAUTOSIZE(false), _ODEVICE(&device), _NWIDTH(nWidth), _NHEIGHT(nHeight) {
-  init(device);
+  init();
 }
 
 GRAPHICS::GRAPHICS(CanvasDevice& device, int nX, int nY, int nWidth, int nHeight)
@@ -22,11 +22,10 @@ GRAPHICS::GRAPHICS(CanvasDevice& device, int nX, int nY, int nWidth, int nHeight
       _NPOSY(static_cast<std::uint32_t>(nY)),
       _NWIDTH(nWidth),
       _NHEIGHT(nHeight) {
-  init(device);
+  init();
 }
 
-void GRAPHICS::init(CanvasDevice& device) {
-  _ODEVICE = &device;
+void GRAPHICS::init() {
   if (aColorArray.empty()) SETCOLORARRAY();
   _NREFRESHWIDTH = 0;
   _NREFRESHHEIGHT = 0;

@@ -316,7 +316,7 @@ class GRAPHICS {
   float _R4RIGHTV = 0.0f;
 
  private:
-  void init(CanvasDevice& device);
+  void init();  // the steps shared by every constructor
   RgbValue grey_if_needed(RgbValue c) const { return _LBLACKWHITE ? CHANGERGB2GRAY(c) : c; }
 };
 

@@ -174,11 +174,43 @@ std::vector<std::string> DcRecorder::lines() const {
 Dc::Dc(int y_base) : y_base_(y_base) {}
 Dc::~Dc() = default;
 
-QRect Dc::surface_rect(int x1, int y1, int x2, int y2) const {
-  const QPoint a = to_surface(x1, y1);
-  const QPoint b = to_surface(x2, y2);
-  const int left = std::min(a.x(), b.x()), right = std::max(a.x(), b.x());
-  const int top = std::min(a.y(), b.y()), bottom = std::max(a.y(), b.y());
+namespace {
+constexpr std::int64_t kFar = (std::int64_t{1} << 30) - 1;
+int pull_in(std::int64_t v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); }
+// Whether a point can lie on any surface (inside the 32-bit range).
+bool on_some_surface(Dc::SurfacePoint p) {
+  return std::llabs(p.x) < kFar && std::llabs(p.y) < kFar;
+}
+QPointF to_qpointf(Dc::SurfacePoint p) { return QPointF(static_cast<double>(p.x), static_cast<double>(p.y)); }
+
+// The part of segment a-b inside the square +-limit (Liang-Barsky); false when none is.
+bool clip_segment(QPointF& a, QPointF& b, double limit) {
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {a.x() + limit, limit - a.x(), a.y() + limit, limit - a.y()};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const QPointF from = a;
+  a = QPointF(from.x() + t0 * dx, from.y() + t0 * dy);
+  b = QPointF(from.x() + t1 * dx, from.y() + t1 * dy);
+  return true;
+}
+}  // namespace
+
+QRect Dc::surface_rect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) const {
+  const SurfacePoint a = to_surface(x1, y1);
+  const SurfacePoint b = to_surface(x2, y2);
+  const int left = pull_in(std::min(a.x, b.x)), right = pull_in(std::max(a.x, b.x));
+  const int top = pull_in(std::min(a.y, b.y)), bottom = pull_in(std::max(a.y, b.y));
   return QRect(left, top, right - left, bottom - top);
 }
 
@@ -266,13 +298,14 @@ void Dc::paint(const std::function<void(QPainter&)>& f, bool with_rop2) {
   });
 }
 
-void Dc::stroke_segment(QPainter& p, QPoint a, QPoint b) {
+void Dc::stroke_segment(QPainter& p, SurfacePoint a, SurfacePoint b) {
   if (is_null_pen(pen_) || a == b) return;
-  const std::vector<int> runs = dash_runs(pen_.style);
   if (!exact_pixels() || pen_.width > 1) {
+    QPointF from = to_qpointf(a), to = to_qpointf(b);
+    if (!clip_segment(from, to, 1 << 24)) return;
     p.setPen(to_qpen(pen_));
     p.setBrush(Qt::NoBrush);
-    p.drawLine(a, b);
+    p.drawLine(QLineF(from, to));
     return;
   }
   // Pixel walk along the major axis, end pixel left out; only the part inside the surface and
@@ -280,13 +313,13 @@ void Dc::stroke_segment(QPainter& p, QPoint a, QPoint b) {
   QRect bounds = image() != nullptr ? image()->rect() : QRect();
   if (clip_) bounds = bounds.intersected(*clip_);
   if (bounds.isEmpty()) return;
-  const std::int64_t dx = std::int64_t{b.x()} - a.x(), dy = std::int64_t{b.y()} - a.y();
+  const std::int64_t dx = b.x - a.x, dy = b.y - a.y;
   const bool x_major = std::llabs(dx) >= std::llabs(dy);
   const std::int64_t n = x_major ? std::llabs(dx) : std::llabs(dy);
   const std::int64_t step = (x_major ? dx : dy) > 0 ? 1 : -1;
   const std::int64_t dminor = x_major ? dy : dx;
-  const std::int64_t major0 = x_major ? a.x() : a.y();
-  const std::int64_t minor0 = x_major ? a.y() : a.x();
+  const std::int64_t major0 = x_major ? a.x : a.y;
+  const std::int64_t minor0 = x_major ? a.y : a.x;
   const std::int64_t lo = x_major ? bounds.left() : bounds.top();
   const std::int64_t hi = x_major ? bounds.right() : bounds.bottom();
   std::int64_t i_first = step > 0 ? lo - major0 : major0 - hi;
@@ -295,6 +328,7 @@ void Dc::stroke_segment(QPainter& p, QPoint a, QPoint b) {
   i_last = std::min<std::int64_t>(i_last, n - 1);
   if (i_first > i_last) return;
 
+  const std::vector<int> runs = dash_runs(pen_.style);
   std::vector<QPoint> ink, gaps;
   std::int64_t run_total = 0;
   for (int r : runs) run_total += r;
@@ -332,40 +366,51 @@ void Dc::stroke_segment(QPainter& p, QPoint a, QPoint b) {
   }
 }
 
-void Dc::stroke_open(QPainter& p, std::span<const QPoint> s) {
+void Dc::stroke_open(QPainter& p, std::span<const SurfacePoint> s) {
   if (s.size() < 2 || is_null_pen(pen_)) return;
-  if (exact_pixels() && pen_.width <= 1) {
+  const bool near = std::all_of(s.begin(), s.end(), [](SurfacePoint q) {
+    return std::llabs(q.x) < (std::int64_t{1} << 24) && std::llabs(q.y) < (std::int64_t{1} << 24);
+  });
+  if ((exact_pixels() && pen_.width <= 1) || !near) {
     for (std::size_t i = 1; i < s.size(); ++i) stroke_segment(p, s[i - 1], s[i]);
     return;
   }
+  std::vector<QPointF> pts;
+  pts.reserve(s.size());
+  for (SurfacePoint q : s) pts.push_back(to_qpointf(q));
   p.setPen(to_qpen(pen_));
   p.setBrush(Qt::NoBrush);
-  p.drawPolyline(s.data(), static_cast<int>(s.size()));
+  p.drawPolyline(pts.data(), static_cast<int>(pts.size()));
 }
 
 void Dc::line_to(int x, int y) {
   log("LineTo", {x, y});
-  const QPoint a = to_surface(pos_.x(), pos_.y());
-  const QPoint b = to_surface(x, y);
+  const SurfacePoint a = to_surface(pos_.x(), pos_.y());
+  const SurfacePoint b = to_surface(x, y);
   pos_ = QPoint(x, y);
   paint([&](QPainter& p) { stroke_segment(p, a, b); });
 }
 
 void Dc::polyline(std::span<const QPoint> pts) {
+  log_points("Polyline", pts, {});
   const int n = static_cast<int>(pts.size());
-  poly_polyline(pts, std::span<const int>(&n, 1));
+  stroke_parts(pts, std::span<const int>(&n, 1));
 }
 
 void Dc::poly_polyline(std::span<const QPoint> pts, std::span<const int> counts) {
-  log_points(counts.size() == 1 ? "Polyline" : "PolyPolyline", pts, counts);
-  std::vector<QPoint> s;
+  log_points("PolyPolyline", pts, counts);
+  stroke_parts(pts, counts);
+}
+
+void Dc::stroke_parts(std::span<const QPoint> pts, std::span<const int> counts) {
+  std::vector<SurfacePoint> s;
   s.reserve(pts.size());
   for (const QPoint& q : pts) s.push_back(to_surface(q.x(), q.y()));
   paint([&](QPainter& p) {
     std::size_t start = 0;
     for (int c : counts) {
       if (c < 0 || start + static_cast<std::size_t>(c) > s.size()) break;
-      stroke_open(p, std::span<const QPoint>(s).subspan(start, static_cast<std::size_t>(c)));
+      stroke_open(p, std::span<const SurfacePoint>(s).subspan(start, static_cast<std::size_t>(c)));
       start += static_cast<std::size_t>(c);
     }
   });
@@ -383,13 +428,13 @@ void Dc::poly_polygon(std::span<const QPoint> pts, std::span<const int> counts) 
 }
 
 void Dc::fill_polygons(std::span<const QPoint> pts, std::span<const int> counts) {
-  std::vector<QPolygon> polys;
+  std::vector<std::vector<SurfacePoint>> polys;
   std::size_t start = 0;
   for (int c : counts) {
     if (c < 0 || start + static_cast<std::size_t>(c) > pts.size()) break;
-    QPolygon poly;
+    std::vector<SurfacePoint> poly;
     for (std::size_t i = start; i < start + static_cast<std::size_t>(c); ++i)
-      poly << to_surface(pts[i].x(), pts[i].y());
+      poly.push_back(to_surface(pts[i].x(), pts[i].y()));
     start += static_cast<std::size_t>(c);
     if (poly.size() >= 2) polys.push_back(std::move(poly));
   }
@@ -398,14 +443,19 @@ void Dc::fill_polygons(std::span<const QPoint> pts, std::span<const int> counts)
     if (brush_.kind != Brush::Kind::Null) {
       QPainterPath path;
       path.setFillRule(Qt::OddEvenFill);
-      for (const QPolygon& poly : polys) path.addPolygon(QPolygonF(poly));
+      for (const auto& poly : polys) {
+        QPolygonF f;
+        for (SurfacePoint q : poly) f << to_qpointf(q);
+        path.addPolygon(f);
+        path.closeSubpath();
+      }
       p.setPen(Qt::NoPen);
       p.setBrush(to_qbrush(brush_, bk_mode_, bk_color_));
       p.drawPath(path);
     }
-    for (QPolygon poly : polys) {
-      poly << poly.front();  // closed outline
-      stroke_open(p, std::span<const QPoint>(poly.data(), static_cast<std::size_t>(poly.size())));
+    for (auto poly : polys) {
+      poly.push_back(poly.front());  // closed outline
+      stroke_open(p, poly);
     }
   });
 }
@@ -469,8 +519,8 @@ void Dc::rectangle(int left, int top, int right, int bottom) {
     const QRect inner = r.adjusted(1, 1, -1, -1);
     if (brush_.kind != Brush::Kind::Null && !inner.isEmpty())
       p.fillRect(inner, to_qbrush(brush_, bk_mode_, bk_color_));
-    const QPoint tl = r.topLeft(), tr(r.left() + r.width() - 1, r.top());
-    const QPoint br(r.left() + r.width() - 1, r.top() + r.height() - 1), bl(r.left(), r.top() + r.height() - 1);
+    const std::int64_t l = r.left(), t = r.top(), rr = l + r.width() - 1, b = t + r.height() - 1;
+    const SurfacePoint tl{l, t}, tr{rr, t}, br{rr, b}, bl{l, b};
     if (exact_pixels() && pen_.width <= 1) {
       if (r.width() == 1 || r.height() == 1) {
         p.fillRect(r, to_qcolor(pen_.color));
@@ -500,7 +550,9 @@ void Dc::fill_rect(int left, int top, int right, int bottom, const Brush& b) {
 
 void Dc::set_pixel(int x, int y, ColorRef c) {
   log("SetPixelV", {x, y, c});
-  const QPoint s = to_surface(x, y);
+  const SurfacePoint sp = to_surface(x, y);
+  if (!on_some_surface(sp)) return;
+  const QPoint s(static_cast<int>(sp.x), static_cast<int>(sp.y));
   if (QImage* img = writable_image()) {
     // Straight into the image: point sets are drawn pixel by pixel.
     if (!img->rect().contains(s) || (clip_ && !clip_->contains(s))) return;
@@ -518,7 +570,9 @@ void Dc::set_pixel(int x, int y, ColorRef c) {
 ColorRef Dc::get_pixel(int x, int y) {
   log("GetPixel", {x, y});
   const QImage* img = image();
-  const QPoint s = to_surface(x, y);
+  const SurfacePoint sp = to_surface(x, y);
+  if (!on_some_surface(sp)) return kInvalidColor;
+  const QPoint s(static_cast<int>(sp.x), static_cast<int>(sp.y));
   if (img == nullptr || !img->rect().contains(s) || (clip_ && !clip_->contains(s))) return kInvalidColor;
   const QRgb v = img->pixel(s);
   return rgb(qRed(v), qGreen(v), qBlue(v));
@@ -528,15 +582,19 @@ void Dc::bit_blt(int x, int y, int cx, int cy, Dc& src, int sx, int sy) {
   log("BitBlt", {x, y, cx, cy, sx, sy});
   const QImage* from = src.image();
   if (from == nullptr) return;
-  const QRect dst = surface_rect(x, y, x + cx, y + cy);
-  const QRect from_rect = src.surface_rect(sx, sy, sx + cx, sy + cy);
+  const QRect dst = surface_rect(x, y, std::int64_t{x} + cx, std::int64_t{y} + cy);
+  const QRect from_rect = src.surface_rect(sx, sy, std::int64_t{sx} + cx, std::int64_t{sy} + cy);
   if (dst.isEmpty()) return;
-  // A copy within one image goes through a snapshot of the source block.
-  const QImage block = from->copy(from_rect);
+  // Only the part of the block that the source holds is copied; a copy within one image goes
+  // through a snapshot of that part.
+  const QRect held = from_rect.intersected(from->rect());
+  if (held.isEmpty()) return;
+  const QImage block = from->copy(held);
+  const QPoint at = dst.topLeft() + (held.topLeft() - from_rect.topLeft());
   with_painter([&](QPainter& p) {
     if (clip_) p.setClipRect(*clip_);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(dst.topLeft(), block);
+    p.drawImage(at, block);
   });
 }
 

@@ -55,12 +55,20 @@ class Dc {
   Dc(const Dc&) = delete;
   Dc& operator=(const Dc&) = delete;
 
+  // A surface position in 64 bits: logical values near the 32-bit limits map beyond them.
+  struct SurfacePoint {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    bool operator==(const SurfacePoint&) const = default;
+  };
+
   // Mapping of logical y to surface rows: row = y_base - y.
   int y_base() const { return y_base_; }
   void set_y_base(int base) { y_base_ = base; }
-  QPoint to_surface(int x, int y) const { return {x, y_base_ - y}; }
+  SurfacePoint to_surface(std::int64_t x, std::int64_t y) const { return {x, y_base_ - y}; }
   // The surface rectangle of two logical corners, normalised; right column and lower row excluded.
-  QRect surface_rect(int x1, int y1, int x2, int y2) const;
+  // Edges far outside any surface are pulled in to about +-2^30.
+  QRect surface_rect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) const;
 
   // Logs every later operation to r (null stops logging) under the given tag.
   void attach_recorder(DcRecorder* r, std::string tag);
@@ -129,8 +137,9 @@ class Dc {
   // Runs f with the context's clip and (unless with_rop2 is false) its raster operation applied;
   // the Nop operation draws nothing.
   void paint(const std::function<void(QPainter&)>& f, bool with_rop2 = true);
-  void stroke_segment(QPainter& p, QPoint a, QPoint b);  // a to b, end pixel left out
-  void stroke_open(QPainter& p, std::span<const QPoint> surface_pts);
+  void stroke_segment(QPainter& p, SurfacePoint a, SurfacePoint b);  // a to b, end pixel left out
+  void stroke_open(QPainter& p, std::span<const SurfacePoint> surface_pts);
+  void stroke_parts(std::span<const QPoint> pts, std::span<const int> counts);  // counts[i] points each
   void fill_polygons(std::span<const QPoint> pts, std::span<const int> counts);
 
   int y_base_;
