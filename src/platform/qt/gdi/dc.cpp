@@ -488,7 +488,7 @@ std::vector<QPoint> flatten_bezier(std::span<const QPoint> pts) {
 void Dc::poly_bezier(std::span<const QPoint> pts) {
   log_points("PolyBezier", pts, {});
   const std::vector<QPoint> curve = flatten_bezier(pts);
-  std::vector<QPoint> s;
+  std::vector<SurfacePoint> s;
   s.reserve(curve.size());
   for (const QPoint& q : curve) s.push_back(to_surface(q.x(), q.y()));
   paint([&](QPainter& p) { stroke_open(p, s); });
