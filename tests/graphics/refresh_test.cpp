@@ -223,3 +223,11 @@ TEST(DeviceValues, ReadTheResolutionOfTheDeviceContext) {
   EXPECT_EQ(g._NPIXPROINCHX, 96u);
   EXPECT_EQ(g._NPIXPROINCHY, 96u);
 }
+
+TEST(RefreshImage, AOnePixelAreaStillMapsLogicalZeroToItsRow) {
+  FakeWindow w({0, 0});
+  GRAPHICS g(w);
+  ASSERT_EQ(g._PREFRESHBMP->size(), QSize(1, 1));
+  g.SETLINECOLOR(12).PAINTPOINT(0, 0);
+  EXPECT_EQ(pixel(*g._PREFRESHBMP, 0, 0), kRed);
+}

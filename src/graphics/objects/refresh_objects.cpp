@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace bx::graphics {
 
@@ -11,9 +12,11 @@ void OBJECTREFRESHBMPGEN::DRAW() {
   const int w = g._ODIM.width(), h = g._ODIM.height();
   const int ox = g._OORIGIN.x(), oy = g._OORIGIN.y(), t = g._NTOPSPACE;
   // Logical (x, y) lands on image pixel (x, h - 1 + t - y), as on the window's own context.
-  g._PREFRESHBMP = std::make_unique<QImage>(platform::make_dc_image({ox + w, oy + h + t}));
+  const auto side = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 1, INT32_MAX)); };
+  g._PREFRESHBMP = std::make_unique<QImage>(platform::make_dc_image(
+      {side(std::int64_t{ox} + w), side(std::int64_t{oy} + h + t)}));
   g._PREFRESHBMP->fill(Qt::black);
-  g._PREFRESHMEMDC = std::make_unique<platform::ImageDc>(*g._PREFRESHBMP, h - 1 + t);
+  g._PREFRESHMEMDC = std::make_unique<platform::ImageDc>(*g._PREFRESHBMP, side(std::int64_t{h} + t) - 1);
   g._PREFRESHMEMDC->fill_rect(ox, oy - 1, w, h, platform::Brush::solid(g._NBACKGRCOLOR));
 }
 
