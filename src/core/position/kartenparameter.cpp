@@ -1,0 +1,158 @@
+#include "core/position/kartenparameter.h"
+
+#include <cstddef>
+#include <type_traits>
+
+namespace bx::core {
+
+Kartenparameter KARTENPARAMETER;
+std::array<KartenparameterWert, 95> aKartenparameterSicherung;
+bool lPositionUngueltig = false;
+std::string cFokusFeld;
+
+namespace {
+
+// Row (1-based field number) saved in each slot, slot 1 first: rows 5 to 54 in order except
+// that county and district (rows 50, 51) come last, after the sheet blocks 2 to 4.
+constexpr std::array<std::size_t, 95> kSlotRows = [] {
+  std::array<std::size_t, 95> rows{};
+  std::size_t slot = 0;
+  for (std::size_t row = 5; row <= 99; ++row)
+    if (row != 50 && row != 51) rows[slot++] = row;
+  rows[slot++] = 50;
+  rows[slot++] = 51;
+  return rows;
+}();
+
+}  // namespace
+
+const std::array<KartenparameterField, 99>& kartenparameter_fields() {
+#define F(name) KartenparameterField{#name, &Kartenparameter::name}
+  static const std::array<KartenparameterField, 99> fields = {
+      F(cGkRechtsOrig),
+      F(fGkRechtsOrig),
+      F(cGkHochOrig),
+      F(fGkHochOrig),
+      F(cGkRechts),
+      F(fGkRechts),
+      F(cGkHoch),
+      F(fGkHoch),
+      F(fWestGkRechts),
+      F(cWestGkRechts),
+      F(fWestGkHoch),
+      F(cWestGkHoch),
+      F(cWestHinweis),
+      F(fOstGkRechts),
+      F(cOstGkRechts),
+      F(fOstGkHoch),
+      F(cOstGkHoch),
+      F(cOstHinweis),
+      F(cGeoLangGr),
+      F(fGeoLangGr),
+      F(cGeoBreitGr),
+      F(fGeoBreitGr),
+      F(cGeoLangDez),
+      F(fGeoLangDez),
+      F(cGeoBreitDez),
+      F(fGeoBreitDez),
+      F(cUtmOst),
+      F(fUtmOst),
+      F(cUtmNord),
+      F(fUtmNord),
+      F(cUtmRef),
+      F(cBlattNummer1),
+      F(nBlattNummer1),
+      F(cBlattName1),
+      F(cEckGkRechts1),
+      F(fEckGkRechts1),
+      F(cEckGkHoch1),
+      F(fEckGkHoch1),
+      F(cEckGeoLangGr1),
+      F(fEckGeoLangGr1),
+      F(cEckGeoBreitGr1),
+      F(fEckGeoBreitGr1),
+      F(cEckUtmOst1),
+      F(fEckUtmOst1),
+      F(cEckUtmNord1),
+      F(fEckUtmNord1),
+      F(cOrtsName),
+      F(cOrtsId),
+      F(cTkKlein),
+      F(cKreis),
+      F(cRegBez),
+      F(cBundesland),
+      F(cWeitereTk25),
+      F(cBezugsquelle),
+      F(cBlattNummer2),
+      F(nBlattNummer2),
+      F(cBlattName2),
+      F(cEckGkRechts2),
+      F(fEckGkRechts2),
+      F(cEckGkHoch2),
+      F(fEckGkHoch2),
+      F(cEckGeoLangGr2),
+      F(fEckGeoLangGr2),
+      F(cEckGeoBreitGr2),
+      F(fEckGeoBreitGr2),
+      F(cEckUtmOst2),
+      F(fEckUtmOst2),
+      F(cEckUtmNord2),
+      F(fEckUtmNord2),
+      F(cBlattNummer3),
+      F(nBlattNummer3),
+      F(cBlattName3),
+      F(cEckGkRechts3),
+      F(fEckGkRechts3),
+      F(cEckGkHoch3),
+      F(fEckGkHoch3),
+      F(cEckGeoLangGr3),
+      F(fEckGeoLangGr3),
+      F(cEckGeoBreitGr3),
+      F(fEckGeoBreitGr3),
+      F(cEckUtmOst3),
+      F(fEckUtmOst3),
+      F(cEckUtmNord3),
+      F(fEckUtmNord3),
+      F(cBlattNummer4),
+      F(nBlattNummer4),
+      F(cBlattName4),
+      F(cEckGkRechts4),
+      F(fEckGkRechts4),
+      F(cEckGkHoch4),
+      F(fEckGkHoch4),
+      F(cEckGeoLangGr4),
+      F(fEckGeoLangGr4),
+      F(cEckGeoBreitGr4),
+      F(fEckGeoBreitGr4),
+      F(cEckUtmOst4),
+      F(fEckUtmOst4),
+      F(cEckUtmNord4),
+      F(fEckUtmNord4),
+  };
+#undef F
+  return fields;
+}
+
+void LOESCHEN() { KARTENPARAMETER = Kartenparameter{}; }
+
+void VARSICHERN() {
+  const auto& fields = kartenparameter_fields();
+  for (std::size_t slot = 0; slot < kSlotRows.size(); ++slot)
+    std::visit([&](auto member) { aKartenparameterSicherung[slot] = KARTENPARAMETER.*member; },
+               fields[kSlotRows[slot] - 1].member);
+}
+
+void VARZURUECK() {
+  const auto& fields = kartenparameter_fields();
+  for (std::size_t slot = 0; slot < kSlotRows.size(); ++slot) {
+    std::visit(
+        [&](auto member) {
+          using T = std::remove_reference_t<decltype(KARTENPARAMETER.*member)>;
+          if (const T* saved = std::get_if<T>(&aKartenparameterSicherung[slot]))
+            KARTENPARAMETER.*member = *saved;
+        },
+        fields[kSlotRows[slot] - 1].member);
+  }
+}
+
+}  // namespace bx::core

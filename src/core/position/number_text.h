@@ -1,0 +1,12 @@
+#pragma once
+// The number texts of the current position, Zw.d: the number rounded to d decimals (half away
+// from zero), right-aligned in w characters and padded on the left with zeros; a negative number
+// begins with a minus sign; a number that does not fit into w characters is w asterisks.
+
+#include <string>
+
+namespace bx::core {
+
+std::string zahl_text(double v, int w, int d);
+
+}  // namespace bx::core
