@@ -1,0 +1,75 @@
+#include "core/grid/map_series.h"
+
+#include <cstddef>
+#include <cstdio>
+
+#include "core/register/globals.h"
+#include "platform/text/blanks.h"
+#include "platform/text/cp1252.h"
+
+namespace bx::core {
+
+namespace {
+
+constexpr std::size_t kTkKlNummer = 1, kTkKlSerieName = 2;
+
+// Prefix + row and column with two digits each.
+std::string series_number(const char* prefix, std::int32_t row, std::int32_t column) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%s%02d%02d", prefix, static_cast<int>(row), static_cast<int>(column));
+  return text;
+}
+
+// The TK50 sheet L5100 is published as L5000.
+std::string published_l(std::string number) { return number == "L5100" ? std::string("L5000") : number; }
+
+// TK100 and TK200: the block of `size` x `size` sheets whose columns start at 2 and whose
+// south-west rows are of the form size - 1 + size * k.
+std::string block_number(const char* prefix, std::int32_t n, std::int32_t size) {
+  std::int32_t column = n % 100;
+  if (column < 2) return {};
+  std::int32_t row = (n - column) / 100;
+  column -= (column - 2) % size;
+  const std::int32_t k = size - (row - (size - 1)) % size;
+  if (k < size) row += k;
+  return series_number(prefix, row, column);
+}
+
+// Runs a search on oDbTkKl in `order` and sets the order it had back.
+template <typename Found>
+std::string tkkl_look_up(std::size_t order, std::string_view key, Found found) {
+  const std::size_t previous = oDbTkKl->order();
+  oDbTkKl->set_order(order);
+  std::string result = oDbTkKl->SEEK(key) ? found() : std::string();
+  oDbTkKl->set_order(previous);
+  return result;
+}
+
+}  // namespace
+
+std::string TK50(std::int32_t nNummer) {
+  std::int32_t column = nNummer % 100;
+  std::int32_t row = (nNummer - column) / 100;
+  if (column % 2 != 0) column -= 1;
+  if (row % 2 == 0) row += 1;
+  if (row == 49 && column == 0) row = 50;
+  return published_l(series_number("L", row, column));
+}
+
+std::string TK100(std::int32_t nNummer) { return block_number("C", nNummer, 4); }
+
+std::string TK200(std::int32_t nNummer) { return block_number("CC", nNummer, 8); }
+
+std::string TKKLEINNAME(std::string_view cNummer) {
+  const std::string key = published_l(std::string(cNummer));
+  return tkkl_look_up(kTkKlNummer, key, [] { return platform::all_trim(oDbTkKl->TKKLNAME()); });
+}
+
+std::string TKKLEINNUMMER(std::string_view cName, std::string_view cSerie) {
+  std::string key = platform::cp1252_upper(cSerie);
+  key.resize(2, ' ');
+  key += platform::cp1252_upper(cName.substr(0, 20));
+  return tkkl_look_up(kTkKlSerieName, key, [] { return published_l(platform::r_trim(oDbTkKl->TKKLNR())); });
+}
+
+}  // namespace bx::core

@@ -1,0 +1,36 @@
+#pragma once
+// The TK25 sheet grid: 100 columns of 10' from 5°40' east and 100 rows of 6' from 56°00' north,
+// sheet number RRCC (row from the north, column from the west). Positions are packed geographic
+// values (degrees × 10000 + minutes × 100 + seconds); the grid's own arithmetic is integral.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bx::core {
+
+// South-west corner of a sheet (number "RRCC"), packed.
+void TKECKE(std::string_view cNummer, double& fWest, double& fSued);
+
+// The existing sheets that contain a packed position, rounded to whole seconds; a position on an
+// edge lies in both sheets, on a corner in all four. Column by column from the west, each
+// column north before south. Leaves oDbTk25 on its number order.
+void KARTEN(double fLaenge, double fBreite, std::vector<std::string>& aNummern,
+            std::vector<double>& aWest, std::vector<double>& aSued);
+
+// Fills the sheet part of KARTENPARAMETER for its position (fGeoLangGr, fGeoBreitGr): the sheet
+// whose south-west corner is the position first, then the others (only the first when lAlle is
+// false), with names, corners in all systems, smaller-scale sheets and further sheets.
+void VIERKARTEN(std::optional<bool> lAlle = std::nullopt);
+// Fills sheets 2 to 4 with the existing sheets west, south-west and south of sheet 1, which
+// share its south-west corner.
+void DREIKARTEN();
+
+// The neighbour of sheet 1 to the north, south, west and east; empty when there is none.
+std::string BLATTNORD();
+std::string BLATTSUED();
+std::string BLATTWEST();
+std::string BLATTOST();
+
+}  // namespace bx::core
