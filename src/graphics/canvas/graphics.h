@@ -182,7 +182,19 @@ class GRAPHICS {
 
   // ellipses and arcs (canvas_ellipses.cpp)
 
-  // pictures (canvas_pictures.cpp)
+  // pictures (canvas_pictures.cpp, canvas_picture_files.cpp)
+  // The drawing area, or the world area placed by nAnchor (whole area when nWidth or nHeight is
+  // 0), saved as file: BMP by the kit's writer, BMP by the picture save, GIF. Nothing on a
+  // printer.
+  GRAPHICS& SETBMPCANVASTOFILE(const std::string& cFile);
+  GRAPHICS& SETBMPAREATOFILE(double nX, double nY, double nWidth, double nHeight, const std::string& cFile,
+                             int nAnchor = 0);
+  GRAPHICS& SETIMGCANVASTOFILE(const std::string& cFile);
+  GRAPHICS& SETIMGAREATOFILE(double nX, double nY, double nWidth, double nHeight, const std::string& cFile,
+                             int nAnchor = 0);
+  GRAPHICS& SETGIFCANVASTOFILE(const std::string& cFile);
+  GRAPHICS& SETGIFAREATOFILE(double nX, double nY, double nWidth, double nHeight, const std::string& cFile,
+                             int nAnchor = 0);
 
   // splines and Bezier curves (canvas_curves.cpp)
   // The smoothing spline through {x, y} or {x, y, sigma} points: fSmooth 0 interpolates, -1
