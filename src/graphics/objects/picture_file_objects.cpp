@@ -32,8 +32,8 @@ std::optional<QImage> OBJECTPICTUREFILE::upright_area() const {
   if (source == nullptr || source->image() == nullptr) return std::nullopt;
   const SaveArea a = area();
   // Logical row y + h - 1 is the area's upper edge.
-  const QPoint top_left = source->to_surface(a.x, a.y + a.h - 1);
-  return source->image()->copy(QRect(top_left, QSize(a.w, a.h)));
+  const int top = source->y_base() - (a.y + a.h - 1);
+  return source->image()->copy(QRect(a.x, top, a.w, a.h));
 }
 
 void OBJECTBMPFILE::DRAW() {
