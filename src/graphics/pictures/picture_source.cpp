@@ -1,0 +1,104 @@
+#include "graphics/pictures/picture_source.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <QFile>
+#include <QImageReader>
+
+#include "graphics/globals.h"
+#include "platform/qt/gdi/image_dc.h"
+#include "platform/qt/qtext.h"
+#include "platform/sys/fs_path.h"
+#include "platform/text/cp1252.h"
+
+namespace bx::graphics {
+
+namespace {
+
+bool file_exists(const std::string& cFile) {
+  std::error_code ec;
+  return !cFile.empty() && std::filesystem::is_regular_file(platform::fs_path(cFile), ec);
+}
+
+std::optional<QImage> read_with(const QString& path, const char* format, int& nWidth, int& nHeight) {
+  nWidth = 0;
+  nHeight = 0;
+  QImageReader reader(path, format);
+  reader.setAutoTransform(false);
+  QImage img = reader.read();
+  if (img.isNull()) return std::nullopt;
+  img = as_kit_bitmap(img);
+  nWidth = img.width();
+  nHeight = img.height();
+  return img;
+}
+
+QString qpath(const std::string& cFile) {
+  return QString::fromStdString(platform::fs_path(cFile).string());
+}
+
+}  // namespace
+
+QImage as_kit_bitmap(const QImage& picture) {
+  QImage img = picture.convertToFormat(platform::kDcImageFormat);
+  const QImage model = platform::make_dc_image({1, 1});
+  img.setDotsPerMeterX(model.dotsPerMeterX());
+  img.setDotsPerMeterY(model.dotsPerMeterY());
+  return img;
+}
+
+std::optional<QImage> LOADIMAGEOLE(const std::string& cFile, int& nWidth, int& nHeight) {
+  nWidth = 0;
+  nHeight = 0;
+  if (!file_exists(cFile)) return std::nullopt;
+  return read_with(qpath(cFile), nullptr, nWidth, nHeight);
+}
+
+std::optional<QImage> LOADIMAGEAPI(const std::string& cFile, int& nWidth, int& nHeight) {
+  nWidth = 0;
+  nHeight = 0;
+  if (!file_exists(cFile)) return std::nullopt;
+  return read_with(qpath(cFile), "bmp", nWidth, nHeight);
+}
+
+std::optional<QImage> LOADIMAGEUI(const std::string&, int& nWidth, int& nHeight) {
+  nWidth = 0;
+  nHeight = 0;
+  return std::nullopt;
+}
+
+std::optional<QImage> load_picture_file(const std::string& cFile) {
+  int w = 0, h = 0;
+  if (auto img = LOADIMAGEOLE(cFile, w, h)) return img;
+  if (platform::cp1252_upper(cFile).find(".BMP") != std::string::npos) {
+    if (auto img = LOADIMAGEAPI(cFile, w, h)) return img;
+  }
+  if (nUIVersion >= 25) return LOADIMAGEUI(cFile, w, h);
+  return std::nullopt;
+}
+
+std::optional<QImage> load_bitmap_resource(const BitmapResource& r) {
+  if (r.name.empty()) return std::nullopt;
+  const QString root = r.module.empty() ? QStringLiteral(":/bitmaps/")
+                                        : QStringLiteral(":/") + platform::to_qstring(r.module) + QStringLiteral("/bitmaps/");
+  const QString path = root + platform::to_qstring(r.name);
+  if (!QFile::exists(path)) return std::nullopt;
+  int w = 0, h = 0;
+  return read_with(path, nullptr, w, h);
+}
+
+std::optional<QImage> load_picture_source(const PictureSource& uSource) {
+  if (const auto* text = std::get_if<std::string>(&uSource)) {
+    if (file_exists(*text)) return load_picture_file(*text);
+    return load_bitmap_resource({*text, {}});
+  }
+  if (const auto* res = std::get_if<BitmapResource>(&uSource)) return load_bitmap_resource(*res);
+  if (const auto* obj = std::get_if<BitmapObject>(&uSource)) {
+    if (obj->bitmap == nullptr || obj->bitmap->isNull()) return std::nullopt;
+    return as_kit_bitmap(*obj->bitmap);
+  }
+  return std::nullopt;
+}
+
+}  // namespace bx::graphics
