@@ -103,55 +103,27 @@ GRAPHICS& GRAPHICS::SETBACKGROUNDCOLOR(const Color& oColour) {
   return SETBACKGROUNDCOLOR();
 }
 
-GRAPHICS& GRAPHICS::SETFILLCOLOR(double n) {
-  _NFILLCOLOR = grey_if_needed(CHANGENUM2RGB(n));
+// Fill and gradient colours turn grey in grey mode; pen, text and hatch colours keep their black.
+GRAPHICS& GRAPHICS::set_area_colour(RgbValue& field, RgbValue v) {
+  field = grey_if_needed(v);
   return *this;
 }
 
-GRAPHICS& GRAPHICS::SETFILLCOLOR(const Color& c) {
-  _NFILLCOLOR = grey_if_needed(CHANGECOLOR2RGB(c));
+GRAPHICS& GRAPHICS::set_pen_colour(RgbValue& field, RgbValue v) {
+  if (!_LBLACKWHITE) field = v;
   return *this;
 }
 
-GRAPHICS& GRAPHICS::SETGRADIENTCOLOR(double n) {
-  _NGRADIENTCOLOR = grey_if_needed(CHANGENUM2RGB(n));
-  return *this;
-}
-
-GRAPHICS& GRAPHICS::SETGRADIENTCOLOR(const Color& c) {
-  _NGRADIENTCOLOR = grey_if_needed(CHANGECOLOR2RGB(c));
-  return *this;
-}
-
-GRAPHICS& GRAPHICS::SETLINECOLOR(double n) {
-  if (!_LBLACKWHITE) _NLINECOLOR = CHANGENUM2RGB(n);
-  return *this;
-}
-
-GRAPHICS& GRAPHICS::SETLINECOLOR(const Color& c) {
-  if (!_LBLACKWHITE) _NLINECOLOR = CHANGECOLOR2RGB(c);
-  return *this;
-}
-
-GRAPHICS& GRAPHICS::SETSTRINGCOLOR(double n) {
-  if (!_LBLACKWHITE) _NTEXTCOLOR = CHANGENUM2RGB(n);
-  return *this;
-}
-
-GRAPHICS& GRAPHICS::SETSTRINGCOLOR(const Color& c) {
-  if (!_LBLACKWHITE) _NTEXTCOLOR = CHANGECOLOR2RGB(c);
-  return *this;
-}
-
-GRAPHICS& GRAPHICS::SETFILLHATCHCOLOR(double n) {
-  if (!_LBLACKWHITE) _NFILLHATCHCOL = CHANGENUM2RGB(n);
-  return *this;
-}
-
-GRAPHICS& GRAPHICS::SETFILLHATCHCOLOR(const Color& c) {
-  if (!_LBLACKWHITE) _NFILLHATCHCOL = CHANGECOLOR2RGB(c);
-  return *this;
-}
+GRAPHICS& GRAPHICS::SETFILLCOLOR(double n) { return set_area_colour(_NFILLCOLOR, CHANGENUM2RGB(n)); }
+GRAPHICS& GRAPHICS::SETFILLCOLOR(const Color& c) { return set_area_colour(_NFILLCOLOR, CHANGECOLOR2RGB(c)); }
+GRAPHICS& GRAPHICS::SETGRADIENTCOLOR(double n) { return set_area_colour(_NGRADIENTCOLOR, CHANGENUM2RGB(n)); }
+GRAPHICS& GRAPHICS::SETGRADIENTCOLOR(const Color& c) { return set_area_colour(_NGRADIENTCOLOR, CHANGECOLOR2RGB(c)); }
+GRAPHICS& GRAPHICS::SETLINECOLOR(double n) { return set_pen_colour(_NLINECOLOR, CHANGENUM2RGB(n)); }
+GRAPHICS& GRAPHICS::SETLINECOLOR(const Color& c) { return set_pen_colour(_NLINECOLOR, CHANGECOLOR2RGB(c)); }
+GRAPHICS& GRAPHICS::SETSTRINGCOLOR(double n) { return set_pen_colour(_NTEXTCOLOR, CHANGENUM2RGB(n)); }
+GRAPHICS& GRAPHICS::SETSTRINGCOLOR(const Color& c) { return set_pen_colour(_NTEXTCOLOR, CHANGECOLOR2RGB(c)); }
+GRAPHICS& GRAPHICS::SETFILLHATCHCOLOR(double n) { return set_pen_colour(_NFILLHATCHCOL, CHANGENUM2RGB(n)); }
+GRAPHICS& GRAPHICS::SETFILLHATCHCOLOR(const Color& c) { return set_pen_colour(_NFILLHATCHCOL, CHANGECOLOR2RGB(c)); }
 
 GRAPHICS& GRAPHICS::SETFILLPATTERN(const std::vector<std::vector<ColourArg>>& aRows) {
   // Row i (1 = upper) and column j land on entry (8 - i) * 8 + j; nothing beyond 8 x 8 is stored.

@@ -330,6 +330,8 @@ class GRAPHICS {
  private:
   void init();  // the steps shared by every constructor
   RgbValue grey_if_needed(RgbValue c) const { return _LBLACKWHITE ? CHANGERGB2GRAY(c) : c; }
+  GRAPHICS& set_area_colour(RgbValue& field, RgbValue v);
+  GRAPHICS& set_pen_colour(RgbValue& field, RgbValue v);
 };
 
 }  // namespace bx::graphics
