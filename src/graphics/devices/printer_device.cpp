@@ -1,0 +1,72 @@
+#include "graphics/devices/printer_device.h"
+
+#include "graphics/kit/kit.h"
+
+namespace bx::graphics {
+
+namespace {
+
+int percent_of(int side, double percent) { return whole(side * percent / 100.0); }
+
+}  // namespace
+
+PrintArea print_area(QSize page, std::optional<double> nX, std::optional<double> nY, std::optional<double> nWidth,
+                     std::optional<double> nHeight) {
+  const int sw = page.width(), sh = page.height();
+  int x = -1, y = -1, w = -1, h = -1;
+  if (nX && *nX >= 0) {
+    x = percent_of(sw, *nX);
+  } else if (nX && nY && *nY > 0) {
+    x = percent_of(sh, *nY);  // the lower margin measured on the page height
+  }
+  if (nY && *nY >= 0) {
+    y = percent_of(sh, *nY);
+  } else if (nY) {
+    y = x;
+  }
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  if (nWidth && *nWidth >= 0) {
+    w = percent_of(sw, *nWidth);
+  } else if (nWidth && nHeight && *nHeight > 0) {
+    w = percent_of(sh, *nHeight);  // a square measured on the page height
+  }
+  if (nHeight && *nHeight >= 0) {
+    h = percent_of(sh, *nHeight);
+  } else if (nHeight) {
+    h = w;
+  }
+  if (w < 1) w = sw;
+  if (h < 1) h = sh;
+  return {x, y, w, h};
+}
+
+GPRINTER::GPRINTER(std::string cJobName, std::shared_ptr<platform::PrintingDevice> oDevice, std::optional<double> nX,
+                   std::optional<double> nY, std::optional<double> nWidth, std::optional<double> nHeight)
+    : platform::Printer(std::move(cJobName), std::move(oDevice)) {
+  const PrintArea a = print_area(CanvasArea(), nX, nY, nWidth, nHeight);
+  _NAREAX = a.x;
+  _NAREAY = a.y;
+  _NAREAWIDTH = a.width;
+  _NAREAHEIGHT = a.height;
+  _NDEVICETYP = 1;
+  _OGRAPHICS = std::make_unique<GRAPHICS>(*this, a.x, a.y, a.width, a.height);
+}
+
+GPRINTER::~GPRINTER() { _OGRAPHICS.reset(); }
+
+GPRINTER& GPRINTER::PAINTNEW() {
+  _OGRAPHICS->INTERNSETDEVPAR();
+  const QSize dim = _OGRAPHICS->_ODIM;
+  if (dim.width() <= 10 || dim.height() <= 10) return *this;
+  _OGRAPHICS->SETCLIPREGION(_OGRAPHICS->_OORIGIN.x(), _OGRAPHICS->_OORIGIN.y(), dim.width(), dim.height(), 0);
+  PAINT();
+  return *this;
+}
+
+void GPRINTER::Draw(platform::DrawObject& o) {
+  platform::DrawHandle handle(o, Handle());
+  o.DRAW();
+}
+
+}  // namespace bx::graphics

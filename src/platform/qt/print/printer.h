@@ -1,0 +1,53 @@
+#pragma once
+// The printer of the GUI layer: one print job on a printing device. Start runs the job and asks
+// PrinterExpose for one page after the other; while a page is printed, Handle gives the page's
+// device context (logical y upward from the lower edge of the printable area).
+// A job written as PDF file (no printer installed) is written completely or not at all.
+
+#include <memory>
+#include <string>
+
+#include <QFont>
+#include <QPrinter>
+#include <QSize>
+
+#include "platform/qt/gdi/dc.h"
+#include "platform/qt/print/printing_device.h"
+
+namespace bx::platform {
+
+class Printer {
+ public:
+  // A null device takes a new default printing device.
+  Printer(std::string cJobName, std::shared_ptr<PrintingDevice> oDevice);
+  virtual ~Printer();
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+
+  // Prints page nPage (from 1); true asks for a further page. The default prints nothing.
+  virtual bool PrinterExpose(int nPage);
+
+  // Whether the job can be printed on its device.
+  bool IsValid() const;
+  // Runs the job; false when it could not be printed (a PDF file is then not left behind).
+  bool Start();
+  // The printable area of the page in device pixels.
+  QSize CanvasArea() const;
+  // The page's device context while a page is printed, else null.
+  Dc* Handle() const { return handle_; }
+  // Text output while a page is printed: cText in font at device point (x, y) of the baseline,
+  // counted from the upper-left corner of the printable area.
+  void TextPrint(const std::string& cText, int x, int y, const QFont& font);
+
+  const std::string& job_name() const { return job_; }
+  const PrintingDevice& device() const { return *device_; }
+
+ private:
+  std::string job_;
+  std::shared_ptr<PrintingDevice> device_;
+  QPrinter printer_;
+  Dc* handle_ = nullptr;
+  QPainter* painter_ = nullptr;
+};
+
+}  // namespace bx::platform

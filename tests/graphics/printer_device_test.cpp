@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "graphics/devices/printer_device.h"
+#include "platform/sys/atomic_file.h"
+#include "support/fake_print.h"
+#include "support/paths.h"
+#include "support/qt_app.h"
+
+using namespace bx::graphics;
+using bx::platform::DcRecorder;
+using bx::platform::PrintingDevice;
+
+TEST(PrintArea, FromPercentagesOfThePage) {
+  using O = std::optional<double>;
+  const O none;
+  const struct {
+    QSize page;
+    O x, y, w, h;
+    PrintArea area;
+  } cases[] = {
+      {{3000, 2000}, 22, 10, 56, -1, {660, 200, 1680, 1680}},  // landscape window printout: square
+      {{2000, 3000}, 12.5, 20, 75, -1, {250, 600, 1500, 1500}},  // portrait window printout
+      {{3000, 2000}, -1, 10, 50, 20, {200, 200, 1500, 400}},    // left margin measured on the height
+      {{3000, 2000}, 10, -1, -1, 30, {300, 300, 600, 600}},     // y repeats x; square on the height
+      {{3000, 2000}, none, none, none, none, {0, 0, 3000, 2000}},
+      {{3000, 2000}, 0, 0, 0, -1, {0, 0, 3000, 2000}},          // width 0, height copies it: whole page
+      {{3000, 2000}, -1, -1, -1, -1, {0, 0, 3000, 2000}},       // nothing positive to measure on
+      {{3000, 2000}, 33.3333, 0.01, 100, 100, {1000, 0, 3000, 2000}},
+  };
+  for (const auto& c : cases) {
+    const PrintArea a = print_area(c.page, c.x, c.y, c.w, c.h);
+    EXPECT_EQ(a, c.area) << a.x << "," << a.y << " " << a.width << "x" << a.height;
+  }
+}
+
+namespace {
+
+// Prints one page; its PAINT draws a frame and a diagonal on the canvas and logs the page's
+// primitives.
+class OnePagePrinter final : public GPRINTER {
+ public:
+  using GPRINTER::GPRINTER;
+  bool PrinterExpose(int nPage) override {
+    pages = nPage;
+    Handle()->attach_recorder(&rec, "page");
+    page_height = CanvasArea().height();
+    PAINTNEW();
+    Handle()->attach_recorder(nullptr, {});
+    return false;
+  }
+  GPRINTER& PAINT() override {
+    ++paints;
+    graphics().SETLINECOLOR(12).PAINTLINE(0, 0, 100, 100);
+    return *this;
+  }
+  DcRecorder rec;
+  int pages = 0, paints = 0, page_height = 0;
+};
+
+std::string read_bytes(const std::filesystem::path& p) {
+  std::string b;
+  bx::platform::read_file(p, b);
+  return b;
+}
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(PrinterDevice, PrintsOnePagePdfWithTheCanvasInItsArea) {
+  bx::test::qt_app();
+  bx::test::FakePrintService service;  // no printer installed: PDF
+  bx::test::TempDir dir;
+  auto device = std::make_shared<PrintingDevice>();
+  device->orientation = 2;
+  device->pdf_file = dir.folder() + "blatt.pdf";
+  OnePagePrinter p("Blatt 5", device, 22, 10, 56, -1);
+  const QSize page = p.CanvasArea();
+  ASSERT_GT(page.width(), page.height());  // landscape
+  EXPECT_EQ((PrintArea{p._NAREAX, p._NAREAY, p._NAREAWIDTH, p._NAREAHEIGHT}), print_area(page, 22, 10, 56, -1));
+  EXPECT_EQ(p.graphics().GETDEVICETYPE(), 1);
+  ASSERT_TRUE(p.IsValid());
+  ASSERT_TRUE(p.Start());
+
+  EXPECT_EQ(p.pages, 1);
+  EXPECT_EQ(p.paints, 1);
+  // The canvas knows the page's resolution and draws from its area's lower-left corner.
+  EXPECT_GT(p.graphics()._NPIXPROINCHX, 96u);
+  const auto lines = p.rec.named("LineTo");
+  ASSERT_FALSE(lines.empty());
+  const auto moves = p.rec.named("MoveToEx");
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(moves.back().args, (std::vector<std::int64_t>{p._NAREAX, p._NAREAY}));
+  EXPECT_EQ(lines.back().args, (std::vector<std::int64_t>{p._NAREAX + 100, p._NAREAY + 100}));
+  EXPECT_FALSE(p.rec.named("SelectClipRgn").empty());
+
+  const std::string pdf = read_bytes(dir.path() / "blatt.pdf");
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_EQ(count(pdf, "/Type /Page\n") + count(pdf, "/Type /Page\r") + count(pdf, "/Type /Page "), 1) << pdf.size();
+  // Only the finished file is left in the folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(PrinterDevice, SmallAreaPrintsNothingAndABadFileLeavesNoFile) {
+  bx::test::qt_app();
+  bx::test::FakePrintService service;
+  bx::test::TempDir dir;
+  auto device = std::make_shared<PrintingDevice>();
+  device->pdf_file = dir.folder() + "klein.pdf";
+  // A 10-pixel-wide area: neither clip nor PAINT.
+  OnePagePrinter thin("Schmal", device, 0, 0, 0, 0);
+  const double ten_pixels = 1000.0 / thin.CanvasArea().width();
+  OnePagePrinter p("Schmal", device, 0, 0, ten_pixels, 50);
+  ASSERT_EQ(p._NAREAWIDTH, 10);
+  ASSERT_TRUE(p.Start());
+  EXPECT_EQ(p.paints, 0);
+  EXPECT_TRUE(p.rec.named("SelectClipRgn").empty());
+
+  auto bad = std::make_shared<PrintingDevice>();
+  bad->pdf_file = dir.folder() + "fehlt/x.pdf";
+  OnePagePrinter q("Fehler", bad);
+  EXPECT_FALSE(q.Start());
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "fehlt"));
+}
+
+TEST(PrinterDevice, NamedPrinterMustExist) {
+  bx::test::FakePrintService service;
+  service.printers = {"Laser"};
+  PrintingDevice d;
+  EXPECT_TRUE(d.IsValid());
+  d.printer_name = "Laser";
+  EXPECT_TRUE(d.IsValid());
+  d.printer_name = "Tinte";
+  EXPECT_FALSE(d.IsValid());
+  service.printers.clear();  // no printer: every job becomes a PDF file
+  EXPECT_TRUE(d.IsValid());
+}
