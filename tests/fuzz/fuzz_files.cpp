@@ -1,0 +1,95 @@
+#include "fuzz_files.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/table/dbf.h"
+#include "platform/text/cp1252.h"
+
+namespace bx::fuzz {
+
+namespace {
+
+struct ScratchDir {
+  std::filesystem::path path;
+  ScratchDir() {
+    std::error_code ec;
+    const std::filesystem::path shm("/dev/shm");
+    const auto base = std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
+    path = base / ("blattix-fuzz-" + std::to_string(getpid()));
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+};
+
+}  // namespace
+
+const std::filesystem::path& scratch_dir() {
+  static const ScratchDir dir;
+  return dir.path;
+}
+
+std::filesystem::path write_scratch(std::string_view name, std::string_view bytes) {
+  const auto path = scratch_dir() / name;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  require(out.good(), "cannot write the scratch file");
+  return path;
+}
+
+void remove_scratch(std::string_view name) {
+  std::error_code ec;
+  std::filesystem::remove(scratch_dir() / name, ec);
+}
+
+std::uint8_t InputReader::byte() {
+  const auto b = take(1);
+  return b.empty() ? 0 : static_cast<std::uint8_t>(b[0]);
+}
+
+std::uint32_t InputReader::u32() {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= std::uint32_t{byte()} << (8 * i);
+  return v;
+}
+
+std::string_view InputReader::take(std::size_t n) {
+  const auto piece = rest_.substr(0, n);
+  rest_.remove_prefix(piece.size());
+  return piece;
+}
+
+bool write_small_table(const std::filesystem::path& path) {
+  std::string error;
+  auto t = platform::DbfTable::make({{"KEY", 'C', 6, 0}, {"N", 'N', 5, 1}}, error);
+  if (!t) return false;
+  const char* keys[] = {"BERLIN", "AACHEN", "KÖLN", "BERLIN", "ULM", "BONN", "AALEN",
+                        "ZEITZ", "BERG", "ÄRZEN", "", "BONN", "ESSEN", "B"};
+  static_assert(sizeof keys / sizeof keys[0] == kSmallTableRecords);
+  double n = 0.5;
+  for (const char* key : keys) {
+    const std::uint32_t r = t->append_blank();
+    t->put(r, 0, platform::utf8_to_cp1252(key));
+    t->put_number(r, 1, n);
+    n += 1.25;
+  }
+  t->set_deleted(5, true);
+  return t->save_as(path, error);
+}
+
+void require(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "broken promise: %s\n", what);
+  std::abort();
+}
+
+}  // namespace bx::fuzz
