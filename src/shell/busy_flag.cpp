@@ -1,0 +1,7 @@
+#include "shell/busy_flag.h"
+
+namespace bx::shell {
+
+bool lBerechnungAktiv = false;
+
+}  // namespace bx::shell

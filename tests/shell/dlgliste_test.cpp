@@ -1,0 +1,135 @@
+#include "shell/dialogs/dlgliste.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "library/controls/gtransgroupbox.h"
+#include "platform/qt/qtext.h"
+#include "platform/text/cp1252.h"
+#include "support/fake_ui.h"
+#include "support/qt_app.h"
+
+namespace bx::shell {
+namespace {
+
+// The entries as written here (UTF-8) and as the program hands them over (CP1252).
+const std::vector<std::string> kEntriesUtf8 = {"5025 Erfurt [Thüringen]", "5001 Aachen", "5024 Gotha", "5024 Gotha"};
+const std::vector<std::string> kEntries = [] {
+  std::vector<std::string> v;
+  for (const std::string& e : kEntriesUtf8) v.push_back(platform::utf8_to_cp1252(e));
+  return v;
+}();
+
+// A mouse click on list entry `row` (1-based), as the user makes it.
+void click_entry(QListWidget& list, int row) {
+  QListWidgetItem* item = list.item(row - 1);
+  const QPointF at = list.visualItemRect(item).center();
+  QWidget* view = list.viewport();
+  QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(view, &press);
+  QApplication::sendEvent(view, &release);
+}
+
+class DlgListeTest : public ::testing::Test {
+ protected:
+  DlgListeTest() { test::qt_app(); }
+  test::FakeModalDialogs modal_;
+};
+
+TEST_F(DlgListeTest, FormHoldsTheInstructionTheButtonAndTheUnsortedList) {
+  DLGLISTE dlg(nullptr, kEntries);
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Auswahl"));
+  EXPECT_EQ(dlg.FESTERTEXT1->text(), QStringLiteral("Bitte wählen Sie einen Eintrag aus!"));
+  EXPECT_TRUE(dlg.FESTERTEXT1->font().bold());
+  EXPECT_EQ(dlg.FESTERTEXT1->font().pointSize(), 10);
+  EXPECT_EQ(dlg.WEITER_BUTTON->text(), QStringLiteral("Weiter"));
+  // The button stands right of the framed text, the list below both.
+  EXPECT_GT(dlg.WEITER_BUTTON->x(), dlg.FESTERTEXT1->geometry().right());
+  EXPECT_GT(dlg.COMBOBOX->y(), dlg.WEITER_BUTTON->geometry().bottom());
+  ASSERT_EQ(dlg.COMBOBOX->count(), 4);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(dlg.COMBOBOX->item(i)->text(), QString::fromUtf8(kEntriesUtf8[static_cast<std::size_t>(i)].c_str()));
+}
+
+TEST_F(DlgListeTest, WeiterReturnsTheCurrentEntryOrZero) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> entries;
+    std::optional<bool> preselect;
+    int expected;
+  };
+  const Case cases[] = {
+      {"preselection by default", kEntries, std::nullopt, 1},
+      {"preselection on", kEntries, true, 1},
+      {"preselection off, nothing chosen", kEntries, false, 0},
+      {"empty list", {}, std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    DLGLISTE dlg(nullptr, c.entries, c.preselect);
+    modal_.answer = [&dlg](QDialog&) {
+      // Shown and active, the list has the focus, which makes an entry current but chooses none.
+      dlg.show();
+      dlg.activateWindow();
+      QApplication::processEvents();
+      dlg.WEITER_BUTTON->click();
+      return dlg.result();
+    };
+    EXPECT_EQ(dlg.SHOW(), c.expected) << c.what;
+    EXPECT_EQ(dlg.RESULT(), c.expected) << c.what;
+  }
+}
+
+TEST_F(DlgListeTest, AClickOnAnEntryEndsTheDialogWithItsNumber) {
+  DLGLISTE dlg(nullptr, kEntries);
+  dlg.show();
+  bool still_open = true;
+  modal_.answer = [&](QDialog&) {
+    click_entry(*dlg.COMBOBOX, 3);
+    still_open = dlg.isVisible();
+    return dlg.result();
+  };
+  EXPECT_EQ(dlg.SHOW(), 3);
+  EXPECT_FALSE(still_open);
+  EXPECT_EQ(modal_.runs, 1);
+}
+
+TEST_F(DlgListeTest, TheCloseBoxGivesZeroWhateverIsCurrent) {
+  DLGLISTE dlg(nullptr, kEntries);
+  modal_.answer = [&](QDialog&) {
+    dlg.COMBOBOX->setCurrentRow(2);
+    dlg.reject();  // what the close box does
+    return dlg.result();
+  };
+  EXPECT_EQ(dlg.SHOW(), 0);
+}
+
+TEST_F(DlgListeTest, EntriesKeepTheCallersOrderAndDuplicatesPreselectTheFirst) {
+  const std::vector<std::string> entries = {"Zeitz", "Aachen", "Aachen"};
+  DLGLISTE dlg(nullptr, entries);
+  ASSERT_EQ(dlg.COMBOBOX->count(), 3);
+  EXPECT_EQ(dlg.COMBOBOX->item(0)->text(), QStringLiteral("Zeitz"));
+  EXPECT_EQ(dlg.COMBOBOX->item(1)->text(), QStringLiteral("Aachen"));
+  EXPECT_EQ(dlg.COMBOBOX->currentRow(), 0);
+  dlg.WEITER();
+  EXPECT_EQ(dlg.RESULT(), 1);
+}
+
+TEST_F(DlgListeTest, AKeyboardMoveChangesTheChoiceWithoutEndingTheDialog) {
+  DLGLISTE dlg(nullptr, kEntries);
+  dlg.show();
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(dlg.COMBOBOX, &down);
+  EXPECT_TRUE(dlg.isVisible());
+  dlg.WEITER();
+  EXPECT_EQ(dlg.RESULT(), 2);
+}
+
+}  // namespace
+}  // namespace bx::shell
