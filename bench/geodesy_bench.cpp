@@ -1,30 +1,21 @@
 // Each conversion function of the geodesy layer beside the bare PROJ / GeographicLib calls it
 // wraps, on the same points: the pair <name> and <name>/bare shows the wrapper's overhead.
 
-#include <GeographicLib/MGRS.hpp>
-#include <GeographicLib/UTMUPS.hpp>
 #include <benchmark/benchmark.h>
-#include <proj.h>
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <numbers>
 #include <string>
 
+#include "bare_proj.h"
 #include "core/geodesy/conversions.h"
 #include "core/geodesy/notation.h"
 #include "core/geodesy/strips.h"
-#include "platform/trafo/proj_handle.h"
 #include "platform/trafo/trafolib.h"
 
 namespace {
 
 using namespace bx::core;
-using bx::platform::trafo::ProjContextPtr;
-using bx::platform::trafo::ProjPtr;
-
-constexpr double kRad = std::numbers::pi / 180.0;
+using namespace bench;
 
 // Points in strip 3 / zone 32, as packed geographic (Bessel), decimal degrees, GK and UTM.
 struct Point {
@@ -51,38 +42,6 @@ const std::array<Point, 4>& points() {
   return pts;
 }
 
-// The bare PROJ pipelines, written out here independently of the library's own.
-struct Bare {
-  ProjContextPtr ctx{proj_context_create()};
-  ProjPtr gk_to_geo, geo_to_gk, gk3_to_gk4, geo_to_utm, utm_to_geo, dhdn_to_etrs;
-
-  ProjPtr make(const std::string& def) {
-    ProjPtr pj(proj_create(ctx.get(), def.c_str()));
-    if (!pj) {
-      std::fprintf(stderr, "PROJ cannot create %s\n", def.c_str());
-      std::exit(1);
-    }
-    return pj;
-  }
-  Bare() {
-    const std::string gk3 = "+proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 +y_0=0 +ellps=bessel";
-    const std::string gk4 = "+proj=tmerc +lat_0=0 +lon_0=12 +k=1 +x_0=4500000 +y_0=0 +ellps=bessel";
-    const std::string utm32 = "+proj=utm +zone=32 +ellps=GRS80";
-    const std::string grid = "+proj=hgridshift +grids=BETA2007.gsb";
-    gk_to_geo = make("+proj=pipeline +step +inv " + gk3);
-    geo_to_gk = make("+proj=pipeline +step " + gk3);
-    gk3_to_gk4 = make("+proj=pipeline +step +inv " + gk3 + " +step " + gk4);
-    geo_to_utm = make("+proj=pipeline +step " + grid + " +step " + utm32);
-    utm_to_geo = make("+proj=pipeline +step +inv " + utm32 + " +step +inv " + grid);
-    dhdn_to_etrs = make("+proj=pipeline +step " + grid);
-  }
-};
-
-Bare& bare() {
-  static Bare b;
-  return b;
-}
-
 bool started() {
   static const bool ok = bx::platform::setdllinit();
   return ok;
@@ -101,8 +60,6 @@ void run(benchmark::State& state, F&& f) {
     i = (i + 1) % pts.size();
   }
 }
-
-PJ_COORD trans(PJ* pj, double x, double y) { return proj_trans(pj, PJ_FWD, proj_coord(x, y, 0, 0)); }
 
 void BM_GKTOGEO(benchmark::State& s) {
   run(s, [](const Point& p) {
@@ -173,17 +130,7 @@ void BM_GEOTOMELDE(benchmark::State& s) {
   });
 }
 void BM_GEOTOMELDE_bare(benchmark::State& s) {
-  run(s, [](const Point& p) {
-    const PJ_COORD etrs = trans(bare().dhdn_to_etrs.get(), p.lon * kRad, p.lat * kRad);
-    const double lat = etrs.xy.y / kRad;
-    int zone;
-    bool northp;
-    double x, y;
-    GeographicLib::UTMUPS::Forward(lat, etrs.xy.x / kRad, zone, northp, x, y);
-    std::string text;
-    GeographicLib::MGRS::Forward(zone, northp, x, y, lat, 5, text);
-    benchmark::DoNotOptimize(text.data());
-  });
+  run(s, [](const Point& p) { benchmark::DoNotOptimize(bare_utmref(p.lon, p.lat).data()); });
 }
 
 // The map-service hand-over: decimal degrees, Bessel to the map services' datum.

@@ -1,7 +1,6 @@
 #include "core/grid/map_series.h"
 
 #include <cstddef>
-#include <cstdio>
 
 #include "core/register/globals.h"
 #include "platform/text/blanks.h"
@@ -15,8 +14,15 @@ constexpr std::size_t kTkKlNummer = 1, kTkKlSerieName = 2;
 
 // Prefix + row and column with two digits each.
 std::string series_number(const char* prefix, std::int32_t row, std::int32_t column) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%s%02d%02d", prefix, static_cast<int>(row), static_cast<int>(column));
+  std::string text = prefix;
+  for (const std::int32_t v : {row, column}) {
+    if (v < 0 || v > 99) {
+      text += std::to_string(v);
+    } else {
+      text += static_cast<char>('0' + v / 10);
+      text += static_cast<char>('0' + v % 10);
+    }
+  }
   return text;
 }
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 #include "core/geodesy/conversions.h"
 #include "core/geodesy/notation.h"
@@ -45,9 +44,12 @@ constexpr std::array<std::int32_t, kSheets + 1> kRowEdges = [] {
   return e;
 }();
 
+// The 4-digit number text of a sheet; a number outside 0 to 9999 has no sheet and gives a text
+// that no sheet has.
 std::string four_digits(std::int32_t n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d", static_cast<int>(n));
+  if (n < 0 || n > 9999) return "-";
+  std::string text(4, '0');
+  for (std::size_t i = 4; i-- > 0 && n > 0; n /= 10) text[i] = static_cast<char>('0' + n % 10);
   return text;
 }
 
@@ -145,10 +147,11 @@ void KARTEN(double fLaenge, double fBreite, std::vector<std::string>& aNummern,
   const std::int32_t lon = whole(fLaenge);
   const std::int32_t lat = whole(fBreite);
   oDbTk25->set_order(kTk25Nummer);
-  for (std::size_t c = 0; c < kSheets; ++c) {
-    if (lon < kColumnEdges[c] || lon > kColumnEdges[c + 1]) continue;
-    for (std::size_t r = 0; r < kSheets; ++r) {
-      if (lat < kRowEdges[r + 1] || lat > kRowEdges[r]) continue;
+  // The edges grow to the east and fall to the south: past the point nothing more matches.
+  for (std::size_t c = 0; c < kSheets && kColumnEdges[c] <= lon; ++c) {
+    if (lon > kColumnEdges[c + 1]) continue;
+    for (std::size_t r = 0; r < kSheets && kRowEdges[r] >= lat; ++r) {
+      if (lat < kRowEdges[r + 1]) continue;
       const std::string nummer = four_digits(static_cast<std::int32_t>(r * 100 + c));
       if (std::find(aNummern.begin(), aNummern.end(), nummer) != aNummern.end()) continue;
       if (!oDbTk25->SEEK(nummer)) continue;

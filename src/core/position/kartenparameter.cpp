@@ -133,7 +133,17 @@ const std::array<KartenparameterField, 99>& kartenparameter_fields() {
   return fields;
 }
 
-void LOESCHEN() { KARTENPARAMETER = Kartenparameter{}; }
+void LOESCHEN() {
+  // Field by field, so that the texts keep their memory for the next computation.
+  for (const auto& field : kartenparameter_fields())
+    std::visit(
+        [](auto member) {
+          auto& value = KARTENPARAMETER.*member;
+          if constexpr (std::is_same_v<std::remove_reference_t<decltype(value)>, std::string>) value.clear();
+          else value = 0;
+        },
+        field.member);
+}
 
 void VARSICHERN() {
   const auto& fields = kartenparameter_fields();
