@@ -70,16 +70,6 @@ Placement window_placement(const QWidget& oWindow) {
   return {top_left.x(), flip_y(top_left.y(), size.height(), area.height()), size.width(), size.height()};
 }
 
-int GETMONITORWIDTH() {
-  Screen& s = ui<Screen>();
-  return s.monitor_count() > 1 ? s.virtual_size().width() : s.primary_size().width();
-}
-
-int GETMONITORHEIGHT() {
-  Screen& s = ui<Screen>();
-  return s.monitor_count() > 1 ? s.virtual_size().height() : s.primary_size().height();
-}
-
 int GETFIRSTMONITORWIDTH() { return ui<Screen>().primary_size().width(); }
 int GETFIRSTMONITORHEIGHT() { return ui<Screen>().primary_size().height(); }
 

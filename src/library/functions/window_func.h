@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "graphics/kit/kit.h"
+
 class QWidget;
 
 namespace bx::library {
@@ -31,8 +33,9 @@ void FENAUFFENPOSITIONIEREN(QWidget& oWindow, int nX, int nY, std::optional<int>
 // The current place of a window in the same terms (origin from the lower edge of its area).
 Placement window_placement(const QWidget& oWindow);
 
-int GETMONITORWIDTH();
-int GETMONITORHEIGHT();
+// The monitor size is the drawing kit's: one definition for the whole program.
+using graphics::GETMONITORHEIGHT;
+using graphics::GETMONITORWIDTH;
 int GETFIRSTMONITORWIDTH();
 int GETFIRSTMONITORHEIGHT();
 
