@@ -1,9 +1,10 @@
 // BLATTIX: the register of the German official topographic map sheets.
 //
-// Until the application shell exists, the program only knows the maintenance mode: started with
-// the word "service:makedatabase" (any case) it builds the register tables and exits with 1 when
-// that failed; otherwise it says whether the register is ready and where.
+// With a display the program starts its main window. The maintenance word
+// "service:makedatabase" builds the register tables (exit code 1 when that failed); without a
+// display it runs on the terminal, so that the register can be built on a machine without one.
 
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,12 +12,13 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "core/maintenance/makedatabase.h"
 #include "core/services.h"
-#include "platform/sys/files.h"
-#include "platform/sys/fs_path.h"
+#include "platform/qt/qtext.h"
 #include "platform/text/cp1252.h"
+#include "shell/start/app_start.h"
 
 namespace {
 
@@ -45,43 +47,59 @@ class ConsoleServices final : public bx::core::Services {
   }
 };
 
-// A folder setting: the environment variable when set, else the default below the build tree.
+// A folder setting: the environment variable when set, else the default.
 fs::path folder_setting(const char* variable, const fs::path& fallback) {
   const char* value = std::getenv(variable);
   return value != nullptr && *value != '\0' ? fs::path(value) : fallback;
 }
 
-bx::core::MaintenanceSettings maintenance_settings() {
+// The program lies in <build>/app/; the build tree holds the source tables and the register.
+fs::path build_folder() {
   std::error_code ec;
-  // The program lies in <build>/app/; the build tree holds the source tables and the register.
-  const fs::path build = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
+  return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
+}
+
+bx::core::MaintenanceSettings maintenance_settings() {
+  const fs::path build = build_folder();
   return {folder_setting("BLATTIX_MAKEDATABASE_SOURCE", build / "regsources"),
           folder_setting("BLATTIX_MAKEDATABASE_TARGET", build / "register"), "BLATTIX"};
 }
 
-bool register_ready(const fs::path& folder) {
-  for (const char* table : {"TKME.DBF", "LAND.DBF", "ORT.DBF", "TKKL.DBF", "KREIS.DBF", "REGBEZ.DBF"})
-    if (!bx::platform::find_file_nocase(folder, table)) return false;
-  return true;
+bool display_available() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+int console_maintenance(const bx::core::MaintenanceSettings& settings) {
+  ConsoleServices console;
+  bx::core::set_services(&console);
+  const bool ok = bx::core::MAKEDATABASE(settings);
+  bx::core::set_services(nullptr);
+  return ok ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<std::string> command_line(argv, argv + argc);
   const bx::core::MaintenanceSettings settings = maintenance_settings();
-  for (int i = 1; i < argc; ++i) {
-    if (!bx::core::is_makedatabase_word(argv[i])) continue;
-    ConsoleServices console;
-    bx::core::set_services(&console);
-    const bool ok = bx::core::MAKEDATABASE(settings);
-    bx::core::set_services(nullptr);
-    return ok ? 0 : 1;
-  }
-  std::puts("BLATTIX 23.02");
-  if (!register_ready(settings.target)) {
-    std::printf("The register is not built yet (expected in %s).\n", settings.target.c_str());
+  if (!display_available()) {
+    if (bx::shell::maintenance_requested(command_line)) return console_maintenance(settings);
+    std::fprintf(stderr,
+                 "BLATTIX needs a graphical display, and none was found (DISPLAY and WAYLAND_DISPLAY are not "
+                 "set).\nStart it in a desktop session, or name another Qt platform in QT_QPA_PLATFORM.\n");
     return 1;
   }
-  std::printf("The register is ready in %s.\n", settings.target.c_str());
-  return 0;
+  QApplication app(argc, argv);
+
+  bx::shell::StartOptions options;
+  options.installation.program_folder = folder_setting("BLATTIX_DATA_DIR", BLATTIX_DATA_DIR).string();
+  options.installation.program_data = folder_setting("BLATTIX_REGISTER_DIR", build_folder() / "register").string();
+  options.toolbar_bitmap = bx::platform::to_qstring(options.installation.program_folder + "/bitmaps/toolbar.png");
+  options.command_line = std::move(command_line);
+  options.maintenance = [&settings] { return bx::core::MAKEDATABASE(settings); };
+  return bx::shell::APP_START(options);
 }

@@ -1,0 +1,24 @@
+#include "shell/globals.h"
+
+namespace bx::shell {
+
+Pfade PFADE;
+Profil PROFIL;
+WINSHELL* oShell = nullptr;
+DLGMSG* oMeldung = nullptr;
+ChildWindow* oKoordMaske = nullptr;
+ChildWindow* oAktivesSubfenster = nullptr;
+
+std::string user_ini() { return PFADE.cBenutzer + "blattix.ini"; }
+std::string shared_ini() { return PFADE.cIndex + "blattix.ini"; }
+
+void reset_shell_globals() {
+  PFADE = Pfade{};
+  PROFIL = Profil{};
+  oShell = nullptr;
+  oMeldung = nullptr;
+  oKoordMaske = nullptr;
+  oAktivesSubfenster = nullptr;
+}
+
+}  // namespace bx::shell

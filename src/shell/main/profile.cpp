@@ -1,0 +1,120 @@
+#include "shell/main/profile.h"
+
+#include <QBrush>
+#include <cstdio>
+
+#include "library/functions/ini_func.h"
+#include "platform/sys/folders.h"
+#include "shell/globals.h"
+
+namespace bx::shell {
+
+namespace {
+
+constexpr const char* kSection = "Config";
+
+std::string read(const std::string& ini, const char* key) { return library::GETINISTRING(kSection, key, ini); }
+
+// The whole-number value of a text as the runtime reads it: leading digits, 0 for none.
+int number(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 100000000; ++i)
+    value = value * 10 + (text[i] - '0');
+  return static_cast<int>(negative ? -value : value);
+}
+
+std::string digits(int value, int width) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
+  return buffer;
+}
+
+const char* flag(bool on) { return on ? "T" : "F"; }
+
+}  // namespace
+
+void set_standard_colours() {
+  PROFIL.aFarbenStandard = {QColor(220, 250, 235), QColor(255, 225, 225), QColor(255, 128, 128),
+                            QColor(153, 204, 153), QColor(222, 240, 222)};
+}
+
+std::string placement_text(const library::Placement& p) {
+  return digits(p.x, 5) + digits(p.y, 5) + digits(p.width, 5) + digits(p.height, 5);
+}
+
+std::optional<library::Placement> parse_placement(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  auto part = [&](std::size_t i) { return number(i * 5 < text.size() ? std::string_view(text).substr(i * 5, 5) : ""); };
+  return library::Placement{part(0), part(1), part(2), part(3)};
+}
+
+library::Placement load_profile(const std::string& ini) {
+  const library::Placement placement =
+      parse_placement(read(ini, "Ansicht")).value_or(library::Placement{50, 50, kStandardWidth, kStandardHeight});
+
+  set_standard_colours();
+  const std::string farben = read(ini, "Farben");
+  for (std::size_t i = 0; i < 5; ++i) {
+    if (farben.empty()) {
+      PROFIL.aFarben[i] = PROFIL.aFarbenStandard[i];
+      continue;
+    }
+    auto component = [&](std::size_t at) { return at < farben.size() ? number(std::string_view(farben).substr(at, 3)) : 0; };
+    PROFIL.aFarben[i] = QColor::fromRgb(component(9 * i) & 0xFF, component(9 * i + 3) & 0xFF, component(9 * i + 6) & 0xFF);
+  }
+  for (std::size_t i = 0; i < 5; ++i) PROFIL.aFarbPinsel[i] = QBrush(PROFIL.aFarben[i]);
+  PROFIL.cFarben = farben;
+
+  const std::string gradient = read(ini, "Gradient");
+  PROFIL.nGradient = gradient.empty() ? 15 : number(gradient);
+  const std::string direction = read(ini, "GradDir");
+  PROFIL.nGradDir = direction.empty() ? 7 : number(direction);
+
+  auto on_unless_other = [&](const char* key) {
+    const std::string v = read(ini, key);
+    return v.empty() || v == "T";
+  };
+  PROFIL.lTooltip = on_unless_other("Tooltip");
+  PROFIL.lBegruessung = on_unless_other("Begruessung");
+  PROFIL.lEndeNachfrage = on_unless_other("EndeNachfrage");
+  PROFIL.lQuadrat = read(ini, "Quadrat") == "T";
+
+  PROFIL.cGraphikFont = read(ini, "GraphikFont");
+  if (!PROFIL.cGraphikFont.empty() && PROFIL.cGraphikFont.front() == 'T') {
+    PROFIL.cFontName = PROFIL.cGraphikFont.size() > 3 ? PROFIL.cGraphikFont.substr(3) : std::string();
+    PROFIL.nFontStil = number(PROFIL.cGraphikFont.substr(1, 2));
+  } else {
+    PROFIL.cFontName.reset();
+    PROFIL.nFontStil = 0;
+  }
+
+  const std::string folder = read(ini, "DateiPfadB");
+  PROFIL.cDateiPfadB = !folder.empty() && platform::ISDIR(folder) ? folder : PFADE.cBenutzer + "UserData/";
+  return placement;
+}
+
+bool save_profile(const std::string& ini, const std::optional<library::Placement>& ansicht,
+                  const std::string& fens_offen) {
+  bool ok = true;
+  auto write = [&](const char* key, const std::string& value) {
+    ok = library::WRITEINISTRING(kSection, key, value, ini) && ok;
+  };
+  write("Farben", PROFIL.cFarben);
+  write("Gradient", digits(PROFIL.nGradient, 3));
+  write("GradDir", digits(PROFIL.nGradDir, 3));
+  if (ansicht) write("Ansicht", placement_text(*ansicht));
+  write("Tooltip", flag(PROFIL.lTooltip));
+  write("GraphikFont", PROFIL.cGraphikFont);
+  write("Quadrat", flag(PROFIL.lQuadrat));
+  write("Begruessung", flag(PROFIL.lBegruessung));
+  write("EndeNachfrage", flag(PROFIL.lEndeNachfrage));
+  write("DateiPfadB", PROFIL.cDateiPfadB);
+  write("FensOffen", fens_offen);
+  return ok;
+}
+
+}  // namespace bx::shell

@@ -1,0 +1,86 @@
+#include "shell/main/shell_services.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <string>
+
+#include "library/boxes/waitbox.h"
+#include "library/msgbox/msg_strings.h"
+#include "library/msgbox/textboxmb.h"
+#include "library/statusbar/statusbar2.h"
+#include "platform/qt/ui/service.h"
+#include "platform/qt/ui/sound.h"
+#include "shell/globals.h"
+#include "shell/main/winshell.h"
+#include "shell/message/dlgmsg.h"
+
+namespace bx::shell {
+
+namespace {
+
+class WaitBoxNotice final : public core::WaitNotice {
+ public:
+  WaitBoxNotice(std::string_view caption, std::string_view text)
+      : box_(nullptr, std::string(caption), std::string(text)) {
+    box_.SHOW();
+  }
+
+ private:
+  library::WAITBOX box_;
+};
+
+int icon_number(core::BoxIcon icon) {
+  switch (icon) {
+    case core::BoxIcon::Information: return 1;
+    case core::BoxIcon::Exclamation: return 2;
+    case core::BoxIcon::Stop: return 3;
+  }
+  return 1;
+}
+
+}  // namespace
+
+ShellServices::ShellServices() : previous_(core::set_services(this)) {}
+
+ShellServices::~ShellServices() {
+  if (wait_cursor_) QGuiApplication::restoreOverrideCursor();
+  core::set_services(previous_);
+}
+
+void ShellServices::hint(std::string_view text) {
+  if (oMeldung != nullptr) oMeldung->MELDUNGHINWEIS(text);
+}
+
+void ShellServices::status(core::StatusKind kind, std::string_view text) {
+  if (oShell == nullptr || oShell->status_bar() == nullptr) return;
+  oShell->status_bar()->SETMESSAGE(
+      text, kind == core::StatusKind::Control ? library::kMessageControl : library::kMessagePermanent);
+}
+
+std::unique_ptr<core::WaitNotice> ShellServices::wait_notice(std::string_view caption, std::string_view text) {
+  return std::make_unique<WaitBoxNotice>(caption, text);
+}
+
+void ShellServices::message_box(std::string_view caption, std::string_view text, core::BoxIcon icon) {
+  library::TextBoxArgs args;
+  args.caption = std::string(caption);
+  args.text = std::string(text);
+  args.image = icon_number(icon);
+  args.buttons[0] = static_cast<int>(library::IDOK);
+  library::TEXTBOXMB box(oShell, std::move(args));
+  box.SHOW();
+}
+
+void ShellServices::pointer(core::Pointer p) {
+  const bool wait = p == core::Pointer::Hourglass;
+  if (wait == wait_cursor_) return;
+  wait_cursor_ = wait;
+  if (wait)
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void ShellServices::sound(std::string_view alias) { platform::ui<platform::Sound>().play_alias(alias); }
+
+}  // namespace bx::shell

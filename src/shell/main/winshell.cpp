@@ -1,0 +1,258 @@
+#include "shell/main/winshell.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPushButton>
+#include <algorithm>
+
+#include "core/register/open_close.h"
+#include "library/functions/ini_func.h"
+#include "library/functions/window_func.h"
+#include "library/menu/menuextra.h"
+#include "library/msgbox/msg_strings.h"
+#include "library/msgbox/textboxmb.h"
+#include "library/statusbar/statusbar2.h"
+#include "library/text/fast_string.h"
+#include "platform/qt/qtext.h"
+#include "platform/qt/ui/clock.h"
+#include "platform/qt/ui/service.h"
+#include "shell/globals.h"
+#include "shell/main/greeting.h"
+#include "shell/main/profile.h"
+#include "shell/menu/menu_definition.h"
+#include "shell/message/dlgmsg.h"
+#include "shell/registry/child_window.h"
+#include "shell/registry/window_kinds.h"
+#include "shell/title/icon.h"
+
+namespace bx::shell {
+
+namespace {
+
+// Handles pending events for about `ms` milliseconds.
+void pump_events(int ms) {
+  platform::Clock& clock = platform::ui<platform::Clock>();
+  const std::int64_t until = clock.now_ms() + ms;
+  clock.process_events();
+  while (clock.now_ms() < until) clock.process_events(static_cast<int>(until - clock.now_ms()));
+}
+
+void pump_events() { platform::ui<platform::Clock>().process_events(); }
+
+}  // namespace
+
+WINSHELL::WINSHELL(const QString& toolbar_bitmap) {
+  oShell = this;
+  setWindowIcon(ICOAPP_UI());
+
+  status_ = new library::STATUSBAR2(this);
+  setStatusBar(status_);
+  status_->add_date_item();
+  status_->show_time(true);
+  status_->ERRORMESSAGEBEEP(false);
+  status_->TIMEOUT(7);
+
+  setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+  registry_.clear();
+  oAktivesSubfenster = nullptr;
+
+  canvas_ = new GreetingCanvas(this);
+  setCentralWidget(canvas_);
+
+  const library::Placement placement = load_profile(user_ini());
+  library::FENAUFFENPOSITIONIEREN(*this, placement.x, placement.y, placement.width, placement.height);
+
+  meldung_ = std::make_unique<DLGMSG>();
+  oMeldung = meldung_.get();
+
+  MenuDefinition definition = SETMENUITEMS();
+  menu_ = std::make_unique<library::MENUEXTRA>(
+      *this, std::move(definition.aMenuItems),
+      [this](const library::Symbol& event) { run_command(event.name); }, 1, std::move(definition.aMenuTexts),
+      toolbar_bitmap);
+  MENUEGRUNDEINSTELLUNG();
+  // Commands whose windows and dialogs are not part of the program yet stay disabled.
+  for (const library::MenuItemDef& item : menu_->items())
+    if (item.symItem && !item.is_menu_bar_entry() && commands_.find(item.symEvent.name) == commands_.end())
+      menu_->DISABLEITEM(*item.symItem);
+  set_command("PROBEENDEN", [this] { PROBEENDEN(); });
+  set_command("FENALLESCHLIESSEN", [this] { FENALLESCHLIESSEN(); });
+
+  setWindowTitle(platform::to_qstring(cProgName + " " + cVersion));
+  _LMINIMIERT = false;
+}
+
+WINSHELL::~WINSHELL() {
+  AUFRAEUMEN();
+  if (oShell == this) oShell = nullptr;
+}
+
+void WINSHELL::MENUEGRUNDEINSTELLUNG() {
+  auto mark = [this](const char* item, bool on) {
+    if (on)
+      menu_->CHECKITEM({item});
+    else
+      menu_->UNCHECKITEM({item});
+  };
+  if (PFADE.lNetzwerk) menu_->DISABLEITEM({"MENUE1_1_6"});
+  mark("MENUE1_1_16", PROFIL.lBegruessung);
+  mark("MENUE1_1_8", PROFIL.lEndeNachfrage);
+  mark("MENUE1_1_15", PROFIL.lTooltip);
+  const bool truetype = !PROFIL.cGraphikFont.empty() && PROFIL.cGraphikFont.front() == 'T';
+  mark("MENUE1_1_4", truetype);
+  mark("MENUE1_1_5", !truetype);
+  mark("MENUE1_7_6", PROFIL.lQuadrat);
+  if (PROFIL.lQuadrat) menu_->DISABLEITEM({"MENUE1_7_5"});
+}
+
+void WINSHELL::set_command(const std::string& event, std::function<void()> command) {
+  commands_[event] = std::move(command);
+  if (!menu_) return;
+  // The network rule and the squaring setting keep their items disabled.
+  for (const library::MenuItemDef& item : menu_->items()) {
+    if (!item.symItem || item.symEvent.name != event) continue;
+    if (item.symItem->name == "MENUE1_1_6" && PFADE.lNetzwerk) continue;
+    if (item.symItem->name == "MENUE1_7_5" && PROFIL.lQuadrat) continue;
+    menu_->ENABLEITEM(*item.symItem);
+  }
+}
+
+bool WINSHELL::run_command(std::string_view event) {
+  const auto it = commands_.find(event);
+  if (it == commands_.end()) return false;
+  const auto command = it->second;  // the command may replace its own entry
+  command();
+  return true;
+}
+
+void WINSHELL::PROBEENDEN() { close(); }
+
+void WINSHELL::SHOW() {
+  show();
+  setEnabled(false);
+  const int limit = PROFIL.lBegruessung ? 4000 : 500;
+  for (int counter = 1; counter <= limit; counter += 100) pump_events(100);
+  setEnabled(true);
+}
+
+bool WINSHELL::greeting_painted() const { return GreetingCanvas::painted(); }
+
+// ---- registry and protocol ----
+
+void WINSHELL::ALLEAKTUALISIEREN(const ChildWindow* except) {
+  if (oKoordMaske != nullptr && except != oKoordMaske) oKoordMaske->AKTUALISIEREN();
+  registry_.for_each([](ChildWindow& w) { w.AKTUALISIEREN(); }, except);
+}
+
+void WINSHELL::set_opener(const std::string& kind, std::function<void()> opener) {
+  openers_[kind] = std::move(opener);
+}
+
+void WINSHELL::FENSTEROEFFNEN() {
+  const std::string list = library::GETINISTRING("Config", "FensOffen", user_ini(), 512);
+  for (const std::string& token : library::FASTTOKENSEPARRAY3(list, " ", 30)) {
+    pump_events();
+    if (!is_window_kind(token)) continue;
+    const auto it = openers_.find(token);
+    if (it != openers_.end()) it->second();
+  }
+  raise();
+  activateWindow();
+}
+
+bool WINSHELL::FENALLESCHLIESSEN() {
+  return registry_.for_each_reverse([](ChildWindow& w) { return w.request_close(); });
+}
+
+// ---- window events ----
+
+void WINSHELL::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (oKoordMaske != nullptr) oKoordMaske->GROESSENEU();
+}
+
+void WINSHELL::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  if (isMinimized() && !_LMINIMIERT)
+    minimise_children();
+  else if (!isMinimized() && _LMINIMIERT)
+    restore_children();
+}
+
+void WINSHELL::minimise_children() {
+  _LMINIMIERT = true;
+  registry_.for_each([](ChildWindow& w) {
+    if (w.widget().isMinimized()) return;
+    w.widget().showMinimized();
+    pump_events();
+  });
+}
+
+void WINSHELL::restore_children() {
+  _LMINIMIERT = false;
+  registry_.for_each([](ChildWindow& w) {
+    if (!w.widget().isMinimized()) return;
+    w.widget().showNormal();
+    pump_events();
+  });
+}
+
+bool WINSHELL::QUERYCLOSE() {
+  if (!PROFIL.lEndeNachfrage) return true;
+  library::TextBoxArgs args;
+  args.caption = cProgName;
+  args.text = "Programm beenden?";
+  args.image = library::TEXTBOXMB::kQuestionIcon;
+  args.buttons[0] = static_cast<int>(library::IDYES);
+  args.buttons[1] = static_cast<int>(library::IDNO);
+  library::TEXTBOXMB box(this, std::move(args));
+  box.SHOW();
+  return box.RESULT() == 1;
+}
+
+bool WINSHELL::PROFILSICHERN() {
+  std::optional<library::Placement> ansicht;
+  if (!isMinimized()) ansicht = library::window_placement(*this);
+  return save_profile(user_ini(), ansicht, registry_.open_kinds());
+}
+
+void WINSHELL::closeEvent(QCloseEvent* event) {
+  if (cleaned_up_) {
+    event->accept();
+    return;
+  }
+  if (!QUERYCLOSE()) {
+    event->ignore();
+    return;
+  }
+  PROFILSICHERN();
+  // A window that refuses to close (an editor with unsaved text) keeps the program running.
+  if (!FENALLESCHLIESSEN()) {
+    event->ignore();
+    return;
+  }
+  if (meldung_) {
+    meldung_->DESTROY();
+    meldung_.reset();
+  }
+  if (oKoordMaske != nullptr) oKoordMaske->request_close();
+  event->accept();
+  AUFRAEUMEN();
+  QCoreApplication::quit();
+}
+
+void WINSHELL::AUFRAEUMEN() {
+  if (cleaned_up_) return;
+  cleaned_up_ = true;
+  core::DBSCHLIESSEN();
+  if (menu_) menu_->DESTROY();
+  registry_.clear();
+  PROFIL.aFarbPinsel = {};
+  if (meldung_) meldung_->DESTROY();
+  if (oShell == this) oShell = nullptr;
+  oKoordMaske = nullptr;
+  oAktivesSubfenster = nullptr;
+}
+
+}  // namespace bx::shell

@@ -1,0 +1,91 @@
+#include "shell/message/dlgmsg.h"
+
+#include "platform/qt/ui/service.h"
+#include "platform/qt/ui/sound.h"
+#include "shell/globals.h"
+#include "shell/message/pictures.h"
+
+namespace bx::shell {
+
+namespace {
+
+std::unique_ptr<library::WAITBOX> make_box(const char* title, QPixmap picture) {
+  auto box = std::make_unique<library::WAITBOX>(nullptr, title, std::nullopt, DLGMSG::kSeconds, 300,
+                                                std::move(picture), true, true, true);
+  box->setAttribute(Qt::WA_ShowWithoutActivating);
+  box->setWindowFlag(Qt::WindowStaysOnTopHint);
+  return box;
+}
+
+// Shows the box with its upper-left corner at (kLeft, y) without activating it; returns the y
+// below it.
+int place(library::WAITBOX& box, int y) {
+  box.move(DLGMSG::kLeft, y);
+  box.show();
+  box.raise();
+  return y + box.frameGeometry().height();
+}
+
+}  // namespace
+
+DLGMSG::DLGMSG()
+    : _OFEHLERBOX(make_box("Fehlermeldung", BMPFEHLER())),
+      _OERFOLGBOX(make_box("Erfolgsmeldung", BMPERFOLG())),
+      _OHINWEISBOX(make_box("Hinweis / Warnung", BMPHINWEIS())) {}
+
+DLGMSG::~DLGMSG() { DESTROY(); }
+
+void DLGMSG::show(Box& box, std::string& last, std::string_view text, Box* below1, Box* below2,
+                  std::string_view sound) {
+  if (!box) return;
+  if (!(box->isVisible() && text == last)) {
+    box->SETTEXT(std::string(text));
+    last = text;
+  }
+  box->RESETTIMER();
+  int y = place(*box, kTop);
+  for (Box* other : {below1, below2})
+    if (*other && (*other)->isVisible()) y = place(**other, y);
+  platform::ui<platform::Sound>().play_alias(sound);
+}
+
+DLGMSG& DLGMSG::MELDUNGFEHLER(std::string_view cText, std::string_view sound, bool force) {
+  if (!force && _LFEHLER) return *this;
+  show(_OFEHLERBOX, _CFEHLER, cText, &_OERFOLGBOX, &_OHINWEISBOX, sound);
+  _LFEHLER = true;
+  return *this;
+}
+
+DLGMSG& DLGMSG::MELDUNGERFOLG(std::string_view cText, std::string_view sound) {
+  show(_OERFOLGBOX, _CERFOLG, cText, &_OHINWEISBOX, &_OFEHLERBOX, sound);
+  return *this;
+}
+
+DLGMSG& DLGMSG::MELDUNGHINWEIS(std::string_view cText, std::string_view sound) {
+  show(_OHINWEISBOX, _CHINWEIS, cText, &_OERFOLGBOX, &_OFEHLERBOX, sound);
+  return *this;
+}
+
+DLGMSG& DLGMSG::HIDEFEHLER() {
+  if (_OFEHLERBOX) _OFEHLERBOX->hide();
+  return *this;
+}
+
+DLGMSG& DLGMSG::HIDEERFOLG() {
+  if (_OERFOLGBOX) _OERFOLGBOX->hide();
+  return *this;
+}
+
+DLGMSG& DLGMSG::HIDEHINWEIS() {
+  if (_OHINWEISBOX) _OHINWEISBOX->hide();
+  return *this;
+}
+
+void DLGMSG::DESTROY() {
+  _OFEHLERBOX.reset();
+  _OERFOLGBOX.reset();
+  _OHINWEISBOX.reset();
+  if (oMeldung == this) oMeldung = nullptr;
+}
+
+}  // namespace bx::shell

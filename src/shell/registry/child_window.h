@@ -1,0 +1,60 @@
+#pragma once
+// What every window that the main window coordinates answers: the protocol messages of the shell
+// as virtual functions with no-op defaults (a window overrides those it has), and the duties of
+// a registered child window (register, tick its menu item, record its activation, unregister).
+
+#include <optional>
+#include <string>
+
+#include "library/menu/menu_item.h"
+
+class QKeyEvent;
+class QWidget;
+
+namespace bx::shell {
+
+class ChildWindow {
+ public:
+  ChildWindow() = default;
+  // Leaves the registry when the window did not leave it itself, and forgets every global
+  // reference to it, so that nothing can reach a destroyed window.
+  virtual ~ChildWindow();
+  ChildWindow(const ChildWindow&) = delete;
+  ChildWindow& operator=(const ChildWindow&) = delete;
+
+  virtual QWidget& widget() = 0;
+
+  // The current position changed.
+  virtual void AKTUALISIEREN() {}
+  // Colours or background gradient changed.
+  virtual void FARBENNEU() {}
+  // Tool tips switched on or off.
+  virtual void TOOLTIPNEU() {}
+  // The graphic windows' font changed.
+  virtual void FONTNEU() {}
+  // Shows the window's help topic.
+  virtual void HILHANDBUCHSENSITIV() {}
+  // The main window was resized (the coordinate mask fits itself to it).
+  virtual void GROESSENEU() {}
+  // A key was released in one of the window's text controls.
+  virtual void TASTE(QWidget& /*control*/, QKeyEvent& /*event*/) {}
+
+  // Asks the window to close; false when it refuses (an editor with unsaved text).
+  bool request_close();
+
+  bool registered() const { return registered_; }
+
+ protected:
+  // Registers with the main window under its kind name (reopen flag 1) and ticks its menu item.
+  void join_registry(const std::string& kind, std::optional<library::Symbol> menu_item);
+  // Unticks the menu item and leaves the registry; called from the window's destruction.
+  void leave_registry();
+  // Called by the window on its activation: it becomes the active child window.
+  void activated();
+
+ private:
+  bool registered_ = false;
+  std::optional<library::Symbol> menu_item_;
+};
+
+}  // namespace bx::shell

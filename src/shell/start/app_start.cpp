@@ -1,0 +1,90 @@
+#include "shell/start/app_start.h"
+
+#include <QApplication>
+#include <clocale>
+#include <memory>
+
+#include "core/register/open_close.h"
+#include "library/msgbox/msg_strings.h"
+#include "library/msgbox/textboxmb.h"
+#include "library/text/fast_string.h"
+#include "platform/qt/ui/clock.h"
+#include "platform/qt/ui/service.h"
+#include "platform/text/cp1252.h"
+#include "platform/trafo/trafolib.h"
+#include "shell/globals.h"
+#include "shell/main/shell_services.h"
+#include "shell/main/winshell.h"
+
+namespace bx::shell {
+
+namespace {
+
+// A modal box with one OK button and no owner.
+void start_box(const std::string& caption, const std::string& text, int icon) {
+  library::TextBoxArgs args;
+  args.caption = caption;
+  args.text = text;
+  args.image = icon;
+  args.buttons[0] = static_cast<int>(library::IDOK);
+  library::TEXTBOXMB box(nullptr, std::move(args));
+  box.SHOW();
+}
+
+constexpr int kInformationIcon = 1;
+constexpr int kErrorIcon = 3;
+
+void pump_events() { platform::ui<platform::Clock>().process_events(); }
+
+// Numbers are read and written with "." whatever the user's locale says.
+void runtime_settings() { std::setlocale(LC_NUMERIC, "C"); }
+
+}  // namespace
+
+bool maintenance_requested(const std::vector<std::string>& command_line) {
+  std::string line;
+  for (const std::string& arg : command_line) line += (line.empty() ? "" : " ") + arg;
+  const std::string word = library::FASTTOKENWHITECOUNT3(line, " ,;", 2);
+  return !word.empty() && platform::cp1252_lower(word) == "service:makedatabase";
+}
+
+int APP_START(const StartOptions& options) {
+  if (!GETPFADE(options.installation, [](const std::string& caption, const std::string& text) {
+        start_box(caption, text, kInformationIcon);
+      })) {
+    pump_events();
+    return 1;
+  }
+  runtime_settings();
+  if (!platform::setdllinit()) {
+    start_box(cProgName, platform::geterrorcode(), kErrorIcon);
+    return 1;
+  }
+  platform::setmultithreading(0);
+  platform::setstaticuse(1);
+  platform::setstringallocate(1);
+
+  ShellServices services;
+  auto shell = std::make_unique<WINSHELL>(options.toolbar_bitmap);
+  if (options.on_main_window) options.on_main_window(*shell);
+  shell->SHOW();
+
+  if (maintenance_requested(options.command_line)) {
+    pump_events();
+    const bool ok = options.maintenance && options.maintenance();
+    shell->PROBEENDEN();
+    return ok ? 0 : 1;
+  }
+
+  if (!core::DBOEFFNEN(core::RegisterPaths{PFADE.cDaten, PFADE.cIndex, cProgName})) {
+    PROFIL.lEndeNachfrage = false;
+    shell->PROBEENDEN();
+    return 1;
+  }
+  // The coordinate mask takes the client area here once it is part of the program.
+  shell->FENSTEROEFFNEN();
+  if (options.run_event_loop && shell->isVisible()) QApplication::exec();
+  return 0;
+}
+
+}  // namespace bx::shell

@@ -1,0 +1,35 @@
+#pragma once
+// The program's start: folders, runtime settings, the coordinate library, the main window with
+// its greeting time, then either the table-building maintenance mode or the opening of the
+// register and of the windows that were open at the last close, and the event loop.
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/start/getpfade.h"
+
+namespace bx::shell {
+
+class WINSHELL;
+
+struct StartOptions {
+  Installation installation;
+  std::vector<std::string> command_line;  // the program path first
+  QString toolbar_bitmap;
+  // The maintenance mode; true when it succeeded.
+  std::function<bool()> maintenance;
+  // Called once the main window exists (installs window openers and commands).
+  std::function<void(WINSHELL&)> on_main_window;
+  bool run_event_loop = true;
+};
+
+// The maintenance word: the second token of the command line (tokens separated by runs of
+// blanks, commas and semicolons) is "service:makedatabase" in any case.
+bool maintenance_requested(const std::vector<std::string>& command_line);
+
+// Runs the start and the program; answers the process exit code.
+int APP_START(const StartOptions& options);
+
+}  // namespace bx::shell

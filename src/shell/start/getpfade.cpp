@@ -1,0 +1,199 @@
+#include "shell/start/getpfade.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "library/functions/ini_func.h"
+#include "platform/sys/atomic_file.h"
+#include "platform/sys/computer_info.h"
+#include "platform/sys/files.h"
+#include "platform/sys/folders.h"
+#include "platform/sys/fs_path.h"
+#include "shell/globals.h"
+
+namespace bx::shell {
+
+namespace {
+
+constexpr const char* kFirmName = "BLATTIX-Projekt";
+constexpr const char* kIndexFile = "tkmenr.ntx";
+
+std::string env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::string folder_text(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// The user's folder, the first that can be made: below XDG_DATA_HOME; on a network
+// installation below the program folder's user/ for the logged-on user; below the home folder.
+std::string make_user_folder(const std::string& program_folder) {
+  if (const std::string xdg = env("XDG_DATA_HOME"); !xdg.empty()) {
+    const std::string folder = folder_text(xdg) + "blattix";
+    if (platform::DIRMAKEPATH(folder)) return folder_text(folder);
+  }
+  if (PFADE.lNetzwerk) {
+    if (const std::string user = platform::GETNETUSERNAME(); !user.empty()) {
+      const std::string folder = program_folder + "user/" + user;
+      if (platform::DIRMAKEPATH(folder)) return folder_text(folder);
+    }
+  }
+  if (const std::string home = env("HOME"); !home.empty()) {
+    const std::string folder = folder_text(home) + ".local/share/blattix";
+    if (platform::DIRMAKEPATH(folder)) return folder_text(folder);
+  }
+  return {};
+}
+
+std::optional<std::chrono::year_month_day> file_date(const std::string& file) {
+  const auto listed = platform::DIRECTORYA({file});
+  if (listed.empty()) return std::nullopt;
+  return listed.front().date;
+}
+
+// Copies the listed file into the target folder when it is missing there or older by calendar
+// day. A failed copy is not reported here; the caller checks what arrived.
+void copy_when_newer(const platform::DirEntry& source, const std::string& target_folder) {
+  const std::string target = target_folder + source.name;
+  if (const auto date = file_date(target); date && !(source.date > *date)) return;
+  std::string bytes;
+  if (!platform::read_file(platform::fs_path(source.folder + source.name), bytes)) return;
+  platform::write_file_atomically(platform::fs_path(target), bytes);
+}
+
+void remove_file(const std::string& file) {
+  std::error_code ec;
+  std::filesystem::remove(platform::fs_path(file), ec);
+}
+
+void remove_index_file() {
+  if (const auto found = platform::find_file_nocase(platform::fs_path(PFADE.cIndex), kIndexFile)) {
+    std::error_code ec;
+    std::filesystem::remove(*found, ec);
+  }
+}
+
+void write_copyright(const std::string& ini) {
+  library::WRITEINISTRING("Copyright", "Copyright", kFirmName, ini);
+  library::WRITEINISTRING("Copyright", "Version", cProgName + " " + cVersion, ini);
+}
+
+void check_version(bool development) {
+  const std::string shared = shared_ini();
+  const std::string user = user_ini();
+  const bool separate = PFADE.cIndex != PFADE.cBenutzer;
+  const double found = ini_version(library::GETINISTRING("Copyright", "Version", shared));
+  const double program = ini_version(cVersion);
+  if (!development && std::trunc(program) > std::trunc(found)) {
+    remove_file(shared);
+    if (separate) remove_file(user);
+    remove_index_file();
+  } else if (program > found) {
+    library::WRITEINISTRING("Copyright", "Version", cProgName + " " + cVersion, shared);
+    if (separate) library::WRITEINISTRING("Copyright", "Version", cProgName + " " + cVersion, user);
+    remove_index_file();
+  }
+}
+
+}  // namespace
+
+double ini_version(const std::string& text) {
+  const std::string tail = text.size() > 5 ? text.substr(text.size() - 5) : text;
+  std::size_t at = tail.find_first_not_of(' ');
+  if (at == std::string::npos) return 0.0;
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(tail.data() + at, tail.data() + tail.size(), value);
+  (void)end;
+  return ec == std::errc() ? value : 0.0;
+}
+
+bool GETPFADE(const Installation& installation, const StartMessage& message) {
+  bool ok = true;
+  std::string text;
+  bool development = false;
+  PFADE.lNetzwerk = false;
+  const std::string program_folder = folder_text(installation.program_folder);
+  const std::string program_data = folder_text(installation.program_data);
+
+  const int drive = platform::GETDRIVETYPDATEI(program_folder);
+  if (drive == platform::kDriveUnknown || drive == platform::kDriveNoRoot) {
+    text = "Error on access to directory\n" + program_folder;
+    ok = false;
+  } else if (drive == platform::kDriveRemote) {
+    PFADE.lNetzwerk = true;
+    PFADE.cDaten = PFADE.cIndex = program_data;
+    PFADE.cBenutzer.clear();
+  } else if (platform::FFILE(program_folder + "blattix.aef")) {
+    // Development marker: everything in the program-data folder.
+    development = true;
+    PFADE.cDaten = PFADE.cIndex = PFADE.cBenutzer = program_data;
+  } else {
+    PFADE.cDaten = program_data;
+    PFADE.cIndex.clear();
+    PFADE.cBenutzer.clear();
+  }
+
+  if (ok && !development) {
+    PFADE.cBenutzer = make_user_folder(program_folder);
+    if (PFADE.cBenutzer.empty()) {
+      text = "Error on create the programs data directory";
+      ok = false;
+    } else if (!PFADE.lNetzwerk) {
+      PFADE.cIndex = PFADE.cBenutzer;
+    }
+  }
+
+  if (ok && !development) {
+    // Help pages into help/ of the user's folder, the order form beside the INI file.
+    const std::string help_target = PFADE.cBenutzer + "help/";
+    platform::DIRMAKEEX(help_target);
+    const auto listed = platform::DIRECTORYA({program_folder + "help/*.html", program_folder + "info/bestellen.pdf"});
+    auto target_of = [&](const platform::DirEntry& e) { return e.folder == program_folder + "help/" ? help_target : PFADE.cBenutzer; };
+    for (const auto& e : listed) copy_when_newer(e, target_of(e));
+    if (listed.empty() || !platform::FFILE(target_of(listed.front()) + listed.front().name)) {
+      text = "Error on copy files to\n" + PFADE.cBenutzer;
+      ok = false;
+    }
+  }
+
+  if (ok && !development) {
+    const std::string user_data = PFADE.cBenutzer + "UserData/";
+    bool copied = platform::DIRMAKEEX(user_data);
+    if (copied) {
+      const auto listed = platform::DIRECTORYA({program_folder + "UserData/demo.dat"});
+      for (const auto& e : listed) copy_when_newer(e, user_data);
+      copied = !listed.empty() && platform::FFILE(user_data + listed.front().name);
+    }
+    if (!copied) {
+      text = "Error on copy files to\n" + user_data;
+      ok = false;
+    }
+  }
+
+  if (ok && platform::FFILE(shared_ini())) check_version(development);
+
+  const bool separate = PFADE.cIndex != PFADE.cBenutzer;
+  if (ok) {
+    if (!platform::FFILE(shared_ini())) write_copyright(shared_ini());
+    if (separate && !platform::FFILE(user_ini())) write_copyright(user_ini());
+    if (!platform::FFILE(shared_ini())) {
+      text = "Error on create INI-file\n" + shared_ini();
+      ok = false;
+    } else if (separate && !platform::FFILE(user_ini())) {
+      text = "Error on create INI-file\n" + user_ini();
+      ok = false;
+    }
+  }
+
+  if (!ok && !text.empty()) message(cProgName, text);
+  return ok;
+}
+
+}  // namespace bx::shell

@@ -1,0 +1,99 @@
+// The message object: the three boxes' stacking at the upper left, their 15-second count-down
+// driven tick by tick, texts, sounds and the error flag.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPoint>
+
+#include "shell/globals.h"
+#include "shell/message/dlgmsg.h"
+#include "support/fake_clock.h"
+#include "support/fake_sound.h"
+#include "support/qt_app.h"
+
+namespace bx::test {
+namespace {
+
+using shell::DLGMSG;
+
+class MessageTest : public ::testing::Test {
+ protected:
+  static int top(const library::WAITBOX* box) { return box->pos().y(); }
+  static int bottom(const library::WAITBOX* box) { return box->pos().y() + box->frameGeometry().height(); }
+
+  QApplication& app = qt_app();
+  FakeClock clock;
+  FakeSound sound;
+  DLGMSG msg;
+};
+
+TEST_F(MessageTest, LatestBoxStandsFirstWithTheVisibleOthersBelowIt) {
+  msg.MELDUNGHINWEIS("Hinweis");
+  msg.MELDUNGERFOLG("Erfolg");
+  msg.MELDUNGFEHLER("Fehler");
+  EXPECT_EQ(msg.error_box()->pos(), QPoint(10, 10));
+  EXPECT_EQ(msg.success_box()->pos(), QPoint(10, bottom(msg.error_box())));
+  EXPECT_EQ(msg.hint_box()->pos(), QPoint(10, bottom(msg.success_box())));
+
+  msg.HIDEERFOLG();
+  msg.MELDUNGHINWEIS("Noch ein Hinweis");
+  EXPECT_EQ(msg.hint_box()->pos(), QPoint(10, 10));
+  EXPECT_EQ(top(msg.error_box()), bottom(msg.hint_box()));
+  EXPECT_FALSE(msg.success_box()->isVisible());
+}
+
+TEST_F(MessageTest, BoxesCountDownFifteenSecondsAndRestartWithEachMessage) {
+  msg.MELDUNGFEHLER("Fehler");
+  clock.advance(10'000);
+  EXPECT_TRUE(msg.error_box()->isVisible());
+  msg.MELDUNGFEHLER("Fehler");  // same text: the count-down starts again
+  clock.advance(14'000);
+  EXPECT_TRUE(msg.error_box()->isVisible());
+  EXPECT_NE(msg.error_box()->caption().find("Fehlermeldung"), std::string::npos);
+  clock.advance(2'000);
+  EXPECT_FALSE(msg.error_box()->isVisible());
+
+  // After hiding itself the box comes back first with the same text.
+  msg.MELDUNGHINWEIS("Hinweis");
+  msg.MELDUNGFEHLER("Fehler");
+  EXPECT_TRUE(msg.error_box()->isVisible());
+  EXPECT_EQ(msg.error_box()->pos(), QPoint(10, 10));
+  EXPECT_THAT(msg.error_box()->lines(), ::testing::ElementsAre(::testing::StartsWith("Fehler")));
+}
+
+TEST_F(MessageTest, EachMessagePlaysItsSoundAndOnlyErrorsSetTheFlag) {
+  msg.MELDUNGERFOLG("gut");
+  msg.MELDUNGHINWEIS("Achtung");
+  EXPECT_FALSE(msg.STATUSFEHLER());
+  msg.MELDUNGFEHLER("schlecht");
+  msg.MELDUNGFEHLER("schlecht");
+  EXPECT_TRUE(msg.STATUSFEHLER());
+  EXPECT_EQ(sound.aliases,
+            (std::vector<std::string>{"SystemAsterisk", "SystemExclamation", "SystemHand", "SystemHand"}));
+  EXPECT_EQ(msg.GETFEHLER(), "schlecht");
+}
+
+TEST_F(MessageTest, UnforcedErrorWaitsWhileTheFlagIsSet) {
+  EXPECT_EQ(msg.GETFEHLER(), "xxx");
+  msg.MELDUNGFEHLER("erster", "SystemHand", false);
+  EXPECT_EQ(msg.GETFEHLER(), "erster");
+  msg.MELDUNGFEHLER("zweiter", "SystemHand", false);
+  EXPECT_EQ(msg.GETFEHLER(), "erster");
+  msg.STATUSFEHLER(false);
+  msg.MELDUNGFEHLER("dritter", "SystemHand", false);
+  EXPECT_EQ(msg.GETFEHLER(), "dritter");
+}
+
+TEST_F(MessageTest, DestroyReleasesTheBoxesAndClearsTheGlobal) {
+  shell::oMeldung = &msg;
+  msg.DESTROY();
+  EXPECT_EQ(shell::oMeldung, nullptr);
+  EXPECT_EQ(msg.error_box(), nullptr);
+  msg.MELDUNGHINWEIS("nach dem Ende");  // harmless
+  EXPECT_TRUE(sound.aliases.empty());
+}
+
+}  // namespace
+}  // namespace bx::test

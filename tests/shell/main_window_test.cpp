@@ -1,0 +1,169 @@
+// The main window: greeting time, settings read with their defaults, the question before
+// closing, the ordered close with the whole section Config written, and the child windows
+// following a minimise and restore.
+
+#include <QDialog>
+#include <fstream>
+#include <sstream>
+
+#include "library/functions/ini_func.h"
+#include "library/functions/window_func.h"
+#include "shell/main/profile.h"
+#include "shell_fixture.h"
+
+namespace bx::test {
+namespace {
+
+using shell::PROFIL;
+
+// The "key=value" lines of one section of an INI file, in file order.
+std::vector<std::string> section_lines(const std::string& file, const std::string& section) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::string> lines;
+  std::string line;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '[') {
+      inside = line == "[" + section + "]";
+      continue;
+    }
+    if (inside && !line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+class MainWindowTest : public ShellTest {
+ protected:
+  void answer_close(bool yes) {
+    dialogs.answer = [yes](QDialog& d) {
+      d.done(yes ? 1 : 2);
+      return d.result();
+    };
+  }
+};
+
+TEST_F(MainWindowTest, GreetingKeepsTheWindowDisabledForItsTime) {
+  for (const auto& [setting, rounds] : {std::pair{"T", 40}, std::pair{"F", 5}}) {
+    ASSERT_TRUE(library::WRITEINISTRING("Config", "Begruessung", setting, shell::user_ini()));
+    make_shell();
+    std::vector<bool> enabled_while_waiting;
+    clock.start_timer(50, [&] { enabled_while_waiting.push_back(shell_->isEnabled()); });
+    const int before = clock.processed;
+    shell_->SHOW();
+    EXPECT_EQ(clock.processed - before, rounds) << setting;
+    ASSERT_FALSE(enabled_while_waiting.empty());
+    EXPECT_TRUE(std::none_of(enabled_while_waiting.begin(), enabled_while_waiting.end(), [](bool b) { return b; }));
+    EXPECT_TRUE(shell_->isEnabled());
+    shell_.reset();
+  }
+}
+
+TEST_F(MainWindowTest, SettingsReadTheirDefaultsAndOddValues) {
+  const std::string ini = shell::user_ini();
+  shell::load_profile(ini);
+  EXPECT_EQ(PROFIL.nGradient, 15);
+  EXPECT_EQ(PROFIL.nGradDir, 7);
+  EXPECT_TRUE(PROFIL.lTooltip && PROFIL.lBegruessung && PROFIL.lEndeNachfrage);
+  EXPECT_FALSE(PROFIL.lQuadrat);
+  EXPECT_EQ(PROFIL.aFarben[3], QColor(153, 204, 153));
+  EXPECT_FALSE(PROFIL.cFontName.has_value());
+  EXPECT_EQ(PROFIL.cDateiPfadB, home.folder() + "UserData/");
+
+  for (const auto& [key, value] : std::vector<std::pair<const char*, const char*>>{
+           {"Farben", "255000010220250235001"}, {"Gradient", "abc"}, {"GradDir", "003"}, {"Quadrat", "T"},
+           {"EndeNachfrage", "F"}, {"GraphikFont", "T12Times New Roman"}, {"DateiPfadB", "/no/such/folder/"},
+           {"Ansicht", "00100002000060000400"}})
+    ASSERT_TRUE(library::WRITEINISTRING("Config", key, value, ini));
+  const library::Placement placement = shell::load_profile(ini);
+  EXPECT_EQ(placement, (library::Placement{100, 200, 600, 400}));
+  EXPECT_EQ(PROFIL.aFarben[0], QColor(255, 0, 10));
+  EXPECT_EQ(PROFIL.aFarben[1], QColor(220, 250, 235));
+  EXPECT_EQ(PROFIL.aFarben[2], QColor(1, 0, 0));  // digits missing from here on read as 0
+  EXPECT_EQ(PROFIL.aFarben[4], QColor(0, 0, 0));
+  EXPECT_EQ(PROFIL.nGradient, 0);
+  EXPECT_EQ(PROFIL.nGradDir, 3);
+  EXPECT_TRUE(PROFIL.lQuadrat);
+  EXPECT_FALSE(PROFIL.lEndeNachfrage);
+  EXPECT_EQ(PROFIL.cFontName, "Times New Roman");
+  EXPECT_EQ(PROFIL.nFontStil, 12);
+  EXPECT_EQ(PROFIL.cDateiPfadB, home.folder() + "UserData/");
+}
+
+TEST_F(MainWindowTest, CloseWritesTheWholeSectionWithItsDefaults) {
+  make_shell().SHOW();
+  open("WEITERETK25");
+  open("BLATTSCHNITT");
+  const std::string ansicht = shell::placement_text(library::window_placement(*shell_));
+  answer_close(true);
+  EXPECT_TRUE(shell_->close());
+  EXPECT_EQ(dialogs.runs, 1);
+  EXPECT_EQ(section_lines(shell::user_ini(), "Config"),
+            (std::vector<std::string>{"Farben=", "Gradient=015", "GradDir=007", "Ansicht=" + ansicht, "Tooltip=T",
+                                      "GraphikFont=", "Quadrat=F", "Begruessung=T", "EndeNachfrage=T",
+                                      "DateiPfadB=" + home.folder() + "UserData/",
+                                      "FensOffen=WEITERETK25 BLATTSCHNITT"}));
+  flush_deletes();
+  EXPECT_EQ(shell::oShell, nullptr);
+  EXPECT_EQ(shell::oMeldung, nullptr);
+}
+
+TEST_F(MainWindowTest, AnsweringNoKeepsTheProgramRunning) {
+  make_shell().SHOW();
+  answer_close(false);
+  EXPECT_FALSE(shell_->close());
+  EXPECT_TRUE(shell_->isVisible());
+  EXPECT_EQ(shell::oShell, shell_.get());
+  EXPECT_TRUE(section_lines(shell::user_ini(), "Config").empty());
+}
+
+TEST_F(MainWindowTest, AWindowThatRefusesToCloseStopsTheShutdown) {
+  ASSERT_TRUE(library::WRITEINISTRING("Config", "EndeNachfrage", "F", shell::user_ini()));
+  make_shell().SHOW();
+  open("BLATTSCHNITT");
+  TestWindow* editor = open("STEUER");
+  editor->refuse_close = true;
+  open("REGELN");
+  EXPECT_FALSE(shell_->close());
+  flush_deletes();
+  EXPECT_EQ(dialogs.runs, 0);  // no question with the setting off
+  EXPECT_TRUE(shell_->isVisible());
+  EXPECT_EQ(shell_->WINGET("STEUER"), editor);
+  EXPECT_NE(shell::oMeldung, nullptr);
+
+  editor->refuse_close = false;
+  EXPECT_TRUE(shell_->close());
+  EXPECT_EQ(shell::oShell, nullptr);
+}
+
+TEST_F(MainWindowTest, ChildWindowsFollowMinimiseAndRestore) {
+  make_shell().SHOW();
+  TestWindow* a = open("BLATTSCHNITT");
+  TestWindow* b = open("VIERBLATT");
+  a->show();
+  b->showMinimized();  // minimised by the user before
+  shell_->setWindowState(Qt::WindowMinimized);
+  EXPECT_TRUE(a->isMinimized());
+  EXPECT_TRUE(b->isMinimized());
+  shell_->setWindowState(Qt::WindowNoState);
+  EXPECT_FALSE(a->isMinimized());
+  EXPECT_FALSE(b->isMinimized());
+}
+
+TEST_F(MainWindowTest, GreetingIsDrawnOnceAndTheCaptionNamesTheVersion) {
+  make_shell().SHOW();
+  EXPECT_EQ(shell_->windowTitle(), QStringLiteral("BLATTIX 23.02"));
+  QApplication::processEvents();
+  shell_->canvas().repaint();
+  EXPECT_TRUE(shell_->greeting_painted());
+  const auto* canvas = static_cast<const shell::GreetingCanvas*>(&shell_->canvas());
+  const QImage first = canvas->picture();
+  EXPECT_FALSE(first.isNull());
+  shell_->resize(shell_->width() + 40, shell_->height());
+  QApplication::processEvents();
+  shell_->canvas().repaint();
+  EXPECT_EQ(canvas->picture(), first);  // nothing drawn anew
+}
+
+}  // namespace
+}  // namespace bx::test

@@ -1,0 +1,164 @@
+// The main window's menu definition, its initial marks from the settings, the commands that
+// work already and the tool-bar picture strip shipped with the program.
+
+#include <QImage>
+#include <algorithm>
+#include <set>
+
+#include "library/functions/ini_func.h"
+#include "library/menu/menuextra.h"
+#include "shell/menu/menu_definition.h"
+#include "shell/menu/toolbar_strip.h"
+#include "shell_fixture.h"
+
+namespace bx::test {
+namespace {
+
+TEST(MenuDefinition, HoldsTenMenusTheirItemsKeysAndPictures) {
+  const shell::MenuDefinition d = shell::SETMENUITEMS();
+  ASSERT_EQ(d.aMenuTexts.size(), 1u);
+  ASSERT_EQ(d.aMenuTexts[0].size(), d.aMenuItems.size());
+  std::vector<int> positions;
+  int commands = 0, separators = 0, keys = 0;
+  std::set<int> bitmap_pictures;
+  int pictures = 0;
+  std::set<std::string> names;
+  for (std::size_t i = 0; i < d.aMenuItems.size(); ++i) {
+    const auto& item = d.aMenuItems[i];
+    const auto& text = d.aMenuTexts[0][i];
+    if (item.is_separator()) {
+      ++separators;
+      EXPECT_TRUE(text.caption.empty());
+      continue;
+    }
+    EXPECT_TRUE(names.insert(item.symItem->name).second) << item.symItem->name;
+    EXPECT_FALSE(item.lChecked || item.lDisabled);
+    if (item.is_menu_bar_entry()) {
+      positions.push_back(*item.nPosition);
+      EXPECT_TRUE(text.description.empty());
+      continue;
+    }
+    ++commands;
+    EXPECT_FALSE(text.description.empty()) << item.symItem->name;
+    if (item.nKey) ++keys;
+    if (item.nImage) {
+      ++pictures;
+      if (*item.nImage < 0) bitmap_pictures.insert(-*item.nImage);
+    }
+  }
+  EXPECT_EQ(positions, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(commands, 63);
+  EXPECT_EQ(separators, 12);
+  EXPECT_EQ(keys, 7);
+  EXPECT_EQ(pictures, 29);
+  EXPECT_EQ(bitmap_pictures.size(), 22u);
+  EXPECT_EQ(bitmap_pictures.count(6), 0u);
+  EXPECT_EQ(*bitmap_pictures.rbegin(), 23);
+}
+
+TEST(MenuDefinition, KeysAreBoundToTheirCommands) {
+  const shell::MenuDefinition d = shell::SETMENUITEMS();
+  struct Expected {
+    const char* event;
+    int key;
+    int flags;
+  };
+  for (const Expected& e : {Expected{"PROBEENDEN", 66, library::kAccelCtrl}, Expected{"INFOBESTELLTK100", 51, library::kAccelAlt},
+                            Expected{"HILHANDBUCHINDEX", 112, 0}, Expected{"HILHANDBUCHSCHLAGWORT", 112, library::kAccelCtrl}}) {
+    const auto it = std::find_if(d.aMenuItems.begin(), d.aMenuItems.end(),
+                                 [&](const library::MenuItemDef& i) { return i.symEvent.name == e.event; });
+    ASSERT_NE(it, d.aMenuItems.end()) << e.event;
+    EXPECT_EQ(it->nKey, e.key) << e.event;
+    EXPECT_EQ(it->nKeyFlags, e.flags) << e.event;
+  }
+}
+
+TEST(ToolbarStrip, ShippedBitmapIsTheDrawnStrip) {
+  const QImage drawn = shell::draw_toolbar_strip();
+  EXPECT_EQ(drawn.size(), QSize(368, 16));
+  const QImage shipped(QString::fromUtf8(BLATTIX_SOURCE_DIR "/data/bitmaps/toolbar.png"));
+  ASSERT_FALSE(shipped.isNull()) << "data/bitmaps/toolbar.png is missing; write it with the toolbarpng tool";
+  EXPECT_EQ(shipped.convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32))
+      << "data/bitmaps/toolbar.png differs from the drawing; write it again with the toolbarpng tool";
+  QImage indexed = drawn.convertToFormat(QImage::Format_Indexed8);
+  EXPECT_LE(indexed.colorCount(), 16);
+}
+
+struct MarkCase {
+  const char* key;
+  const char* value;
+  std::vector<const char*> ticked;
+  std::vector<const char*> unticked;
+  std::vector<const char*> disabled;
+};
+
+class InitialMarks : public ShellTest, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(InitialMarks, FollowTheSettings) {
+  if (*GetParam().key != '\0') {
+    ASSERT_TRUE(library::WRITEINISTRING("Config", GetParam().key, GetParam().value, shell::user_ini()));
+  }
+  make_shell();
+  for (const char* item : GetParam().ticked) EXPECT_TRUE(shell_->menu()->ISCHECKED({item})) << item;
+  for (const char* item : GetParam().unticked) EXPECT_FALSE(shell_->menu()->ISCHECKED({item})) << item;
+  for (const char* item : GetParam().disabled) EXPECT_TRUE(shell_->menu()->ISDISABLED({item})) << item;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, InitialMarks,
+    ::testing::Values(
+        MarkCase{"", "", {"MENUE1_1_5", "MENUE1_1_16", "MENUE1_1_8", "MENUE1_1_15"}, {"MENUE1_1_4", "MENUE1_7_6"}, {}},
+        MarkCase{"GraphikFont", "T12Arial", {"MENUE1_1_4"}, {"MENUE1_1_5"}, {}},
+        MarkCase{"GraphikFont", "F12Arial", {"MENUE1_1_5"}, {"MENUE1_1_4"}, {}},
+        MarkCase{"Quadrat", "T", {"MENUE1_7_6"}, {}, {"MENUE1_7_5"}},
+        MarkCase{"Begruessung", "F", {"MENUE1_1_8"}, {"MENUE1_1_16"}, {}},
+        MarkCase{"Tooltip", "x", {}, {"MENUE1_1_15"}, {}}));
+
+class MainMenu : public ShellTest {};
+
+TEST_F(MainMenu, NetworkInstallationGreysIndexRenewal) {
+  shell::PFADE.lNetzwerk = true;
+  make_shell();
+  shell_->set_command("PROINDEXNEU", [] {});
+  EXPECT_TRUE(shell_->menu()->ISDISABLED({"MENUE1_1_6"}));
+}
+
+TEST_F(MainMenu, OnlyCommandsThatWorkAreEnabled) {
+  make_shell();
+  EXPECT_FALSE(shell_->menu()->ISDISABLED({"MENUE1_1_9"}));  // Programm beenden
+  EXPECT_FALSE(shell_->menu()->ISDISABLED({"MENUE1_7_4"}));  // Alle Subfenster schließen
+  EXPECT_TRUE(shell_->menu()->ISDISABLED({"MENUE1_4_2"}));   // Blattschnitt: window not yet built
+  EXPECT_FALSE(shell_->menu()->ISDISABLED({"MENUE1_4"}));    // the menus themselves open
+  EXPECT_TRUE(shell_->menu()->ISDISABLED({"MENUE1_5_2"}));
+  EXPECT_FALSE(shell_->run_command("OEFSTEUER"));
+
+  int opened = 0;
+  shell_->set_command("OEFSTEUER", [&] { ++opened; });
+  EXPECT_FALSE(shell_->menu()->ISDISABLED({"MENUE1_5_2"}));
+  QAction* button = shell_->menu()->tool_button({"MENUE1_5_2"});
+  ASSERT_NE(button, nullptr);
+  button->trigger();
+  EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MainMenu, ToolBarHasTwentyNineButtons) {
+  make_shell();
+  const shell::MenuDefinition d = shell::SETMENUITEMS();
+  // Without the picture strip only the stock pictures make buttons; with it all 29.
+  int buttons = 0;
+  for (const auto& item : d.aMenuItems) {
+    if (item.symItem && shell_->menu()->tool_button(*item.symItem) != nullptr) ++buttons;
+  }
+  EXPECT_EQ(buttons, 7);
+
+  shell_.reset();
+  shell_ = std::make_unique<shell::WINSHELL>(QString::fromUtf8(BLATTIX_SOURCE_DIR "/data/bitmaps/toolbar.png"));
+  buttons = 0;
+  for (const auto& item : d.aMenuItems) {
+    if (item.symItem && shell_->menu()->tool_button(*item.symItem) != nullptr) ++buttons;
+  }
+  EXPECT_EQ(buttons, 29);
+}
+
+}  // namespace
+}  // namespace bx::test

@@ -1,0 +1,149 @@
+// The child-window registry: look-up, removal and the active window, broadcasts, reopening of
+// the windows named in FensOffen, key forwarding and the close of all windows.
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "library/functions/ini_func.h"
+#include "library/menu/menuextra.h"
+#include "shell/registry/registry.h"
+#include "shell_fixture.h"
+
+namespace bx::test {
+namespace {
+
+using shell::oAktivesSubfenster;
+
+class RegistryTest : public ShellTest {
+ protected:
+  RegistryTest() { make_shell(); }
+  shell::ChildRegistry& registry() { return shell_->registry(); }
+  std::vector<std::string> kinds() const {
+    std::vector<std::string> k;
+    for (const auto& e : shell_->registry().entries()) k.push_back(e.kind);
+    return k;
+  }
+};
+
+TEST_F(RegistryTest, WingetComparesKindNamesExactly) {
+  TestWindow* sheet = open("WEITERETK25");
+  EXPECT_EQ(shell_->WINGET("WEITERETK25"), sheet);
+  EXPECT_EQ(shell_->WINGET("weiteretk25"), nullptr);
+  EXPECT_EQ(shell_->WINGET("WEITERETK2"), nullptr);
+}
+
+TEST_F(RegistryTest, RemovingAWindowActivatesTheLastRemainingOne) {
+  TestWindow* a = open("BLATTSCHNITT");
+  TestWindow* b = open("VIERBLATT");
+  TestWindow* c = open("NEUNBLATT");
+  delete c;
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"BLATTSCHNITT", "VIERBLATT"}));
+  EXPECT_EQ(oAktivesSubfenster, b);
+  delete b;
+  EXPECT_EQ(oAktivesSubfenster, a);
+  delete a;
+  EXPECT_EQ(oAktivesSubfenster, nullptr);
+  EXPECT_TRUE(registry().empty());
+}
+
+TEST_F(RegistryTest, RegisteredWindowTicksItsMenuItemUntilItCloses) {
+  TestWindow* w = open("BLATTSCHNITT", library::Symbol{"MENUE1_4_2"});
+  EXPECT_TRUE(shell_->menu()->ISCHECKED({"MENUE1_4_2"}));
+  ASSERT_TRUE(w->request_close());
+  flush_deletes();
+  EXPECT_FALSE(shell_->menu()->ISCHECKED({"MENUE1_4_2"}));
+  EXPECT_TRUE(registry().empty());
+}
+
+TEST_F(RegistryTest, RefreshSkipsTheExceptedWindowAndReachesTheMask) {
+  auto* mask = new TestWindow("MASKE", std::nullopt, false);  // the mask is never registered
+  windows_.emplace_back(mask);
+  shell::oKoordMaske = mask;
+  TestWindow* a = open("TK25LISTELAND");
+  TestWindow* b = open("BLATTSCHNITT");
+
+  shell_->ALLEAKTUALISIEREN(a);
+  EXPECT_EQ(mask->refreshed, 1);
+  EXPECT_EQ(a->refreshed, 0);
+  EXPECT_EQ(b->refreshed, 1);
+
+  shell_->ALLEAKTUALISIEREN(mask);
+  EXPECT_EQ(mask->refreshed, 1);
+  EXPECT_EQ(a->refreshed, 1);
+}
+
+TEST_F(RegistryTest, BroadcastNeverTouchesAWindowClosedDuringIt) {
+  TestWindow* first = open("BLATTSCHNITT");
+  TestWindow* second = open("VIERBLATT");
+  TestWindow* third = open("NEUNBLATT");
+  QPointer<TestWindow> gone = second;
+  first->on_refresh = [&] { delete gone.data(); };
+  third->on_refresh = [&] { open("ORTSCHAFTEN"); };  // opened meanwhile: not addressed
+
+  shell_->ALLEAKTUALISIEREN();
+  EXPECT_TRUE(gone.isNull());
+  EXPECT_EQ(first->refreshed, 1);
+  EXPECT_EQ(third->refreshed, 1);
+  auto* late = static_cast<TestWindow*>(shell_->WINGET("ORTSCHAFTEN"));
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->refreshed, 0);
+}
+
+struct ReopenCase {
+  const char* fens_offen;
+  std::vector<std::string> opened;
+};
+
+class ReopenTest : public RegistryTest, public ::testing::WithParamInterface<ReopenCase> {};
+
+TEST_P(ReopenTest, OpensTheNamedKindsInTheirOrder) {
+  for (const char* kind : {"BLATTSCHNITT", "STEUER", "WEITERETK25"})
+    shell_->set_opener(kind, [this, k = std::string(kind)] {
+      if (shell_->WINGET(k) == nullptr) open(k);
+    });
+  ASSERT_TRUE(library::WRITEINISTRING("Config", "FensOffen", GetParam().fens_offen, shell::user_ini()));
+  shell_->FENSTEROEFFNEN();
+  EXPECT_EQ(kinds(), GetParam().opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FensOffen, ReopenTest,
+    ::testing::Values(ReopenCase{"BLATTSCHNITT  STEUER", {"BLATTSCHNITT", "STEUER"}}, ReopenCase{"FOO", {}},
+                      ReopenCase{"", {}}, ReopenCase{"STEUER STEUER", {"STEUER"}},
+                      ReopenCase{"steuer WEITERETK25 VIERBLATT", {"WEITERETK25"}}));
+
+TEST_F(RegistryTest, OpenKindsLeaveOutMinimisedWindows) {
+  open("WEITERETK25");
+  TestWindow* sheet = open("BLATTSCHNITT");
+  open("STEUER");
+  EXPECT_EQ(registry().open_kinds(), "WEITERETK25 BLATTSCHNITT STEUER");
+  sheet->setWindowState(Qt::WindowMinimized);
+  EXPECT_EQ(registry().open_kinds(), "WEITERETK25 STEUER");
+}
+
+TEST_F(RegistryTest, ReleasedKeysOfTextControlsReachTheOwnersTaste) {
+  TestWindow* list = open("TK25LISTELAND");
+  auto* edit = new QLineEdit(list);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit, &release);
+  EXPECT_EQ(list->keys_from, edit);
+
+  list->keys_from = nullptr;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit, &press);
+  EXPECT_EQ(list->keys_from, nullptr);
+}
+
+TEST_F(RegistryTest, CloseAllStopsAtAWindowThatRefuses) {
+  open("BLATTSCHNITT");
+  TestWindow* editor = open("STEUER");
+  open("REGELN");
+  editor->refuse_close = true;
+  EXPECT_FALSE(shell_->FENALLESCHLIESSEN());
+  flush_deletes();
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"BLATTSCHNITT", "STEUER"}));
+}
+
+}  // namespace
+}  // namespace bx::test

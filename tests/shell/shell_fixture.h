@@ -1,0 +1,124 @@
+#pragma once
+// A main window in a scratch user folder, with a clock, sounds and modal dialogs that the test
+// drives; the shell's globals are reset around each test.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QWidget>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/globals.h"
+#include "shell/main/greeting.h"
+#include "shell/main/winshell.h"
+#include "shell/registry/child_window.h"
+#include "support/fake_clock.h"
+#include "support/fake_sound.h"
+#include "support/fake_ui.h"
+#include "support/paths.h"
+#include "support/qt_app.h"
+
+namespace bx::test {
+
+// Sets an environment variable for its lifetime (unset: nothing), then restores it.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A free-standing child window for the registry tests: registers under its kind, records the
+// protocol messages it receives and may refuse to close.
+class TestWindow : public QWidget, public shell::ChildWindow {
+ public:
+  explicit TestWindow(const std::string& kind, std::optional<library::Symbol> item = std::nullopt, bool join = true)
+      : kind_(kind) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (join) join_registry(kind, std::move(item));
+  }
+  ~TestWindow() override { leave_registry(); }
+  QWidget& widget() override { return *this; }
+  void AKTUALISIEREN() override {
+    ++refreshed;
+    if (on_refresh) on_refresh();
+  }
+  void TASTE(QWidget& control, QKeyEvent&) override { keys_from = &control; }
+  const std::string& kind() const { return kind_; }
+
+  int refreshed = 0;
+  bool refuse_close = false;
+  std::function<void()> on_refresh;
+  QWidget* keys_from = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    if (refuse_close)
+      e->ignore();
+    else
+      QWidget::closeEvent(e);
+  }
+
+ private:
+  std::string kind_;
+};
+
+class ShellTest : public ::testing::Test {
+ protected:
+  ShellTest() {
+    qt_app();
+    shell::reset_shell_globals();
+    shell::GreetingCanvas::reset_painted();
+    shell::PFADE.cBenutzer = shell::PFADE.cIndex = home.folder();
+    std::filesystem::create_directories(home.path() / "UserData");
+  }
+  ~ShellTest() override {
+    for (auto& w : windows_) delete w.data();
+    shell_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shell::reset_shell_globals();
+  }
+  shell::WINSHELL& make_shell() {
+    shell_ = std::make_unique<shell::WINSHELL>();
+    return *shell_;
+  }
+  TestWindow* open(const std::string& kind, std::optional<library::Symbol> item = std::nullopt) {
+    auto* w = new TestWindow(kind, std::move(item));
+    windows_.emplace_back(w);
+    return w;
+  }
+  // Deletes the windows whose close has been accepted.
+  static void flush_deletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+  TempDir home;
+  FakeClock clock;
+  FakeSound sound;
+  FakeModalDialogs dialogs;
+  std::unique_ptr<shell::WINSHELL> shell_;
+  std::vector<QPointer<TestWindow>> windows_;
+};
+
+}  // namespace bx::test

@@ -1,0 +1,198 @@
+// The start: the user's folders and INI files in a scratch home, the version rules, the
+// failures that end the start, the maintenance word and the start as a whole.
+
+#include <QDialog>
+#include <filesystem>
+#include <fstream>
+
+#include "library/functions/ini_func.h"
+#include "shell/start/app_start.h"
+#include "shell/start/getpfade.h"
+#include "shell_fixture.h"
+
+namespace bx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void write(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+class StartTest : public ::testing::Test {
+ protected:
+  StartTest() {
+    qt_app();
+    shell::reset_shell_globals();
+    write(program.path() / "help" / "index.html", "<html></html>");
+    write(program.path() / "UserData" / "demo.dat", "5818\r\n");
+    installation = {program.folder(), program.folder() + "register/"};
+  }
+  ~StartTest() override { shell::reset_shell_globals(); }
+
+  bool getpfade() {
+    messages.clear();
+    return shell::GETPFADE(installation, [this](const std::string&, const std::string& text) { messages.push_back(text); });
+  }
+  std::string user() const { return home.folder() + ".local/share/blattix/"; }
+
+  TempDir home;
+  TempDir program;
+  ScopedEnv home_env{"HOME", home.path().string()};
+  ScopedEnv xdg_env{"XDG_DATA_HOME", std::nullopt};
+  shell::Installation installation;
+  std::vector<std::string> messages;
+};
+
+TEST_F(StartTest, FirstStartCreatesTheUsersFoldersAndIniFile) {
+  ASSERT_TRUE(getpfade()) << (messages.empty() ? "" : messages.front());
+  EXPECT_EQ(shell::PFADE.cBenutzer, user());
+  EXPECT_EQ(shell::PFADE.cIndex, user());
+  EXPECT_EQ(shell::PFADE.cDaten, program.folder() + "register/");
+  EXPECT_FALSE(shell::PFADE.lNetzwerk);
+  EXPECT_TRUE(fs::is_regular_file(user() + "help/index.html"));
+  EXPECT_TRUE(fs::is_regular_file(user() + "UserData/demo.dat"));
+  EXPECT_EQ(library::GETINISTRING("Copyright", "Version", user() + "blattix.ini"), "BLATTIX 23.02");
+  EXPECT_FALSE(library::GETINISTRING("Copyright", "Copyright", user() + "blattix.ini").empty());
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(StartTest, UserFolderFollowsXdgDataHome) {
+  TempDir data;
+  ScopedEnv xdg("XDG_DATA_HOME", data.path().string());
+  ASSERT_TRUE(getpfade());
+  EXPECT_EQ(shell::PFADE.cBenutzer, data.folder() + "blattix/");
+}
+
+TEST_F(StartTest, ChangedDemoFileIsKeptUnlessTheProgramsCopyIsNewer) {
+  ASSERT_TRUE(getpfade());
+  write(user() + "UserData/demo.dat", "geändert\r\n");
+  ASSERT_TRUE(getpfade());
+  std::ifstream in(user() + "UserData/demo.dat", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "geändert\r\n");
+  // Made a day older, the user's copy gives way to the program's.
+  fs::last_write_time(user() + "UserData/demo.dat", fs::file_time_type::clock::now() - std::chrono::hours(48));
+  ASSERT_TRUE(getpfade());
+  std::ifstream again(user() + "UserData/demo.dat", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "5818\r\n");
+}
+
+struct VersionCase {
+  const char* version;
+  bool settings_kept;
+  bool index_kept;
+};
+
+class VersionRules : public StartTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(VersionRules, ActOnTheRecordedVersion) {
+  ASSERT_TRUE(getpfade());
+  const std::string ini = user() + "blattix.ini";
+  ASSERT_TRUE(library::WRITEINISTRING("Copyright", "Version", GetParam().version, ini));
+  ASSERT_TRUE(library::WRITEINISTRING("Config", "Gradient", "003", ini));
+  write(user() + "TKMENR.NTX", "index");
+  ASSERT_TRUE(getpfade());
+  EXPECT_EQ(library::GETINISTRING("Config", "Gradient", ini), GetParam().settings_kept ? "003" : "");
+  EXPECT_EQ(fs::exists(user() + "TKMENR.NTX"), GetParam().index_kept);
+  const std::string expected = std::string(GetParam().version) == "BLATTIX 24.00" ? "BLATTIX 24.00" : "BLATTIX 23.02";
+  EXPECT_EQ(library::GETINISTRING("Copyright", "Version", ini), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, VersionRules,
+                         ::testing::Values(VersionCase{"BLATTIX 22.10", false, false},
+                                           VersionCase{"BLATTIX 23.01", true, false},
+                                           VersionCase{"BLATTIX 23.02", true, true},
+                                           VersionCase{"BLATTIX 24.00", true, true}, VersionCase{"", false, false}));
+
+TEST_F(StartTest, MissingProgramFilesStopTheStartWithTheirFolder) {
+  fs::remove(program.path() / "UserData" / "demo.dat");
+  EXPECT_FALSE(getpfade());
+  EXPECT_EQ(messages, std::vector<std::string>{"Error on copy files to\n" + user() + "UserData/"});
+
+  write(program.path() / "UserData" / "demo.dat", "5818\r\n");
+  fs::remove_all(program.path() / "help");
+  EXPECT_FALSE(getpfade());
+  EXPECT_EQ(messages, std::vector<std::string>{"Error on copy files to\n" + user()});
+}
+
+TEST_F(StartTest, NoUserFolderStopsTheStart) {
+  ScopedEnv nowhere("HOME", "/proc/no-such-home");
+  EXPECT_FALSE(getpfade());
+  EXPECT_EQ(messages, std::vector<std::string>{"Error on create the programs data directory"});
+}
+
+TEST(MaintenanceWord, IsTheSecondTokenInAnyCase) {
+  struct Case {
+    std::vector<std::string> line;
+    bool found;
+  };
+  for (const Case& c : std::vector<Case>{{{"/opt/blattix", "service:makedatabase"}, true},
+                                         {{"/opt/blattix", "SERVICE:MakeDatabase"}, true},
+                                         {{"/opt/blattix", "service:makedatabase,more"}, true},
+                                         {{"/opt/blattix;", ";service:makedatabase"}, true},
+                                         {{"/opt/my blattix", "service:makedatabase"}, false},
+                                         {{"/opt/blattix", "other", "service:makedatabase"}, false},
+                                         {{"/opt/blattix"}, false}})
+    EXPECT_EQ(shell::maintenance_requested(c.line), c.found) << c.line.back();
+}
+
+class AppStartTest : public StartTest {
+ protected:
+  int start(std::vector<std::string> line) {
+    shell::StartOptions options;
+    options.installation = installation;
+    options.command_line = std::move(line);
+    options.maintenance = [this] {
+      ++maintenance_runs;
+      return maintenance_ok;
+    };
+    options.on_main_window = [this](shell::WINSHELL&) { ++main_windows; };
+    options.run_event_loop = false;
+    dialogs.answer = [this](QDialog& d) {
+      boxes.push_back(d.windowTitle().toStdString());
+      d.done(1);
+      return 1;
+    };
+    return shell::APP_START(options);
+  }
+
+  FakeClock clock;
+  FakeSound sound;
+  FakeModalDialogs dialogs;
+  std::vector<std::string> boxes;
+  int maintenance_runs = 0;
+  bool maintenance_ok = true;
+  int main_windows = 0;
+};
+
+TEST_F(AppStartTest, MissingDemoFileEndsTheStartWithoutMainWindow) {
+  fs::remove(program.path() / "UserData" / "demo.dat");
+  EXPECT_EQ(start({"blattix"}), 1);
+  EXPECT_EQ(main_windows, 0);
+  EXPECT_EQ(boxes, std::vector<std::string>{"BLATTIX"});
+}
+
+TEST_F(AppStartTest, MaintenanceWordRunsTheMaintenanceAndNothingElse) {
+  for (const bool ok : {true, false}) {
+    maintenance_ok = ok;
+    EXPECT_EQ(start({"blattix", "service:makedatabase"}), ok ? 0 : 1);
+  }
+  EXPECT_EQ(maintenance_runs, 2);
+  EXPECT_EQ(main_windows, 2);
+  EXPECT_EQ(shell::oShell, nullptr);
+  // The register was not opened: no box about missing tables, only the closing questions.
+  for (const std::string& caption : boxes) EXPECT_EQ(caption, "BLATTIX");
+}
+
+TEST_F(AppStartTest, MissingRegisterEndsTheProgramWithoutQuestion) {
+  EXPECT_EQ(start({"blattix"}), 1);
+  EXPECT_EQ(main_windows, 1);
+  EXPECT_EQ(maintenance_runs, 0);
+  ASSERT_EQ(boxes.size(), 1u);  // the table box; the close asked nothing
+  EXPECT_EQ(library::GETINISTRING("Config", "EndeNachfrage", user() + "blattix.ini"), "F");
+  EXPECT_EQ(shell::oShell, nullptr);
+}
+
+}  // namespace
+}  // namespace bx::test
