@@ -98,7 +98,9 @@ int main(int argc, char** argv) {
   bx::shell::StartOptions options;
   options.installation.program_folder = folder_setting("BLATTIX_DATA_DIR", BLATTIX_DATA_DIR).string();
   options.installation.program_data = folder_setting("BLATTIX_REGISTER_DIR", build_folder() / "register").string();
-  options.toolbar_bitmap = bx::platform::to_qstring(options.installation.program_folder + "/bitmaps/toolbar.png");
+  std::string data = options.installation.program_folder;
+  if (!data.empty() && data.back() != '/') data += '/';
+  options.toolbar_bitmap = bx::platform::to_qstring(data + "bitmaps/toolbar.png");
   options.command_line = std::move(command_line);
   options.maintenance = [&settings] { return bx::core::MAKEDATABASE(settings); };
   return bx::shell::APP_START(options);

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QPushButton>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/register/open_close.h"
@@ -56,8 +56,10 @@ WINSHELL::WINSHELL(const QString& toolbar_bitmap) {
   registry_.clear();
   oAktivesSubfenster = nullptr;
 
-  canvas_ = new GreetingCanvas(this);
-  setCentralWidget(canvas_);
+  canvas_ = new GreetingCanvas(&client_area());
+  auto* layout = new QVBoxLayout(&client_area());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(canvas_);
 
   const library::Placement placement = load_profile(user_ini());
   library::FENAUFFENPOSITIONIEREN(*this, placement.x, placement.y, placement.width, placement.height);
@@ -167,12 +169,12 @@ bool WINSHELL::FENALLESCHLIESSEN() {
 // ---- window events ----
 
 void WINSHELL::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
+  GTOPAPPWINDOW::resizeEvent(event);
   if (oKoordMaske != nullptr) oKoordMaske->GROESSENEU();
 }
 
 void WINSHELL::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
+  GTOPAPPWINDOW::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange) return;
   if (isMinimized() && !_LMINIMIERT)
     minimise_children();

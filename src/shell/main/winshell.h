@@ -3,13 +3,13 @@
 // message object and the settings; its client area holds the coordinate mask. Closing it saves
 // the settings, closes every window and releases the shared state in a fixed order.
 
-#include <QMainWindow>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "library/windows/app_windows.h"
 #include "shell/registry/key_forwarding.h"
 #include "shell/registry/registry.h"
 
@@ -23,7 +23,7 @@ namespace bx::shell {
 class DLGMSG;
 class ChildWindow;
 
-class WINSHELL : public QMainWindow {
+class WINSHELL : public library::GTOPAPPWINDOW {
  public:
   // Builds the window (INIT): icon, status bar, registry, placement and settings from the user
   // INI file, message object, menu and tool bar, caption. Sets oShell and oMeldung.
@@ -61,6 +61,7 @@ class WINSHELL : public QMainWindow {
   void PROBEENDEN();
 
   library::STATUSBAR2* status_bar() const { return status_; }
+  // The greeting shown in the client area.
   QWidget& canvas() const { return *canvas_; }
   bool greeting_painted() const;
 
@@ -83,7 +84,7 @@ class WINSHELL : public QMainWindow {
   KeyForwarder keys_;
   std::unique_ptr<library::MENUEXTRA> menu_;
   library::STATUSBAR2* status_ = nullptr;  // owned by the window
-  QWidget* canvas_ = nullptr;              // owned by the window
+  QWidget* canvas_ = nullptr;              // owned by the client area
   std::unique_ptr<DLGMSG> meldung_;
   std::map<std::string, std::function<void()>, std::less<>> commands_;
   std::map<std::string, std::function<void()>, std::less<>> openers_;

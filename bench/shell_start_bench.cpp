@@ -1,0 +1,77 @@
+// The program's start up to a usable main window, on the full register with all index files
+// present: folders and INI files, the coordinate library, the main window with its menu, tool
+// bar and status bar, the short greeting time (0.5 s, greeting switched off) and the opening
+// of the register tables. Runs offscreen.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "core/maintenance/makedatabase.h"
+#include "library/functions/ini_func.h"
+#include "shell/globals.h"
+#include "shell/start/app_start.h"
+#include "source_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Scratch {
+  Scratch() : root(fs::temp_directory_path() / ("blattix-start-bench-" + std::to_string(getpid()))) {
+    fs::create_directories(root / "register");
+    fs::create_directories(root / "home");
+    std::ofstream(root / "register" / "BLATTIX.AEF") << "";
+  }
+  ~Scratch() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  fs::path root;
+};
+
+void BM_StartToUsableMainWindow(benchmark::State& state) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int argc = 1;
+  static char name[] = "blattix";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+
+  Scratch scratch;
+  std::vector<bx::tools::SourceTable> tables;
+  std::string error;
+  if (!bx::tools::convert_register(BLATTIX_REGISTER_SOURCES, scratch.root / "sources", tables, error) ||
+      !bx::core::MAKEDATABASE({scratch.root / "sources", scratch.root / "register", "BLATTIX"})) {
+    state.SkipWithError(("the register cannot be built: " + error).c_str());
+    return;
+  }
+  ::setenv("HOME", (scratch.root / "home").c_str(), 1);
+  ::unsetenv("XDG_DATA_HOME");
+
+  bx::shell::StartOptions options;
+  options.installation = {std::string(BLATTIX_SOURCE_DIR) + "/data/", (scratch.root / "register").string()};
+  options.toolbar_bitmap = QString::fromUtf8(BLATTIX_SOURCE_DIR "/data/bitmaps/toolbar.png");
+  options.command_line = {"blattix"};
+  options.run_event_loop = false;
+  // The first start creates the user's folder, the INI file and all index files.
+  if (bx::shell::APP_START(options) != 0) {
+    state.SkipWithError("the first start failed");
+    return;
+  }
+  const std::string ini = (scratch.root / "home" / ".local/share/blattix/blattix.ini").string();
+  bx::library::WRITEINISTRING("Config", "Begruessung", "F", ini);
+  for (auto _ : state) {
+    if (bx::shell::APP_START(options) != 0) state.SkipWithError("the start failed");
+  }
+}
+BENCHMARK(BM_StartToUsableMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
