@@ -37,6 +37,7 @@
 #include "graphics/devices/canvas_device.h"
 #include "graphics/kit/kit.h"
 #include "graphics/objects/point_list.h"
+#include "graphics/pictures/picture_source.h"
 #include "graphics/shape/shape_types.h"
 #include "platform/qt/gdi/image_dc.h"
 
@@ -195,6 +196,26 @@ class GRAPHICS {
   GRAPHICS& SETGIFCANVASTOFILE(const std::string& cFile);
   GRAPHICS& SETGIFAREATOFILE(double nX, double nY, double nWidth, double nHeight, const std::string& cFile,
                              int nAnchor = 0);
+  // Pictures from a file, a resource or a bitmap object (see PictureSource): stretched over the
+  // drawing area, tiled over it, in their own size at world (0, 0); in their own size at (nX, nY)
+  // placed by nAnchor; stretched to a world size (own size when nWidth or nHeight is 0). An
+  // anchor of 101, 102 or 103 selects the whole-area drawing of that number. lTransparent leaves
+  // out the colour nTransColor (9999: the colour of the upper-left pixel after the turn); nTurn
+  // turns, mirrors and (10 and more) inverts the picture.
+  GRAPHICS& PAINTBMPCANVAS(const PictureSource& uSource, bool lTransparent = false,
+                           std::uint32_t nTransColor = 9999, int nTurn = 0);
+  GRAPHICS& PAINTBMPREPEAT(const PictureSource& uSource, bool lTransparent = false,
+                           std::uint32_t nTransColor = 9999, int nTurn = 0);
+  GRAPHICS& PAINTBMPRESTORE(const PictureSource& uSource, bool lTransparent = false,
+                            std::uint32_t nTransColor = 9999, int nTurn = 0);
+  GRAPHICS& PAINTBMPORIGINAL(double nX, double nY, const PictureSource& uSource, int nAnchor = 0,
+                             bool lTransparent = false, std::uint32_t nTransColor = 9999, int nTurn = 0);
+  GRAPHICS& PAINTBMPSTRETCHED(double nX, double nY, double nWidth, double nHeight, const PictureSource& uSource,
+                              int nAnchor = 0, bool lTransparent = false, std::uint32_t nTransColor = 9999,
+                              int nTurn = 0);
+  // A picture file at its natural size for the device's resolution, or stretched to a world size.
+  GRAPHICS& PAINTBMPDIRECT(double nX, double nY, double nWidth, double nHeight, const std::string& cFile,
+                           int nAnchor = 0);
 
   // splines and Bezier curves (canvas_curves.cpp)
   // The smoothing spline through {x, y} or {x, y, sigma} points: fSmooth 0 interpolates, -1

@@ -580,6 +580,15 @@ ColorRef Dc::get_pixel(int x, int y) {
 
 void Dc::bit_blt(int x, int y, int cx, int cy, Dc& src, int sx, int sy) {
   log("BitBlt", {x, y, cx, cy, sx, sy});
+  copy_block(x, y, cx, cy, src, sx, sy, std::nullopt);
+}
+
+void Dc::transparent_blt(int x, int y, int cx, int cy, Dc& src, int sx, int sy, ColorRef transparent) {
+  log("TransparentBlt", {x, y, cx, cy, sx, sy, transparent});
+  copy_block(x, y, cx, cy, src, sx, sy, transparent);
+}
+
+void Dc::copy_block(int x, int y, int cx, int cy, Dc& src, int sx, int sy, std::optional<ColorRef> transparent) {
   const QImage* from = src.image();
   if (from == nullptr) return;
   const QRect dst = surface_rect(x, y, std::int64_t{x} + cx, std::int64_t{y} + cy);
@@ -589,11 +598,21 @@ void Dc::bit_blt(int x, int y, int cx, int cy, Dc& src, int sx, int sy) {
   // through a snapshot of that part.
   const QRect held = from_rect.intersected(from->rect());
   if (held.isEmpty()) return;
-  const QImage block = from->copy(held);
+  QImage block = from->copy(held);
+  if (transparent) {
+    // Pixels of the transparent colour become fully transparent and are laid over nothing.
+    block = block.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = qRgb(red_of(*transparent), green_of(*transparent), blue_of(*transparent));
+    for (int row = 0; row < block.height(); ++row) {
+      auto* line = reinterpret_cast<QRgb*>(block.scanLine(row));
+      for (int col = 0; col < block.width(); ++col)
+        if ((line[col] | 0xFF000000u) == key) line[col] = 0;
+    }
+  }
   const QPoint at = dst.topLeft() + (held.topLeft() - from_rect.topLeft());
   with_painter([&](QPainter& p) {
     if (clip_) p.setClipRect(*clip_);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.setCompositionMode(transparent ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
     p.drawImage(at, block);
   });
 }

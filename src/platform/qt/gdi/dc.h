@@ -113,6 +113,9 @@ class Dc {
   ColorRef get_pixel(int x, int y);
   // Copies the cx x cy block at logical (sx, sy) of src to logical (x, y) of this context.
   void bit_blt(int x, int y, int cx, int cy, Dc& src, int sx, int sy);
+  // The same block copy, except that source pixels of the colour `transparent` leave the
+  // destination as it is (TransparentBlt).
+  void transparent_blt(int x, int y, int cx, int cy, Dc& src, int sx, int sy, ColorRef transparent);
 
   // Logical pixels per inch (GetDeviceCaps LOGPIXELSX / LOGPIXELSY).
   int logical_dpi_x();
@@ -133,6 +136,8 @@ class Dc {
 
  private:
   void log(std::string_view op, std::initializer_list<std::int64_t> args);
+  // The block copy of bit_blt and transparent_blt; no colour copies every pixel.
+  void copy_block(int x, int y, int cx, int cy, Dc& src, int sx, int sy, std::optional<ColorRef> transparent);
   void log_points(std::string_view op, std::span<const QPoint> pts, std::span<const int> counts);
   // Runs f with the context's clip and (unless with_rop2 is false) its raster operation applied;
   // the Nop operation draws nothing.
