@@ -5,6 +5,12 @@
 
 namespace bx::graphics {
 
+GRAPHICS& GRAPHICS::PAINTMARKER(double x, double y) { return draw_new<OBJECTMARKER>(x, y); }
+
+GRAPHICS& GRAPHICS::PAINTMARKERGROUP(const PointList& aPoints, double fOffX, double fOffY) {
+  return draw_new<OBJECTMARKERGROUP>(aPoints, fOffX, fOffY);
+}
+
 GRAPHICS& GRAPHICS::PAINTCROSS(double x, double y) { return draw_new<OBJECTCROSS>(x, y); }
 
 }  // namespace bx::graphics

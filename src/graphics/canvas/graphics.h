@@ -175,13 +175,36 @@ class GRAPHICS {
   GRAPHICS& PAINTMARKERGROUP(const PointList& aPoints, double fOffX = 0.0, double fOffY = 0.0);
   GRAPHICS& PAINTCROSS(double x, double y);
 
-  // areas and fills (canvas_areas.cpp)
+  // areas and fills (canvas_areas.cpp). nFill 1 fills by the fill code (SETFILLHATCH); any
+  // other value draws the outline only.
+  GRAPHICS& PAINTRECTANGLE(double x, double y, double w, double h, int nFill = 0, int nOrigin = 0);
+  GRAPHICS& PAINTRECTANGLEALIGNED(double x1, double y1, double x2, double y2, int nFill = 0, int nOrigin = 0);
+  GRAPHICS& PAINTPOLYGON(const PointList& aPoints, int nFill = 0);
+  GRAPHICS& PAINTFLOODFILL(double x, double y);  // nothing on a printer
+  GRAPHICS& PAINTERASECANVAS();
+  GRAPHICS& PAINTFRAMECANVAS();
+  GRAPHICS& PAINTERASEAREA(double x, double y, double w, double h, int nOrigin = 0);
+  // Copies an area of the refresh image into the save image (window canvases only).
+  GRAPHICS& SETSAVEAREA(double x, double y, double w, double h, int nOrigin = 0);
+  // Puts the saved area at a place; nothing while nothing is saved.
+  GRAPHICS& PAINTSAVEDAREA(double x, double y, double w, double h, int nOrigin = 0);
 
   // text and fonts (canvas_text.cpp)
 
   // gradients (canvas_gradients.cpp)
 
-  // ellipses and arcs (canvas_ellipses.cpp)
+  // ellipses and arcs (canvas_ellipses.cpp). Radii, sizes and corner sizes in world units;
+  // angles in degrees from straight up toward the right, the part running clockwise from the
+  // first angle to the second.
+  GRAPHICS& PAINTELLIPSE(double x, double y, double rx, double ry, int nFill = 0, int nOrigin = kAnchorCentre);
+  GRAPHICS& PAINTELLIPSECURVE(double x, double y, double rx, double ry, double fAngle1, double fAngle2,
+                              int nOrigin = kAnchorCentre);
+  GRAPHICS& PAINTELLIPSESEGMENT(double x, double y, double rx, double ry, double fAngle1, double fAngle2,
+                                int nFill = 0, int nOrigin = kAnchorCentre);
+  GRAPHICS& PAINTELLIPSESECTOR(double x, double y, double rx, double ry, double fAngle1, double fAngle2,
+                               int nFill = 0, int nOrigin = kAnchorCentre);
+  GRAPHICS& PAINTRECTANGLEROUNDED(double x, double y, double w, double h, double nCornerW, double nCornerH,
+                                  int nFill = 0, int nOrigin = kAnchorLowerLeft);
 
   // pictures (canvas_pictures.cpp, canvas_picture_files.cpp)
   // The drawing area, or the world area placed by nAnchor (whole area when nWidth or nHeight is

@@ -617,6 +617,9 @@ void Dc::copy_block(int x, int y, int cx, int cy, Dc& src, int sx, int sy, std::
   });
 }
 
+QPen Dc::qt_pen() const { return to_qpen(pen_); }
+QBrush Dc::qt_brush() const { return to_qbrush(brush_, bk_mode_, bk_color_); }
+
 RecordingDc::RecordingDc(DcRecorder& r, std::string tag, int y_base, int dpi) : Dc(y_base), dpi_(dpi) {
   attach_recorder(&r, std::move(tag));
 }

@@ -22,10 +22,14 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
+#include "platform/qt/gdi/font.h"
 #include "platform/qt/gdi/gdi_types.h"
 
+class QBrush;
 class QPainter;
+class QPen;
 class QImage;
 
 namespace bx::platform {
@@ -117,6 +121,33 @@ class Dc {
   // destination as it is (TransparentBlt).
   void transparent_blt(int x, int y, int cx, int cy, Dc& src, int sx, int sy, ColorRef transparent);
 
+  // Curved figures, flood fill and stretched copies (dc_figures.cpp). Boxes are given by two
+  // logical corners like rectangles. Arc, chord and pie run from the radial through the start
+  // point counter-clockwise (y up) to the radial through the end point; equal radials give the
+  // whole ellipse.
+  void ellipse(int left, int top, int right, int bottom);
+  void arc(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
+  void chord(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
+  void pie(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
+  // Rounded rectangle; cw and ch are the full width and height of the corner ellipses.
+  void round_rect(int left, int top, int right, int bottom, int cw, int ch);
+  // ExtFloodFill: mode 1 (surface) fills the 4-connected area of colour c around (x, y); mode 0
+  // (border) fills the area bounded by colour c. Uses the brush and the raster operation.
+  void ext_flood_fill(int x, int y, ColorRef c, int mode);
+  // StretchBlt (plain copy): a source width or height of the other sign mirrors the block.
+  void stretch_blt(int x, int y, int cx, int cy, Dc& src, int sx, int sy, int scx, int scy);
+
+  // Text (dc_text.cpp). Texts are CP1252 bytes.
+  Font select_font(const Font& f);
+  const Font& font() const { return font_; }
+  int set_text_align(int align);
+  int text_align() const { return text_align_; }
+  // GetTextExtentPoint32: advance width and cell height (ascent + descent) of the selected font.
+  QSize text_extent(std::string_view text);
+  // TextOut at the reference point given by the text alignment, turned by the font's escapement;
+  // an opaque background fills the text cell with the background colour.
+  void text_out(int x, int y, std::string_view text);
+
   // Logical pixels per inch (GetDeviceCaps LOGPIXELSX / LOGPIXELSY).
   int logical_dpi_x();
   int logical_dpi_y();
@@ -146,6 +177,13 @@ class Dc {
   void stroke_open(QPainter& p, std::span<const SurfacePoint> surface_pts);
   void stroke_parts(std::span<const QPoint> pts, std::span<const int> counts);  // counts[i] points each
   void fill_polygons(std::span<const QPoint> pts, std::span<const int> counts);
+  // The Qt forms of the selected pen and brush (the brush with the background mode and colour).
+  QPen qt_pen() const;
+  QBrush qt_brush() const;
+  // Surface pixel of a logical point.
+  QPoint surface_point(int x, int y) const { return {x, y_base_ - y}; }
+  void curved_figure(std::string_view op, int kind, int left, int top, int right, int bottom, int xs, int ys,
+                     int xe, int ye);
 
   int y_base_;
   int rop2_ = rop2::CopyPen;
@@ -156,6 +194,8 @@ class Dc {
   Brush brush_ = Brush::solid(rgb(255, 255, 255));
   QPoint pos_{0, 0};
   std::optional<QRect> clip_;
+  Font font_{};
+  int text_align_ = 0;
   DcRecorder* recorder_ = nullptr;
   std::string tag_;
 };
