@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 
 #include "graphics/canvas/graphics.h"
+#include "graphics/canvas/saved_world_system.h"
 #include "graphics/globals.h"
 #include "graphics/kit/kit.h"
 #include "graphics/objects/device_figures.h"
@@ -56,16 +57,8 @@ class WaitPointer {
 // The canvas values a layer drawing changes, put back when the drawing ends.
 class SavedMapping {
  public:
-  explicit SavedMapping(GRAPHICS& g)
-      : g_(g), fx_(g._FFACTORX), fy_(g._FFACTORY), ox_(g._NOFFSETX), oy_(g._NOFFSETY), rx_(g._NORIGINX),
-        ry_(g._NORIGINY), fill_(g._NFILLCOLOR), line_(g._NLINECOLOR) {}
+  explicit SavedMapping(GRAPHICS& g) : g_(g), world_(g), fill_(g._NFILLCOLOR), line_(g._NLINECOLOR) {}
   ~SavedMapping() {
-    g_._FFACTORX = fx_;
-    g_._FFACTORY = fy_;
-    g_._NOFFSETX = ox_;
-    g_._NOFFSETY = oy_;
-    g_._NORIGINX = rx_;
-    g_._NORIGINY = ry_;
     g_._NFILLCOLOR = fill_;
     g_._NLINECOLOR = line_;
   }
@@ -74,8 +67,7 @@ class SavedMapping {
 
  private:
   GRAPHICS& g_;
-  double fx_, fy_;
-  std::int32_t ox_, oy_, rx_, ry_;
+  SavedWorldSystem world_;
   std::uint32_t fill_, line_;
 };
 
