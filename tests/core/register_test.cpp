@@ -9,7 +9,7 @@
 #include "core/register/open_close.h"
 #include "platform/table/ntx.h"
 #include "platform/text/cp1252.h"
-#include "register_fixture.h"
+#include "support/register_fixture.h"
 #include "support/fake_services.h"
 
 using namespace bx::core;

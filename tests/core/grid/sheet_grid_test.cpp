@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../position_register.h"
+#include "support/position_register.h"
 #include "core/geodesy/notation.h"
 #include "core/grid/map_series.h"
 #include "core/position/kartenparameter.h"

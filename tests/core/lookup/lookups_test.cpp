@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../position_register.h"
+#include "support/position_register.h"
 #include "core/register/globals.h"
 #include "platform/text/cp1252.h"
 

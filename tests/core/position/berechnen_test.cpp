@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../position_register.h"
+#include "support/position_register.h"
 #include "core/geodesy/conversions.h"
 #include "core/geodesy/notation.h"
 #include "core/position/kartenparameter.h"

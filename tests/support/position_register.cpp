@@ -1,8 +1,8 @@
-#include "position_register.h"
+#include "support/position_register.h"
 
 #include <filesystem>
 
-#include "register_fixture.h"
+#include "support/register_fixture.h"
 #include "core/position/kartenparameter.h"
 #include "core/register/globals.h"
 #include "core/register/open_close.h"

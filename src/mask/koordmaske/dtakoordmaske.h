@@ -1,0 +1,107 @@
+#pragma once
+// DTAKOORDMASKE: the coordinate mask, the program's main working window. The user types a
+// coordinate pair, a sheet number or name, a place name or a municipality id into one of twelve
+// input fields; the mask has the register core compute the current position from it, shows the
+// position in its fields and tells every other window to refresh. It lies in the main window's
+// client area and is not a registered child window.
+
+#include <QObject>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mask/koordmaske/dtakoordmaske_ui.h"
+#include "mask/koordmaske/mask_host.h"
+
+class QKeyEvent;
+class QLineEdit;
+
+namespace bx::mask {
+
+// The maximum length of an input field (0: none).
+int eingabe_max_laenge(std::string_view cName);
+// The partner of a paired input ("GKHOCH" for "GKRECHTS"), or "" for a single field or another name.
+std::string_view eingabe_partner(std::string_view cName);
+// Whether two names belong to the same input group (a pair, or one single field).
+bool gleiche_gruppe(std::string_view a, std::string_view b);
+
+class DTAKOORDMASKE : public DTAKOORDMASKE_UI {
+ public:
+  // INIT: builds the form on owner, announces itself to the host, loads the profile (place
+  // filter, start sheet computed), applies colours, size and tool tips and shows the start sheet.
+  DTAKOORDMASKE(QWidget* owner, MaskHost& host, Berechnen berechnen);
+  // DESTROY: saves the profile.
+  ~DTAKOORDMASKE() override;
+
+  // Writes the current position into the inputs, the two strip labels and the outputs.
+  void AKTUALISIEREN();
+  // Computes the position from the pending input field.
+  void WERTEBERECHNEN();
+  // The compute button: hides the open message boxes, then computes.
+  void BUTBERECHNEN();
+  // The input field of that input name receives the focus; any other name does nothing.
+  void FOCUSNEU(std::string_view cName);
+  // Highlights the group of cName (brush 3) and returns the previous group to brush 1.
+  void FARBEAKTUAL(std::string_view cName);
+  void CONTROLSEIN();
+  void CONTROLSAUS();
+  // A released key of a text control: Return after an edit computes.
+  void TASTE(QWidget& oControl, QKeyEvent& oKey);
+
+  // Profile and appearance.
+  void PROFILLADEN();
+  void PROFILSICHERN();
+  void SETFILTERBUTTONS();
+  void FARBENNEU();
+  void TOOLTIPNEU();
+  void HILHANDBUCHSENSITIV();
+  void GROESSENEU();
+  void PAINT() override;
+
+  // The searches after a sheet or place input; each may replace the position by a choice.
+  void SUCHEBLATTNUMMERN();
+  void SUCHEBLATTNAMEN();
+  void SUCHEORTSNAMEN();
+  void SUCHEORTSIDS();
+
+  // State that tests and the main window read.
+  QLineEdit* eingabefeld() const { return _OEINGABEFELD; }
+  const std::string& markiert() const { return _CMARKIERT; }
+  const std::string& letztes_feld() const { return _CLETZTESFELD; }
+  const std::vector<QLineEdit*>& eingaben() const { return _AEINGABEN; }
+  const std::vector<QWidget*>& ausgaben() const { return _AAUSGABEN; }
+  bool controls_ein() const { return controls_ein_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The edit-change rule: highlight on the first change, cut the text to the maximum length.
+  void EDITCHANGE(QLineEdit& oEdit);
+  // The focus rule: a field that loses the focus with a changed text becomes pending.
+  void EDITFOCUSCHANGE(QLineEdit& oEdit, bool lGained);
+  // The field's brush (palette base).
+  static void set_brush(QWidget& w, const QBrush& brush);
+  static QBrush brush_of(const QWidget& w);
+  // Runs the search that belongs to the input name, if any.
+  void suche(std::string_view cName);
+  // Shows the list of candidates and returns the chosen entry (1-based, 0 for none).
+  int auswahl(const std::vector<std::string>& aEintraege);
+  // Computes the position of a chosen place and sets the place fields to the chosen place.
+  void ort_waehlen(const std::string& cOrt, const std::string& cBreite, const std::string& cLaenge,
+                   const std::string& cId);
+
+  MaskHost& host_;
+  Berechnen berechnen_;
+
+  QLineEdit* _OEINGABEFELD = nullptr;
+  std::string _CMARKIERT;
+  std::string _CLETZTESFELD;
+  std::vector<QLineEdit*> _AEINGABEN;
+  std::vector<QWidget*> _AAUSGABEN;
+  // The trimmed text of the input field that last received the focus.
+  std::string focus_text_;
+  bool controls_ein_ = true;
+};
+
+}  // namespace bx::mask
