@@ -175,6 +175,9 @@ void WINSHELL::resizeEvent(QResizeEvent* event) {
 
 void WINSHELL::changeEvent(QEvent* event) {
   GTOPAPPWINDOW::changeEvent(event);
+  // On activation the coordinate mask takes the input focus.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && oKoordMaske != nullptr)
+    oKoordMaske->widget().setFocus();
   if (event->type() != QEvent::WindowStateChange) return;
   if (isMinimized() && !_LMINIMIERT)
     minimise_children();
