@@ -8,6 +8,7 @@ WINSHELL* oShell = nullptr;
 DLGMSG* oMeldung = nullptr;
 ChildWindow* oKoordMaske = nullptr;
 ChildWindow* oAktivesSubfenster = nullptr;
+std::optional<platform::PrintingDevice> oDrucker;
 
 std::string user_ini() { return PFADE.cBenutzer + "blattix.ini"; }
 std::string shared_ini() { return PFADE.cIndex + "blattix.ini"; }
@@ -19,6 +20,7 @@ void reset_shell_globals() {
   oMeldung = nullptr;
   oKoordMaske = nullptr;
   oAktivesSubfenster = nullptr;
+  oDrucker.reset();
 }
 
 }  // namespace bx::shell

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/qt/print/printing_device.h"
+
 namespace bx::shell {
 
 class WINSHELL;
@@ -51,6 +53,10 @@ extern WINSHELL* oShell;
 extern DLGMSG* oMeldung;
 extern ChildWindow* oKoordMaske;
 extern ChildWindow* oAktivesSubfenster;
+
+// The shared printing device (the default printer), from the main window's construction to its
+// clean-up.
+extern std::optional<platform::PrintingDevice> oDrucker;
 
 // The user INI file and the shared INI file.
 std::string user_ini();

@@ -92,6 +92,7 @@ TEST_F(MainWindowTest, SettingsReadTheirDefaultsAndOddValues) {
 
 TEST_F(MainWindowTest, CloseWritesTheWholeSectionWithItsDefaults) {
   make_shell().SHOW();
+  EXPECT_TRUE(shell::oDrucker.has_value());
   open("WEITERETK25");
   open("BLATTSCHNITT");
   const std::string ansicht = shell::placement_text(library::window_placement(*shell_));
@@ -106,6 +107,7 @@ TEST_F(MainWindowTest, CloseWritesTheWholeSectionWithItsDefaults) {
   flush_deletes();
   EXPECT_EQ(shell::oShell, nullptr);
   EXPECT_EQ(shell::oMeldung, nullptr);
+  EXPECT_FALSE(shell::oDrucker.has_value());
 }
 
 TEST_F(MainWindowTest, AnsweringNoKeepsTheProgramRunning) {

@@ -53,6 +53,7 @@ WINSHELL::WINSHELL(const QString& toolbar_bitmap) {
   status_->TIMEOUT(7);
 
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+  oDrucker.emplace();
   registry_.clear();
   oAktivesSubfenster = nullptr;
 
@@ -254,6 +255,7 @@ void WINSHELL::AUFRAEUMEN() {
   if (menu_) menu_->DESTROY();
   registry_.clear();
   PROFIL.aFarbPinsel = {};
+  oDrucker.reset();
   if (meldung_) meldung_->DESTROY();
   if (oShell == this) oShell = nullptr;
   oKoordMaske = nullptr;
