@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/register/globals.h"
 #include "library/functions/ini_func.h"
 #include "shell/start/app_start.h"
 #include "shell/start/getpfade.h"
 #include "shell_fixture.h"
+#include "support/register_fixture.h"
 
 namespace bx::test {
 namespace {
@@ -192,6 +194,39 @@ TEST_F(AppStartTest, MissingRegisterEndsTheProgramWithoutQuestion) {
   ASSERT_EQ(boxes.size(), 1u);  // the table box; the close asked nothing
   EXPECT_EQ(library::GETINISTRING("Config", "EndeNachfrage", user() + "blattix.ini"), "F");
   EXPECT_EQ(shell::oShell, nullptr);
+}
+
+TEST_F(AppStartTest, NormalStartOpensTheRegisterThenTheMaskThenTheWindowsOfTheLastRun) {
+  RegisterFixture reg;
+  installation.program_data = reg.data().string() + "/";
+  ASSERT_TRUE(getpfade());
+  ASSERT_TRUE(library::WRITEINISTRING("Config", "FensOffen", "BLATTSCHNITT  STEUER FOO", user() + "blattix.ini"));
+  ASSERT_TRUE(library::WRITEINISTRING("Config", "Begruessung", "F", user() + "blattix.ini"));
+  shell::reset_shell_globals();
+
+  std::vector<std::string> steps;
+  std::vector<std::unique_ptr<TestWindow>> windows;
+  shell::StartOptions options;
+  options.installation = installation;
+  options.command_line = {"blattix"};
+  options.run_event_loop = false;
+  options.on_main_window = [&](shell::WINSHELL& w) {
+    for (const char* kind : {"BLATTSCHNITT", "STEUER", "VIERBLATT"})
+      w.set_opener(kind, [&steps, &windows, kind] {
+        steps.push_back(kind);
+        windows.push_back(std::make_unique<TestWindow>(kind));
+      });
+  };
+  options.create_mask = [&](shell::WINSHELL& w) {
+    // The register is open by now, and the greeting time is over.
+    EXPECT_TRUE(w.isEnabled());
+    steps.push_back(core::oDbTk25 && core::oDbLokal ? "mask" : "register not open");
+  };
+  EXPECT_EQ(shell::APP_START(options), 0);
+  EXPECT_EQ(steps, (std::vector<std::string>{"mask", "BLATTSCHNITT", "STEUER"}));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_FALSE(core::oDbTk25);  // closed with the main window
+  windows.clear();
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ int APP_START(const StartOptions& options) {
     shell->PROBEENDEN();
     return 1;
   }
-  // The coordinate mask takes the client area here once it is part of the program.
+  if (options.create_mask) options.create_mask(*shell);
   shell->FENSTEROEFFNEN();
   if (options.run_event_loop && shell->isVisible()) QApplication::exec();
   return 0;

@@ -22,6 +22,9 @@ struct StartOptions {
   std::function<bool()> maintenance;
   // Called once the main window exists (installs window openers and commands).
   std::function<void(WINSHELL&)> on_main_window;
+  // Creates and shows the coordinate mask in the main window, after the register is open and
+  // before the windows of the last run are reopened.
+  std::function<void(WINSHELL&)> create_mask;
   bool run_event_loop = true;
 };
 
