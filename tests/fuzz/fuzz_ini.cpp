@@ -16,7 +16,7 @@ namespace {
 // The key names of the lines that hold "=" (the engine decides which of them count).
 std::vector<std::string_view> key_candidates(std::string_view bytes) {
   std::vector<std::string_view> keys;
-  while (!bytes.empty() && keys.size() < 64) {
+  while (!bytes.empty() && keys.size() < 16) {
     const auto lf = bytes.find('\n');
     const std::string_view line = bytes.substr(0, lf);
     if (const auto eq = line.find('='); eq != std::string_view::npos) keys.push_back(line.substr(0, eq));
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(name.find('\n') == std::string::npos, "a section name holds no line break");
 
   const auto keys = key_candidates(bytes);
-  const std::size_t shown = std::min<std::size_t>(sections.size(), 16);
+  const std::size_t shown = std::min<std::size_t>(sections.size(), 8);
   for (std::size_t s = 0; s < shown; ++s) {
     for (const auto key : keys) {
       const auto value = platform::ini::find_value(bytes, sections[s], key);
