@@ -191,7 +191,16 @@ class GRAPHICS {
 
   // text and fonts (canvas_text.cpp)
 
-  // gradients (canvas_gradients.cpp)
+  // gradients (canvas_gradients.cpp): from the background colour toward the gradient colour;
+  // intensity 0 to 20 (below 0.1 a plain fill), direction 0 to 3 for linear gradients, spot types
+  // 0 to 3 linear and 4 to 7 a spot in a corner (see objects/gradient_objects.h).
+  GRAPHICS& PAINTGRADIENTCANVAS(double fIntensity = 6.0, int nDirection = 0);
+  GRAPHICS& PAINTGRADIENTAREA(double x, double y, double w, double h, double fIntensity = 6.0, int nOrigin = 0,
+                              int nDirection = 0);
+  GRAPHICS& PAINTSPOTCANVAS(double fIntensity = 6.0, int nType = 7);
+  // PAINTSPOTCANVAS clipped to a rectangle; the clip rectangle is put back afterwards.
+  GRAPHICS& PAINTSPOTAREA(double x, double y, double w, double h, double fIntensity = 6.0, int nOrigin = 0,
+                          int nType = 7);
 
   // ellipses and arcs (canvas_ellipses.cpp). Radii, sizes and corner sizes in world units;
   // angles in degrees from straight up toward the right, the part running clockwise from the
