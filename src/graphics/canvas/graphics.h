@@ -41,6 +41,8 @@
 #include "graphics/shape/shape_types.h"
 #include "platform/qt/gdi/image_dc.h"
 
+class QWidget;
+
 namespace bx::graphics {
 
 class SHAPEHANDLE;
@@ -259,6 +261,12 @@ class GRAPHICS {
   GRAPHICS& PAINTBEZIER(const PointList& aPoints, bool lSmooth = false, std::uint16_t nFill = 0);
 
   // control backdrops (canvas_controls.cpp)
+  // A shape behind a control of a window, centred on it and larger than it, drawn in pixels of
+  // the drawing area with the current line and fill settings: nForm 0 rounded rectangle, 1
+  // ellipse through the control's corners, 2 circle around it, 3 star of 6 points, 4 star of 12
+  // points, other values nothing. nFill 1 fills the shape. Nothing is drawn on other devices than
+  // windows, nor for a control without an owner window; the world system stays as it was.
+  GRAPHICS& PAINTCONTROL(const QWidget& oControl, int nForm, int nFill);
 
   // shapefile layers (shape/canvas_shapes.cpp). The methods that open, set up or query a layer
   // make the layer registry on their first call; the others act only on an existing one.
