@@ -1,6 +1,7 @@
 // Pictures drawn on the canvas.
 
 #include "graphics/canvas/graphics.h"
+#include "graphics/objects/metafile_object.h"
 #include "graphics/objects/picture_objects.h"
 
 namespace bx::graphics {
@@ -34,6 +35,15 @@ GRAPHICS& GRAPHICS::PAINTBMPSTRETCHED(double nX, double nY, double nWidth, doubl
 GRAPHICS& GRAPHICS::PAINTBMPDIRECT(double nX, double nY, double nWidth, double nHeight, const std::string& cFile,
                                    int nAnchor) {
   return draw_new<OBJECTDIRECTBMP>(nX, nY, nWidth, nHeight, cFile, nAnchor);
+}
+
+GRAPHICS& GRAPHICS::PAINTENHMETAAREA(double nX, double nY, double nWidth, double nHeight, const std::string& cFile,
+                                     int nAnchor) {
+  return draw_new<OBJECTENHMETA>(nX, nY, nWidth, nHeight, cFile, nAnchor);
+}
+
+GRAPHICS& GRAPHICS::PAINTENHMETACANVAS(const std::string& cFile) {
+  return draw_new<OBJECTENHMETA>(0, 0, 0, 0, cFile, 0);
 }
 
 }  // namespace bx::graphics

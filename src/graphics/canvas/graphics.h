@@ -250,6 +250,11 @@ class GRAPHICS {
   // A picture file at its natural size for the device's resolution, or stretched to a world size.
   GRAPHICS& PAINTBMPDIRECT(double nX, double nY, double nWidth, double nHeight, const std::string& cFile,
                            int nAnchor = 0);
+  // A vector picture file (written by GENHMETAFILE) played into the world area placed by
+  // nAnchor, or into the whole drawing area (also when nWidth or nHeight is 0).
+  GRAPHICS& PAINTENHMETAAREA(double nX, double nY, double nWidth, double nHeight, const std::string& cFile,
+                             int nAnchor = 0);
+  GRAPHICS& PAINTENHMETACANVAS(const std::string& cFile);
 
   // splines and Bezier curves (canvas_curves.cpp)
   // The smoothing spline through {x, y} or {x, y, sigma} points: fSmooth 0 interpolates, -1

@@ -10,6 +10,7 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPicture>
 #include <QPen>
 #include <QPolygon>
 
@@ -619,6 +620,21 @@ void Dc::copy_block(int x, int y, int cx, int cy, Dc& src, int sx, int sy, std::
 
 QPen Dc::qt_pen() const { return to_qpen(pen_); }
 QBrush Dc::qt_brush() const { return to_qbrush(brush_, bk_mode_, bk_color_); }
+
+void Dc::play_picture(const QPicture& picture, int x, int y, int cx, int cy) {
+  log("PlayEnhMetaFile", {x, y, cx, cy});
+  const QRect frame = picture.boundingRect();
+  if (cx <= 0 || cy <= 0 || frame.width() <= 0 || frame.height() <= 0) return;
+  const SurfacePoint top_left = to_surface(x, std::int64_t{y} + cy - 1);
+  if (std::llabs(top_left.y) > (std::int64_t{1} << 30)) return;
+  with_painter([&](QPainter& p) {
+    if (clip_) p.setClipRect(*clip_);
+    p.translate(static_cast<double>(top_left.x), static_cast<double>(top_left.y));
+    p.scale(static_cast<double>(cx) / frame.width(), static_cast<double>(cy) / frame.height());
+    p.translate(-frame.left(), -frame.top());
+    p.drawPicture(0, 0, picture);
+  });
+}
 
 RecordingDc::RecordingDc(DcRecorder& r, std::string tag, int y_base, int dpi) : Dc(y_base), dpi_(dpi) {
   attach_recorder(&r, std::move(tag));

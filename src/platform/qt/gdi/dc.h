@@ -30,6 +30,7 @@
 class QBrush;
 class QPainter;
 class QPen;
+class QPicture;
 class QImage;
 
 namespace bx::platform {
@@ -120,6 +121,9 @@ class Dc {
   // The same block copy, except that source pixels of the colour `transparent` leave the
   // destination as it is (TransparentBlt).
   void transparent_blt(int x, int y, int cx, int cy, Dc& src, int sx, int sy, ColorRef transparent);
+  // Plays a recorded picture, its bounding rectangle stretched onto the cx x cy rectangle whose
+  // lower-left pixel is logical (x, y) (PlayEnhMetaFile).
+  void play_picture(const QPicture& picture, int x, int y, int cx, int cy);
 
   // Curved figures, flood fill and stretched copies (dc_figures.cpp). Boxes are given by two
   // logical corners like rectangles. Arc, chord and pie run from the radial through the start
