@@ -84,6 +84,12 @@ TEST(Pictures, OwnSizeWhateverTheWorldScaleAndPlacedByTheAnchor) {
   GRAPHICS g2(dev2);
   g2.SETWORLDSYSTEM(2.0, 2.0).PAINTBMPSTRETCHED(5, 5, 0, 30, BitmapObject{&picture}, 8);
   EXPECT_EQ(pixel(dev2.image(), 10, 79 - 15), kRed);  // lower-left at (10, 10), 6 high
+
+  // Anchor 101 is the whole-area mode: own size at the device point of world (0, 0).
+  FakeImageDevice dev3(2, {100, 80});
+  GRAPHICS g3(dev3);
+  g3.SETWORLDORIGIN(3, 4).SETWORLDSYSTEM(2.0, 2.0).PAINTBMPORIGINAL(20, 15, BitmapObject{&picture}, 101);
+  EXPECT_EQ(pixel(dev3.image(), 3, 79 - 4 - 5), kRed);
 }
 
 TEST(Pictures, StretchedToAWorldSizeAndOverTheWholeArea) {
