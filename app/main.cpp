@@ -16,6 +16,7 @@
 
 #include "core/maintenance/makedatabase.h"
 #include "core/services.h"
+#include "mask/koordmaske/shell_host.h"
 #include "platform/qt/qtext.h"
 #include "platform/text/cp1252.h"
 #include "shell/start/app_start.h"
@@ -103,5 +104,6 @@ int main(int argc, char** argv) {
   options.toolbar_bitmap = bx::platform::to_qstring(data + "bitmaps/toolbar.png");
   options.command_line = std::move(command_line);
   options.maintenance = [&settings] { return bx::core::MAKEDATABASE(settings); };
+  options.create_mask = [](bx::shell::WINSHELL& shell) { bx::mask::make_koordmaske(shell); };
   return bx::shell::APP_START(options);
 }

@@ -21,6 +21,7 @@
 #include "core/register/open_close.h"
 #include "library/functions/ini_func.h"
 #include "mask/koordmaske/dtakoordmaske.h"
+#include "shell/registry/key_forwarding.h"
 #include "mask/mask_fixture.h"
 #include "platform/qt/qtext.h"
 #include "platform/text/blanks.h"
@@ -80,6 +81,8 @@ class KoordMaskeFullRegister : public ::testing::Test {
   std::string text(std::string_view name) { return platform::from_qstring(mask_->edit(name)->text()); }
 
   QApplication& app_ = test::qt_app();
+  // Released keys of text controls reach the window's TASTE, as in the program.
+  shell::KeyForwarder keys_;
   test::FakeServices ui_;
   test::FakeModalDialogs modal_;
   test::FakeMaskHost host_;

@@ -20,6 +20,7 @@
 #include "library/functions/ini_func.h"
 #include "library/statusbar/statusbar2.h"
 #include "mask/koordmaske/dtakoordmaske.h"
+#include "shell/registry/key_forwarding.h"
 #include "mask/mask_fixture.h"
 #include "platform/qt/qtext.h"
 #include "platform/text/cp1252.h"
@@ -111,6 +112,8 @@ class KoordMaskeTest : public test::PositionRegister {
   QBrush brush(std::string_view name) { return feld(name).palette().brush(QPalette::Base); }
 
   QApplication& app_ = test::qt_app();
+  // Released keys of text controls reach the window's TASTE, as in the program.
+  shell::KeyForwarder keys_;
   test::FakeMaskHost host_;
   FakeRechner rechner_;
   QWidget top_;

@@ -13,6 +13,7 @@
 #include "core/position/berechnen.h"
 #include "core/position/kartenparameter.h"
 #include "mask/koordmaske/dtakoordmaske.h"
+#include "shell/registry/key_forwarding.h"
 #include "mask/mask_fixture.h"
 #include "platform/qt/qtext.h"
 #include "platform/text/cp1252.h"
@@ -67,6 +68,8 @@ class KoordMaskeSearchTest : public test::PositionRegister {
   std::string text(std::string_view name) { return platform::cp1252_to_utf8(platform::from_qstring(mask_->edit(name)->text())); }
 
   QApplication& app_ = test::qt_app();
+  // Released keys of text controls reach the window's TASTE, as in the program.
+  shell::KeyForwarder keys_;
   test::FakeModalDialogs modal_;
   test::FakeMaskHost host_;
   QWidget top_;

@@ -96,10 +96,7 @@ DTAKOORDMASKE::DTAKOORDMASKE(QWidget* owner, MaskHost& host, Berechnen berechnen
   for (const auto& entry : controls().entries())
     if (auto* e = qobject_cast<QLineEdit*>(entry.widget)) {
       QObject::connect(e, &QLineEdit::textChanged, this, [this, e] { EDITCHANGE(*e); });
-      if (!e->isReadOnly()) continue;
-      e->installEventFilter(this);  // keys of the read-only fields reach TASTE too
     }
-  BEZUGANSCHRIFT->installEventFilter(this);
   QObject::connect(FILTER1, &QRadioButton::clicked, this, [this] { host_.ORTSFILTER(1); });
   QObject::connect(FILTER2, &QRadioButton::clicked, this, [this] { host_.ORTSFILTER(2); });
   BUTBERECHNEN_BUTTON->set_action([this] { BUTBERECHNEN(); });
@@ -118,6 +115,11 @@ DTAKOORDMASKE::DTAKOORDMASKE(QWidget* owner, MaskHost& host, Berechnen berechnen
     AKTUALISIEREN();
   }
   _OEINGABEFELD = nullptr;
+}
+
+DTAKOORDMASKE::DTAKOORDMASKE(QWidget* owner, std::unique_ptr<MaskHost> host, Berechnen berechnen)
+    : DTAKOORDMASKE(owner, *host, std::move(berechnen)) {
+  owned_host_ = std::move(host);
 }
 
 DTAKOORDMASKE::~DTAKOORDMASKE() {
@@ -179,7 +181,6 @@ bool DTAKOORDMASKE::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::FocusOut:
         if (auto* e = qobject_cast<QLineEdit*>(w)) EDITFOCUSCHANGE(*e, event->type() == QEvent::FocusIn);
         break;
-      case QEvent::KeyRelease: TASTE(*w, *static_cast<QKeyEvent*>(event)); break;
       default: break;
     }
   }

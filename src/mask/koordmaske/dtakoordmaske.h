@@ -3,15 +3,18 @@
 // coordinate pair, a sheet number or name, a place name or a municipality id into one of twelve
 // input fields; the mask has the register core compute the current position from it, shows the
 // position in its fields and tells every other window to refresh. It lies in the main window's
-// client area and is not a registered child window.
+// client area and is not a registered child window; it answers the shell's protocol all the same
+// (refresh, colours, tool tips, help, size, released keys of its text controls).
 
 #include <QObject>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "mask/koordmaske/dtakoordmaske_ui.h"
 #include "mask/koordmaske/mask_host.h"
+#include "shell/registry/child_window.h"
 
 class QKeyEvent;
 class QLineEdit;
@@ -25,16 +28,20 @@ std::string_view eingabe_partner(std::string_view cName);
 // Whether two names belong to the same input group (a pair, or one single field).
 bool gleiche_gruppe(std::string_view a, std::string_view b);
 
-class DTAKOORDMASKE : public DTAKOORDMASKE_UI {
+class DTAKOORDMASKE : public DTAKOORDMASKE_UI, public shell::ChildWindow {
  public:
   // INIT: builds the form on owner, announces itself to the host, loads the profile (place
   // filter, start sheet computed), applies colours, size and tool tips and shows the start sheet.
   DTAKOORDMASKE(QWidget* owner, MaskHost& host, Berechnen berechnen);
+  // The same with a host that the mask keeps for its lifetime.
+  DTAKOORDMASKE(QWidget* owner, std::unique_ptr<MaskHost> host, Berechnen berechnen);
   // DESTROY: saves the profile.
   ~DTAKOORDMASKE() override;
 
+  QWidget& widget() override { return *this; }
+
   // Writes the current position into the inputs, the two strip labels and the outputs.
-  void AKTUALISIEREN();
+  void AKTUALISIEREN() override;
   // Computes the position from the pending input field.
   void WERTEBERECHNEN();
   // The compute button: hides the open message boxes, then computes.
@@ -46,16 +53,16 @@ class DTAKOORDMASKE : public DTAKOORDMASKE_UI {
   void CONTROLSEIN();
   void CONTROLSAUS();
   // A released key of a text control: Return after an edit computes.
-  void TASTE(QWidget& oControl, QKeyEvent& oKey);
+  void TASTE(QWidget& oControl, QKeyEvent& oKey) override;
 
   // Profile and appearance.
   void PROFILLADEN();
   void PROFILSICHERN();
   void SETFILTERBUTTONS();
-  void FARBENNEU();
-  void TOOLTIPNEU();
-  void HILHANDBUCHSENSITIV();
-  void GROESSENEU();
+  void FARBENNEU() override;
+  void TOOLTIPNEU() override;
+  void HILHANDBUCHSENSITIV() override;
+  void GROESSENEU() override;
   void PAINT() override;
 
   // The searches after a sheet or place input; each may replace the position by a choice.
@@ -91,6 +98,7 @@ class DTAKOORDMASKE : public DTAKOORDMASKE_UI {
   void ort_waehlen(const std::string& cOrt, const std::string& cBreite, const std::string& cLaenge,
                    const std::string& cId);
 
+  std::unique_ptr<MaskHost> owned_host_;
   MaskHost& host_;
   Berechnen berechnen_;
 

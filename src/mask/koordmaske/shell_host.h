@@ -1,0 +1,41 @@
+#pragma once
+// The main window as the coordinate mask's host: the program settings of PROFIL, the place
+// filter, the refresh of all windows, the message object's boxes, the client area and the user
+// INI file. With make_koordmaske the start-up creates the program's one mask.
+
+#include "mask/koordmaske/mask_host.h"
+
+namespace bx::shell {
+class WINSHELL;
+}
+
+namespace bx::mask {
+
+class ShellMaskHost final : public MaskHost {
+ public:
+  explicit ShellMaskHost(shell::WINSHELL& shell) : shell_(shell) {}
+  void set_mask(DTAKOORDMASKE* mask) override;
+  const MaskSettings& settings() const override;
+  int nOrtsFilter() const override { return filter_; }
+  // Filters the place table (1 main places, 2 place parts) and sets the mask's buttons when the
+  // filter changes.
+  void ORTSFILTER(int nFilter) override;
+  void ALLEAKTUALISIEREN() override;
+  void hide_messages() override;
+  // The help display comes with the help commands; until then a request is refused with a sound.
+  void show_help(std::string_view topic) override;
+  QRect mask_area() const override;
+  std::string user_ini() const override;
+
+ private:
+  shell::WINSHELL& shell_;
+  DTAKOORDMASKE* mask_ = nullptr;
+  int filter_ = 0;
+  mutable MaskSettings settings_;
+};
+
+// Creates the coordinate mask in the main window's client area, on the open register: it
+// restores the place filter and computes the stored start sheet.
+DTAKOORDMASKE& make_koordmaske(shell::WINSHELL& shell);
+
+}  // namespace bx::mask

@@ -1,0 +1,74 @@
+// The coordinate mask in the main window, as the start creates it on the open register.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <filesystem>
+
+#include "core/position/kartenparameter.h"
+#include "core/register/globals.h"
+#include "library/functions/ini_func.h"
+#include "mask/koordmaske/dtakoordmaske.h"
+#include "mask/koordmaske/shell_host.h"
+#include "shell/globals.h"
+#include "shell/main/winshell.h"
+#include "support/fake_clock.h"
+#include "support/fake_sound.h"
+#include "support/fake_ui.h"
+#include "support/position_register.h"
+#include "support/qt_app.h"
+
+namespace bx::mask {
+namespace {
+
+class KoordMaskeInShell : public test::PositionRegister {
+ protected:
+  KoordMaskeInShell() {
+    shell::reset_shell_globals();
+    shell::PFADE.cBenutzer = shell::PFADE.cIndex = home_.folder();
+    std::filesystem::create_directories(home_.path() / "UserData");
+  }
+  ~KoordMaskeInShell() override {
+    shell_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shell::reset_shell_globals();
+  }
+
+  QApplication& app_ = test::qt_app();
+  test::TempDir home_;
+  test::FakeClock clock_;
+  test::FakeSound sound_;
+  test::FakeModalDialogs dialogs_;
+  std::unique_ptr<shell::WINSHELL> shell_;
+};
+
+TEST_F(KoordMaskeInShell, TheStartPutsTheMaskIntoTheClientAreaWithItsProfile) {
+  library::WRITEINISTRING("KoordMaske", "Filter", "2", shell::user_ini());
+  library::WRITEINISTRING("KoordMaske", "BlattNummer", "5026", shell::user_ini());
+  shell_ = std::make_unique<shell::WINSHELL>();
+  DTAKOORDMASKE& mask = make_koordmaske(*shell_);
+  EXPECT_EQ(shell::oKoordMaske, &mask);
+  EXPECT_EQ(mask.parentWidget(), &shell_->client_area());
+  EXPECT_EQ(mask.geometry(), shell_->client_area().rect());
+  EXPECT_EQ(mask.edit("BLATTNUMMER")->text(), QStringLiteral("5026"));
+  EXPECT_EQ(core::DBLOKAL::nLetzterFilter, 2);
+  EXPECT_TRUE(mask.FILTER2->isChecked());
+
+  // A refresh of all windows reaches the mask.
+  core::KARTENPARAMETER.cBlattName1 = "Anders";
+  shell_->ALLEAKTUALISIEREN();
+  EXPECT_EQ(mask.edit("BLATTNAME")->text(), QStringLiteral("Anders"));
+
+  // The main window's clean-up closes the mask, which stores its profile.
+  core::KARTENPARAMETER.cBlattNummer1 = "5024";
+  shell_.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(shell::oKoordMaske, nullptr);
+  EXPECT_EQ(library::GETINISTRING("KoordMaske", "BlattNummer", shell::user_ini()), "5024");
+  EXPECT_EQ(library::GETINISTRING("KoordMaske", "Filter", shell::user_ini()), "2");
+}
+
+}  // namespace
+}  // namespace bx::mask
