@@ -38,7 +38,7 @@ void GRAPHICS::init() {
   _NFILLHATCHCOL = CHANGENUM2RGB(16);
   _AFILLPATTERN.fill(CHANGENUM2BGR(15));
   INTERNSETDEVPAR();
-  // The default font (face 32, 10 x 10) is made by the text group once it is present.
+  SETSTRINGFONT(32.0, 10.0, 10.0, 0.0, 0.0, 0.0);
 }
 
 GRAPHICS::~GRAPHICS() {

@@ -191,7 +191,35 @@ class GRAPHICS {
   // Puts the saved area at a place; nothing while nothing is saved.
   GRAPHICS& PAINTSAVEDAREA(double x, double y, double w, double h, int nOrigin = 0);
 
-  // text and fonts (canvas_text.cpp)
+  // text and fonts (canvas_text.cpp). Texts are CP1252 bytes. The font state: face name or
+  // pitch-and-family number, width and height in the unit of the size mode (0 a 640 x 480 area,
+  // 1 world units, 2 pixels, 3 per mille of the area, 4 a 560 x 560 area, 5 points), design code
+  // (1000 strike-out + 100 underline + 10 italic + 1 light or 2 bold), angle in degrees, quality.
+  // Each argument given replaces its part of the state; the font is made anew on every call.
+  using FontFace = std::variant<double, std::string>;
+  GRAPHICS& SETSTRINGFONT(std::optional<FontFace> uFace = {}, std::optional<double> fWidth = {},
+                          std::optional<double> fHeight = {}, std::optional<double> nDesign = {},
+                          std::optional<double> nRespond = {}, std::optional<double> fAngle = {},
+                          std::optional<double> nQuality = {});
+  GRAPHICS& INTERNGENSTRINGFONT();
+  // nBkMode 10 leaves the background visible; any other value fills the text cell.
+  GRAPHICS& PAINTSTRING(double x, double y, std::string_view cText, int nOrigin = 0, int nBkMode = 10);
+  // Width and height of a text in world units with the current font and angle.
+  double GETSTRINGWIDTH(std::string_view cText);
+  double GETSTRINGHEIGHT(std::string_view cText);
+  // Shadow distance (pixels; negative: per cent of the character height), colour and direction
+  // (2, 4 lower left; 1, 5 upper left; 3, 6 upper right; any other lower right). In
+  // black-and-white mode the colour stays.
+  GRAPHICS& SETSTRINGSHADOW(double fDistance, const ColourArg& uColour, int nDirection);
+  // The text and a shadow copy, (x, y) midway between them.
+  GRAPHICS& PAINTSTRINGSHADOW(double x, double y, std::string_view cText, int nOrigin = 0);
+  // The text over a run of shadow copies from the shadow position toward it.
+  GRAPHICS& PAINTSTRING3D(double x, double y, std::string_view cText, int nOrigin = 0);
+  GRAPHICS& PAINTSTRINGRING(double x, double y, double fRadius, double fAngle, int nPlacement = 2, int nSense = 3,
+                            std::string_view cText = {}, int nOrigin = kAnchorCentre);
+  // Half the shadow distance in pixels, and the shadow (or text) point for an offset u in pixels.
+  double shadow_half_distance() const;
+  std::pair<double, double> shadow_point(double x, double y, double u, bool shadow) const;
 
   // gradients (canvas_gradients.cpp): from the background colour toward the gradient colour;
   // intensity 0 to 20 (below 0.1 a plain fill), direction 0 to 3 for linear gradients, spot types
@@ -382,7 +410,7 @@ class GRAPHICS {
   // Save image of SETSAVEAREA and its context.
   std::unique_ptr<QImage> _PSAVEBMP;
   std::unique_ptr<platform::ImageDc> _PSAVEMEMDC;
-  std::optional<QFont> _PFONT;  // the current font, made by SETSTRINGFONT
+  std::optional<platform::Font> _PFONT;  // the current font, made by SETSTRINGFONT
   std::array<std::uint32_t, 64> _AFILLPATTERN{};  // BGR values, bottom row first
   float _R4TOP = 0.0f;
   float _R4BOTTOM = 0.0f;

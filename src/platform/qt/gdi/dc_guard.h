@@ -42,6 +42,14 @@ class DcGuard {
     undo_.push_back([this, old = dc_.set_text_color(c)] { dc_.set_text_color(old); });
     return *this;
   }
+  DcGuard& font(const Font& f) {
+    undo_.push_back([this, old = dc_.select_font(f)] { dc_.select_font(old); });
+    return *this;
+  }
+  DcGuard& text_align(int align) {
+    undo_.push_back([this, old = dc_.set_text_align(align)] { dc_.set_text_align(old); });
+    return *this;
+  }
   Dc& dc() { return dc_; }
 
  private:
