@@ -326,6 +326,19 @@ TEST_F(KoordMaskeTest, NewColoursReachEveryFieldTheHighlightAndTheComputeButton)
   EXPECT_EQ(mask_->BUTBERECHNEN_BUTTON->BACKGROUND().color(), QColor(10, 20, 30));
 }
 
+TEST_F(KoordMaskeTest, TheBackgroundIsPlainWithoutGradientStrengthAndShadedWithIt) {
+  make_mask();
+  const QImage& img = mask_->screen_image();
+  const QPoint a(2, 2), b(img.width() - 3, img.height() - 3);
+  host_.settings_.nGradient = 0;
+  mask_->PAINTNEW();
+  EXPECT_EQ(QColor(img.pixel(a)), host_.settings_.background);
+  EXPECT_EQ(QColor(img.pixel(b)), host_.settings_.background);
+  host_.settings_.nGradient = 20;
+  mask_->PAINTNEW();
+  EXPECT_NE(img.pixel(a), img.pixel(b)) << "the spot shades the background from corner to corner";
+}
+
 TEST_F(KoordMaskeTest, ToolTipsFollowTheSwitchOnEveryControl) {
   make_mask();
   host_.settings_.lTooltip = false;

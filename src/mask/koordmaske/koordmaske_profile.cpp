@@ -71,12 +71,12 @@ void DTAKOORDMASKE::HILHANDBUCHSENSITIV() { host_.show_help("a_koordinatenmaske"
 
 void DTAKOORDMASKE::GROESSENEU() { setGeometry(host_.mask_area()); }
 
-// The background in colour 4; the gradient towards colour 5 waits for the canvas's gradient fill.
 void DTAKOORDMASKE::PAINT() {
   if (isMinimized() || isHidden()) return;
   const MaskSettings& s = host_.settings();
   _OGRAPHICS->SETBACKGROUNDCOLOR(colour(s.background));
   _OGRAPHICS->SETGRADIENTCOLOR(colour(s.gradient));
+  _OGRAPHICS->PAINTSPOTCANVAS(s.nGradient, s.nGradDir);
 }
 
 }  // namespace bx::mask
