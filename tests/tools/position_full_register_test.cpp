@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <set>
 
 #include "core/geodesy/conversions.h"
-#include "core/maintenance/makedatabase.h"
 #include "core/position/berechnen.h"
 #include "core/position/kartenparameter.h"
 #include "core/position/number_text.h"
@@ -16,8 +14,8 @@
 #include "csv.h"
 #include "platform/text/cp1252.h"
 #include "platform/trafo/trafolib.h"
-#include "source_writer.h"
 #include "support/fake_services.h"
+#include "support/full_register.h"
 #include "support/paths.h"
 
 namespace bx::tools {
@@ -34,14 +32,9 @@ class PositionOnFullRegister : public ::testing::Test {
     const auto sources = test::register_sources_dir();
     if (sources.empty()) return;
     ASSERT_TRUE(platform::setdllinit()) << platform::geterrorcode();
-    tables_ = std::make_unique<test::TempDir>();
-    data_ = std::make_unique<test::TempDir>();
-    std::vector<SourceTable> converted;
     std::string error;
-    ASSERT_TRUE(convert_register(sources, tables_->path(), converted, error)) << error;
-    std::ofstream(data_->path() / std::string(core::kTargetMarker)) << "";
-    const test::FakeServices ui;
-    ASSERT_TRUE(core::MAKEDATABASE({tables_->path(), data_->path(), "BLATTIX"}));
+    folder_ = test::full_register_folder(error);
+    ASSERT_FALSE(folder_.empty()) << error;
     tk25_ = std::make_unique<CsvFile>(read_csv(sources / "tk25.csv"));
     orte_ = std::make_unique<CsvFile>(read_csv(sources / "orte.csv"));
     ortsteile_ = std::make_unique<CsvFile>(read_csv(sources / "ortsteile.csv"));
@@ -50,13 +43,11 @@ class PositionOnFullRegister : public ::testing::Test {
     tk25_.reset();
     orte_.reset();
     ortsteile_.reset();
-    data_.reset();
-    tables_.reset();
   }
   void SetUp() override {
-    if (!data_) GTEST_SKIP() << "the register sources (../shared/data/register) are absent";
+    if (folder_.empty()) GTEST_SKIP() << "the register sources (../shared/data/register) are absent";
     core::DBLOKAL::nLetzterFilter = 0;
-    ASSERT_TRUE(core::DBOEFFNEN({data_->folder(), data_->folder(), "BLATTIX"}));
+    ASSERT_TRUE(core::DBOEFFNEN({folder_, folder_, "BLATTIX"}));
     core::oDbLokal->FILTERTYP(1);
     ui.hints.clear();
   }
@@ -74,7 +65,7 @@ class PositionOnFullRegister : public ::testing::Test {
     return {};
   }
 
-  static inline std::unique_ptr<test::TempDir> tables_, data_;
+  static inline std::string folder_;
   static inline std::unique_ptr<CsvFile> tk25_, orte_, ortsteile_;
   test::FakeServices ui;
 };
