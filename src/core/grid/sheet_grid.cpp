@@ -147,10 +147,17 @@ void KARTEN(double fLaenge, double fBreite, std::vector<std::string>& aNummern,
   const std::int32_t lon = whole(fLaenge);
   const std::int32_t lat = whole(fBreite);
   oDbTk25->set_order(kTk25Nummer);
-  // The edges grow to the east and fall to the south: past the point nothing more matches.
-  for (std::size_t c = 0; c < kSheets && kColumnEdges[c] <= lon; ++c) {
+  // The edges grow to the east and fall to the south: the first column and row that can hold
+  // the point are found by bisection, and past the point nothing more matches.
+  const auto first_column = static_cast<std::size_t>(
+      std::partition_point(kColumnEdges.begin() + 1, kColumnEdges.end(), [lon](std::int32_t e) { return e < lon; }) -
+      (kColumnEdges.begin() + 1));
+  const auto first_row = static_cast<std::size_t>(
+      std::partition_point(kRowEdges.begin() + 1, kRowEdges.end(), [lat](std::int32_t e) { return e > lat; }) -
+      (kRowEdges.begin() + 1));
+  for (std::size_t c = first_column; c < kSheets && kColumnEdges[c] <= lon; ++c) {
     if (lon > kColumnEdges[c + 1]) continue;
-    for (std::size_t r = 0; r < kSheets && kRowEdges[r] >= lat; ++r) {
+    for (std::size_t r = first_row; r < kSheets && kRowEdges[r] >= lat; ++r) {
       if (lat < kRowEdges[r + 1]) continue;
       const std::string nummer = four_digits(static_cast<std::int32_t>(r * 100 + c));
       if (std::find(aNummern.begin(), aNummern.end(), nummer) != aNummern.end()) continue;

@@ -53,7 +53,20 @@ constexpr Substitution make_substitution() {
   return s;
 }
 
-constexpr Substitution kSubstitution = make_substitution();
+// The substitution as KRYPT applies it: for each of the 16 text positions of the selector cycle
+// a full code table, unmapped codes standing for themselves.
+constexpr std::array<std::array<std::uint8_t, 256>, 16> make_position_tables() {
+  const Substitution s = make_substitution();
+  std::array<std::array<std::uint8_t, 256>, 16> tables{};
+  for (std::size_t pos = 0; pos < 16; ++pos)
+    for (unsigned c = 0; c < 256; ++c) {
+      const std::uint8_t sub = s.code[c][kSelectors[pos] - 1];
+      tables[pos][c] = sub != 0 ? sub : static_cast<std::uint8_t>(c);
+    }
+  return tables;
+}
+
+constexpr auto kPositionTables = make_position_tables();
 
 std::size_t cut(std::string_view text) { return text.size() < kKryptMaxLength ? text.size() : kKryptMaxLength; }
 
@@ -61,12 +74,10 @@ std::size_t cut(std::string_view text) { return text.size() < kKryptMaxLength ? 
 
 std::string KRYPT(std::string_view cText) {
   const std::size_t n = cut(cText);
-  std::string out(cText.substr(0, n));
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(out[i]);
-    const std::uint8_t sub = kSubstitution.code[c][kSelectors[i % 16] - 1];
-    if (sub != 0) out[i] = static_cast<char>(sub);
-  }
+  std::string out(n, '\0');
+  char* const to = out.data();
+  for (std::size_t i = 0; i < n; ++i)
+    to[i] = static_cast<char>(kPositionTables[i % 16][static_cast<unsigned char>(cText[i])]);
   return out;
 }
 

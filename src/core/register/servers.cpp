@@ -41,6 +41,7 @@ DbServer& DbServer::INDEXCHECK() {
     if (!create_index(path, k.key_text, k.key, k.unique)) close();
     close_indexes();
   }
+  scrambled_.clear();
   return *this;
 }
 
@@ -50,12 +51,16 @@ DbServer& DbServer::INDEXOPEN() {
     const auto path = platform::resolve_file_nocase(platform::fs_path(index_folder_), stem + ".ntx");
     if (!open_index(path)) close();
   }
+  // Whether an index's keys are scrambled follows from its key text, decided once here.
+  scrambled_.clear();
+  for (std::size_t n = 1; n <= index_count(); ++n)
+    scrambled_.push_back(platform::cp1252_upper(key_text(n)).find("KRYPTS") != std::string::npos);
   return *this;
 }
 
 bool DbServer::SEEK(std::string_view uKey, bool lSoft) {
-  const std::string text = platform::cp1252_upper(key_text());
-  if (text.find("KRYPTS") != std::string::npos) return seek(KRYPTS(uKey), lSoft);
+  const std::size_t n = order();
+  if (n >= 1 && n <= scrambled_.size() && scrambled_[n - 1]) return seek(KRYPTS(uKey), lSoft);
   return seek(uKey, lSoft);
 }
 

@@ -36,7 +36,8 @@ class DbServer : public platform::Table {
   // Builds every index file of AINDEXDATEIEN that is missing, announcing each in the status bar.
   DbServer& INDEXCHECK();
   // Opens the index files in order. An index that cannot be opened closes the server: an order
-  // number must never select another index than its own.
+  // number must never select another index than its own. Notes for each open index whether its
+  // keys are scrambled (its key text uses KRYPTS).
   DbServer& INDEXOPEN();
   // Seeks a clear key in the current index, scrambled with KRYPTS when the index key is.
   bool SEEK(std::string_view uKey, bool lSoft = false);
@@ -49,6 +50,7 @@ class DbServer : public platform::Table {
 
  private:
   std::string index_folder_;
+  std::vector<bool> scrambled_;  // per open index (order n is element n - 1)
 };
 
 class DBTK25 : public DbServer {
