@@ -100,24 +100,6 @@ void append_utf16(std::string& out, char32_t c) {
   }
 }
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // Code points of a text in a code page; false when the code page cannot be read.
 bool decode(std::string_view text, int cp, std::u32string& out) {
   if (cp == kAnsiCodePage) {
@@ -147,7 +129,7 @@ bool encode(const std::u32string& text, int cp, std::string& out) {
     return true;
   }
   if (cp == kUtf8CodePage) {
-    for (char32_t c : text) append_utf8(out, c);
+    for (char32_t c : text) platform::append_utf8(out, c);
     return true;
   }
   const std::string name = iconv_name(cp);

@@ -81,6 +81,8 @@ struct Cp1252Literal {
 
 }  // namespace cp1252_detail
 
+// Appends the UTF-8 bytes of one Unicode code point.
+void append_utf8(std::string& out, char32_t c);
 // Converts CP1252 bytes to UTF-8.
 std::string cp1252_to_utf8(std::string_view cp1252);
 // Converts UTF-8 to CP1252; a character that CP1252 cannot hold becomes '?'.
