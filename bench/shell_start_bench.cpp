@@ -8,35 +8,18 @@
 #include <QApplication>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "core/maintenance/makedatabase.h"
 #include "library/functions/ini_func.h"
 #include "shell/globals.h"
 #include "shell/start/app_start.h"
+#include "scratch_register.h"
 #include "source_writer.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Scratch {
-  Scratch() : root(fs::temp_directory_path() / ("blattix-start-bench-" + std::to_string(getpid()))) {
-    fs::create_directories(root / "register");
-    fs::create_directories(root / "home");
-    std::ofstream(root / "register" / "BLATTIX.AEF") << "";
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  fs::path root;
-};
 
 void BM_StartToUsableMainWindow(benchmark::State& state) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -45,7 +28,8 @@ void BM_StartToUsableMainWindow(benchmark::State& state) {
   static char* argv[] = {name, nullptr};
   static QApplication app(argc, argv);
 
-  Scratch scratch;
+  bench::ScratchRegister scratch("blattix-start-bench");
+  std::filesystem::create_directories(scratch.root / "home");
   std::vector<bx::tools::SourceTable> tables;
   std::string error;
   if (!bx::tools::convert_register(BLATTIX_REGISTER_SOURCES, scratch.root / "sources", tables, error) ||

@@ -10,6 +10,7 @@
 #include "library/functions/window_func.h"
 #include "library/text/blank.h"
 #include "library/text/fast_string.h"
+#include "library/text/line_breaks.h"
 #include "platform/qt/qtext.h"
 #include "platform/qt/ui/service.h"
 #include "platform/window/coords.h"
@@ -20,18 +21,6 @@ namespace {
 
 constexpr int kMargin = 10;  // around the text, and between picture and text
 constexpr int kIconSize = 32;
-
-std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t at = 0;;) {
-    const auto hit = text.find(from, at);
-    out.append(text.substr(at, hit - at));
-    if (hit == std::string_view::npos) return out;
-    out.append(to);
-    at = hit + from.size();
-  }
-}
 
 std::string trim_blanks(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -173,9 +162,7 @@ WAITBOX& WAITBOX::SETTEXT(std::optional<std::string> cText) {
   wait_minimum_time();
   std::string text = cText.value_or("");
   if (is_blank(text)) text = "Wait!";
-  text = replace_all(text, "\r\n", "\n");
-  text = replace_all(text, "<LF>", "\n");
-  text = replace_all(text, "<lf>", "\n");
+  text = unify_line_breaks(text);
   lines_ = wrap(text);
   lay_out();
   return *this;

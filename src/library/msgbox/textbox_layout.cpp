@@ -3,15 +3,11 @@
 #include <algorithm>
 
 #include "library/text/fast_string.h"
+#include "library/text/line_breaks.h"
 
 namespace bx::library {
 
 namespace {
-
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  for (auto pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
-    text.replace(pos, from.size(), to);
-}
 
 std::string trim_spaces(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
@@ -29,10 +25,7 @@ int widen_to_buttons(int width, int row, const std::optional<QSize>& image) {
 }  // namespace
 
 std::vector<std::string> text_paragraphs(std::string_view text) {
-  std::string t(text);
-  replace_all(t, "\r\n", "\n");
-  replace_all(t, "<LF>", "\n");
-  replace_all(t, "<lf>", "\n");
+  const std::string t = unify_line_breaks(text);
   std::vector<std::string> out;
   std::size_t start = 0;
   for (auto lf = t.find('\n'); lf != std::string::npos; lf = t.find('\n', start)) {
