@@ -5,6 +5,14 @@
 
 namespace bx::graphics {
 
+bool GRAPHICS::begin_repaint(QPoint clip_corner) {
+  INTERNSETDEVPAR();
+  // 11 x 11 pixels is the smallest drawing area that is painted.
+  if (_ODIM.width() <= 10 || _ODIM.height() <= 10) return false;
+  SETCLIPREGION(clip_corner.x(), clip_corner.y(), _ODIM.width(), _ODIM.height(), 0);
+  return true;
+}
+
 GRAPHICS& GRAPHICS::SETCLIPREGION() { return SETCLIPREGION(0, 0, _ODIM.width(), _ODIM.height(), 0, 0); }
 
 GRAPHICS& GRAPHICS::SETCLIPREGION(double x, double y, double width, double height, int nMode, int nOrigin) {

@@ -162,6 +162,10 @@ class GRAPHICS {
   GRAPHICS& INTERNGETDEVVALUES();
   GRAPHICS& INTERNGENREFRESHBMP();
   GRAPHICS& INTERNREFRESH(const BoundingBox& oBox);
+  // The start of every device's repaint: takes the device's parameters again and, when the
+  // drawing area is at least 11 x 11 pixels, clips to it with its lower-left corner at
+  // clip_corner and returns true; a smaller area is not painted (false).
+  bool begin_repaint(QPoint clip_corner = {});
 
   // ---- lines and points (canvas_lines.cpp) ----
   GRAPHICS& PAINTLINE(double x1, double y1, double x2, double y2);

@@ -62,12 +62,7 @@ GENHMETAFILE::~GENHMETAFILE() {
 }
 
 GENHMETAFILE& GENHMETAFILE::PAINTNEW() {
-  _OGRAPHICS->INTERNSETDEVPAR();
-  const QSize dim = _OGRAPHICS->_ODIM;
-  if (dim.width() >= 11 && dim.height() >= 11) {
-    _OGRAPHICS->SETCLIPREGION(0, 0, dim.width(), dim.height(), 0);
-    PAINT();
-  }
+  if (_OGRAPHICS->begin_repaint()) PAINT();
   return *this;
 }
 

@@ -56,11 +56,7 @@ GPRINTER::GPRINTER(std::string cJobName, std::shared_ptr<platform::PrintingDevic
 GPRINTER::~GPRINTER() { _OGRAPHICS.reset(); }
 
 GPRINTER& GPRINTER::PAINTNEW() {
-  _OGRAPHICS->INTERNSETDEVPAR();
-  const QSize dim = _OGRAPHICS->_ODIM;
-  if (dim.width() <= 10 || dim.height() <= 10) return *this;
-  _OGRAPHICS->SETCLIPREGION(_OGRAPHICS->_OORIGIN.x(), _OGRAPHICS->_OORIGIN.y(), dim.width(), dim.height(), 0);
-  PAINT();
+  if (_OGRAPHICS->begin_repaint(_OGRAPHICS->_OORIGIN)) PAINT();
   return *this;
 }
 

@@ -105,12 +105,7 @@ bool CanvasWindowBase::minimised() const {
 void CanvasWindowBase::PAINTNEW() {
   if (!_OGRAPHICS) return;
   before_paintnew();
-  _OGRAPHICS->INTERNSETDEVPAR();
-  const int w = _OGRAPHICS->_ODIM.width();
-  const int h = _OGRAPHICS->_ODIM.height();
-  // 11 x 11 pixels is the smallest canvas that is painted.
-  if (w <= 10 || h <= 10) return;
-  _OGRAPHICS->SETCLIPREGION(0, 0, w, h, 0);
+  if (!_OGRAPHICS->begin_repaint()) return;
   if (!minimised() && (!paint_only_when_visible() || host_.isVisible())) PAINT();
   if (in_paint_) painted_new_in_paint_ = true;
   else refresh_children();
