@@ -122,9 +122,10 @@ void BM_UTMTOGEO_bare(benchmark::State& s) {
   });
 }
 
+// Text outputs live across the calls, as the callers' fields do, so their buffers are reused.
 void BM_GEOTOMELDE(benchmark::State& s) {
-  run(s, [](const Point& p) {
-    std::string text;
+  std::string text;
+  run(s, [&text](const Point& p) {
     GEOTOMELDE(p.lang, p.breit, text);
     benchmark::DoNotOptimize(text.data());
   });
@@ -154,9 +155,9 @@ void BM_coordtrans_map_service_bare(benchmark::State& s) {
 // The natural-strip correction makes three conversions: GK -> geographic, geographic -> GK and,
 // for the strip pair, GK -> neighbouring strip.
 void BM_GKNACHBARMERIKOR(benchmark::State& s) {
-  run(s, [](const Point& p) {
+  std::string wl, ol;
+  run(s, [&wl, &ol](const Point& p) {
     double r, h, wr, wh, orr, oh;
-    std::string wl, ol;
     benchmark::DoNotOptimize(GKNACHBARMERIKOR(p.rechts, p.hoch, r, h, wl, wr, wh, ol, orr, oh));
     benchmark::DoNotOptimize(wr + orr);
   });

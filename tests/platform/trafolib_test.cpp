@@ -197,6 +197,25 @@ TEST_F(TrafoLib, StripZeroIsReportedAndReadAs120) {
   }
 }
 
+TEST_F(TrafoLib, NaturalStripIsTheNearestCentralMeridianAroundTheGlobe) {
+  struct Case {
+    double lon;
+    int strip;  // in the millions of the easting
+  };
+  // Halfway between two central meridians the strip farther from Greenwich wins; west of
+  // Greenwich the strips count back from 120.
+  const Case cases[] = {
+      {1.4999, 120}, {1.5, 1},     {4.5, 2},     {10.4999, 3},  {10.5, 4},      {-1.4999, 120},
+      {-1.5, 119},   {-4.4, 119},  {-4.5, 118},  {179.9, 60},   {-179.9, 60},   {190.0, 63},
+      {-190.0, 57},  {359.0, 120}, {540.0, 60},
+  };
+  for (const auto& c : cases) {
+    const Result gk = trans({c.lon, 51.0}, KS_GEODEZ, BZ_BESSEL, KS_GAUSSKRUEGER, BZ_BESSEL);
+    ASSERT_TRUE(gk.ok) << c.lon << ": " << geterrorcode();
+    EXPECT_EQ(static_cast<int>(std::floor(gk.xy.x / 1e6)), c.strip) << c.lon;
+  }
+}
+
 TEST_F(TrafoLib, UtmRefTextIsTruncatedToTheMetreWithZerosKept) {
   struct Case {
     XY utm;  // ETRS89, zone 32

@@ -1,7 +1,6 @@
 #include "core/geodesy/strips.h"
 
 #include <cmath>
-#include <optional>
 
 #include "core/geodesy/conversions.h"
 #include "core/services.h"
@@ -29,24 +28,32 @@ struct StripPair {
   bool west_natural = false;
 };
 
-bool east_of_central_meridian(double rechts) { return std::fmod(rechts, kMillion) >= 500'000; }
-
-Point east_neighbour(const Point& p) {
-  Point out;
-  GKMERIOST(p.rechts, p.hoch, out.rechts, out.hoch);
-  return out;
+// rechts modulo 1,000,000, the easting within its strip, exactly as std::fmod gives it. The strip
+// pair asks for it on every position, so eastings in the usual range are split by multiplication
+// (exact there: the strip number is at most one off, and that is put right).
+double in_strip(double rechts) {
+  if (!(rechts >= 0 && rechts < 1e15)) return std::fmod(rechts, kMillion);
+  double r = rechts - static_cast<double>(static_cast<long long>(rechts * 1e-6)) * kMillion;
+  if (r < 0)
+    r += kMillion;
+  else if (r >= kMillion)
+    r -= kMillion;
+  return r;
 }
 
-Point west_neighbour(const Point& p) {
-  Point out;
-  GKMERIWEST(p.rechts, p.hoch, out.rechts, out.hoch);
-  return out;
-}
+bool east_of_central_meridian(double rechts) { return in_strip(rechts) >= 500'000; }
 
-// Strip pair of a point in its natural strip.
-StripPair natural_pair(const Point& p) {
-  if (east_of_central_meridian(p.rechts)) return {p, east_neighbour(p), true};
-  return {west_neighbour(p), p, false};
+// The strip pair of a point in its natural strip. The members are written where they are kept,
+// never assembled and copied: the conversions store them field by field.
+void natural_pair(const Point& p, StripPair& pair) {
+  pair.west_natural = east_of_central_meridian(p.rechts);
+  if (pair.west_natural) {
+    pair.west = p;
+    GKMERIOST(p.rechts, p.hoch, pair.ost.rechts, pair.ost.hoch);
+  } else {
+    GKMERIWEST(p.rechts, p.hoch, pair.west.rechts, pair.west.hoch);
+    pair.ost = p;
+  }
 }
 
 struct Correction {
@@ -55,30 +62,29 @@ struct Correction {
   StripPair pair;
 };
 
-// Moves p into its natural strip; the pair is formed only when wanted. Nothing when p lies west
-// of Greenwich or south of the equator.
-std::optional<Correction> correct(const Point& p, bool want_pair) {
+// Moves p into its natural strip; the pair is formed only when wanted. False, with c untouched,
+// when p lies west of Greenwich or south of the equator.
+bool correct(const Point& p, bool want_pair, Correction& c) {
   double lang = 0, breit = 0;
   GKTOGEO(p.rechts, p.hoch, lang, breit);
-  if (lang < 0 || breit < 0) return std::nullopt;
-  Point natural;
-  GEOTOGK(lang, breit, natural.rechts, natural.hoch);
-  Correction c;
-  if (std::fabs(p.rechts - natural.rechts) <= 10) {
+  if (lang < 0 || breit < 0) return false;
+  double natural_rechts = 0, natural_hoch = 0;
+  GEOTOGK(lang, breit, natural_rechts, natural_hoch);
+  if (std::fabs(p.rechts - natural_rechts) <= 10) {
     c.corrected = p;
-    if (want_pair) c.pair = natural_pair(p);
-    return c;
+    if (want_pair) natural_pair(p, c.pair);
+    return true;
   }
   // The natural-strip result only decides the direction; the move itself is a strip change.
   c.moved = true;
   if (east_of_central_meridian(p.rechts)) {
-    c.corrected = east_neighbour(p);
+    GKMERIOST(p.rechts, p.hoch, c.corrected.rechts, c.corrected.hoch);
     c.pair = {p, c.corrected, false};
   } else {
-    c.corrected = west_neighbour(p);
+    GKMERIWEST(p.rechts, p.hoch, c.corrected.rechts, c.corrected.hoch);
     c.pair = {c.corrected, p, true};
   }
-  return c;
+  return true;
 }
 
 void write_pair(const StripPair& pair, double& west_rechts, double& west_hoch, double& ost_rechts,
@@ -97,12 +103,13 @@ void write_labels(const StripPair& pair, std::string& west_hinweis, std::string&
 }  // namespace
 
 std::int32_t STREIFEN(double rechts) {
-  return static_cast<std::int32_t>(INTEG((rechts - std::fmod(rechts, kMillion)) / kMillion));
+  return static_cast<std::int32_t>(INTEG((rechts - in_strip(rechts)) / kMillion));
 }
 
 void GKNACHBARMERI(double rechts, double hoch, std::string& west_hinweis, double& west_rechts,
                    double& west_hoch, std::string& ost_hinweis, double& ost_rechts, double& ost_hoch) {
-  const StripPair pair = natural_pair({rechts, hoch});
+  StripPair pair;
+  natural_pair({rechts, hoch}, pair);
   write_labels(pair, west_hinweis, ost_hinweis);
   write_pair(pair, west_rechts, west_hoch, ost_rechts, ost_hoch);
 }
@@ -110,30 +117,32 @@ void GKNACHBARMERI(double rechts, double hoch, std::string& west_hinweis, double
 bool GKNACHBARMERIKOR(double rechts, double hoch, double& rechts_kor, double& hoch_kor,
                       std::string& west_hinweis, double& west_rechts, double& west_hoch,
                       std::string& ost_hinweis, double& ost_rechts, double& ost_hoch) {
-  const auto c = correct({rechts, hoch}, true);
-  if (!c) return false;
-  if (c->moved)
+  Correction c;
+  if (!correct({rechts, hoch}, true, c)) return false;
+  if (c.moved)
     services().hint("Koordinatenpaar wurde in den natürlichen Meridianstreifen umgerechnet!"_cp);
-  rechts_kor = c->corrected.rechts;
-  hoch_kor = c->corrected.hoch;
-  write_labels(c->pair, west_hinweis, ost_hinweis);
-  write_pair(c->pair, west_rechts, west_hoch, ost_rechts, ost_hoch);
+  rechts_kor = c.corrected.rechts;
+  hoch_kor = c.corrected.hoch;
+  write_labels(c.pair, west_hinweis, ost_hinweis);
+  write_pair(c.pair, west_rechts, west_hoch, ost_rechts, ost_hoch);
   return true;
 }
 
 void GKNACHBARMERIDATEI(double rechts, double hoch, double& west_rechts, double& west_hoch,
                         double& ost_rechts, double& ost_hoch) {
-  write_pair(natural_pair({rechts, hoch}), west_rechts, west_hoch, ost_rechts, ost_hoch);
+  StripPair pair;
+  natural_pair({rechts, hoch}, pair);
+  write_pair(pair, west_rechts, west_hoch, ost_rechts, ost_hoch);
 }
 
 bool GKNACHBARMERIKORDATEI(double rechts, double hoch, double& rechts_kor, double& hoch_kor,
                            double& west_rechts, double& west_hoch, double& ost_rechts,
                            double& ost_hoch, bool mit_paar) {
-  const auto c = correct({rechts, hoch}, mit_paar);
-  if (!c) return false;
-  rechts_kor = c->corrected.rechts;
-  hoch_kor = c->corrected.hoch;
-  if (mit_paar) write_pair(c->pair, west_rechts, west_hoch, ost_rechts, ost_hoch);
+  Correction c;
+  if (!correct({rechts, hoch}, mit_paar, c)) return false;
+  rechts_kor = c.corrected.rechts;
+  hoch_kor = c.corrected.hoch;
+  if (mit_paar) write_pair(c.pair, west_rechts, west_hoch, ost_rechts, ost_hoch);
   return true;
 }
 

@@ -5,11 +5,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace bx::core {
 
-inline constexpr const char* kKoordinatenPassend = "Koordinaten passend";
-inline constexpr const char* kKoordUmgerechnet = "Koord. umgerechnet";
+inline constexpr std::string_view kKoordinatenPassend = "Koordinaten passend";
+inline constexpr std::string_view kKoordUmgerechnet = "Koord. umgerechnet";
 
 // The strip number in the millions of a Gauß-Krüger easting.
 std::int32_t STREIFEN(double rechts);

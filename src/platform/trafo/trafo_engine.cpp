@@ -53,15 +53,22 @@ double degrees_to_packed(double deg) {
   return whole_deg * 10000.0 + whole_min * 100.0 + (rest - whole_min * 60.0);
 }
 
+// q rounded half away from zero, as std::lround, without the library call (q - whole(q) is exact).
+int round_half_away(double q) {
+  const double t = whole(q);
+  const double f = q - t;
+  return static_cast<int>(t) + (f >= 0.5 ? 1 : f <= -0.5 ? -1 : 0);
+}
+
 // Gauß-Krüger strip of a longitude, 0 to 119 around the globe; strip 0 reads as 120.
 int natural_strip(double lon) {
-  const int s = static_cast<int>(std::lround(normal_longitude(lon) * (1.0 / 3.0)));
-  const int strip = ((s % 120) + 120) % 120;
-  return strip == 0 ? kStripZero : strip;
+  // The folded longitude lies within ±180 degrees, its strip within ±60.
+  const int s = round_half_away(normal_longitude(lon) * (1.0 / 3.0));
+  return s <= 0 ? s + kStripZero : s;
 }
 
 int natural_zone(double lon) {
-  const int z = static_cast<int>(std::floor((normal_longitude(lon) + 180.0) * (1.0 / 6.0))) + 1;
+  const int z = static_cast<int>(whole((normal_longitude(lon) + 180.0) * (1.0 / 6.0))) + 1;
   return z > 60 ? 1 : z;
 }
 
@@ -123,6 +130,25 @@ bool TrafoEngine::fail(std::string_view text) {
   return false;
 }
 
+bool TrafoEngine::run(const Place& from, const Place& to, double& x, double& y) {
+  if (from.etrs == to.etrs && from.frame == Frame::Geographic && to.frame == Frame::Geographic)
+    return true;
+  PJ* const pj = pipeline(from, to, Shift::Grid);
+  if (!pj) return unavailable();
+  // proj_coord writes the coordinate as two 16-byte halves, which the call copies without the
+  // stall that a copy of four separately written numbers costs.
+  const PJ_COORD out = proj_trans(pj, PJ_FWD, proj_coord(x, y, 0.0, 0.0));
+  // PROJ marks a failure with infinite values; the sum of two coordinates is finite only when
+  // both are.
+  if (!std::isfinite(out.xy.x + out.xy.y)) [[unlikely]] {
+    proj_errno_reset(pj);
+    return run_outside_grid(from, to, x, y);
+  }
+  x = out.xy.x;
+  y = out.xy.y;
+  return true;
+}
+
 bool TrafoEngine::coordtrans(double x, double y, std::uint16_t system_in, std::uint16_t datum_in,
                              double& x_out, double& y_out, std::string& text_out,
                              std::uint16_t system_out, std::uint16_t datum_out, std::uint16_t strip) {
@@ -150,7 +176,8 @@ bool TrafoEngine::coordtrans(double x, double y, std::uint16_t system_in, std::u
       break;
     case KS_GAUSSKRUEGER:
     case KS_UTM: {
-      const double m = std::floor(x * 1e-6);  // exact for whole millions, as a division would be
+      // x * 1e-6 is exact for whole millions, as a division would be.
+      const double m = x < 0 ? -1.0 : whole(x * 1e-6);
       const bool gk = system_in == KS_GAUSSKRUEGER;
       if (gk ? (m < 0 || m > kStripZero) : (m < 1 || m > 60))
         return fail("TrafoLib: Streifen oder Zone des Rechtswerts ist ungültig."_cp);
@@ -199,8 +226,7 @@ bool TrafoEngine::coordtrans(double x, double y, std::uint16_t system_in, std::u
       y_out = y * kDeg;
       break;
     case KS_UTMREF:
-      text_out = utmref_text(x * kDeg, y * kDeg, to.millions);
-      if (text_out.empty()) return fail("TrafoLib: Zur Position gibt es keine UTMref-Angabe.");
+      if (!utmref_text(x * kDeg, y * kDeg, to.millions, text_out)) return fail("TrafoLib: Zur Position gibt es keine UTMref-Angabe.");
       break;
     default:
       x_out = x;
@@ -209,48 +235,48 @@ bool TrafoEngine::coordtrans(double x, double y, std::uint16_t system_in, std::u
   return true;
 }
 
-bool TrafoEngine::run(const Place& from, const Place& to, double& x, double& y) {
-  const bool shift = from.etrs != to.etrs;
-  if (!shift && from.frame == Frame::Geographic && to.frame == Frame::Geographic) return true;
-  const auto unavailable = [this] {
-    return fail(std::string("TrafoLib: PROJ-Umrechnung nicht verfügbar: "_cp) + proj_message(ctx_.get()));
-  };
-  PJ* pj = pipeline(from, to, Shift::Grid);
-  if (!pj) return unavailable();
-  const PJ_COORD in = proj_coord(x, y, 0, 0);
-  PJ_COORD out = proj_trans(pj, PJ_FWD, in);
-  if (shift && !std::isfinite(out.xy.x)) {
-    // Outside the grid's extent: the Helmert set.
-    proj_errno_reset(pj);
-    pj = pipeline(from, to, Shift::Helmert);
-    if (!pj) return unavailable();
-    out = proj_trans(pj, PJ_FWD, in);
-  }
-  if (!std::isfinite(out.xy.x) || !std::isfinite(out.xy.y)) {
-    proj_errno_reset(pj);
-    return fail("TrafoLib: Die Koordinaten liegen außerhalb des Rechenbereichs."_cp);
-  }
-  x = out.xy.x;
-  y = out.xy.y;
-  return true;
+bool TrafoEngine::unavailable() {
+  return fail(std::string("TrafoLib: PROJ-Umrechnung nicht verfügbar: "_cp) + proj_message(ctx_.get()));
 }
 
-PJ* TrafoEngine::pipeline(const Place& from, const Place& to, Shift shift) {
+bool TrafoEngine::run_outside_grid(const Place& from, const Place& to, double& x, double& y) {
+  if (from.etrs != to.etrs) {
+    PJ* const pj = pipeline(from, to, Shift::Helmert);
+    if (!pj) return unavailable();
+    const PJ_COORD out = proj_trans(pj, PJ_FWD, PJ_COORD{{x, y, 0.0, 0.0}});
+    if (std::isfinite(out.xy.x) && std::isfinite(out.xy.y)) {
+      x = out.xy.x;
+      y = out.xy.y;
+      return true;
+    }
+    proj_errno_reset(pj);
+  }
+  return fail("TrafoLib: Die Koordinaten liegen außerhalb des Rechenbereichs."_cp);
+}
+
+std::uint32_t TrafoEngine::key(const Place& from, const Place& to, Shift shift) {
   const auto code = [](const Place& p) {
     return static_cast<std::uint32_t>(p.frame) | static_cast<std::uint32_t>(p.millions) << 2 |
            static_cast<std::uint32_t>(p.etrs) << 9;
   };
-  const std::uint32_t key = code(from) | code(to) << 10 | static_cast<std::uint32_t>(shift) << 20;
-  for (const auto& [k, pj] : pipelines_)
-    if (k == key) return pj.get();
+  return code(from) | code(to) << 10 | static_cast<std::uint32_t>(shift) << 20;
+}
 
+PJ* TrafoEngine::pipeline(const Place& from, const Place& to, Shift shift) {
+  const std::uint32_t k = key(from, to, shift);
+  for (const auto& [kept, pj] : pipelines_)
+    if (kept == k) return pj.get();
+  return make_pipeline(from, to, shift);
+}
+
+PJ* TrafoEngine::make_pipeline(const Place& from, const Place& to, Shift shift) {
   std::string def = "+proj=pipeline";
   if (from.frame != Frame::Geographic) def += projection_step(from, true);
   if (from.etrs != to.etrs) def += datum_steps(to.etrs, shift);
   if (to.frame != Frame::Geographic) def += projection_step(to, false);
   ProjPtr pj(proj_create(ctx_.get(), def.c_str()));
   if (!pj) return nullptr;
-  return pipelines_.emplace_back(key, std::move(pj)).second.get();
+  return pipelines_.emplace_back(key(from, to, shift), std::move(pj)).second.get();
 }
 
 std::string TrafoEngine::projection_step(const Place& p, bool inverse) {

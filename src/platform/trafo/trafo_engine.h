@@ -49,16 +49,23 @@ class TrafoEngine {
   };
 
   bool fail(std::string_view text);
+  bool unavailable();
   // Runs (x, y) through the pipeline from one place to the other; geographic in radians.
-  bool run(const Place& from, const Place& to, double& x, double& y);
+  inline bool run(const Place& from, const Place& to, double& x, double& y);
+  // The datum change outside the grid's extent, and the failures of run.
+  bool run_outside_grid(const Place& from, const Place& to, double& x, double& y);
   PJ* pipeline(const Place& from, const Place& to, Shift shift);
+  PJ* make_pipeline(const Place& from, const Place& to, Shift shift);
+  static std::uint32_t key(const Place& from, const Place& to, Shift shift);
   static std::string projection_step(const Place& p, bool inverse);
   static std::string datum_steps(bool to_etrs, Shift shift);
 
   ProjContextPtr ctx_;
   bool ready_ = false;
   std::string error_;
-  // Few pipelines are ever made (a handful of strips and zones): a list is the fastest look-up.
+  // Few pipelines are ever made (a handful of strips and zones). A list scanned in order is the
+  // fastest look-up here: the processor predicts the matching entry and starts the conversion
+  // before the key is even formed, where a hash table would make it wait for the key.
   std::vector<std::pair<std::uint32_t, ProjPtr>> pipelines_;
 };
 

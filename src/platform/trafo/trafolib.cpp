@@ -16,18 +16,18 @@ using namespace bx::platform::literals;
 
 namespace {
 
-// The library's state, as a loaded library keeps it: the engine once started.
+// The library's state, as a loaded library keeps it: the engine once started. It is constant-
+// initialised, so it exists before any code runs and the conversions reach it without a check.
 struct Library {
   std::unique_ptr<trafo::TrafoEngine> engine;
-  std::string start_error = "TrafoLib ist nicht gestartet.";
+  std::string start_error;  // why the last start failed; empty before the first start
   bool serialise = false;
   std::mutex mutex;
 };
 
-Library& library() {
-  static Library lib;
-  return lib;
-}
+constinit Library the_library;
+
+Library& library() { return the_library; }
 
 // Holds the library's lock while multithreading is switched on.
 std::optional<std::lock_guard<std::mutex>> guard(Library& lib) {
@@ -53,26 +53,52 @@ bool setdllinit() {
 std::string geterrorcode() {
   Library& lib = library();
   const auto lock = guard(lib);
-  return lib.engine ? lib.engine->error() : lib.start_error;
+  if (lib.engine) return lib.engine->error();
+  return lib.start_error.empty() ? "TrafoLib ist nicht gestartet." : lib.start_error;
 }
 
 void setmultithreading(int on) { library().serialise = on != 0; }
 void setstaticuse(int) {}
 void setstringallocate(int) {}
 
+namespace {
+
+bool refuse(double& x_out, double& y_out, std::string& text_out) {
+  x_out = 0.0;
+  y_out = 0.0;
+  text_out.clear();
+  return false;
+}
+
+bool convert(Library& lib, double x_in, double y_in, std::uint16_t system_in, std::uint16_t datum_in,
+             double& x_out, double& y_out, std::string& text_out, std::uint16_t system_out,
+             std::uint16_t datum_out, std::uint16_t strip) {
+  if (!lib.engine) return refuse(x_out, y_out, text_out);
+  return lib.engine->coordtrans(x_in, y_in, system_in, datum_in, x_out, y_out, text_out, system_out,
+                                datum_out, strip);
+}
+
+[[gnu::noinline]] bool convert_locked(Library& lib, double x_in, double y_in, std::uint16_t system_in,
+                                      std::uint16_t datum_in, double& x_out, double& y_out,
+                                      std::string& text_out, std::uint16_t system_out,
+                                      std::uint16_t datum_out, std::uint16_t strip) {
+  const std::lock_guard lock(lib.mutex);
+  return convert(lib, x_in, y_in, system_in, datum_in, x_out, y_out, text_out, system_out, datum_out,
+                 strip);
+}
+
+}  // namespace
+
 bool coordtrans(double x_in, double y_in, const char* /*text_in*/, std::uint16_t system_in,
                 std::uint16_t datum_in, double& x_out, double& y_out, std::string& text_out,
                 std::uint16_t system_out, std::uint16_t datum_out, std::uint16_t strip) {
+  // Every conversion of the program passes here: without the lock it is a plain forward.
   Library& lib = library();
-  const auto lock = guard(lib);
-  if (!lib.engine) {
-    x_out = 0.0;
-    y_out = 0.0;
-    text_out.clear();
-    return false;
-  }
-  return lib.engine->coordtrans(x_in, y_in, system_in, datum_in, x_out, y_out, text_out, system_out,
-                                datum_out, strip);
+  if (lib.serialise)
+    return convert_locked(lib, x_in, y_in, system_in, datum_in, x_out, y_out, text_out, system_out,
+                          datum_out, strip);
+  return convert(lib, x_in, y_in, system_in, datum_in, x_out, y_out, text_out, system_out, datum_out,
+                 strip);
 }
 
 std::string getdllversion() {

@@ -5,7 +5,8 @@
 
 namespace bx::platform::trafo {
 
-std::string utmref_text(double lon, double lat, int zone) {
+bool utmref_text(double lon, double lat, int zone, std::string& text) {
+  text.clear();
   try {
     int z = 0;
     bool northp = true;
@@ -14,11 +15,12 @@ std::string utmref_text(double lon, double lat, int zone) {
     std::string mgrs;
     GeographicLib::MGRS::Forward(z, northp, x, y, lat, 5, mgrs);
     // "32UNB7008650160": two zone digits, band, square, five and five digits.
-    if (mgrs.size() != 15) return {};
-    return mgrs.substr(0, 3) + ' ' + mgrs.substr(3, 2) + ' ' + mgrs.substr(5, 5) + ' ' +
-           mgrs.substr(10, 5);
+    if (mgrs.size() != 15) return false;
+    text.append(mgrs, 0, 3).append(1, ' ').append(mgrs, 3, 2).append(1, ' ');
+    text.append(mgrs, 5, 5).append(1, ' ').append(mgrs, 10, 5);
+    return true;
   } catch (const GeographicLib::GeographicErr&) {
-    return {};
+    return false;
   }
 }
 

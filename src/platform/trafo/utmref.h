@@ -5,9 +5,10 @@
 
 namespace bx::platform::trafo {
 
-// UTMref of an ETRS89 position (decimal degrees) in UTM zone `zone`: zone and band, blank,
-// 100-km square, blank, 5-digit easting, blank, 5-digit northing, to 1 m and truncated, leading
-// zeros kept ("32U NB 70086 50160"). Empty when the position has no UTMref in that zone.
-std::string utmref_text(double lon, double lat, int zone);
+// Writes into `text` the UTMref of an ETRS89 position (decimal degrees) in UTM zone `zone`: zone
+// and band, blank, 100-km square, blank, 5-digit easting, blank, 5-digit northing, to 1 m and
+// truncated, leading zeros kept ("32U NB 70086 50160"). The text's buffer is reused. False, with
+// the empty text, when the position has no UTMref in that zone.
+bool utmref_text(double lon, double lat, int zone, std::string& text);
 
 }  // namespace bx::platform::trafo

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <iomanip>
 #include <string>
 
 #include "core/geodesy/conversions.h"
@@ -24,6 +27,22 @@ TEST(Streifen, IsTheMillionsOfTheEasting) {
   EXPECT_EQ(STREIFEN(4'500'000), 4);
   EXPECT_EQ(STREIFEN(999'999), 0);
   EXPECT_EQ(STREIFEN(3'000'000), 3);
+  EXPECT_EQ(STREIFEN(-1'500'000), -1);
+  EXPECT_EQ(STREIFEN(2e15), 2'000'000'000);
+}
+
+TEST(Streifen, EqualsTheRemainderDefinitionAtEveryStripEdge) {
+  // The strip of an easting is defined by its remainder modulo one million; around each whole
+  // million and each central meridian the result must not slip into the neighbouring strip.
+  for (int strip = 0; strip <= 130; ++strip) {
+    const double million = strip * 1e6;
+    for (const double e : {million, std::nextafter(million, 0.0), std::nextafter(million, 2e9),
+                           million + 499'999.999999, million + 500'000, million + 999'999.9999999}) {
+      if (e < 0) continue;
+      const auto want = static_cast<std::int32_t>(std::trunc((e - std::fmod(e, 1e6)) / 1e6));
+      EXPECT_EQ(STREIFEN(e), want) << std::setprecision(17) << e;
+    }
+  }
 }
 
 // Everything one strip-pair call hands back.
