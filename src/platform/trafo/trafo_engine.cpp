@@ -111,7 +111,7 @@ TrafoEngine::TrafoEngine(const std::vector<std::string>& search_paths) : ctx_(pr
     std::error_code ec;
     return std::filesystem::is_regular_file(std::filesystem::path(f) / kGridFile, ec);
   });
-  if (!found || !pipeline(Place{}, Place{Frame::Geographic, 0, true}, Shift::Grid)) {
+  if (!found || !pipeline(Place::geographic(false), Place::geographic(true), Shift::Grid)) {
     std::string searched;
     for (const auto& f : folders) searched += (searched.empty() ? "" : ", ") + f;
     error_ = std::string("TrafoLib: Die Gitterdatei ") + kGridFile +
@@ -130,9 +130,8 @@ bool TrafoEngine::fail(std::string_view text) {
   return false;
 }
 
-bool TrafoEngine::run(const Place& from, const Place& to, double& x, double& y) {
-  if (from.etrs == to.etrs && from.frame == Frame::Geographic && to.frame == Frame::Geographic)
-    return true;
+bool TrafoEngine::run(Place from, Place to, double& x, double& y) {
+  if (from.code() == to.code() && from.frame() == Frame::Geographic) return true;
   PJ* const pj = pipeline(from, to, Shift::Grid);
   if (!pj) return unavailable();
   // proj_coord writes the coordinate as two 16-byte halves, which the call copies without the
@@ -161,7 +160,8 @@ bool TrafoEngine::coordtrans(double x, double y, std::uint16_t system_in, std::u
   if (!(std::fabs(x) < kLargest && std::fabs(y) < kLargest))  // also refuses NaN
     return fail("TrafoLib: Koordinaten sind keine gültigen Zahlen."_cp);
 
-  Place from{Frame::Geographic, 0, datum_in != BZ_BESSEL};
+  const bool etrs_in = datum_in != BZ_BESSEL;
+  Place from = Place::geographic(etrs_in);
   double lon = 0.0;  // degrees, known for geographic input
   switch (system_in) {
     case KS_GEOGRAD:
@@ -181,35 +181,37 @@ bool TrafoEngine::coordtrans(double x, double y, std::uint16_t system_in, std::u
       const bool gk = system_in == KS_GAUSSKRUEGER;
       if (gk ? (m < 0 || m > kStripZero) : (m < 1 || m > 60))
         return fail("TrafoLib: Streifen oder Zone des Rechtswerts ist ungültig."_cp);
-      from.frame = gk ? Frame::GaussKrueger : Frame::Utm;
-      from.millions = static_cast<int>(m);
+      from = Place(gk ? Frame::GaussKrueger : Frame::Utm, static_cast<int>(m), etrs_in);
       break;
     }
     default:
       return fail("TrafoLib: unbekanntes Eingabesystem.");
   }
-  if (from.frame == Frame::Geographic && std::fabs(y) > std::numbers::pi / 2)
+  if (from.frame() == Frame::Geographic && std::fabs(y) > std::numbers::pi / 2)
     return fail("TrafoLib: Breite außerhalb von -90 bis 90 Grad."_cp);
 
-  Place to{Frame::Geographic, 0, datum_out != BZ_BESSEL};
-  const bool projected_out = system_out == KS_GAUSSKRUEGER || system_out == KS_UTM;
-  if (projected_out || system_out == KS_UTMREF) {
-    if (strip == 0 && from.frame != Frame::Geographic) {
+  const bool etrs_out = datum_out != BZ_BESSEL;
+  Place to = Place::geographic(etrs_out);
+  int millions_out = 0;  // strip or zone of a projected or UTMref result
+  if (system_out == KS_GAUSSKRUEGER || system_out == KS_UTM || system_out == KS_UTMREF) {
+    if (strip == 0 && from.frame() != Frame::Geographic) {
       // The natural strip needs the longitude of the projected input.
       double gx = x, gy = y;
-      if (!run(from, Place{Frame::Geographic, 0, from.etrs}, gx, gy)) return false;
+      if (!run(from, Place::geographic(etrs_in), gx, gy)) return false;
       lon = gx * kDeg;
     }
     if (system_out == KS_GAUSSKRUEGER) {
       if (strip > kStripZero) return fail("TrafoLib: Meridianstreifen ist ungültig.");
-      to.millions = strip == 0 ? natural_strip(lon) : strip;
+      millions_out = strip == 0 ? natural_strip(lon) : strip;
+      to = Place(Frame::GaussKrueger, millions_out, etrs_out);
     } else {
       if (strip > 60) return fail("TrafoLib: UTM-Zone ist ungültig.");
-      to.millions = strip == 0 ? natural_zone(lon) : strip;
+      millions_out = strip == 0 ? natural_zone(lon) : strip;
+      if (system_out == KS_UTM)
+        to = Place(Frame::Utm, millions_out, etrs_out);
+      else if (!etrs_out)
+        return fail("TrafoLib: UTMref gibt es nur in ETRS89.");
     }
-    if (system_out == KS_GAUSSKRUEGER) to.frame = Frame::GaussKrueger;
-    if (system_out == KS_UTM) to.frame = Frame::Utm;
-    if (system_out == KS_UTMREF && !to.etrs) return fail("TrafoLib: UTMref gibt es nur in ETRS89.");
   } else if (system_out != KS_GEOGRAD && system_out != KS_GEODEZ) {
     return fail("TrafoLib: unbekanntes Ausgabesystem.");
   }
@@ -226,7 +228,8 @@ bool TrafoEngine::coordtrans(double x, double y, std::uint16_t system_in, std::u
       y_out = y * kDeg;
       break;
     case KS_UTMREF:
-      if (!utmref_text(x * kDeg, y * kDeg, to.millions, text_out)) return fail("TrafoLib: Zur Position gibt es keine UTMref-Angabe.");
+      if (!utmref_text(x * kDeg, y * kDeg, millions_out, text_out))
+        return fail("TrafoLib: Zur Position gibt es keine UTMref-Angabe.");
       break;
     default:
       x_out = x;
@@ -239,11 +242,11 @@ bool TrafoEngine::unavailable() {
   return fail(std::string("TrafoLib: PROJ-Umrechnung nicht verfügbar: "_cp) + proj_message(ctx_.get()));
 }
 
-bool TrafoEngine::run_outside_grid(const Place& from, const Place& to, double& x, double& y) {
-  if (from.etrs != to.etrs) {
+bool TrafoEngine::run_outside_grid(Place from, Place to, double& x, double& y) {
+  if (from.etrs() != to.etrs()) {
     PJ* const pj = pipeline(from, to, Shift::Helmert);
     if (!pj) return unavailable();
-    const PJ_COORD out = proj_trans(pj, PJ_FWD, PJ_COORD{{x, y, 0.0, 0.0}});
+    const PJ_COORD out = proj_trans(pj, PJ_FWD, proj_coord(x, y, 0.0, 0.0));
     if (std::isfinite(out.xy.x) && std::isfinite(out.xy.y)) {
       x = out.xy.x;
       y = out.xy.y;
@@ -254,39 +257,31 @@ bool TrafoEngine::run_outside_grid(const Place& from, const Place& to, double& x
   return fail("TrafoLib: Die Koordinaten liegen außerhalb des Rechenbereichs."_cp);
 }
 
-std::uint32_t TrafoEngine::key(const Place& from, const Place& to, Shift shift) {
-  const auto code = [](const Place& p) {
-    return static_cast<std::uint32_t>(p.frame) | static_cast<std::uint32_t>(p.millions) << 2 |
-           static_cast<std::uint32_t>(p.etrs) << 9;
-  };
-  return code(from) | code(to) << 10 | static_cast<std::uint32_t>(shift) << 20;
-}
-
-PJ* TrafoEngine::pipeline(const Place& from, const Place& to, Shift shift) {
+PJ* TrafoEngine::pipeline(Place from, Place to, Shift shift) {
   const std::uint32_t k = key(from, to, shift);
   for (const auto& [kept, pj] : pipelines_)
     if (kept == k) return pj.get();
   return make_pipeline(from, to, shift);
 }
 
-PJ* TrafoEngine::make_pipeline(const Place& from, const Place& to, Shift shift) {
+PJ* TrafoEngine::make_pipeline(Place from, Place to, Shift shift) {
   std::string def = "+proj=pipeline";
-  if (from.frame != Frame::Geographic) def += projection_step(from, true);
-  if (from.etrs != to.etrs) def += datum_steps(to.etrs, shift);
-  if (to.frame != Frame::Geographic) def += projection_step(to, false);
+  if (from.frame() != Frame::Geographic) def += projection_step(from, true);
+  if (from.etrs() != to.etrs()) def += datum_steps(to.etrs(), shift);
+  if (to.frame() != Frame::Geographic) def += projection_step(to, false);
   ProjPtr pj(proj_create(ctx_.get(), def.c_str()));
   if (!pj) return nullptr;
   return pipelines_.emplace_back(key(from, to, shift), std::move(pj)).second.get();
 }
 
-std::string TrafoEngine::projection_step(const Place& p, bool inverse) {
-  const bool gk = p.frame == Frame::GaussKrueger;
-  const int strip = p.millions == kStripZero ? 0 : p.millions;
-  const int lon0 = gk ? 3 * strip : 6 * p.millions - 183;
+std::string TrafoEngine::projection_step(Place p, bool inverse) {
+  const bool gk = p.frame() == Frame::GaussKrueger;
+  const int strip = p.millions() == kStripZero ? 0 : p.millions();
+  const int lon0 = gk ? 3 * strip : 6 * p.millions() - 183;
   return std::string(" +step") + (inverse ? " +inv" : "") + " +proj=tmerc +lat_0=0 +lon_0=" +
          std::to_string(lon0) + (gk ? " +k=1" : " +k=0.9996") +
-         " +x_0=" + std::to_string(static_cast<long long>(p.millions) * 1'000'000 + 500'000) +
-         " +y_0=0 +ellps=" + (p.etrs ? "GRS80" : "bessel");
+         " +x_0=" + std::to_string(static_cast<long long>(p.millions()) * 1'000'000 + 500'000) +
+         " +y_0=0 +ellps=" + (p.etrs() ? "GRS80" : "bessel");
 }
 
 std::string TrafoEngine::datum_steps(bool to_etrs, Shift shift) {

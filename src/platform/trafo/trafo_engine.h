@@ -40,24 +40,36 @@ class TrafoEngine {
  private:
   enum class Frame : std::uint8_t { Geographic, GaussKrueger, Utm };
   enum class Shift : std::uint8_t { Grid, Helmert };
-  // A coordinate frame: geographic or a projection in one strip (zone), on one datum.
+  // A coordinate frame: geographic or a projection in one strip (zone), on one datum, packed into
+  // ten bits, so that it travels in a register and two of them form most of a pipeline's key.
   // millions: the number in the millions of the projected easting (strip 0 as 120 or 0).
-  struct Place {
-    Frame frame = Frame::Geographic;
-    int millions = 0;
-    bool etrs = false;
+  class Place {
+   public:
+    static constexpr Place geographic(bool etrs) { return Place(Frame::Geographic, 0, etrs); }
+    constexpr Place(Frame frame, int millions, bool etrs)
+        : code_(static_cast<std::uint32_t>(frame) | static_cast<std::uint32_t>(millions) << 2 |
+                static_cast<std::uint32_t>(etrs) << 9) {}
+    constexpr Frame frame() const { return static_cast<Frame>(code_ & 3u); }
+    constexpr int millions() const { return static_cast<int>(code_ >> 2 & 127u); }
+    constexpr bool etrs() const { return (code_ >> 9 & 1u) != 0; }
+    constexpr std::uint32_t code() const { return code_; }
+
+   private:
+    std::uint32_t code_;
   };
 
   bool fail(std::string_view text);
   bool unavailable();
   // Runs (x, y) through the pipeline from one place to the other; geographic in radians.
-  inline bool run(const Place& from, const Place& to, double& x, double& y);
+  inline bool run(Place from, Place to, double& x, double& y);
   // The datum change outside the grid's extent, and the failures of run.
-  bool run_outside_grid(const Place& from, const Place& to, double& x, double& y);
-  PJ* pipeline(const Place& from, const Place& to, Shift shift);
-  PJ* make_pipeline(const Place& from, const Place& to, Shift shift);
-  static std::uint32_t key(const Place& from, const Place& to, Shift shift);
-  static std::string projection_step(const Place& p, bool inverse);
+  bool run_outside_grid(Place from, Place to, double& x, double& y);
+  PJ* pipeline(Place from, Place to, Shift shift);
+  PJ* make_pipeline(Place from, Place to, Shift shift);
+  static std::uint32_t key(Place from, Place to, Shift shift) {
+    return from.code() | to.code() << 10 | static_cast<std::uint32_t>(shift) << 20;
+  }
+  static std::string projection_step(Place p, bool inverse);
   static std::string datum_steps(bool to_etrs, Shift shift);
 
   ProjContextPtr ctx_;
