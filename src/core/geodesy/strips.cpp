@@ -33,7 +33,7 @@ struct StripPair {
 // (exact there: the strip number is at most one off, and that is put right).
 double in_strip(double rechts) {
   if (!(rechts >= 0 && rechts < 1e15)) return std::fmod(rechts, kMillion);
-  double r = rechts - static_cast<double>(static_cast<long long>(rechts * 1e-6)) * kMillion;
+  double r = rechts - INTEG(rechts * 1e-6) * kMillion;
   if (r < 0)
     r += kMillion;
   else if (r >= kMillion)
