@@ -4,11 +4,12 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6serialport6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-serialport-dev
   libproj-dev proj-data proj-bin
   libgeographiclib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
+  poppler-utils xvfb xdotool x11-utils
   libdbd-xbase-perl
   clang-14 libclang-rt-14-dev
 )
