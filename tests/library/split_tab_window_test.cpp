@@ -48,6 +48,17 @@ void release_mouse_on(QWidget& w) {
 class SplitWindowTest : public ::testing::Test {
  protected:
   SplitWindowTest() { test::qt_app(); }
+  // A 400 x 300 split window of the layout with a canvas pane and a data-window pane.
+  void fill(SplitWindow& w, QSize layout, int canvas_pane, int data_pane) {
+    w.resize(400, 300);
+    w.LAYOUT(layout);
+    canvas = new CanvasPane;
+    data = new DataPane;
+    w.SETPANECLIENT(canvas, canvas_pane);
+    w.SETPANECLIENT(data, data_pane);
+  }
+  CanvasPane* canvas = nullptr;
+  DataPane* data = nullptr;
 };
 
 TEST_F(SplitWindowTest, DefaultsAndPaneCount) {
@@ -60,12 +71,7 @@ TEST_F(SplitWindowTest, DefaultsAndPaneCount) {
   EXPECT_EQ(fixed.alignment(), 5);
 
   GSPLITWINDOW w;
-  w.resize(400, 300);
-  w.LAYOUT({2, 2});
-  auto* canvas = new CanvasPane;
-  auto* data = new DataPane;
-  w.SETPANECLIENT(canvas, 1);
-  w.SETPANECLIENT(data, 4);
+  fill(w, {2, 2}, 1, 4);
   EXPECT_EQ(w.pane_count(), 0) << "counted by SHOW";
   EXPECT_EQ(w.GETPANECLIENT(2), nullptr);
   EXPECT_EQ(w.GETPANECLIENT(5), nullptr);
@@ -79,12 +85,7 @@ TEST_F(SplitWindowTest, DefaultsAndPaneCount) {
 
 TEST_F(SplitWindowTest, BorderDragLaysOutOnceAtItsEndKeepingProportionsAndRepaintsCanvasPanes) {
   GSPLITWINDOW w;
-  w.resize(400, 300);
-  w.LAYOUT({2, 1});
-  auto* canvas = new CanvasPane;
-  auto* data = new DataPane;
-  w.SETPANECLIENT(canvas, 1);
-  w.SETPANECLIENT(data, 2);
+  fill(w, {2, 1}, 1, 2);
   w.SHOW();
   w.split_view().row(0).setSizes({100, 300});
   const int left = canvas->width(), right = data->width();
@@ -113,13 +114,8 @@ TEST_F(SplitWindowTest, BorderDragLaysOutOnceAtItsEndKeepingProportionsAndRepain
 }
 
 TEST_F(SplitWindowTest, ReleasingASplitBarRepaintsEveryCanvasPaneOfAGSplitWindowOnly) {
-  auto* canvas = new CanvasPane;
-  auto* data = new DataPane;
   GSPLITWINDOW w;
-  w.resize(400, 300);
-  w.LAYOUT({2, 1});
-  w.SETPANECLIENT(canvas, 1);
-  w.SETPANECLIENT(data, 2);
+  fill(w, {2, 1}, 1, 2);
   w.SHOW();
   canvas->reset();
   data->reset();
@@ -127,15 +123,13 @@ TEST_F(SplitWindowTest, ReleasingASplitBarRepaintsEveryCanvasPaneOfAGSplitWindow
   EXPECT_EQ(canvas->repaints, 1);
   EXPECT_EQ(data->repaints, 1);
 
-  auto* other = new CanvasPane;
   SplitWindow plain(nullptr, true, true, 2);
-  plain.resize(400, 300);
-  plain.LAYOUT({1, 2});
-  plain.SETPANECLIENT(other, 2);
+  fill(plain, {1, 2}, 2, 1);
   plain.SHOW();
-  other->reset();
+  canvas->reset();
+  data->reset();
   release_mouse_on(*plain.split_view().rows().handle(1));
-  EXPECT_EQ(other->repaints, 0);
+  EXPECT_EQ(canvas->repaints + data->repaints, 0);
 }
 
 class TabWindowTest : public ::testing::Test {
