@@ -217,9 +217,16 @@ TEST_F(TabWindowTest, ActivationAndRestoreRepaintCanvasPages) {
   EXPECT_EQ(probe.updates, 0);
   probe.nc_activate(true);
   EXPECT_EQ(probe.updates, 1);
+  probe.SHOW();
+  EXPECT_EQ(probe.updates, 2);
   page->reset();
   probe.restored_or_maximised();
   EXPECT_EQ(page->repaints, 1);
+  probe.EXPOSE();
+  EXPECT_EQ(page->repaints, 2);
+  probe.sizing();
+  probe.EXPOSE();
+  EXPECT_EQ(page->repaints, 2) << "no expose during a border drag";
 
   GTABWINDOW empty;
   empty.restored_or_maximised();  // no page: nothing to do
