@@ -140,31 +140,95 @@ TEST_F(Register, MissingTableStopsTheOpeningWithItsMessage) {
   EXPECT_EQ(ui.open_notices, 0);
 }
 
-TEST_F(Register, DamagedFilesMakeTheirServerUnopenable) {
-  const struct {
-    const char* name;
-    fs::path file;
-    std::string text;
-  } cases[] = {
-      {"cut table", reg.data() / "ORT.DBF", "Die Datenbank ORT.DBF"},
-      {"garbage index", reg.index() / "TKMEORT.ntx", "Die Datenbank TKME.DBF"},
-  };
+TEST_F(Register, CutTableMakesItsServerUnopenable) {
   ASSERT_TRUE(open_register());
   DBSCHLIESSEN();
+  fs::resize_file(reg.data() / "ORT.DBF", 300);  // records cut off
+  bx::test::FakeServices ui;
+  EXPECT_FALSE(open_register());
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Die Datenbank ORT.DBF\n" + std::string("kann nicht geöffnet werden!"_cp) +
+                                  "\r\nDas Programm wird beendet!");
+  EXPECT_EQ(oDbLokal, nullptr);
+}
+
+// Index files that are damaged or belong to another table or key are rebuilt on opening, like
+// missing ones, and every look-up then answers from its own index.
+TEST_F(Register, WrongOrDamagedIndexFilesAreRebuilt) {
+  enum class Damage { Other, Cut, Empty, Zeroed };
+  const struct {
+    const char* name;
+    const char* stem;   // the index file that is replaced or damaged
+    Damage damage;
+    const char* other;  // Other: the index file that takes its place
+  } cases[] = {
+      {"county ids from the district ids", "KRAGS", Damage::Other, "RBAGS"},
+      {"sheet numbers from the sheet names", "TKMENR", Damage::Other, "TKMENAME"},
+      {"state ids from the state names", "LAND", Damage::Other, "LANDNAME"},
+      {"cut", "ORTORT", Damage::Cut, nullptr},
+      {"empty", "ORTAGS", Damage::Empty, nullptr},
+      {"zeroed", "TKMEORT", Damage::Zeroed, nullptr},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     bx::test::RegisterFixture fresh;
     ASSERT_TRUE(DBOEFFNEN(fresh.paths()));
     DBSCHLIESSEN();
-    const fs::path target = (c.file.parent_path() == reg.data() ? fresh.data() : fresh.index()) / c.file.filename();
-    fs::resize_file(target, 300);  // records (or the index header) cut off
+    const fs::path target = fresh.index() / (std::string(c.stem) + ".ntx");
+    const auto size = fs::file_size(target);
+    switch (c.damage) {
+      case Damage::Other:
+        fs::copy_file(fresh.index() / (std::string(c.other) + ".ntx"), target, fs::copy_options::overwrite_existing);
+        break;
+      case Damage::Cut:
+        fs::resize_file(target, size - 1024 / 2);
+        break;
+      case Damage::Empty:
+        fs::resize_file(target, 0);
+        break;
+      case Damage::Zeroed:
+        std::ofstream(target, std::ios::binary | std::ios::trunc) << std::string(size, '\0');
+        break;
+    }
     bx::test::FakeServices ui;
-    EXPECT_FALSE(DBOEFFNEN(fresh.paths()));
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, c.text + "\n" + std::string("kann nicht geöffnet werden!"_cp) +
-                                    "\r\nDas Programm wird beendet!");
+    ASSERT_TRUE(DBOEFFNEN(fresh.paths())) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(ui.control_texts, std::vector<std::string>{"Index " + std::string(c.stem) + " wird erzeugt..."});
+
+    ASSERT_TRUE(oDbKreis->SEEK("01058"));
+    EXPECT_EQ(trimmed(oDbKreis->KREIS()), std::string("Rendsburg-Eckernförde"_cp));
+    ASSERT_TRUE(oDbTk25->set_order(2));
+    ASSERT_TRUE(oDbTk25->SEEK("5025"));
+    EXPECT_EQ(trimmed(oDbTk25->TK25NAME()), "Erfurt West");
+    ASSERT_TRUE(oDbTk25->set_order(4));
+    ASSERT_TRUE(oDbTk25->SEEK("16051000"));
+    EXPECT_EQ(oDbTk25->TK25NR(), "5025");
+    ASSERT_TRUE(oDbLand->SEEK("16"));
+    EXPECT_EQ(trimmed(oDbLand->PLZORT()), "99086 Erfurt");
+    ASSERT_TRUE(oDbLokal->SEEK("KASS"));
+    EXPECT_EQ(trimmed(oDbLokal->ORT()), "Kassel");
+    ASSERT_TRUE(oDbLokal->set_order(4));
+    ASSERT_TRUE(oDbLokal->SEEK("16051000"));
+    EXPECT_EQ(trimmed(oDbLokal->ORT()), "Erfurt");
     DBSCHLIESSEN();
   }
+}
+
+// When an index cannot be rebuilt, the message names the index file and the reason.
+TEST_F(Register, IndexThatCannotBeWrittenIsNamedWithItsReason) {
+  ASSERT_TRUE(open_register());
+  DBSCHLIESSEN();
+  const fs::path blocked = reg.index() / "ORTORT.ntx";
+  fs::remove(blocked);
+  fs::create_directory(blocked);  // a folder in the file's place: the new file cannot replace it
+  std::ofstream(blocked / "keep") << "x";
+  bx::test::FakeServices ui;
+  EXPECT_FALSE(open_register());
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  const std::string& text = ui.boxes[0].text;
+  EXPECT_TRUE(text.starts_with("Die Indexdatei " + blocked.string() + "\nkann nicht erzeugt werden!\n")) << text;
+  EXPECT_NE(text.find("Is a directory"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Die Datenbank"), std::string::npos) << text;
   EXPECT_EQ(oDbLokal, nullptr);
 }
 

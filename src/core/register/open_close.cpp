@@ -51,9 +51,13 @@ std::string open_server(std::unique_ptr<Server>& global, const RegisterPaths& pa
     return "Die Datenbank " + file + "\nkonnte nicht gefunden werden!";
   global = std::make_unique<Server>(paths);
   if (!global->used()) {
+    // A failed index build names its file and reason; otherwise the table itself failed.
+    std::string message = global->failure().empty()
+                              ? "Die Datenbank " + file + "\n" + std::string("kann nicht geöffnet werden!"_cp)
+                              : global->failure();
     global->close();
     global.reset();
-    return "Die Datenbank " + file + "\n" + std::string("kann nicht geöffnet werden!"_cp);
+    return message;
   }
   return {};
 }

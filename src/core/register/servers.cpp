@@ -29,27 +29,39 @@ DbServer::DbServer(RegisterTable table, const RegisterPaths& paths) : index_fold
   if (used()) set_order(1);
 }
 
+bool DbServer::build(std::size_t n, const std::filesystem::path& file) {
+  const std::string& stem = AINDEXDATEIEN[n];
+  services().status(StatusKind::Control, "Index " + stem + " wird erzeugt...");
+  const IndexKey& k = AINDEXSCHLUESSEL[n];
+  if (write_index(file, k.key_text, k.key, k.unique)) return true;
+  // A server without all its indexes would answer from the wrong order: it closes.
+  failure_ = "Die Indexdatei " + platform::path_text(file) + "\nkann nicht erzeugt werden!\n" + error();
+  close();
+  return false;
+}
+
 DbServer& DbServer::INDEXCHECK() {
   for (std::size_t n = 0; n < AINDEXDATEIEN.size() && used(); ++n) {
     const std::string& stem = AINDEXDATEIEN[n];
     if (platform::FFILE(index_file(index_folder_, stem))) continue;
-    services().status(StatusKind::Control, "Index " + stem + " wird erzeugt...");
-    const IndexKey& k = AINDEXSCHLUESSEL[n];
-    const auto path = platform::fs_path(index_file(index_folder_, stem));
-    // A server without all its indexes would answer from the wrong order: it closes, and
-    // error() keeps the reason.
-    if (!create_index(path, k.key_text, k.key, k.unique)) close();
-    close_indexes();
+    build(n, platform::fs_path(index_file(index_folder_, stem)));
   }
   scrambled_.clear();
   return *this;
 }
 
 DbServer& DbServer::INDEXOPEN() {
-  for (const std::string& stem : AINDEXDATEIEN) {
-    if (!used()) break;
-    const auto path = platform::resolve_file_nocase(platform::fs_path(index_folder_), stem + ".ntx");
-    if (!open_index(path)) close();
+  for (std::size_t n = 0; n < AINDEXDATEIEN.size() && used(); ++n) {
+    const IndexKey& k = AINDEXSCHLUESSEL[n];
+    const auto path = platform::resolve_file_nocase(platform::fs_path(index_folder_), AINDEXDATEIEN[n] + ".ntx");
+    const platform::IndexShape shape = index_shape(k.key_text, k.key, k.unique);
+    if (open_index(path, shape)) continue;
+    // A damaged file, or one of another table or key, is rebuilt like a missing one.
+    if (!build(n, path)) break;
+    if (!open_index(path, shape)) {
+      failure_ = "Die Indexdatei " + platform::path_text(path) + "\nkann nicht gelesen werden!\n" + error();
+      close();
+    }
   }
   // Whether an index's keys are scrambled follows from its key text, decided once here.
   scrambled_.clear();

@@ -35,10 +35,15 @@ class DbServer : public platform::Table {
 
   // Builds every index file of AINDEXDATEIEN that is missing, announcing each in the status bar.
   DbServer& INDEXCHECK();
-  // Opens the index files in order. An index that cannot be opened closes the server: an order
-  // number must never select another index than its own. Notes for each open index whether its
-  // keys are scrambled (its key text uses KRYPTS).
+  // Opens the index files in order. A file that is damaged or belongs to another table or key
+  // (its key text, key size or unique flag differ from the definition) is rebuilt like a missing
+  // one. An index that can be neither opened nor rebuilt closes the server, with the reason in
+  // failure(): an order number must never select another index than its own. Notes for each
+  // open index whether its keys are scrambled (its key text uses KRYPTS).
   DbServer& INDEXOPEN();
+  // Why the server closed while building or opening its indexes (CP1252, names the file and
+  // the reason); empty when it did not.
+  const std::string& failure() const { return failure_; }
   // Seeks a clear key in the current index, scrambled with KRYPTS when the index key is.
   bool SEEK(std::string_view uKey, bool lSoft = false);
 
@@ -49,7 +54,11 @@ class DbServer : public platform::Table {
   std::string clear(std::string_view field) const;
 
  private:
+  // Builds index n (0-based) into its file, announcing it; on failure closes the server.
+  bool build(std::size_t n, const std::filesystem::path& file);
+
   std::string index_folder_;
+  std::string failure_;
   std::vector<bool> scrambled_;  // per open index (order n is element n - 1)
 };
 

@@ -1,5 +1,8 @@
 #include "platform/table/table.h"
 
+#include "platform/text/blanks.h"
+#include "platform/text/cp1252.h"
+
 namespace bx::platform {
 
 bool Table::fail(std::string why) {
@@ -58,18 +61,31 @@ std::size_t Table::field_pos(std::string_view name) const {
   return f ? *f + 1 : 0;
 }
 
-bool Table::create_index(const std::filesystem::path& ntx, std::string key_text, const KeyFunction& key,
-                         bool unique) {
-  if (!dbf_) return fail("no table is open");
+std::optional<NtxIndex> Table::build_index(const std::filesystem::path& ntx, std::string key_text,
+                                           const KeyFunction& key, bool unique) {
+  if (!dbf_) {
+    fail("no table is open");
+    return std::nullopt;
+  }
   const std::uint32_t count = dbf_->record_count();
-  const std::size_t key_size = key(count > 0 ? dbf_->record(1) : dbf_->blank_record()).size();
+  const std::size_t key_size = index_shape(key_text, key).key_size;
   std::vector<NtxIndex::Entry> entries;
   entries.reserve(count);
   for (std::uint32_t r = 1; r <= count; ++r) entries.push_back({key(dbf_->record(r)), r});
   auto index = NtxIndex::build(std::move(key_text), key_size, std::move(entries), unique, error_);
-  if (!index) return fail(ntx.filename().string() + ": " + error_);
-  if (!index->save(ntx, error_)) return false;
-  index->fit(count, error_);
+  if (!index) {
+    fail(ntx.filename().string() + ": " + error_);
+    return std::nullopt;
+  }
+  if (!index->save(ntx, error_)) return std::nullopt;
+  return index;
+}
+
+bool Table::create_index(const std::filesystem::path& ntx, std::string key_text, const KeyFunction& key,
+                         bool unique) {
+  auto index = build_index(ntx, std::move(key_text), key, unique);
+  if (!index) return false;
+  index->fit(dbf_->record_count(), error_);
   close_indexes();
   indexes_.push_back(std::move(*index));
   order_ = 1;
@@ -77,11 +93,36 @@ bool Table::create_index(const std::filesystem::path& ntx, std::string key_text,
   return true;
 }
 
-bool Table::open_index(const std::filesystem::path& ntx) {
+bool Table::write_index(const std::filesystem::path& ntx, std::string key_text, const KeyFunction& key,
+                        bool unique) {
+  return build_index(ntx, std::move(key_text), key, unique).has_value();
+}
+
+IndexShape Table::index_shape(std::string_view key_text, const KeyFunction& key, bool unique) const {
+  if (!dbf_) return {key_text, 0, unique};
+  // The key size is that of the first record's key (of a blank record in an empty table).
+  return {key_text, key(dbf_->record_count() > 0 ? dbf_->record(1) : dbf_->blank_record()).size(), unique};
+}
+
+bool Table::open_index(const std::filesystem::path& ntx) { return add_index(ntx, nullptr); }
+
+bool Table::open_index(const std::filesystem::path& ntx, const IndexShape& shape) { return add_index(ntx, &shape); }
+
+bool Table::add_index(const std::filesystem::path& ntx, const IndexShape* shape) {
   if (!dbf_) return fail("no table is open");
   auto index = NtxIndex::open(ntx, error_);
   if (!index) return false;
-  if (!index->fit(dbf_->record_count(), error_)) return fail(ntx.filename().string() + ": " + error_);
+  const std::string name = ntx.filename().string();
+  if (shape != nullptr) {
+    if (!cp1252_iequal(all_trim(index->key_text()), all_trim(shape->key_text)))
+      return fail(name + ": key expression \"" + index->key_text() + "\" where \"" + std::string(shape->key_text) +
+                  "\" is expected");
+    if (index->key_size() != shape->key_size)
+      return fail(name + ": key size " + std::to_string(index->key_size()) + " where " +
+                  std::to_string(shape->key_size) + " is expected");
+    if (index->unique() != shape->unique) return fail(name + ": unique flag differs from the index definition");
+  }
+  if (!index->fit(dbf_->record_count(), error_)) return fail(name + ": " + error_);
   indexes_.push_back(std::move(*index));
   if (indexes_.size() == 1) set_order(1);
   return true;

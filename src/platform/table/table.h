@@ -21,6 +21,15 @@ using KeyFunction = std::function<std::string(const RecordView&)>;
 // Decides whether a record is visible.
 using RecordFilter = std::function<bool(const RecordView&)>;
 
+// What an index file must declare to serve as a given index: its key expression (compared
+// without regard to case or surrounding blanks), its key size and its unique flag. An index file
+// of another table or key is refused by these, even where its record numbers fit the table.
+struct IndexShape {
+  std::string_view key_text;
+  std::size_t key_size = 0;
+  bool unique = false;
+};
+
 enum class OpenMode {
   SharedReadOnly,  // the file is only read
   Exclusive,       // changes can be written back with commit()
@@ -62,8 +71,15 @@ class Table {
   // Builds an index file over all records and makes it the only open index (order 1).
   bool create_index(const std::filesystem::path& ntx, std::string key_text, const KeyFunction& key,
                     bool unique = false);
+  // Builds an index file over all records and writes it; the open indexes stay as they are.
+  bool write_index(const std::filesystem::path& ntx, std::string key_text, const KeyFunction& key,
+                   bool unique = false);
+  // The shape of the index that create_index and write_index build from these arguments.
+  IndexShape index_shape(std::string_view key_text, const KeyFunction& key, bool unique = false) const;
   // Adds an index file to the open indexes; the first one opened becomes the current order.
   bool open_index(const std::filesystem::path& ntx);
+  // The same, refusing an index file whose declared shape differs from `shape`.
+  bool open_index(const std::filesystem::path& ntx, const IndexShape& shape);
   void close_indexes();
   std::size_t index_count() const { return indexes_.size(); }
   // Selects an order (0 .. index_count()); the current record stays. False for a bad number.
@@ -120,6 +136,9 @@ class Table {
 
  private:
   bool fail(std::string why);
+  std::optional<NtxIndex> build_index(const std::filesystem::path& ntx, std::string key_text, const KeyFunction& key,
+                                      bool unique);
+  bool add_index(const std::filesystem::path& ntx, const IndexShape* shape);
   bool visible(std::uint32_t recno) const;
   bool writable();
   const NtxIndex* current_index() const { return order_ == 0 ? nullptr : &indexes_[order_ - 1]; }
