@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "core/register/krypt.h"
@@ -204,15 +205,26 @@ TEST_F(MakeDatabase, LeftoverWorkAndIndexFilesAreErased) {
   EXPECT_EQ(std::count(files.begin(), files.end(), "notes.txt"), 1);
 }
 
-TEST_F(MakeDatabase, MissingMarkerOnlyErasesWorkAndIndexFiles) {
+// Names and contents of every file below a folder.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    files[fs::relative(e.path(), folder).string()] =
+        e.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "<folder>";
+  }
+  return files;
+}
+
+TEST_F(MakeDatabase, MissingMarkerLeavesTheFolderAlone) {
   fs::remove(target("BLATTIX.AEF"));
   touch(target("TEMP.DBF"));
   touch(target("tkmenr.ntx"));
   touch(target("notes.txt"));
+  const auto before = snapshot(target_.path());
   EXPECT_FALSE(run());
-  EXPECT_EQ(files_in(target_.path()), (std::vector<std::string>{"notes.txt"}));
-  EXPECT_EQ(ui_.permanent_texts, (std::vector<std::string>{std::string("Tabelle TEMP löschen"_cp),
-                                                           std::string("Indexdateien im BLATTIX-Verzeichnis löschen"_cp)}));
+  EXPECT_EQ(snapshot(target_.path()), before);
+  EXPECT_TRUE(ui_.permanent_texts.empty());
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].caption, kCaption);
   EXPECT_EQ(ui_.boxes[0].text, "Zielverzeichnis nicht gefunden!" + kClosing);
@@ -221,67 +233,51 @@ TEST_F(MakeDatabase, MissingMarkerOnlyErasesWorkAndIndexFiles) {
   EXPECT_EQ(ui_.pointers.back(), Pointer::Normal);
 }
 
-// Which tables a failed run leaves, and whether they are scrambled.
+// A run that fails at any step leaves the register of the last good run as it was: its tables,
+// its index files and everything else in the folder.
 struct FailureCase {
   const char* name;
   const char* remove;  // source table to remove, or nothing
   const char* message;
-  std::vector<std::string> scrambled;    // target tables built and scrambled
-  std::vector<std::string> unscrambled;  // target tables written in clear
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class MakeDatabaseFailure : public MakeDatabase, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(MakeDatabaseFailure, KeepsWhatWasBuiltBeforeTheFailure) {
+TEST_P(MakeDatabaseFailure, LeavesTheTargetAsItWas) {
   const FailureCase& c = GetParam();
-  if (c.remove != nullptr) {
-    fs::remove_all(source_.path() / c.remove);
-  } else {  // a county table without KFZ
+  ASSERT_TRUE(run());
+  touch(target("ortort.ntx"));  // index files of the good register
+  touch(target("KRAGS.NTX"));
+  const auto before = snapshot(target_.path());
+
+  if (c.remove == nullptr) {  // a county table without KFZ
     write_source("KREIS", {{"KREIS", 'C', 20}, {"AGS", 'C', 5}}, {{"Landkreis Passau", "09275"}});
+  } else if (std::string_view(c.remove) == "TK50") {  // damaged: its header cut off
+    fs::resize_file(source_.path() / "TK50" / "TK50.DBF", 20);
+  } else {
+    fs::remove_all(source_.path() / c.remove);
   }
-  touch(target("TEMP.DBF"));  // left over from an earlier run
-  touch(target("ortort.ntx"));
+  ASSERT_TRUE(ui_.boxes.empty());
+  ui_.sounds.clear();
   EXPECT_FALSE(run());
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].text, platform::utf8_to_cp1252(c.message) + kClosing);
   EXPECT_EQ(ui_.sounds, (std::vector<std::string>{"SystemHand"}));
-  EXPECT_EQ(ui_.permanent_texts.back(), "Indexdateien im BLATTIX-Verzeichnis löschen"_cp);
-
-  std::vector<std::string> expected = {"BLATTIX.AEF"};
-  expected.insert(expected.end(), c.scrambled.begin(), c.scrambled.end());
-  expected.insert(expected.end(), c.unscrambled.begin(), c.unscrambled.end());
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(files_in(target_.path()), expected);
-
-  const std::map<std::string, std::pair<std::string, std::string>> probe = {
-      {"ORT.DBF", {"ORT", "Aach"}},       {"KREIS.DBF", {"KREIS", "Landkreis Passau"}},
-      {"REGBEZ.DBF", {"REGBEZ", "Niederbayern"}}, {"LAND.DBF", {"BUNDESLAND", "Bayern"}},
-      {"TKME.DBF", {"TK25NAME", "Passau"}}, {"TKKL.DBF", {"TKKLNAME", "Passau"}}};
-  const auto holds = [&](const std::string& file, bool scrambled) {
-    const DbfTable t = read_table(target(file));
-    const auto& [field, value] = probe.at(file);
-    bool found = false;
-    for (std::uint32_t r = 1; r <= t.record_count(); ++r)
-      found = found || (scrambled ? clear(t, r, field) : stored(t, r, field)) == value;
-    return found;
-  };
-  for (const auto& f : c.scrambled) EXPECT_TRUE(holds(f, true)) << f;
-  for (const auto& f : c.unscrambled) EXPECT_TRUE(holds(f, false)) << f;
+  EXPECT_EQ(ui_.pointers.back(), Pointer::Normal);
+  EXPECT_EQ(snapshot(target_.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, MakeDatabaseFailure,
-    ::testing::Values(
-        FailureCase{"OrtrefMissing", "ORTREF", "ORTREF: Fehler beim Öffnen!", {}, {}},
-        FailureCase{"OrttlrefMissing", "ORTTLREF", "TEMP: Fehler beim Kopieren!", {}, {}},
-        FailureCase{"KreisLacksKfz", nullptr, "KREIS: Fehlendes Datenfeld KFZ!", {"ORT.DBF"}, {"KREIS.DBF"}},
-        FailureCase{"LandMissing", "LAND", "LAND: Fehler beim Öffnen!", {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF"}, {}},
-        FailureCase{"Tk25Missing", "TK25", "TKME: Fehler beim Öffnen!",
-                    {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF"}, {}},
-        FailureCase{"Tk100Missing", "TK100", "TK100: Fehler beim Öffnen!",
-                    {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF", "TKME.DBF"}, {"TKKL.DBF"}}),
+    ::testing::Values(FailureCase{"OrtrefMissing", "ORTREF", "ORTREF: Fehler beim Öffnen!"},
+                      FailureCase{"OrttlrefMissing", "ORTTLREF", "TEMP: Fehler beim Kopieren!"},
+                      FailureCase{"KreisLacksKfz", nullptr, "KREIS: Fehlendes Datenfeld KFZ!"},
+                      FailureCase{"LandMissing", "LAND", "LAND: Fehler beim Öffnen!"},
+                      FailureCase{"Tk25Missing", "TK25", "TKME: Fehler beim Öffnen!"},
+                      FailureCase{"Tk50Damaged", "TK50", "TK50: Fehler beim Öffnen!"},
+                      FailureCase{"Tk100Missing", "TK100", "TK100: Fehler beim Öffnen!"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(MakeDatabaseWord, AnyCaseButNothingElse) {

@@ -82,11 +82,24 @@ constexpr std::array<Series, 3> kSeries = {{
     {"TK200", "TK200NR", "TK200NAME", "CC"},
 }};
 
+// The six register tables in the order of their building.
+constexpr std::array<std::string_view, 6> kBuiltTables = {"ORT", "KREIS", "REGBEZ", "LAND", "TKME", "TKKL"};
+
+// The work folder of a run, inside the target folder (so that the finished tables move into the
+// target by renaming, on one file system); removed with everything in it when the run ends.
+constexpr std::string_view kStagingFolder = ".makedatabase";
+
 // One run of the maintenance mode: the steps run while no earlier step failed; the first
-// failure's message is kept for the closing box.
+// failure's message is kept for the closing box. The tables are built in a staging folder and
+// replace the target's tables only when every step succeeded; a failed run leaves the target
+// as it was.
 class Run {
  public:
-  explicit Run(const MaintenanceSettings& settings) : settings_(settings) {}
+  explicit Run(const MaintenanceSettings& settings)
+      : settings_(settings), staging_(settings.target / std::string(kStagingFolder)) {}
+  ~Run() { remove_staging(); }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
 
   bool ok() const { return !failed_; }
   const std::string& message() const { return message_; }
@@ -96,6 +109,13 @@ class Run {
       fail("Zielverzeichnis nicht gefunden!");
   }
 
+  // A fresh staging folder; what an interrupted run left there goes first.
+  void make_staging() {
+    std::error_code ec;
+    remove_staging();
+    if (!fs::create_directory(staging_, ec)) fail(cat(platform::path_text(staging_), kFailCreate));
+  }
+
   // Main places and place parts into TEMP, sorted through a temporary index into ORT.
   void build_places() {
     status("Tabelle ORTREF nach TEMP kopieren");
@@ -103,29 +123,29 @@ class Run {
       Table ortref;
       if (!ortref.open(source_table("ORTREF"), OpenMode::SharedReadOnly))
         return fail(cat("ORTREF", kFailOpen));
-      if (!copy(ortref, {"ORT", "AGS", "LAENGE_B", "BREITE_B", "PLZZUS", "TYP"}, target_file("TEMP.DBF")))
+      if (!copy(ortref, {"ORT", "AGS", "LAENGE_B", "BREITE_B", "PLZZUS", "TYP"}, work_file("TEMP.DBF")))
         return fail(cat("ORTREF", kFailCopy));
     }
     status("Tabelle ORTTLREF nach TEMP kopieren");
     Table temp;
-    if (!temp.open(target_file("TEMP.DBF"), OpenMode::Exclusive)) return fail(cat("TEMP", kFailOpen));
+    if (!temp.open(work_file("TEMP.DBF"), OpenMode::Exclusive)) return fail(cat("TEMP", kFailOpen));
     if (!append(temp, source_table("ORTTLREF"), {"ORT", "AGS", "LAENGE_B", "BREITE_B", "TYP"}))
       return fail(cat("TEMP", kFailCopy));
     status("Tabelle TEMP indexieren");
-    if (!temp.create_index(target_file("temp.ntx"), "AGS + Str(TYP,1,0) + ORT", place_key))
+    if (!temp.create_index(work_file("temp.ntx"), "AGS + Str(TYP,1,0) + ORT", place_key))
       return fail(cat("TEMP", kFailIndex));
     temp.go_top();
-    if (!temp.copy_to(target_file("ORT.DBF"), {})) return fail(cat("TEMP", kFailCopy));
+    if (!temp.copy_to(work_file("ORT.DBF"), {})) return fail(cat("TEMP", kFailCopy));
   }
 
-  // Runs in every case.
+  // Runs whenever the staging folder was made.
   void erase_temp() {
-    const fs::path temp = target_file("TEMP.DBF");
+    const fs::path temp = work_file("TEMP.DBF");
     std::error_code ec;
     if (!fs::is_regular_file(temp, ec)) return;
     status("Tabelle TEMP löschen"_cp);
     fs::remove(temp, ec);
-    fs::remove(target_file("temp.ntx"), ec);
+    fs::remove(work_file("temp.ntx"), ec);
   }
 
   // Copies the listed fields of a source table into a new register table.
@@ -133,14 +153,14 @@ class Run {
     status(cat("Tabelle ", source, " nach ", alias) + " kopieren");
     Table src;
     if (!src.open(source_table(source), OpenMode::SharedReadOnly)) return fail(cat(alias, kFailOpen));
-    if (!copy(src, fields, target_file(cat(alias, ".DBF")))) return fail(cat(alias, kFailCopy));
+    if (!copy(src, fields, work_file(cat(alias, ".DBF")))) return fail(cat(alias, kFailCopy));
   }
 
   // The scramble step: every listed field of every record becomes KRYPT of its value.
   void scramble(std::string_view alias, const std::vector<std::string>& fields) {
     status(cat("Datenbank ", alias, " verschlüsseln"_cp));
     Table t;
-    if (!t.open(target_file(cat(alias, ".DBF")), OpenMode::Exclusive)) return fail(cat(alias, kFailOpen));
+    if (!t.open(work_file(cat(alias, ".DBF")), OpenMode::Exclusive)) return fail(cat(alias, kFailOpen));
     std::vector<std::size_t> positions;
     for (const std::string& f : fields) {
       const std::size_t p = t.field_pos(f);
@@ -155,17 +175,12 @@ class Run {
   void build_tkkl() {
     status("Tabelle TKKL erzeugen");
     Table tkkl;
-    if (!tkkl.create(target_file("TKKL.DBF"), {{"TKKLNR", 'C', 6, 0}, {"TKKLNAME", 'C', 30, 0}, {"TKKLTYP", 'C', 2, 0}}))
+    if (!tkkl.create(work_file("TKKL.DBF"), {{"TKKLNR", 'C', 6, 0}, {"TKKLNAME", 'C', 30, 0}, {"TKKLTYP", 'C', 2, 0}}))
       return fail(cat("TKKL", kFailCreate));
-    bool copied = true;
     for (const Series& s : kSeries) {
       status(cat("Tabelle ", s.table, " nach TKKL kopieren"));
       Table src;
-      if (!src.open(source_table(s.table), OpenMode::SharedReadOnly)) {
-        fail(cat(s.table, kFailOpen));
-        copied = false;
-        break;
-      }
+      if (!src.open(source_table(s.table), OpenMode::SharedReadOnly)) return fail(cat(s.table, kFailOpen));
       for (src.go_top(); !src.eof(); src.skip()) {
         tkkl.append_blank();
         tkkl.put(1, src.get(s.number));
@@ -173,15 +188,27 @@ class Run {
         tkkl.put(3, s.type);
       }
     }
-    if (copied) {
-      status("Datenbank TKKL verschlüsseln"_cp);
-      scramble_records(tkkl, {1, 2, 3});
-    }
-    // What was appended stays, also after a failure.
+    status("Datenbank TKKL verschlüsseln"_cp);
+    scramble_records(tkkl, {1, 2, 3});
     if (!tkkl.commit()) fail(cat("TKKL", kFailWrite));
   }
 
-  // Runs in every case: a program start on this folder then rebuilds every index file.
+  // Moves the finished tables into the target folder, one rename each (a table there in
+  // another case of its name is replaced), and erases work files of earlier runs there.
+  void install() {
+    for (const std::string_view table : kBuiltTables) {
+      const std::string file = cat(table, ".DBF");
+      std::error_code ec;
+      fs::rename(work_file(file), platform::resolve_file_nocase(settings_.target, file), ec);
+      if (ec) return fail(cat(table, kFailWrite));
+    }
+    for (const std::string_view leftover : {"TEMP.DBF", "temp.ntx"}) {
+      std::error_code ec;
+      if (const auto found = platform::find_file_nocase(settings_.target, leftover)) fs::remove(*found, ec);
+    }
+  }
+
+  // After new tables: a program start on this folder then rebuilds every index file.
   void erase_indexes() {
     status("Indexdateien im BLATTIX-Verzeichnis löschen"_cp);
     std::error_code ec;
@@ -206,7 +233,12 @@ class Run {
   fs::path source_table(std::string_view name) const {
     return platform::resolve_file_nocase(settings_.source / platform::fs_path(name), cat(name, ".DBF"));
   }
-  fs::path target_file(std::string_view name) const { return platform::resolve_file_nocase(settings_.target, name); }
+  fs::path work_file(std::string_view name) const { return platform::resolve_file_nocase(staging_, name); }
+
+  void remove_staging() {
+    std::error_code ec;
+    fs::remove_all(staging_, ec);
+  }
 
   static bool copy(Table& src, const std::vector<std::string>& fields, const fs::path& to) {
     const auto present = fields_present(src, fields);
@@ -223,6 +255,7 @@ class Run {
   }
 
   const MaintenanceSettings& settings_;
+  const fs::path staging_;
   bool failed_ = false;
   std::string message_;
 };
@@ -240,6 +273,7 @@ bool MAKEDATABASE(const MaintenanceSettings& settings) {
 
   Run run(settings);
   run.check_target();
+  if (run.ok()) run.make_staging();
   if (run.ok()) run.build_places();
   run.erase_temp();
   if (run.ok()) run.scramble("ORT", {"ORT", "AGS", "LAENGE_B", "BREITE_B", "PLZZUS"});
@@ -254,7 +288,8 @@ bool MAKEDATABASE(const MaintenanceSettings& settings) {
   if (run.ok()) run.copy_table("TK25", "TKME", tkme);
   if (run.ok()) run.scramble("TKME", tkme);
   if (run.ok()) run.build_tkkl();
-  run.erase_indexes();
+  if (run.ok()) run.install();
+  if (run.ok()) run.erase_indexes();
 
   notice.reset();
   ui.pointer(Pointer::Normal);
