@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <proj.h>
+
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/text/cp1252.h"
 #include "platform/trafo/trafo_engine.h"
 #include "support/geodesy_reference.h"
 #include "support/paths.h"
@@ -13,6 +20,7 @@
 namespace bx::platform {
 namespace {
 
+using namespace platform::literals;
 using test::GeodesyReference;
 using test::XY;
 
@@ -294,6 +302,88 @@ TEST(TrafoEngine, WithoutTheGridItIsNotReadyAndNamesTheMissingFile) {
   EXPECT_EQ(x, 0.0);
   EXPECT_EQ(y, 0.0);
   EXPECT_EQ(text, "");
+}
+
+// The grid file that PROJ uses, copied into a folder of the test's own.
+class GridCopy {
+ public:
+  GridCopy() {
+    const std::string search = proj_info().searchpath ? proj_info().searchpath : "";
+    for (std::size_t start = 0; start <= search.size();) {
+      const std::size_t end = std::min(search.find(':', start), search.size());
+      const std::filesystem::path candidate = std::filesystem::path(search.substr(start, end - start)) / trafo::kGridFile;
+      if (std::filesystem::is_regular_file(candidate)) {
+        std::filesystem::copy_file(candidate, file());
+        break;
+      }
+      start = end + 1;
+    }
+  }
+  std::filesystem::path file() const { return dir_.path() / trafo::kGridFile; }
+  std::string folder() const { return dir_.path().string(); }
+  std::string bytes() const {
+    std::ifstream in(file(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void replace(const std::string& bytes) const { std::ofstream(file(), std::ios::binary | std::ios::trunc) << bytes; }
+
+ private:
+  test::TempDir dir_;
+};
+
+// A damaged grid stops the start, naming the file, as a missing one does.
+TEST(TrafoEngine, ADamagedGridIsRefusedAtStart) {
+  constexpr std::size_t kHeaders = 2 * 11 * 16;  // overview and sub-grid header
+  const struct {
+    const char* name;
+    std::string (*damage)(std::string);
+  } cases[] = {
+      {"cut", [](std::string b) { return b.substr(0, b.size() * 3 / 5); }},
+      {"garbage", [](std::string b) {
+         for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>((i * 7919) >> 3);
+         return b;
+       }},
+      {"shifts zeroed", [](std::string b) {
+         std::fill(b.begin() + kHeaders, b.end() - 16, '\0');
+         return b;
+       }},
+  };
+  {
+    const GridCopy intact;
+    ASSERT_FALSE(intact.bytes().empty()) << "no BETA2007.gsb on PROJ's search path";
+    trafo::TrafoEngine engine({intact.folder()});
+    EXPECT_TRUE(engine.ready()) << engine.error();
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GridCopy grid;
+    grid.replace(c.damage(grid.bytes()));
+    trafo::TrafoEngine engine({grid.folder()});
+    EXPECT_FALSE(engine.ready());
+    EXPECT_NE(engine.error().find(grid.file().string()), std::string::npos) << engine.error();
+    EXPECT_NE(engine.error().find("beschädigt"_cp), std::string::npos) << engine.error();
+  }
+}
+
+// PROJ reads grid values when a conversion needs them: a grid damaged after the start fails
+// there, and such a failure inside the grid's extent is an error, not a Helmert result.
+TEST(TrafoEngine, AFailedGridConversionInsideTheGridIsAnError) {
+  const GridCopy grid;
+  trafo::TrafoEngine engine({grid.folder()});
+  ASSERT_TRUE(engine.ready()) << engine.error();
+  std::filesystem::resize_file(grid.file(), 40000);  // the northern rows are gone
+
+  double x = 0, y = 0;
+  std::string text;
+  EXPECT_FALSE(engine.coordtrans(9.5, 54.5, KS_GEODEZ, BZ_BESSEL, x, y, text, KS_GEODEZ, BZ_ETRS89, 0));
+  EXPECT_NE(engine.error().find("BETA2007.gsb"), std::string::npos) << engine.error();
+  EXPECT_EQ(x, 0.0);
+  // The same from Gauss-Krueger coordinates in the north (strip 3).
+  EXPECT_FALSE(engine.coordtrans(3'532'000, 6'040'000, KS_GAUSSKRUEGER, BZ_BESSEL, x, y, text, KS_UTM, BZ_ETRS89, 0));
+  // In the south the grid still answers, and abroad the Helmert set applies as before.
+  EXPECT_TRUE(engine.coordtrans(9.5, 48.0, KS_GEODEZ, BZ_BESSEL, x, y, text, KS_GEODEZ, BZ_ETRS89, 0)) << engine.error();
+  EXPECT_TRUE(engine.coordtrans(16.37, 48.21, KS_GEODEZ, BZ_BESSEL, x, y, text, KS_GEODEZ, BZ_ETRS89, 0))
+      << engine.error();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
 #include "platform/trafo/codes.h"
 #include "platform/trafo/utmref.h"
@@ -111,6 +112,7 @@ TrafoEngine::TrafoEngine(const std::vector<std::string>& search_paths) : ctx_(pr
     std::error_code ec;
     return std::filesystem::is_regular_file(std::filesystem::path(f) / kGridFile, ec);
   });
+  if (found && !check_grid_file(folders)) return;
   if (!found || !pipeline(Place::geographic(false), Place::geographic(true), Shift::Grid)) {
     std::string searched;
     for (const auto& f : folders) searched += (searched.empty() ? "" : ", ") + f;
@@ -122,7 +124,72 @@ TrafoEngine::TrafoEngine(const std::vector<std::string>& search_paths) : ctx_(pr
                          "Ordner der Datei setzen."_cp);
     return;
   }
-  ready_ = true;
+  ready_ = check_control_points();
+}
+
+bool TrafoEngine::check_grid_file(const std::vector<std::string>& folders) {
+  std::filesystem::path file;
+  for (const auto& f : folders) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::path(f) / kGridFile, ec)) {
+      file = std::filesystem::path(f) / kGridFile;
+      break;
+    }
+  }
+  std::string why;
+  const auto extent = check_ntv2_file(file, why);
+  if (!extent) return damaged(file, why);
+  grid_extent_ = *extent;
+  grid_file_ = file;
+  return true;
+}
+
+bool TrafoEngine::check_control_points() {
+  // DHDN positions across Germany and their ETRS89 positions by BeTA2007, in degrees.
+  struct ControlPoint {
+    double lon, lat, etrs_lon, etrs_lat;
+  };
+  static constexpr ControlPoint kControlPoints[] = {
+      {9.43, 54.78, 9.4288788904, 54.7783145717},   // Flensburg
+      {10.28, 47.41, 10.2788240886, 47.4091586125}, // Oberstdorf
+      {14.99, 51.15, 14.9880386936, 51.1487672633}, // Görlitz
+      {6.08, 50.77, 6.0793633120, 50.7687591903},   // Aachen
+      {9.50, 51.31, 9.4988656848, 51.3087086012},   // Kassel
+  };
+  constexpr double kMetresPerDegree = 111'000.0;
+  constexpr double kTolerance = 0.01;  // metres
+  PJ* const pj = pipeline(Place::geographic(false), Place::geographic(true), Shift::Grid);
+  for (const ControlPoint& p : kControlPoints) {
+    const PJ_COORD out = proj_trans(pj, PJ_FWD, proj_coord(p.lon * kRad, p.lat * kRad, 0.0, 0.0));
+    const double dx = (out.xy.x * kDeg - p.etrs_lon) * kMetresPerDegree * std::cos(p.lat * kRad);
+    const double dy = (out.xy.y * kDeg - p.etrs_lat) * kMetresPerDegree;
+    if (!(std::hypot(dx, dy) <= kTolerance)) {  // also a failed conversion (not a number)
+      proj_errno_reset(pj);
+      return damaged(grid_file_, "falscher Wert an einem Kontrollpunkt");
+    }
+  }
+  return true;
+}
+
+bool TrafoEngine::inside_grid(Place from, double x, double y) {
+  if (from.frame() != Frame::Geographic) {
+    // The position's longitude and latitude on its own datum: a projection step only.
+    PJ* const pj = pipeline(from, Place::geographic(from.etrs()), Shift::Grid);
+    if (!pj) return false;
+    const PJ_COORD out = proj_trans(pj, PJ_FWD, proj_coord(x, y, 0.0, 0.0));
+    proj_errno_reset(pj);
+    x = out.xy.x;
+    y = out.xy.y;
+  }
+  // The extent is that of DHDN positions; the margin covers the datum shift of ETRS89 ones.
+  constexpr double kMargin = 0.01;
+  return std::isfinite(x + y) && grid_extent_.holds(x * kDeg, y * kDeg, kMargin);
+}
+
+bool TrafoEngine::damaged(const std::filesystem::path& file, std::string_view why) {
+  return fail(std::string("TrafoLib: Die Gitterdatei ") + path_text(file) +
+              std::string(" für die Datumsumrechnung DHDN - ETRS89 (BeTA2007) ist beschädigt ("_cp) +
+              std::string(why) + "). Bitte das Paket proj-data neu installieren.");
 }
 
 bool TrafoEngine::fail(std::string_view text) {
@@ -141,6 +208,10 @@ bool TrafoEngine::run(Place from, Place to, double& x, double& y) {
   // both are.
   if (!std::isfinite(out.xy.x + out.xy.y)) [[unlikely]] {
     proj_errno_reset(pj);
+    // Inside the grid's extent the grid must answer: a Helmert result there would be off by metres.
+    if (from.etrs() != to.etrs() && inside_grid(from, x, y))
+      return fail(std::string("TrafoLib: Die Gitterdatei ") + kGridFile +
+                  std::string(" liefert für diese Position keinen Wert; sie ist beschädigt."_cp));
     return run_outside_grid(from, to, x, y);
   }
   x = out.xy.x;

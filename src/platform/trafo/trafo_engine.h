@@ -4,15 +4,18 @@
 // created once on first use and kept, and with GeographicLib's MGRS for the UTMref text.
 //
 // DHDN <-> ETRS89 uses the BeTA2007 grid inside its extent and the 7-parameter Helmert set of
-// EPSG:1776 outside it. Gauß-Krüger is transverse Mercator on Bessel with scale 1, central
+// EPSG:1776 outside it. The grid file is checked at start (its structure, and control points
+// inside Germany to 1 cm); inside its extent a failed grid conversion is an error. Gauß-Krüger is transverse Mercator on Bessel with scale 1, central
 // meridian 3 × strip and false easting strip × 1,000,000 + 500,000; UTM is on GRS80.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/trafo/grid_file.h"
 #include "platform/trafo/proj_handle.h"
 
 namespace bx::platform::trafo {
@@ -60,6 +63,13 @@ class TrafoEngine {
 
   bool fail(std::string_view text);
   bool unavailable();
+  // Checks the structure of the grid file found in folders, then the grid's values at control
+  // points; false with error_ set when it is damaged.
+  bool check_grid_file(const std::vector<std::string>& folders);
+  bool check_control_points();
+  bool damaged(const std::filesystem::path& file, std::string_view why);
+  // Whether a failed datum change from this position lies inside the grid's extent.
+  bool inside_grid(Place from, double x, double y);
   // Runs (x, y) through the pipeline from one place to the other; geographic in radians.
   inline bool run(Place from, Place to, double& x, double& y);
   // The datum change outside the grid's extent, and the failures of run.
@@ -74,6 +84,8 @@ class TrafoEngine {
 
   ProjContextPtr ctx_;
   bool ready_ = false;
+  GridExtent grid_extent_;
+  std::filesystem::path grid_file_;
   std::string error_;
   // Few pipelines are ever made (a handful of strips and zones). A list scanned in order is the
   // fastest look-up here: the processor predicts the matching entry and starts the conversion
