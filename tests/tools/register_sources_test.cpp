@@ -7,6 +7,7 @@
 
 #include "csv.h"
 #include "platform/table/dbf.h"
+#include "source_sums.h"
 #include "source_writer.h"
 #include "platform/text/cp1252.h"
 #include "support/paths.h"
@@ -15,6 +16,7 @@ namespace bx::tools {
 namespace {
 
 using namespace platform::literals;
+using namespace std::string_view_literals;
 
 // A small, valid set of register sources; a test replaces single files with faulty ones.
 std::map<std::string, std::string> valid_sources() {
@@ -46,6 +48,14 @@ std::map<std::string, std::string> valid_sources() {
 
 void write_sources(const std::filesystem::path& dir, const std::map<std::string, std::string>& files) {
   for (const auto& [name, text] : files) std::ofstream(dir / name, std::ios::binary) << text;
+}
+
+// The files and their checksum list, as sha256sum writes it.
+void write_sources_with_sums(const std::filesystem::path& dir, const std::map<std::string, std::string>& files) {
+  write_sources(dir, files);
+  std::string list;
+  for (const auto& [name, text] : files) list += sha256_hex(text) + "  " + name + "\n";
+  std::ofstream(dir / "SHA256SUMS", std::ios::binary) << list;
 }
 
 const SourceTable& table(const std::vector<SourceTable>& tables, std::string_view name) {
@@ -124,7 +134,7 @@ TEST(RegisterSources, SplitsTheSmallScaleSheetsBySeries) {
 TEST(RegisterSources, RefusesFaultyRowsNamingFileAndLine) {
   struct Case {
     const char* file;
-    const char* text;
+    std::string_view text;
     const char* message;  // the start of the expected message
   };
   const Case cases[] = {
@@ -153,12 +163,28 @@ TEST(RegisterSources, RefusesFaultyRowsNamingFileAndLine) {
       {"tkkl.csv", "TKKLNR,TKKLNAME,TKKLTYP\r\nC5124,X,C\r\n", "tkkl.csv, line 2: TKKLTYP \"C\" is no series"},
       {"laender.csv", "AGS,BUNDESLAND,BEZUG,BEHOERDE,STRASSE,PLZORT,TELEFON,FAX\r\n06,Hessen,\"open\r\n",
        "laender.csv, line 2: quoted field not closed"},
+      // Keys occur once; control characters have no place in a value.
+      {"tk25.csv", "TK25NR,TK25NAME,AGSLAND,AGSORT\r\n5025,X,06,06632020\r\n5024,Y,06,06632019\r\n5025,Z,06,06632020\r\n",
+       "tk25.csv, line 4: TK25NR \"5025\" occurs twice (first on line 2)"},
+      {"orte.csv",
+       "ORT,AGS,LAENGE_B,BREITE_B,PLZZUS,TYP\r\nA,01001000,092619.1,544703.1,,1\r\nB,01001000,092619.1,544703.1,,2\r\n",
+       "orte.csv, line 3: AGS \"01001000\" occurs twice (first on line 2)"},
+      {"kreise.csv", "AGS,KREIS,KFZ\r\n01001,Flensburg,FL\r\n01001,Kiel,KI\r\n",
+       "kreise.csv, line 3: AGS \"01001\" occurs twice"},
+      {"regbez.csv", "AGS,REGBEZ\r\n051,D\r\n051,K\r\n", "regbez.csv, line 3: AGS \"051\" occurs twice"},
+      {"tkkl.csv", "TKKLNR,TKKLNAME,TKKLTYP\r\nL5124,X,L \r\nC5124,X,C \r\nL5124,Y,L \r\n",
+       "tkkl.csv, line 4: TKKLNR \"L5124\" occurs twice (first on line 2)"},
+      {"tk25.csv", "TK25NR,TK25NAME,AGSLAND,AGSORT\r\n5025,H\xC3\xB6ne\0bach,06,06632020\r\n"sv,
+       "tk25.csv, line 2: TK25NAME holds a control character"},
+      {"kreise.csv", "AGS,KREIS,KFZ\r\n01001,\"Flens\nburg\",FL\r\n", "kreise.csv, line 2: KREIS holds a control character"},
+      {"laender.csv", "AGS,BUNDESLAND,BEZUG,BEHOERDE,STRASSE,PLZORT,TELEFON,FAX\r\n06,Hessen,\t,,,,,\r\n",
+       "laender.csv, line 2: BEZUG holds a control character"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     test::TempDir dir;
     auto files = valid_sources();
-    files[c.file] = c.text;
+    files[c.file] = std::string(c.text);
     write_sources(dir.path(), files);
     try {
       convert_register_sources(dir.path());
@@ -232,12 +258,67 @@ TEST(SourceWriter, AFaultySourceWritesNothing) {
   test::TempDir src, out;
   auto files = valid_sources();
   files["tkkl.csv"] += "\"L5126\",\"Neu\",\"L \",\"m\"\r\n\"L512\",\"Kurz\",\"L \",\"m\"\r\n";
-  write_sources(src.path(), files);
+  write_sources_with_sums(src.path(), files);
   std::vector<SourceTable> tables;
   std::string error;
   EXPECT_FALSE(convert_register(src.path(), out.path(), tables, error));
   EXPECT_EQ(error, "tkkl.csv, line 7: TKKLNR \"L512\" is not L and 4 digits");
   EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+}
+
+TEST(SourceWriter, ConvertsSourcesThatMatchTheirChecksums) {
+  test::TempDir src, out;
+  write_sources_with_sums(src.path(), valid_sources());
+  std::vector<SourceTable> tables;
+  std::string error;
+  ASSERT_TRUE(convert_register(src.path(), out.path(), tables, error)) << error;
+  EXPECT_TRUE(std::filesystem::is_regular_file(out.path() / "TK25" / "TK25.DBF"));
+}
+
+// A source that differs from its checksum (cut, changed) or a list that does not cover every
+// source stops the conversion before anything is written, naming the file.
+TEST(SourceWriter, SourcesThatDoNotMatchTheirChecksumsWriteNothing) {
+  const struct {
+    const char* name;
+    void (*change)(const std::filesystem::path& dir);
+    const char* message;  // the start of the expected message
+  } cases[] = {
+      {"sheets cut at a row boundary",
+       [](const std::filesystem::path& dir) {
+         std::ofstream(dir / "tk25.csv", std::ios::binary) << "TK25NR,TK25NAME,AGSLAND,AGSORT,agsort_method\r\n"
+                                                              "5025,H\xC3\xB6nebach,06,06632020,C\r\n";
+       },
+       "tk25.csv: differs from its checksum in SHA256SUMS"},
+      {"list missing", [](const std::filesystem::path& dir) { std::filesystem::remove(dir / "SHA256SUMS"); },
+       "SHA256SUMS: cannot be read"},
+      {"source not listed",
+       [](const std::filesystem::path& dir) {
+         std::string list;
+         for (const auto& [name, text] : valid_sources())
+           if (name != "orte.csv") list += sha256_hex(text) + "  " + name + "\n";
+         std::ofstream(dir / "SHA256SUMS", std::ios::binary) << list;
+       },
+       "orte.csv: not listed in SHA256SUMS"},
+      {"listed file missing",
+       [](const std::filesystem::path& dir) {
+         std::ofstream(dir / "SHA256SUMS", std::ios::app) << sha256_hex("x") << "  GRENZE.SHP\n";
+       },
+       "GRENZE.SHP: cannot be read"},
+      {"line not of the list's form",
+       [](const std::filesystem::path& dir) { std::ofstream(dir / "SHA256SUMS", std::ios::app) << "tk25.csv\n"; },
+       "SHA256SUMS, line 8: not a line of the form"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir src, out;
+    write_sources_with_sums(src.path(), valid_sources());
+    c.change(src.path());
+    std::vector<SourceTable> tables;
+    std::string error;
+    EXPECT_FALSE(convert_register(src.path(), out.path(), tables, error));
+    EXPECT_TRUE(error.starts_with(c.message)) << error;
+    EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+  }
 }
 
 }  // namespace

@@ -42,7 +42,10 @@ struct ColumnSpec {
   std::string_view column;  // CSV header name
   std::string_view field;   // DBF field name
   Rule rule;
+  bool key = false;         // each value occurs once in the table
 };
+
+constexpr bool kKey = true;
 
 struct TableSpec {
   std::string_view table;
@@ -57,23 +60,23 @@ constexpr std::size_t kMaxCharWidth = 254;  // widest character field of a dBASE
 const std::vector<TableSpec>& table_specs() {
   static const std::vector<TableSpec> specs = {
       {"ORTREF", "orte.csv", {},
-       {{"ORT", "ORT", name()}, {"AGS", "AGS", digits(8)}, {"LAENGE_B", "LAENGE_B", packed()},
+       {{"ORT", "ORT", name()}, {"AGS", "AGS", digits(8), kKey}, {"LAENGE_B", "LAENGE_B", packed()},
         {"BREITE_B", "BREITE_B", packed()}, {"PLZZUS", "PLZZUS", text()}, {"TYP", "TYP", typ(1, 4)}}},
       {"ORTTLREF", "ortsteile.csv", {},
        {{"ORT", "ORT", name()}, {"AGS", "AGS", digits(8)}, {"LAENGE_B", "LAENGE_B", packed()},
         {"BREITE_B", "BREITE_B", packed()}, {"TYP", "TYP", typ(5, 9)}}},
-      {"KREIS", "kreise.csv", {}, {{"KREIS", "KREIS", name()}, {"AGS", "AGS", digits(5)}, {"KFZ", "KFZ", text()}}},
-      {"REGBEZ", "regbez.csv", {}, {{"REGBEZ", "REGBEZ", name()}, {"AGS", "AGS", digits(3)}}},
+      {"KREIS", "kreise.csv", {}, {{"KREIS", "KREIS", name()}, {"AGS", "AGS", digits(5), kKey}, {"KFZ", "KFZ", text()}}},
+      {"REGBEZ", "regbez.csv", {}, {{"REGBEZ", "REGBEZ", name()}, {"AGS", "AGS", digits(3), kKey}}},
       {"LAND", "laender.csv", {},
-       {{"BUNDESLAND", "BUNDESLAND", name()}, {"AGS", "AGS", digits(2)}, {"BEZUG", "BEZUG", text()},
+       {{"BUNDESLAND", "BUNDESLAND", name()}, {"AGS", "AGS", digits(2), kKey}, {"BEZUG", "BEZUG", text()},
         {"BEHOERDE", "BEHOERDE", text()}, {"PLZORT", "PLZORT", text()}, {"STRASSE", "STRASSE", text()},
         {"TELEFON", "TELEFON", text()}, {"FAX", "FAX", text()}}},
       {"TK25", "tk25.csv", {},
-       {{"TK25NR", "TK25NR", digits(4)}, {"TK25NAME", "TK25NAME", name()}, {"AGSLAND", "AGSLAND", digits(2)},
+       {{"TK25NR", "TK25NR", digits(4), kKey}, {"TK25NAME", "TK25NAME", name()}, {"AGSLAND", "AGSLAND", digits(2)},
         {"AGSORT", "AGSORT", digits(8)}}},
-      {"TK50", "tkkl.csv", "L ", {{"TKKLNR", "TK50NR", sheet_number("L")}, {"TKKLNAME", "TK50NAME", name()}}},
-      {"TK100", "tkkl.csv", "C ", {{"TKKLNR", "TK100NR", sheet_number("C")}, {"TKKLNAME", "TK100NAME", name()}}},
-      {"TK200", "tkkl.csv", "CC", {{"TKKLNR", "TK200NR", sheet_number("CC")}, {"TKKLNAME", "TK200NAME", name()}}},
+      {"TK50", "tkkl.csv", "L ", {{"TKKLNR", "TK50NR", sheet_number("L"), kKey}, {"TKKLNAME", "TK50NAME", name()}}},
+      {"TK100", "tkkl.csv", "C ", {{"TKKLNR", "TK100NR", sheet_number("C"), kKey}, {"TKKLNAME", "TK100NAME", name()}}},
+      {"TK200", "tkkl.csv", "CC", {{"TKKLNR", "TK200NR", sheet_number("CC"), kKey}, {"TKKLNAME", "TK200NAME", name()}}},
   };
   return specs;
 }
@@ -146,6 +149,8 @@ SourceTable build_table(const TableSpec& spec, const CsvFile& csv) {
     table.fields.push_back({std::string(c.field), c.rule.kind == Rule::Kind::Typ ? 'N' : 'C', 1});
   }
   const std::size_t series_col = spec.series.empty() ? 0 : csv.column(kSeriesColumn);
+  // Per key column: each value and the line it was first seen on.
+  std::vector<std::map<std::string, std::size_t, std::less<>>> seen(cols.size());
   for (const CsvRecord& r : csv.records) {
     if (!spec.series.empty() && r.fields[series_col] != spec.series) continue;
     std::vector<std::string> row;
@@ -153,7 +158,16 @@ SourceTable build_table(const TableSpec& spec, const CsvFile& csv) {
     for (std::size_t i = 0; i < cols.size(); ++i) {
       const ColumnSpec& c = spec.columns[i];
       const std::string& value = r.fields[cols[i]];
+      if (std::any_of(value.begin(), value.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; }))
+        throw SourceError(csv.name, r.line, std::string(c.column) + " holds a control character");
       if (auto why = violation(c.rule, value)) throw SourceError(csv.name, r.line, std::string(c.column) + " " + *why);
+      if (c.key) {
+        const auto [first, fresh] = seen[i].emplace(value, r.line);
+        if (!fresh)
+          throw SourceError(csv.name, r.line,
+                            std::string(c.column) + " " + in_quotes(value) + " occurs twice (first on line " +
+                                std::to_string(first->second) + ")");
+      }
       auto cp = to_cp1252(value);
       if (!cp)
         throw SourceError(csv.name, r.line,
@@ -184,10 +198,10 @@ const std::vector<std::string>& register_source_files() {
 std::vector<SourceTable> convert_register_sources(const std::filesystem::path& folder) {
   std::map<std::string, CsvFile, std::less<>> files;
   for (const std::string& f : register_source_files()) files.emplace(f, read_csv(folder / f));
-  for (const auto& [name, csv] : files)
+  for (const auto& file : files)
     if (std::any_of(table_specs().begin(), table_specs().end(),
-                    [&](const TableSpec& s) { return s.file == name && !s.series.empty(); }))
-      check_series(csv);
+                    [&](const TableSpec& s) { return s.file == file.first && !s.series.empty(); }))
+      check_series(file.second);
   std::vector<SourceTable> tables;
   for (const TableSpec& spec : table_specs()) tables.push_back(build_table(spec, files.find(spec.file)->second));
   return tables;

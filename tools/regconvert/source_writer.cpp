@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "csv.h"
+#include "source_sums.h"
 #include "platform/table/dbf.h"
 
 namespace bx::tools {
@@ -64,6 +65,7 @@ bool write_source_tables(const std::vector<SourceTable>& tables, const std::file
 bool convert_register(const std::filesystem::path& sources, const std::filesystem::path& folder,
                       std::vector<SourceTable>& tables, std::string& error) {
   try {
+    check_source_sums(sources, register_source_files());
     tables = convert_register_sources(sources);
   } catch (const SourceError& e) {
     error = e.what();

@@ -15,8 +15,9 @@ namespace bx::tools {
 bool write_source_tables(const std::vector<SourceTable>& tables, const std::filesystem::path& folder,
                          std::string& error);
 
-// Converts the register sources in sources and writes the tables below folder. When a source
-// row is faulty nothing at all is written and error names the file and line.
+// Converts the register sources in sources and writes the tables below folder. The sources must
+// match their checksum list (SHA256SUMS) first. When a source file differs from its sum or a row
+// is faulty, nothing at all is written and error names the file (and line).
 bool convert_register(const std::filesystem::path& sources, const std::filesystem::path& folder,
                       std::vector<SourceTable>& tables, std::string& error);
 
