@@ -1,5 +1,6 @@
 // Fuzzes the NTX reader on an index of a small valid table: reading the page tree, fitting it
-// to the table, binary searches, and the cursor opening it, seeking and skipping in its order.
+// to the table, binary searches, and the cursor opening it as the table's index on KEY (refusing
+// an index of another key or key size), seeking and skipping in its order.
 
 #include <cstdint>
 #include <cstring>
@@ -9,11 +10,21 @@
 #include "fuzz_files.h"
 #include "platform/table/ntx.h"
 #include "platform/table/table.h"
+#include "platform/text/blanks.h"
+#include "platform/text/cp1252.h"
 
 using namespace bx;
 using bx::fuzz::require;
 
 namespace {
+
+// The index the cursor expects: the key field KEY, six wide, not unique.
+constexpr platform::IndexShape kShape{"KEY", 6, false};
+
+bool has_expected_shape(const platform::NtxIndex& x) {
+  return platform::cp1252_iequal(platform::all_trim(x.key_text()), kShape.key_text) && x.key_size() == kShape.key_size &&
+         x.unique() == kShape.unique;
+}
 
 const std::filesystem::path& small_table() {
   static const std::filesystem::path path = [] {
@@ -69,8 +80,8 @@ void check_cursor(const std::filesystem::path& ntx, bool accepted) {
   const std::uint32_t records = table.record_count();
   std::vector<std::string> keys;
   for (table.go_top(); !table.eof(); table.skip()) keys.emplace_back(table.get(fuzz::kSmallTableKeyField));
-  const bool opened = table.open_index(ntx);
-  require(opened == accepted, "the cursor accepts the indexes that the reader fits to the table");
+  const bool opened = table.open_index(ntx, kShape);
+  require(opened == accepted, "the cursor accepts exactly the indexes of its key that fit the table");
   if (!opened) return;
   const std::size_t size = table.index(1)->size();
   std::size_t steps = 0;
@@ -102,13 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view file(reinterpret_cast<const char*>(data), size);
   std::string error;
   auto x = platform::NtxIndex::parse(file, "fuzz.ntx", error);
-  bool fits = false;
+  bool accepted = false;
   if (x) {
     check_index(*x, fuzz::kSmallTableRecords);
-    fits = x->max_recno() <= fuzz::kSmallTableRecords;
+    accepted = x->max_recno() <= fuzz::kSmallTableRecords && has_expected_shape(*x);
   } else {
     require(!error.empty(), "a refused index says why");
   }
-  check_cursor(fuzz::write_scratch("fuzz.ntx", file), fits);
+  check_cursor(fuzz::write_scratch("fuzz.ntx", file), accepted);
   return 0;
 }

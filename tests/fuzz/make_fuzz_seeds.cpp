@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "core/register/definitions.h"
+#include "core/register/krypt.h"
 #include "fuzz_files.h"
 #include "platform/ini/private_profile.h"
 #include "platform/sys/atomic_file.h"
@@ -124,6 +126,68 @@ void ini_seeds(const fs::path& corpus) {
   put_seed(corpus, "ini", "rewritten", read_whole(ini));
 }
 
+// The servers target's input: table selector, index selector, table length, table, index file.
+void server_seed(const fs::path& corpus, const std::string& name, core::RegisterTable which, std::size_t index,
+                 std::vector<platform::DbfField> fields, const std::vector<std::vector<std::string>>& rows) {
+  std::string error;
+  auto t = platform::DbfTable::make(std::move(fields), error);
+  fuzz::require(t.has_value(), "a register table is made");
+  for (const auto& row : rows) {
+    const auto r = t->append_blank();
+    for (std::size_t f = 0; f < row.size(); ++f) fuzz::require(t->put(r, f, core::KRYPT(row[f])), "a value fits");
+  }
+  const std::string table = t->serialize();
+  const fs::path dbf = fuzz::write_scratch("seed.dbf", table);
+  platform::Table open;
+  fuzz::require(open.open(dbf), "the register table opens");
+  const core::TableDefinition& def = core::table_definition(which);
+  fuzz::require(core::build_index(open, def.indexes[index], fuzz::scratch_dir().string() + "/"), "an index is built");
+  std::string input(1, static_cast<char>(which));
+  input += static_cast<char>(index);
+  for (int i = 0; i < 4; ++i) input += static_cast<char>((table.size() >> (8 * i)) & 0xFF);
+  put_seed(corpus, "servers", name,
+           input + table + read_whole(fuzz::scratch_dir() / (std::string(def.indexes[index].stem) + ".ntx")));
+}
+
+void server_seeds(const fs::path& corpus) {
+  server_seed(corpus, "counties", core::RegisterTable::Kreis, 0, {{"KREIS", 'C', 40}, {"AGS", 'C', 5}, {"KFZ", 'C', 3}},
+              {{"Kiel", "01002", "KI"}, {"Rendsburg-Eckernf\xF6rde", "01058", "RD"}, {"Kassel", "06611", "KS"}});
+  server_seed(corpus, "sheets", core::RegisterTable::Tk25, 1,
+              {{"TK25NR", 'C', 4}, {"TK25NAME", 'C', 30}, {"AGSLAND", 'C', 2}, {"AGSORT", 'C', 8}},
+              {{"5025", "Erfurt West", "16", "16051000"}, {"5026", "Erfurt Ost", "16", "16051000"},
+               {"1523", "Rendsburg", "01", "01058135"}});
+  server_seed(corpus, "places", core::RegisterTable::Lokal, 2,
+              {{"ORT", 'C', 40}, {"AGS", 'C', 8}, {"LAENGE_B", 'C', 8}, {"BREITE_B", 'C', 8}, {"PLZZUS", 'C', 5},
+               {"TYP", 'C', 1}},
+              {{"Erfurt", "16051000", "110145.0", "505840.0", "99084", "1"},
+               {"Rendsburg", "01058135", "093945.0", "541820.0", "24768", "2"}});
+}
+
+// The register-source target's input: file selector (in name order), the file's text.
+void regsource_seeds(const fs::path& corpus) {
+  const char* const files[] = {
+      "AGS,KREIS,KFZ\r\n01001,\"Flensburg, Stadt\",FL\r\n",
+      "AGS,BUNDESLAND,BEZUG,BEHOERDE,STRASSE,PLZORT,TELEFON,FAX\r\n06,Hessen,HVBG,Amt,Weg 1,65195 Wiesbaden,,\r\n",
+      "ORT,AGS,LAENGE_B,BREITE_B,PLZZUS,TYP\r\nKiel,01002000,100818.6,541924.3,,3\r\n",
+      "ORT,AGS,LAENGE_B,BREITE_B,TYP\r\nSchilksee,01002000,101023.4,542511.9,5\r\n",
+      "AGS,REGBEZ\r\n051,D\xC3\xBCsseldorf\r\n",
+      "TK25NR,TK25NAME,AGSLAND,AGSORT\r\n5025,H\xC3\xB6nebach,06,06632020\r\n5024,Rotenburg,06,06632019\r\n",
+      "\"TKKLNR\",\"TKKLNAME\",\"TKKLTYP\"\r\n\"L5124\",\"Bad Hersfeld\",\"L \"\r\n\"CC5518\",\"Gie\303\237en\",\"CC\"\r\n",
+  };
+  char pick = 0;
+  for (const char* text : files) {
+    put_seed(corpus, "regsources", "file-" + std::to_string(pick), std::string(1, pick) + text);
+    ++pick;
+  }
+}
+
+void profile_seeds(const fs::path& corpus) {
+  put_seed(corpus, "profile", "settings",
+           "[Copyright]\r\nCopyright=BLATTIX-Projekt\r\nVersion=BLATTIX 23.02\r\n\r\n[Config]\r\n"
+           "Farben=220250235255225225255128128153204153222240222\r\nGradient=015\r\nGradDir=007\r\n"
+           "Ansicht=00050000500074600478\r\nTooltip=T\r\nFensOffen=STEUER WEITERETK25 ECKKOORD\r\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,5 +200,8 @@ int main(int argc, char** argv) {
   ntx_seeds(corpus);
   shape_seeds(corpus);
   ini_seeds(corpus);
+  server_seeds(corpus);
+  regsource_seeds(corpus);
+  profile_seeds(corpus);
   return 0;
 }

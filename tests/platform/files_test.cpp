@@ -2,6 +2,9 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
+#include "platform/sys/atomic_file.h"
 #include "platform/sys/files.h"
 #include "platform/sys/numbers.h"
 #include "support/paths.h"
@@ -40,6 +43,45 @@ TEST(Files, ResolveKeepsAnExactMatchAndOtherwiseFindsAnyCase) {
   std::ofstream(dir.path() / "ORT.DBF") << "x";
   EXPECT_EQ(resolve_file_nocase(dir.path(), "ort.dbf"), dir.path() / "ORT.DBF");
   EXPECT_EQ(resolve_file_nocase(dir.path(), "new.ntx"), dir.path() / "new.ntx");
+}
+
+// Reads take in only regular files within their limit; anything else is refused with the file's
+// name and the reason, without reading on (a device or a pipe would never end or never start).
+TEST(ReadFile, TakesOnlyRegularFilesWithinTheLimit) {
+  bx::test::TempDir dir;
+  const auto path = [&](const char* name) { return dir.path() / name; };
+  std::ofstream(path("ten")) << "0123456789";
+  std::filesystem::create_symlink("/dev/zero", path("zero"));
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  std::filesystem::create_directory(path("folder"));
+  const struct {
+    const char* name;
+    std::uint64_t limit;
+    const char* reason;  // nothing: read
+  } cases[] = {
+      {"ten", 10, nullptr},
+      {"ten", 9, "larger than 9 bytes"},
+      {"zero", kReadLimit, "not a regular file"},
+      {"pipe", kReadLimit, "not a regular file"},
+      {"folder", kReadLimit, "not a regular file"},
+      {"missing", kReadLimit, "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = "before", error;
+    const bool read = read_file(path(c.name), bytes, c.limit, error);
+    EXPECT_EQ(read, c.reason == nullptr);
+    if (c.reason == nullptr) {
+      EXPECT_EQ(bytes, "0123456789");
+    } else {
+      EXPECT_EQ(bytes, "before");
+      EXPECT_EQ(error, path(c.name).string() + ": " + c.reason);
+    }
+  }
+  // Files whose size is not known beforehand are read to their end.
+  std::string meminfo;
+  EXPECT_TRUE(read_file("/proc/self/status", meminfo));
+  EXPECT_NE(meminfo.find("Name:"), std::string::npos);
 }
 
 TEST(Numbers, IntegTruncatesTowardZero) {

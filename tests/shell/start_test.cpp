@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/register/globals.h"
 #include "library/functions/ini_func.h"
@@ -116,6 +117,31 @@ TEST_F(StartTest, MissingProgramFilesStopTheStartWithTheirFolder) {
   fs::remove_all(program.path() / "help");
   EXPECT_FALSE(getpfade());
   EXPECT_EQ(messages, std::vector<std::string>{"Error on copy files to\n" + user()});
+}
+
+// An INI file that is no regular file or is far too large stops the start with its name, and
+// is neither read to its end nor replaced.
+TEST_F(StartTest, UnreadableIniFileStopsTheStartWithItsName) {
+  ASSERT_TRUE(getpfade());
+  const std::string ini = user() + "blattix.ini";
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    const char* reason;
+  } cases[] = {
+      {"link to an endless device", [&] { fs::create_symlink("/dev/zero", ini); }, "not a regular file"},
+      {"folder", [&] { fs::create_directory(ini); }, "not a regular file"},
+      {"too large", [&] { write(ini, std::string((1 << 20) + 1, ';')); }, "larger than 1048576 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(ini);
+    c.make();
+    EXPECT_FALSE(getpfade());
+    EXPECT_EQ(messages, std::vector<std::string>{"Error on read INI-file\n" + ini + ": " + c.reason});
+    EXPECT_TRUE(fs::exists(fs::symlink_status(ini)));
+  }
+  EXPECT_EQ(fs::file_size(ini), (1u << 20) + 1);  // the large file was not replaced
 }
 
 TEST_F(StartTest, NoUserFolderStopsTheStart) {

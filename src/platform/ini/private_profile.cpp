@@ -74,11 +74,9 @@ std::size_t find_key(const std::vector<std::string>& lines, std::size_t header, 
   return std::string::npos;
 }
 
-bool load(const std::filesystem::path& file, std::vector<std::string>& lines) {
-  std::string bytes;
-  if (!read_file(file, bytes)) return false;
-  lines = split_lines(bytes);
-  return true;
+bool read_ini(const std::filesystem::path& file, std::string& bytes) {
+  std::string error;
+  return read_file(file, bytes, kMaxIniFileSize, error);
 }
 
 bool has_line_break(std::string_view s) {
@@ -103,16 +101,24 @@ std::vector<std::string> find_section_names(std::string_view bytes) {
   return names;
 }
 
+std::optional<std::string> read_problem(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return std::nullopt;
+  std::string bytes, error;
+  if (read_file(file, bytes, kMaxIniFileSize, error)) return std::nullopt;
+  return error;
+}
+
 std::optional<std::string> read_value(const std::filesystem::path& file, std::string_view section,
                                       std::string_view key) {
   std::string bytes;
-  if (!read_file(file, bytes)) return std::nullopt;
+  if (!read_ini(file, bytes)) return std::nullopt;
   return find_value(bytes, section, key);
 }
 
 std::vector<std::string> section_names(const std::filesystem::path& file) {
   std::string bytes;
-  if (!read_file(file, bytes)) return {};
+  if (!read_ini(file, bytes)) return {};
   return find_section_names(bytes);
 }
 
@@ -128,7 +134,9 @@ WriteStatus write_value(const std::filesystem::path& file, std::string_view sect
   std::vector<std::string> lines;
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {
-    if (!load(file, lines)) return WriteStatus::failure("cannot read " + path_text(file));
+    std::string bytes, error;
+    if (!read_file(file, bytes, kMaxIniFileSize, error)) return WriteStatus::failure("cannot read " + error);
+    lines = split_lines(bytes);
   } else if (ec) {
     return WriteStatus::failure("cannot reach " + path_text(file) + ": " + ec.message());
   }

@@ -4,6 +4,7 @@
 // case rules); names and values are read trimmed of blanks and tabs. Every call reads the file
 // afresh; nothing is cached. A write replaces the whole file at once or leaves it unchanged.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,13 @@
 #include "platform/sys/atomic_file.h"
 
 namespace bx::platform::ini {
+
+// INI files are small: a larger file, or one that is no regular file, is not read.
+inline constexpr std::uint64_t kMaxIniFileSize = std::uint64_t{1} << 20;
+
+// Why an existing file cannot be read as an INI file (no regular file, larger than
+// kMaxIniFileSize, unreadable), naming it; nothing when it can or when it does not exist.
+std::optional<std::string> read_problem(const std::filesystem::path& file);
 
 // The value of key in section; nullopt when the file, the section or the key is missing.
 std::optional<std::string> read_value(const std::filesystem::path& file, std::string_view section,

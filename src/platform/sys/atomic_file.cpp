@@ -3,6 +3,7 @@
 #include "platform/sys/fs_path.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -85,22 +86,46 @@ WriteStatus write_file_atomically(const std::filesystem::path& file, std::string
   return WriteStatus::success();
 }
 
-bool read_file(const std::filesystem::path& file, std::string& bytes) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+bool read_file(const std::filesystem::path& file, std::string& bytes, std::uint64_t max_bytes, std::string& error) {
+  const std::string shown = path_text(file);
+  const auto fail = [&](const std::string& why) {
+    error = shown + ": " + why;
+    return false;
+  };
+  // Without O_NONBLOCK, opening a pipe would wait for a writer.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+  const auto too_large = [&] {
+    return fail("larger than " + std::to_string(max_bytes) + " bytes");
+  };
+  if (static_cast<std::uint64_t>(st.st_size) > max_bytes) return too_large();
+  // Files whose size the system does not know beforehand (such as those under /proc) are
+  // read up to the limit all the same.
   std::string data;
+  data.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
-  bool ok = true;
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;  // a folder or an unreadable file
-    if (n <= 0) break;
+    if (n < 0) return fail(std::strerror(errno));
+    if (n == 0) break;
+    if (data.size() + static_cast<std::size_t>(n) > max_bytes) return too_large();
     data.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fd);
-  if (ok) bytes = std::move(data);
-  return ok;
+  bytes = std::move(data);
+  return true;
+}
+
+bool read_file(const std::filesystem::path& file, std::string& bytes) {
+  std::string error;
+  return read_file(file, bytes, kReadLimit, error);
 }
 
 }  // namespace bx::platform

@@ -2,6 +2,7 @@
 // Writes a whole file or nothing: the bytes go to a temporary file in the same folder, every
 // write is checked and flushed, and only then is the temporary file renamed over the target.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -26,7 +27,14 @@ class WriteStatus {
 
 WriteStatus write_file_atomically(const std::filesystem::path& file, std::string_view bytes);
 
-// Reads a whole file; false when it cannot be opened or read.
+// The most that read_file takes in without a limit of its caller's.
+inline constexpr std::uint64_t kReadLimit = std::uint64_t{1} << 30;
+
+// Reads a whole regular file of at most max_bytes. False when the file is missing, is no
+// regular file (a folder, a device, a pipe), holds more, or cannot be read; error then says
+// which, naming the file. bytes is unchanged on failure.
+bool read_file(const std::filesystem::path& file, std::string& bytes, std::uint64_t max_bytes, std::string& error);
+// The same with kReadLimit, without the reason.
 bool read_file(const std::filesystem::path& file, std::string& bytes);
 
 }  // namespace bx::platform

@@ -6,6 +6,7 @@
 #include "library/functions/ini_func.h"
 #include "platform/sys/folders.h"
 #include "shell/globals.h"
+#include "shell/main/profile_values.h"
 
 namespace bx::shell {
 
@@ -14,18 +15,6 @@ namespace {
 constexpr const char* kSection = "Config";
 
 std::string read(const std::string& ini, const char* key) { return library::GETINISTRING(kSection, key, ini); }
-
-// The whole-number value of a text as the runtime reads it: leading digits, 0 for none.
-int number(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 100000000; ++i)
-    value = value * 10 + (text[i] - '0');
-  return static_cast<int>(negative ? -value : value);
-}
 
 std::string digits(int value, int width) {
   char buffer[32];
@@ -47,9 +36,9 @@ std::string placement_text(const library::Placement& p) {
 }
 
 std::optional<library::Placement> parse_placement(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  auto part = [&](std::size_t i) { return number(i * 5 < text.size() ? std::string_view(text).substr(i * 5, 5) : ""); };
-  return library::Placement{part(0), part(1), part(2), part(3)};
+  const auto p = placement_values(text);
+  if (!p) return std::nullopt;
+  return library::Placement{p->x, p->y, p->width, p->height};
 }
 
 library::Placement load_profile(const std::string& ini) {
@@ -58,21 +47,17 @@ library::Placement load_profile(const std::string& ini) {
 
   set_standard_colours();
   const std::string farben = read(ini, "Farben");
-  for (std::size_t i = 0; i < 5; ++i) {
-    if (farben.empty()) {
-      PROFIL.aFarben[i] = PROFIL.aFarbenStandard[i];
-      continue;
-    }
-    auto component = [&](std::size_t at) { return at < farben.size() ? number(std::string_view(farben).substr(at, 3)) : 0; };
-    PROFIL.aFarben[i] = QColor::fromRgb(component(9 * i) & 0xFF, component(9 * i + 3) & 0xFF, component(9 * i + 6) & 0xFF);
-  }
+  const auto colours = colour_values(farben);
+  for (std::size_t i = 0; i < 5; ++i)
+    PROFIL.aFarben[i] = colours ? QColor::fromRgb((*colours)[i].red, (*colours)[i].green, (*colours)[i].blue)
+                                : PROFIL.aFarbenStandard[i];
   for (std::size_t i = 0; i < 5; ++i) PROFIL.aFarbPinsel[i] = QBrush(PROFIL.aFarben[i]);
   PROFIL.cFarben = farben;
 
   const std::string gradient = read(ini, "Gradient");
-  PROFIL.nGradient = gradient.empty() ? 15 : number(gradient);
+  PROFIL.nGradient = gradient.empty() ? 15 : ini_number(gradient);
   const std::string direction = read(ini, "GradDir");
-  PROFIL.nGradDir = direction.empty() ? 7 : number(direction);
+  PROFIL.nGradDir = direction.empty() ? 7 : ini_number(direction);
 
   auto on_unless_other = [&](const char* key) {
     const std::string v = read(ini, key);
@@ -86,7 +71,7 @@ library::Placement load_profile(const std::string& ini) {
   PROFIL.cGraphikFont = read(ini, "GraphikFont");
   if (!PROFIL.cGraphikFont.empty() && PROFIL.cGraphikFont.front() == 'T') {
     PROFIL.cFontName = PROFIL.cGraphikFont.size() > 3 ? PROFIL.cGraphikFont.substr(3) : std::string();
-    PROFIL.nFontStil = number(PROFIL.cGraphikFont.substr(1, 2));
+    PROFIL.nFontStil = ini_number(PROFIL.cGraphikFont.substr(1, 2));
   } else {
     PROFIL.cFontName.reset();
     PROFIL.nFontStil = 0;

@@ -12,17 +12,16 @@
 #include "library/msgbox/msg_strings.h"
 #include "library/msgbox/textboxmb.h"
 #include "library/statusbar/statusbar2.h"
-#include "library/text/fast_string.h"
 #include "platform/qt/qtext.h"
 #include "platform/qt/ui/clock.h"
 #include "platform/qt/ui/service.h"
 #include "shell/globals.h"
 #include "shell/main/greeting.h"
 #include "shell/main/profile.h"
+#include "shell/main/profile_values.h"
 #include "shell/menu/menu_definition.h"
 #include "shell/message/dlgmsg.h"
 #include "shell/registry/child_window.h"
-#include "shell/registry/window_kinds.h"
 #include "shell/title/icon.h"
 
 namespace bx::shell {
@@ -153,9 +152,8 @@ void WINSHELL::set_opener(const std::string& kind, std::function<void()> opener)
 
 void WINSHELL::FENSTEROEFFNEN() {
   const std::string list = library::GETINISTRING("Config", "FensOffen", user_ini(), 512);
-  for (const std::string& token : library::FASTTOKENSEPARRAY3(list, " ", 30)) {
+  for (const std::string& token : window_list(list)) {
     pump_events();
-    if (!is_window_kind(token)) continue;
     const auto it = openers_.find(token);
     if (it != openers_.end()) it->second();
   }

@@ -1,6 +1,5 @@
 #include "shell/start/getpfade.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -8,12 +7,14 @@
 #include <vector>
 
 #include "library/functions/ini_func.h"
+#include "platform/ini/private_profile.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/computer_info.h"
 #include "platform/sys/files.h"
 #include "platform/sys/folders.h"
 #include "platform/sys/fs_path.h"
 #include "shell/globals.h"
+#include "shell/main/profile_values.h"
 
 namespace bx::shell {
 
@@ -104,16 +105,6 @@ void check_version(bool development) {
 
 }  // namespace
 
-double ini_version(const std::string& text) {
-  const std::string tail = text.size() > 5 ? text.substr(text.size() - 5) : text;
-  std::size_t at = tail.find_first_not_of(' ');
-  if (at == std::string::npos) return 0.0;
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(tail.data() + at, tail.data() + tail.size(), value);
-  (void)end;
-  return ec == std::errc() ? value : 0.0;
-}
-
 bool GETPFADE(const Installation& installation, const StartMessage& message) {
   bool ok = true;
   std::string text;
@@ -173,6 +164,16 @@ bool GETPFADE(const Installation& installation, const StartMessage& message) {
     }
     if (!copied) {
       text = "Error on copy files to\n" + user_data;
+      ok = false;
+    }
+  }
+
+  // An INI file that cannot be read as one (a device, a folder, a huge file) stops the start
+  // before anything reads or replaces it.
+  for (const std::string& ini : {shared_ini(), user_ini()}) {
+    if (!ok) break;
+    if (const auto why = platform::ini::read_problem(platform::fs_path(ini))) {
+      text = "Error on read INI-file\n" + *why;
       ok = false;
     }
   }

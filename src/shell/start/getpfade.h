@@ -20,7 +20,4 @@ using StartMessage = std::function<void(const std::string& caption, const std::s
 // shown through `message`.
 bool GETPFADE(const Installation& installation, const StartMessage& message);
 
-// The numeric value of the version in an INI text ("BLATTIX 22.07" gives 22.07; "" gives 0).
-double ini_version(const std::string& text);
-
 }  // namespace bx::shell
