@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bare_proj.h"
+#include "build_register.h"
 #include "core/geodesy/conversions.h"
 #include "core/position/berechnen.h"
 #include "core/position/number_text.h"
@@ -27,21 +28,6 @@ struct Pair {
   double r = 0, h = 0;
 };
 
-bool open_register() {
-  static const bool ok = [] {
-    if (!bx::platform::setdllinit()) return false;
-    const std::string folder = std::string(BLATTIX_BINARY_DIR) + "/register/";
-    if (!bx::core::DBOEFFNEN({folder, folder, "BLATTIX"})) {
-      std::fprintf(stderr, "No register in %s: run scripts/register %s first.\n", folder.c_str(),
-                   BLATTIX_BINARY_DIR);
-      return false;
-    }
-    bx::core::oDbLokal->FILTERTYP(1);
-    return true;
-  }();
-  return ok;
-}
-
 const std::array<Pair, 4>& pairs() {
   static const std::array<Pair, 4> p = [] {
     std::array<Pair, 4> out{};
@@ -57,7 +43,7 @@ const std::array<Pair, 4>& pairs() {
 }
 
 void BM_BERECHNEN_GaussKrueger(benchmark::State& state) {
-  if (!open_register()) return state.SkipWithError("the register did not open");
+  if (!open_build_register()) return state.SkipWithError("the register did not open");
   const auto& p = pairs();
   std::size_t i = 0;
   for (auto _ : state) {
@@ -70,7 +56,7 @@ void BM_BERECHNEN_GaussKrueger(benchmark::State& state) {
 // (GK -> geographic -> GK), the strip pair (GK -> neighbouring strip), GK -> geographic, UTM,
 // UTMref, and the sheet corner in Gauß-Krüger and UTM.
 void BM_BERECHNEN_GaussKrueger_floor(benchmark::State& state) {
-  if (!open_register()) return state.SkipWithError("the register did not open");
+  if (!open_build_register()) return state.SkipWithError("the register did not open");
   const auto& p = pairs();
   Bare& b = bare();
   std::size_t i = 0;

@@ -1,0 +1,60 @@
+// A full repaint of each sheet drawing on a 1000 x 1000 memory canvas for sheet 5025: the paint
+// frame with its background, the geometry computed anew from the current position, and the
+// drawing. A window repaints this way on every size change, so it must stay well below a frame
+// of user feedback (target: under 20 ms each).
+//
+// Needs the register of this build folder: run scripts/register <build folder> first. Runs
+// offscreen.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "build_register.h"
+#include "core/position/berechnen.h"
+#include "graphics/devices/memory_device.h"
+#include "shell/globals.h"
+#include "sheetviews/frame/paint_frame.h"
+#include "sheetviews/windows/blattschnitt.h"
+#include "sheetviews/windows/blattwerke.h"
+#include "sheetviews/windows/grundkarten.h"
+#include "sheetviews/windows/neunblatt.h"
+#include "sheetviews/windows/vierblatt.h"
+
+namespace {
+
+using namespace bx::sheetviews;
+
+bool ready() {
+  static const bool ok = [] {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "sheetviews_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    if (!bench::open_build_register()) return false;
+    bx::shell::PROFIL.aFarben[3] = QColor(255, 255, 224);
+    bx::shell::PROFIL.aFarben[4] = QColor(135, 206, 250);
+    return bx::core::BERECHNEN("BLATTNUMMER", "5025");
+  }();
+  return ok;
+}
+
+template <class Drawing>
+void BM_FullRepaint(benchmark::State& state) {
+  if (!ready()) return state.SkipWithError("the register did not open or sheet 5025 was not found");
+  bx::graphics::GMEMORY memory(bx::graphics::PictureSource{2.0}, 1000, 1000, false);
+  Drawing drawing;
+  for (auto _ : state) benchmark::DoNotOptimize(paint_in_frame(*memory.graphics(), drawing));
+}
+
+BENCHMARK(BM_FullRepaint<BlattschnittDrawing>)->Name("Blattschnitt_5025")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaint<VierblattDrawing>)->Name("Vierblatt_5025")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaint<NeunblattDrawing>)->Name("Neunblatt_5025")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaint<GrundkartenDrawing>)->Name("Grundkarten_5025")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaint<BlattwerkeDrawing>)->Name("Blattwerke_5025")->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include "sheetviews/frame/paint_frame.h"
+
+#include <cstdint>
+
+#include "core/position/kartenparameter.h"
+#include "core/services.h"
+#include "graphics/canvas/graphics.h"
+#include "graphics/colour/color.h"
+#include "shell/globals.h"
+#include "sheetviews/frame/sheet_drawing.h"
+
+namespace bx::sheetviews {
+
+namespace {
+
+constexpr int kPrinterCanvas = 1;
+
+graphics::Color to_colour(const QColor& c) { return {c.red(), c.green(), c.blue()}; }
+
+// The wait pointer on the main window from construction to destruction.
+class WaitPointer {
+ public:
+  WaitPointer() { core::services().pointer(core::Pointer::Hourglass); }
+  ~WaitPointer() { core::services().pointer(core::Pointer::Normal); }
+  WaitPointer(const WaitPointer&) = delete;
+  WaitPointer& operator=(const WaitPointer&) = delete;
+};
+
+}  // namespace
+
+bool position_drawable(bool needs_sheet) {
+  const core::Kartenparameter& k = core::KARTENPARAMETER;
+  if (k.cGkRechts.empty() || core::lPositionUngueltig) return false;
+  return !needs_sheet || !k.cBlattNummer1.empty();
+}
+
+void paint_background(graphics::GRAPHICS& g) {
+  if (g.GETDEVICETYPE() == kPrinterCanvas) {
+    g.SETBACKGROUNDCOLOR(colour::kWhite);
+    g.PAINTFRAMECANVAS();
+    return;
+  }
+  const shell::Profil& p = shell::PROFIL;
+  g.SETBACKGROUNDCOLOR(to_colour(p.aFarben[3]));
+  g.SETGRADIENTCOLOR(to_colour(p.aFarben[4]));
+  g.PAINTSPOTCANVAS(p.nGradient, p.nGradDir);
+}
+
+void set_centred_world(graphics::GRAPHICS& g, double extent) {
+  const auto w = static_cast<std::uint16_t>(g.GETDEVICEWIDTH());
+  const auto h = static_cast<std::uint16_t>(g.GETDEVICEHEIGHT());
+  g.SETWORLDSYSTEM(w / extent, h / extent);
+  g.SETWORLDORIGIN(w / 2, h / 2);
+}
+
+bool paint_in_frame(graphics::GRAPHICS& g, SheetDrawing& drawing, bool minimised) {
+  if (!position_drawable(drawing.needs_sheet()) || minimised) return false;
+  const WaitPointer wait;
+  const std::optional<double> extent = drawing.prepare();
+  paint_background(g);
+  if (!extent || !(*extent > 0.0)) return true;
+  set_centred_world(g, *extent);
+  drawing.draw(g);
+  return true;
+}
+
+}  // namespace bx::sheetviews
