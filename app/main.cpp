@@ -16,7 +16,7 @@
 
 #include "core/maintenance/makedatabase.h"
 #include "core/services.h"
-#include "mask/koordmaske/shell_host.h"
+#include "mask/install.h"
 #include "platform/qt/qtext.h"
 #include "platform/text/cp1252.h"
 #include "shell/start/app_start.h"
@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
   options.toolbar_bitmap = bx::platform::to_qstring(data + "bitmaps/toolbar.png");
   options.command_line = std::move(command_line);
   options.maintenance = [&settings] { return bx::core::MAKEDATABASE(settings); };
-  options.create_mask = [](bx::shell::WINSHELL& shell) { bx::mask::make_koordmaske(shell); };
+  // Each subsystem installs its windows, openers and menu commands: one line per subsystem.
+  options.installers = {bx::mask::install};
   return bx::shell::APP_START(options);
 }

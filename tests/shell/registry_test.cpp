@@ -9,6 +9,7 @@
 #include "library/menu/menuextra.h"
 #include "shell/registry/registry.h"
 #include "shell_fixture.h"
+#include "support/fake_child_host.h"
 
 namespace bx::test {
 namespace {
@@ -57,7 +58,7 @@ TEST_F(RegistryTest, RegisteredWindowTicksItsMenuItemUntilItCloses) {
 }
 
 TEST_F(RegistryTest, RefreshSkipsTheExceptedWindowAndReachesTheMask) {
-  auto* mask = new TestWindow("MASKE", std::nullopt, false);  // the mask is never registered
+  auto* mask = new TestWindow("MASKE", nullptr);  // the mask is never registered
   windows_.emplace_back(mask);
   shell::oKoordMaske = mask;
   TestWindow* a = open("TK25LISTELAND");
@@ -143,6 +144,31 @@ TEST_F(RegistryTest, CloseAllStopsAtAWindowThatRefuses) {
   EXPECT_FALSE(shell_->FENALLESCHLIESSEN());
   flush_deletes();
   EXPECT_EQ(kinds(), (std::vector<std::string>{"BLATTSCHNITT", "STEUER"}));
+}
+
+// A window knows its main window only as the host it joined.
+TEST(ChildWindowHost, JoinTicksLeaveUnticksAndEveryDutyGoesToTheJoinedHost) {
+  qt_app();
+  shell::reset_shell_globals();
+  FakeChildHost host;
+  {
+    TestWindow sheet("BLATTSCHNITT", &host, library::Symbol{"MENUE1_4_2"});
+    TestWindow list("TK25LISTEKREIS", &host);
+    EXPECT_TRUE(sheet.registered());
+    ASSERT_TRUE(list.request_close());  // leaves at once, before its destruction
+    EXPECT_FALSE(list.registered());
+  }
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"register BLATTSCHNITT 1", "tick MENUE1_4_2", "register TK25LISTEKREIS 1",
+                                                  "remove TK25LISTEKREIS", "untick MENUE1_4_2", "remove BLATTSCHNITT"}));
+  EXPECT_TRUE(host.windows.empty());
+}
+
+TEST_F(RegistryTest, AWindowThatOutlivesTheMainWindowForgetsIt) {
+  TestWindow* sheet = open("BLATTSCHNITT", library::Symbol{"MENUE1_4_2"});
+  ASSERT_TRUE(sheet->registered());
+  shell_.reset();
+  EXPECT_FALSE(sheet->registered());
+  delete sheet;  // leaves no registry of a destroyed main window (the sanitizers would tell)
 }
 
 }  // namespace

@@ -51,14 +51,14 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-// A free-standing child window for the registry tests: registers under its kind, records the
-// protocol messages it receives and may refuse to close.
+// A free-standing child window for the registry tests: registers under its kind with the host
+// (none: it stays unregistered), records the protocol messages it receives and may refuse to close.
 class TestWindow : public QWidget, public shell::ChildWindow {
  public:
-  explicit TestWindow(const std::string& kind, std::optional<library::Symbol> item = std::nullopt, bool join = true)
+  TestWindow(const std::string& kind, shell::ChildHost* host, std::optional<library::Symbol> item = std::nullopt)
       : kind_(kind) {
     setAttribute(Qt::WA_DeleteOnClose);
-    if (join) join_registry(kind, std::move(item));
+    if (host != nullptr) join_registry(*host, kind, std::move(item));
   }
   ~TestWindow() override { leave_registry(); }
   QWidget& widget() override { return *this; }
@@ -106,7 +106,7 @@ class ShellTest : public ::testing::Test {
     return *shell_;
   }
   TestWindow* open(const std::string& kind, std::optional<library::Symbol> item = std::nullopt) {
-    auto* w = new TestWindow(kind, std::move(item));
+    auto* w = new TestWindow(kind, shell_.get(), std::move(item));
     windows_.emplace_back(w);
     return w;
   }

@@ -8,6 +8,7 @@
 
 #include "core/register/globals.h"
 #include "library/functions/ini_func.h"
+#include "library/menu/menuextra.h"
 #include "shell/start/app_start.h"
 #include "shell/start/getpfade.h"
 #include "shell_fixture.h"
@@ -176,6 +177,7 @@ class AppStartTest : public StartTest {
       return maintenance_ok;
     };
     options.on_main_window = [this](shell::WINSHELL&) { ++main_windows; };
+    options.installers = {[this](shell::WINSHELL&) { ++installs; }};
     options.run_event_loop = false;
     dialogs.answer = [this](QDialog& d) {
       boxes.push_back(d.windowTitle().toStdString());
@@ -192,6 +194,7 @@ class AppStartTest : public StartTest {
   int maintenance_runs = 0;
   bool maintenance_ok = true;
   int main_windows = 0;
+  int installs = 0;
 };
 
 TEST_F(AppStartTest, MissingDemoFileEndsTheStartWithoutMainWindow) {
@@ -222,37 +225,77 @@ TEST_F(AppStartTest, MissingRegisterEndsTheProgramWithoutQuestion) {
   EXPECT_EQ(shell::oShell, nullptr);
 }
 
-TEST_F(AppStartTest, NormalStartOpensTheRegisterThenTheMaskThenTheWindowsOfTheLastRun) {
-  RegisterFixture reg;
-  installation.program_data = reg.data().string() + "/";
-  ASSERT_TRUE(getpfade());
-  ASSERT_TRUE(library::WRITEINISTRING("Config", "FensOffen", "BLATTSCHNITT  STEUER FOO", user() + "blattix.ini"));
-  ASSERT_TRUE(library::WRITEINISTRING("Config", "Begruessung", "F", user() + "blattix.ini"));
-  shell::reset_shell_globals();
+// A start on the small register without greeting, reopening the windows named in fens_offen.
+class RegisterStartTest : public AppStartTest {
+ protected:
+  shell::StartOptions options_for(const char* fens_offen) {
+    installation.program_data = reg.data().string() + "/";
+    EXPECT_TRUE(getpfade());
+    EXPECT_TRUE(library::WRITEINISTRING("Config", "FensOffen", fens_offen, user() + "blattix.ini"));
+    EXPECT_TRUE(library::WRITEINISTRING("Config", "Begruessung", "F", user() + "blattix.ini"));
+    shell::reset_shell_globals();
+    shell::StartOptions options;
+    options.installation = installation;
+    options.command_line = {"blattix"};
+    options.run_event_loop = false;
+    return options;
+  }
 
+  RegisterFixture reg;
   std::vector<std::string> steps;
   std::vector<std::unique_ptr<TestWindow>> windows;
-  shell::StartOptions options;
-  options.installation = installation;
-  options.command_line = {"blattix"};
-  options.run_event_loop = false;
+};
+
+TEST_F(RegisterStartTest, NormalStartOpensTheRegisterThenTheMaskThenTheWindowsOfTheLastRun) {
+  shell::StartOptions options = options_for("BLATTSCHNITT  STEUER FOO");
   options.on_main_window = [&](shell::WINSHELL& w) {
     for (const char* kind : {"BLATTSCHNITT", "STEUER", "VIERBLATT"})
-      w.set_opener(kind, [&steps, &windows, kind] {
+      w.set_opener(kind, [this, &w, kind] {
         steps.push_back(kind);
-        windows.push_back(std::make_unique<TestWindow>(kind));
+        windows.push_back(std::make_unique<TestWindow>(kind, &w));
       });
   };
-  options.create_mask = [&](shell::WINSHELL& w) {
+  options.installers = {[&](shell::WINSHELL& w) {
     // The register is open by now, and the greeting time is over.
     EXPECT_TRUE(w.isEnabled());
     steps.push_back(core::oDbTk25 && core::oDbLokal ? "mask" : "register not open");
-  };
+  }};
   EXPECT_EQ(shell::APP_START(options), 0);
   EXPECT_EQ(steps, (std::vector<std::string>{"mask", "BLATTSCHNITT", "STEUER"}));
   EXPECT_TRUE(boxes.empty());
   EXPECT_FALSE(core::oDbTk25);  // closed with the main window
   windows.clear();
+}
+
+// Each subsystem installs itself with one installer: they run in list order, their openers serve
+// the reopening of the last run's windows, and their commands enable their menu items.
+TEST_F(RegisterStartTest, InstallersRunInOrderAndTheirOpenersAndCommandsServeTheMainWindow) {
+  auto open_sheets = [&](shell::WINSHELL& w) {
+    windows.push_back(std::make_unique<TestWindow>("BLATTSCHNITT", &w, library::Symbol{"MENUE1_4_2"}));
+    steps.push_back(w.menu()->ISCHECKED({"MENUE1_4_2"}) ? "sheet window ticked" : "sheet window not ticked");
+  };
+  shell::StartOptions options = options_for("BLATTSCHNITT ORTSLISTEREGBEZ");
+  options.installers = {
+      [&](shell::WINSHELL& w) {
+        steps.push_back("sheet views");
+        w.set_opener("BLATTSCHNITT", [&] { open_sheets(w); });
+        w.set_command("OEFBLATTSCHNITT", [&] { open_sheets(w); });
+      },
+      nullptr,  // a subsystem without start work
+      [&](shell::WINSHELL& w) {
+        steps.push_back(w.menu()->ISDISABLED({"MENUE1_4_2"}) ? "command missing" : "lists");
+        EXPECT_TRUE(w.menu()->ISDISABLED({"MENUE1_3_4"}));  // nobody installed the district list
+      }};
+  EXPECT_EQ(shell::APP_START(options), 0);
+  EXPECT_EQ(steps, (std::vector<std::string>{"sheet views", "lists", "sheet window ticked"}));
+  EXPECT_TRUE(boxes.empty());
+  windows.clear();
+}
+
+TEST_F(AppStartTest, InstallersRunOnlyOnAnOpenRegister) {
+  EXPECT_EQ(start({"blattix", "service:makedatabase"}), 0);
+  EXPECT_EQ(start({"blattix"}), 1);  // no register in the data folder
+  EXPECT_EQ(installs, 0);
 }
 
 }  // namespace

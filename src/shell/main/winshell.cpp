@@ -90,12 +90,7 @@ WINSHELL::~WINSHELL() {
 }
 
 void WINSHELL::MENUEGRUNDEINSTELLUNG() {
-  auto mark = [this](const char* item, bool on) {
-    if (on)
-      menu_->CHECKITEM({item});
-    else
-      menu_->UNCHECKITEM({item});
-  };
+  auto mark = [this](const char* item, bool on) { tick_menu_item({item}, on); };
   if (PFADE.lNetzwerk) menu_->DISABLEITEM({"MENUE1_1_6"});
   mark("MENUE1_1_16", PROFIL.lBegruessung);
   mark("MENUE1_1_8", PROFIL.lEndeNachfrage);
@@ -140,6 +135,20 @@ void WINSHELL::SHOW() {
 bool WINSHELL::greeting_painted() const { return GreetingCanvas::painted(); }
 
 // ---- registry and protocol ----
+
+void WINSHELL::REGISTERCHILD(ChildWindow& window, const std::string& kind, int reopen) {
+  registry_.REGISTERCHILD(window, kind, reopen);
+}
+
+void WINSHELL::REMOVECHILD(ChildWindow& window) { registry_.REMOVECHILD(window); }
+
+void WINSHELL::tick_menu_item(const library::Symbol& item, bool checked) {
+  if (!menu_) return;
+  if (checked)
+    menu_->CHECKITEM(item);
+  else
+    menu_->UNCHECKITEM(item);
+}
 
 void WINSHELL::ALLEAKTUALISIEREN(const ChildWindow* except) {
   if (oKoordMaske != nullptr && except != oKoordMaske) oKoordMaske->AKTUALISIEREN();

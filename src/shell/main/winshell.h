@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "library/windows/app_windows.h"
+#include "shell/registry/child_host.h"
 #include "shell/registry/key_forwarding.h"
 #include "shell/registry/registry.h"
 
@@ -23,7 +24,7 @@ namespace bx::shell {
 class DLGMSG;
 class ChildWindow;
 
-class WINSHELL : public library::GTOPAPPWINDOW {
+class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
  public:
   // Builds the window (INIT): icon, status bar, registry, placement and settings from the user
   // INI file, message object, menu and tool bar, caption. Sets oShell and oMeldung.
@@ -40,9 +41,13 @@ class WINSHELL : public library::GTOPAPPWINDOW {
   // ---- registry and protocol ----
   ChildRegistry& registry() { return registry_; }
   ChildWindow* WINGET(std::string_view kind) const { return registry_.WINGET(kind); }
+  void REGISTERCHILD(ChildWindow& window, const std::string& kind, int reopen) override;
+  void REMOVECHILD(ChildWindow& window) override;
+  void tick_menu_item(const library::Symbol& item, bool checked) override;
   // Sends AKTUALISIEREN to the mask (unless it is the excepted window) and to every registered
   // window but the excepted one.
-  void ALLEAKTUALISIEREN(const ChildWindow* except = nullptr);
+  void ALLEAKTUALISIEREN(const ChildWindow* except) override;
+  void ALLEAKTUALISIEREN() { ALLEAKTUALISIEREN(nullptr); }
   // Reopens the windows named in FensOffen of the user INI file, in their order.
   void FENSTEROEFFNEN();
   // The opener of a window kind; kinds without one are skipped when FensOffen names them.

@@ -1,10 +1,9 @@
 #include "shell/registry/child_window.h"
 
 #include <QWidget>
+#include <utility>
 
-#include "library/menu/menuextra.h"
 #include "shell/globals.h"
-#include "shell/main/winshell.h"
 
 namespace bx::shell {
 
@@ -14,20 +13,19 @@ ChildWindow::~ChildWindow() {
   if (oKoordMaske == this) oKoordMaske = nullptr;
 }
 
-void ChildWindow::join_registry(const std::string& kind, std::optional<library::Symbol> menu_item) {
-  if (oShell == nullptr || registered_) return;
-  oShell->registry().REGISTERCHILD(*this, kind, 1);
-  registered_ = true;
+void ChildWindow::join_registry(ChildHost& host, const std::string& kind, std::optional<library::Symbol> menu_item) {
+  if (host_ != nullptr) return;
+  host.REGISTERCHILD(*this, kind, 1);
+  host_ = &host;
   menu_item_ = std::move(menu_item);
-  if (menu_item_ && oShell->menu() != nullptr) oShell->menu()->CHECKITEM(*menu_item_);
+  if (menu_item_) host.tick_menu_item(*menu_item_, true);
 }
 
 void ChildWindow::leave_registry() {
-  if (!registered_) return;
-  registered_ = false;
-  if (oShell == nullptr) return;
-  if (menu_item_ && oShell->menu() != nullptr) oShell->menu()->UNCHECKITEM(*menu_item_);
-  oShell->registry().REMOVECHILD(*this);
+  ChildHost* const host = std::exchange(host_, nullptr);
+  if (host == nullptr) return;
+  if (menu_item_) host->tick_menu_item(*menu_item_, false);
+  host->REMOVECHILD(*this);
 }
 
 void ChildWindow::activated() { oAktivesSubfenster = this; }

@@ -2,16 +2,20 @@
 // What every window that the main window coordinates answers: the protocol messages of the shell
 // as virtual functions with no-op defaults (a window overrides those it has), and the duties of
 // a registered child window (register, tick its menu item, record its activation, unregister).
+// A window reaches the main window only through the ChildHost it joined.
 
 #include <optional>
 #include <string>
 
 #include "library/menu/menu_item.h"
+#include "shell/registry/child_host.h"
 
 class QKeyEvent;
 class QWidget;
 
 namespace bx::shell {
+
+class ChildRegistry;
 
 class ChildWindow {
  public:
@@ -42,18 +46,25 @@ class ChildWindow {
   // Asks the window to close; false when it refuses (an editor with unsaved text).
   bool request_close();
 
-  bool registered() const { return registered_; }
+  bool registered() const { return host_ != nullptr; }
 
  protected:
   // Registers with the main window under its kind name (reopen flag 1) and ticks its menu item.
-  void join_registry(const std::string& kind, std::optional<library::Symbol> menu_item);
+  // Does nothing when the window is registered already.
+  void join_registry(ChildHost& host, const std::string& kind, std::optional<library::Symbol> menu_item);
   // Unticks the menu item and leaves the registry; called from the window's destruction.
   void leave_registry();
   // Called by the window on its activation: it becomes the active child window.
   void activated();
+  // The main window the window joined; null before it joined and after it left.
+  ChildHost* host() const { return host_; }
 
  private:
-  bool registered_ = false;
+  // The registry was emptied (the main window cleans up): the window forgets its host.
+  friend class ChildRegistry;
+  void host_gone() { host_ = nullptr; }
+
+  ChildHost* host_ = nullptr;
   std::optional<library::Symbol> menu_item_;
 };
 

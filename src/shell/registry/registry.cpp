@@ -2,11 +2,16 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 #include "shell/globals.h"
 #include "shell/registry/child_window.h"
 
 namespace bx::shell {
+
+void ChildRegistry::clear() {
+  for (const ChildEntry& e : std::exchange(entries_, {})) e.window->host_gone();
+}
 
 void ChildRegistry::REGISTERCHILD(ChildWindow& window, std::string kind, int reopen) {
   entries_.push_back(ChildEntry{&window, std::move(kind), reopen, next_serial_++});

@@ -25,7 +25,8 @@ class ChildRegistry {
   const std::vector<ChildEntry>& entries() const { return entries_; }
   bool empty() const { return entries_.empty(); }
 
-  void clear() { entries_.clear(); }
+  // Empties the registry; the windows in it forget their host, so none reaches it later.
+  void clear();
   void REGISTERCHILD(ChildWindow& window, std::string kind, int reopen);
   // Removes the window's entry; then the last registered window comes to the front and becomes
   // the active child window, or there is none left.

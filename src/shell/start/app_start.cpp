@@ -81,7 +81,8 @@ int APP_START(const StartOptions& options) {
     shell->PROBEENDEN();
     return 1;
   }
-  if (options.create_mask) options.create_mask(*shell);
+  for (const Installer& install : options.installers)
+    if (install) install(*shell);
   shell->FENSTEROEFFNEN();
   if (options.run_event_loop && shell->isVisible()) QApplication::exec();
   return 0;

@@ -14,6 +14,12 @@ namespace bx::shell {
 
 class WINSHELL;
 
+// A subsystem's part of the start (one per subsystem: mask, batch, sheet views, lists): it
+// registers its window openers by kind name (WINSHELL::set_opener) and its menu commands
+// (WINSHELL::set_command), and creates the windows it shows from the start. Its windows join
+// the main window as their ChildHost.
+using Installer = std::function<void(WINSHELL&)>;
+
 struct StartOptions {
   Installation installation;
   std::vector<std::string> command_line;  // the program path first
@@ -22,9 +28,9 @@ struct StartOptions {
   std::function<bool()> maintenance;
   // Called once the main window exists (installs window openers and commands).
   std::function<void(WINSHELL&)> on_main_window;
-  // Creates and shows the coordinate mask in the main window, after the register is open and
-  // before the windows of the last run are reopened.
-  std::function<void(WINSHELL&)> create_mask;
+  // Run once each, in list order, after the register is open and before the windows of the last
+  // run are reopened; not run in the maintenance mode.
+  std::vector<Installer> installers;
   bool run_event_loop = true;
 };
 
