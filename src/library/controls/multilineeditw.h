@@ -1,0 +1,45 @@
+#pragma once
+// A multi-line edit whose text passes in and out as UTF-16: the text accesses return, and the
+// text assigns take, a byte string of the text's UTF-16 code units, two bytes each, low byte
+// first, without a terminating zero. Line breaks pass as CR LF, as a Windows edit keeps them.
+// Qt widgets hold their text as UTF-16 already, so the control never needs a second window.
+
+#include <QPlainTextEdit>
+#include <string>
+#include <string_view>
+
+namespace bx::library {
+
+class MULTILINEEDITW : public QPlainTextEdit {
+ public:
+  // INIT: a child of owner with the control id, position and size; the caption (CP1252) is the
+  // first text.
+  MULTILINEEDITW(QWidget* owner, int nId, QPoint position, QSize size, std::string_view cCaption = {});
+
+  int CONTROLID() const { return id_; }
+  // The text as UTF-16LE bytes.
+  std::string TEXTVALUE() const { return get_text_w(); }
+  std::string VALUE() const { return get_text_w(); }
+  std::string CURRENTTEXT() const { return get_text_w(); }
+  // Sets the text from UTF-16LE bytes and returns them. An odd last byte counts as a code unit
+  // with a zero high byte.
+  const std::string& TEXTVALUE(const std::string& value) { return set_text_w(value); }
+  const std::string& VALUE(const std::string& value) { return set_text_w(value); }
+  const std::string& CURRENTTEXT(const std::string& value) { return set_text_w(value); }
+  // The control's window holds wide characters.
+  bool ISUNICODE() const { return true; }
+  void FONT(const QFont& font) { setFont(font); }
+  void SHOW() { show(); }
+
+ private:
+  const std::string& set_text_w(const std::string& value);
+  std::string get_text_w() const;
+
+  int id_;
+};
+
+// UTF-16LE bytes of a text and back (an odd last byte is a unit with a zero high byte).
+std::string utf16le_bytes(const QString& text);
+QString from_utf16le_bytes(std::string_view bytes);
+
+}  // namespace bx::library
