@@ -1,0 +1,139 @@
+#include "batch/control_file/line_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "platform/sys/fs_path.h"
+#include "platform/text/blanks.h"
+#include "platform/text/cp1252.h"
+#include "platform/text/utf8_check.h"
+
+namespace bx::batch {
+
+using namespace platform::literals;
+
+namespace {
+
+// One block holds a line of the longest allowed length with its CR LF; in UTF-8 a character
+// takes up to four bytes.
+constexpr std::size_t kCp1252Block = kMaxLineLength + 2;
+constexpr std::size_t kUtf8Block = kMaxLineLength * 4 + 2;
+
+// Reads up to size bytes at offset; the number read, or -1 on an error.
+ssize_t read_at(int fd, char* buffer, std::size_t size, std::uint64_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, buffer + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+}  // namespace
+
+std::string_view line_too_long_error() {
+  return "Fehler in der Steuerdatei!\nDie maximale Zeilenlänge geträgt 150 Zeichen!"_cp;
+}
+
+std::string_view line_too_long_hint() {
+  return "Die maximale Zeilenlänge in der Steuerdatei geträgt 150 Zeichen!"_cp;
+}
+
+ControlFileReader::~ControlFileReader() { close(); }
+
+ControlFileReader::ControlFileReader(ControlFileReader&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      shown_(std::move(other.shown_)),
+      utf8_(other.utf8_),
+      offset_(other.offset_),
+      line_number_(other.line_number_) {}
+
+ControlFileReader& ControlFileReader::operator=(ControlFileReader&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    shown_ = std::move(other.shown_);
+    utf8_ = other.utf8_;
+    offset_ = other.offset_;
+    line_number_ = other.line_number_;
+  }
+  return *this;
+}
+
+void ControlFileReader::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool ControlFileReader::open(const std::filesystem::path& file, std::string& error) {
+  close();
+  shown_ = platform::path_text(file);
+  utf8_ = false;
+  offset_ = 0;
+  line_number_ = 0;
+  const auto fail = [&](const char* why) {
+    error = shown_ + ": " + why;
+    close();
+    return false;
+  };
+  // Without O_NONBLOCK, opening a pipe would wait for a writer.
+  fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) return fail(std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return fail(std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+
+  // The encoding is decided once for the whole file.
+  platform::Utf8Check check;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(std::strerror(errno));
+    if (n == 0) break;
+    check.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+  }
+  utf8_ = check.valid() && check.has_non_ascii();
+  return true;
+}
+
+LineRead ControlFileReader::next() {
+  ++line_number_;
+  if (fd_ < 0) return {ReadStatus::failed, shown_ + ": not open"};
+  const std::size_t size = utf8_ ? kUtf8Block : kCp1252Block;
+  block_.resize(size);
+  const ssize_t got = read_at(fd_, block_.data(), size, offset_);
+  if (got < 0) return {ReadStatus::failed, shown_ + ": " + std::strerror(errno)};
+  const auto n = static_cast<std::size_t>(got);
+  // Fewer than two bytes left count as the end of the file.
+  if (n < 2) return {ReadStatus::end, {}};
+
+  const std::string_view block(block_.data(), n);
+  std::string_view raw;
+  std::size_t advance = 0;
+  if (const auto lf = block.find('\n'); lf != std::string_view::npos) {
+    raw = block.substr(0, lf);
+    if (raw.ends_with('\r')) raw.remove_suffix(1);
+    advance = lf + 1;
+  } else if (n == size) {
+    // A full block without a line end: the line is longer than any allowed one.
+    return {ReadStatus::too_long, {}};
+  } else {
+    raw = block;
+    advance = n;
+  }
+  std::string line = utf8_ ? platform::utf8_to_cp1252(raw) : std::string(raw);
+  if (line.size() > kMaxLineLength) return {ReadStatus::too_long, {}};
+  offset_ += advance;
+  return {ReadStatus::line, platform::all_trim(std::move(line))};
+}
+
+}  // namespace bx::batch

@@ -1,0 +1,70 @@
+#pragma once
+// Reads a control file line by line. Each read positions the file at the offset of the next line
+// and takes one block, so the reader depends on no file position between reads.
+//
+// A line ends at CR LF or at LF alone (a lone CR belongs to the line) and may hold at most 150
+// characters without its line end; the last line may lack its line end. A file that is
+// well-formed UTF-8 and holds non-ASCII bytes is read as UTF-8 and turned into Windows-1252
+// (the 150 characters then count after that conversion); any other file is Windows-1252.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace bx::batch {
+
+inline constexpr std::size_t kMaxLineLength = 150;
+
+// The messages for a line that is too long: an error of the geodata run, a hint of the corner
+// run. CP1252.
+std::string_view line_too_long_error();
+std::string_view line_too_long_hint();
+
+enum class ReadStatus {
+  line,      // text holds the line, trimmed of blanks
+  end,       // no further line
+  too_long,  // the line holds more than kMaxLineLength characters
+  failed,    // the file could not be read; text holds the reason, naming the file
+};
+
+struct LineRead {
+  ReadStatus status = ReadStatus::end;
+  std::string text;
+};
+
+class ControlFileReader {
+ public:
+  ControlFileReader() = default;
+  ~ControlFileReader();
+  ControlFileReader(ControlFileReader&& other) noexcept;
+  ControlFileReader& operator=(ControlFileReader&& other) noexcept;
+  ControlFileReader(const ControlFileReader&) = delete;
+  ControlFileReader& operator=(const ControlFileReader&) = delete;
+
+  // Opens a regular file for reading and decides its encoding. False when it cannot be opened
+  // or read; error then says why, naming the file (CP1252).
+  bool open(const std::filesystem::path& file, std::string& error);
+  bool is_open() const { return fd_ >= 0; }
+  void close();
+
+  // Reads the next line and raises the line number before it.
+  LineRead next();
+
+  // The number of the line last read: 0 before the first read; every line counts.
+  int line_number() const { return line_number_; }
+  // Byte offset of the next line in the file.
+  std::uint64_t offset() const { return offset_; }
+  // True when the file is read as UTF-8.
+  bool utf8() const { return utf8_; }
+
+ private:
+  int fd_ = -1;
+  std::string shown_;  // the file's name for messages
+  bool utf8_ = false;
+  std::uint64_t offset_ = 0;
+  int line_number_ = 0;
+  std::string block_;
+};
+
+}  // namespace bx::batch
