@@ -55,7 +55,8 @@ ClassifiedLine classify_numeric(std::string line) {
 
   std::replace(line.begin(), line.end(), ',', '.');
   std::string first = line.substr(0, blank);
-  std::string second = line.substr(line.find_first_not_of(' ', blank));
+  const auto rest = line.find_first_not_of(' ', blank);
+  std::string second = rest == std::string::npos ? std::string() : line.substr(rest);
   const bool decimals = first.find('.') != std::string::npos || second.find('.') != std::string::npos;
   if (decimals) {
     if (graduated(first)) {
