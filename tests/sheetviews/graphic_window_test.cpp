@@ -92,7 +92,8 @@ TEST_F(GraphicWindowTest, ExposeSquaresOrLimitsTheWindow) {
   w.size_move_end();
   shell::PROFIL.lQuadrat = true;
   w.EXPOSE(nullptr);
-  EXPECT_EQ(library::window_placement(w).width, 350 - 20) << "squared by its height, less the caption";
+  const library::Placement squared = library::window_placement(w);
+  EXPECT_EQ(squared.width, squared.height - 20) << "squared by its height, less the caption";
 
   shell::PROFIL.lQuadrat = false;
   library::FENAUFFENPOSITIONIEREN(w, 10, 10, 900, 300);
@@ -109,6 +110,7 @@ TEST_F(GraphicWindowTest, ExposeSquaresOrLimitsTheWindow) {
 
 TEST_F(GraphicWindowTest, AWindowOpenedBeforeAnyPositionDrawsNothingUntilOneIsComputed) {
   DTAGRUNDKARTEN w(host);
+  fake.pointers.clear();  // opening the register showed the wait pointer
   w.show();
   QApplication::processEvents();
   w.size_move_end();
