@@ -1,0 +1,98 @@
+#include "sheetviews/frame/graphic_window.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QTimer>
+#include <string>
+
+#include "core/services.h"
+#include "library/functions/ini_func.h"
+#include "library/functions/window_func.h"
+#include "platform/qt/qtext.h"
+#include "shell/globals.h"
+#include "shell/main/profile.h"
+#include "shell/title/icon.h"
+#include "sheetviews/frame/paint_frame.h"
+
+namespace bx::sheetviews {
+
+namespace {
+constexpr std::string_view kAnsicht = "Ansicht";
+}
+
+GraphicWindow::GraphicWindow(shell::ChildHost& host, const GraphicWindowKind& kind,
+                             std::unique_ptr<SheetDrawing> drawing)
+    : GCHILDAPPWINDOW(nullptr), kind_(kind), drawing_(std::move(drawing)) {
+  join_registry(host, std::string(kind_.kind), library::Symbol{std::string(kind_.menu_item)});
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowTitle(platform::to_qstring(kind_.caption));
+  setWindowIcon(shell::ICOAPP_UI());
+  PROFILLADEN();
+}
+
+GraphicWindow::~GraphicWindow() { DESTROY(); }
+
+void GraphicWindow::DESTROY() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  PROFILSICHERN();
+  leave_registry();
+  CanvasWindowBase::DESTROY();
+}
+
+void GraphicWindow::PROFILLADEN() {
+  const std::string value = library::GETINISTRING(kind_.section, kAnsicht, shell::user_ini());
+  if (const auto p = shell::parse_placement(value)) {
+    library::FENAUFFENPOSITIONIEREN(*this, p->x, p->y, p->width, p->height);
+  } else if (kind_.first_place) {
+    const library::Placement& f = *kind_.first_place;
+    library::FENAUFFENPOSITIONIEREN(*this, f.x, f.y, f.width, f.height);
+  } else {
+    resize(kDefaultSize, kDefaultSize);
+  }
+}
+
+void GraphicWindow::PROFILSICHERN() {
+  if (isMinimized()) return;
+  library::WRITEINISTRING(kind_.section, kAnsicht, shell::placement_text(library::window_placement(*this)),
+                          shell::user_ini());
+}
+
+void GraphicWindow::HILHANDBUCHSENSITIV() {
+  // The help display comes with the main window's help commands; until then the request is
+  // answered with the warning sound.
+  core::services().sound("SystemExclamation");
+}
+
+void GraphicWindow::FENQUADRAT() { sheetviews::FENQUADRAT(*this, square); }
+
+void GraphicWindow::FENAKTIVESSCHLIESSEN() {
+  QTimer::singleShot(0, this, [this] { request_close(); });
+}
+
+bool GraphicWindow::PAINT(graphics::GRAPHICS* oGraphics) {
+  graphics::GRAPHICS* g = oGraphics != nullptr ? oGraphics : _OGRAPHICS.get();
+  if (g == nullptr) return false;
+  return paint_in_frame(*g, *drawing_, isMinimized());
+}
+
+void GraphicWindow::EXPOSE(const graphics::BoundingBox* oExposeEvent) {
+  if (!resize_active()) {
+    if (shell::PROFIL.lQuadrat) FENQUADRAT();
+    else FENMINMAX(*this);
+  }
+  CanvasWindowBase::EXPOSE(oExposeEvent);
+}
+
+bool GraphicWindow::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) activated();
+  return GCHILDAPPWINDOW::event(e);
+}
+
+void GraphicWindow::closeEvent(QCloseEvent* e) {
+  DESTROY();
+  e->accept();
+}
+
+}  // namespace bx::sheetviews

@@ -1,0 +1,89 @@
+#pragma once
+// The frame of the graphic windows: one class for all of them, told apart by their identity
+// (kind name, menu item, INI section, caption, help topic) and their drawing. A window registers
+// with the main window and ticks its menu item while it is open, keeps its placement in the
+// user INI file, squares or limits itself whenever it is exposed, repaints on the main window's
+// notices, and draws through the paint frame on its own canvas or on a canvas handed in (a
+// printer canvas).
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "library/windows/app_windows.h"
+#include "shell/registry/child_window.h"
+#include "sheetviews/frame/sheet_drawing.h"
+#include "sheetviews/frame/window_sizing.h"
+
+namespace bx::shell {
+class ChildHost;
+}
+
+namespace bx::sheetviews {
+
+struct GraphicWindowKind {
+  std::string_view kind;        // registry and INI name ("BLATTSCHNITT")
+  std::string_view menu_item;   // ticked while open ("MENUE1_4_2")
+  std::string_view section;     // INI section of the placement ("BlattSchnitt")
+  std::string_view caption;     // Windows-1252
+  std::string_view help_topic;  // "a_blattschnitt"
+  // Where a window without a stored placement opens: nothing leaves the place to the window
+  // system and only sets the default size.
+  std::optional<library::Placement> first_place;
+};
+
+class GraphicWindow : public library::GCHILDAPPWINDOW, public shell::ChildWindow {
+ public:
+  static constexpr int kDefaultSize = 350;
+
+  // INIT: a free-standing window, registered with the host under its kind, menu item ticked, no
+  // maximise box, caption and icon set, placement loaded.
+  GraphicWindow(shell::ChildHost& host, const GraphicWindowKind& kind, std::unique_ptr<SheetDrawing> drawing);
+  // DESTROY, unless the window was closed before.
+  ~GraphicWindow() override;
+  GraphicWindow(const GraphicWindow&) = delete;
+  GraphicWindow& operator=(const GraphicWindow&) = delete;
+
+  QWidget& widget() override { return *this; }
+  const GraphicWindowKind& identity() const { return kind_; }
+  SheetDrawing& drawing() { return *drawing_; }
+
+  // The main window's notices: each repaints the whole canvas.
+  void AKTUALISIEREN() override { PAINTNEW(); }
+  void FARBENNEU() override { PAINTNEW(); }
+  void FONTNEU() override { PAINTNEW(); }
+  // Shows the window's help topic.
+  void HILHANDBUCHSENSITIV() override;
+  // Squares the window (the main window's squaring command).
+  void FENQUADRAT();
+  // Closes the window after the event that asked for it has been handled.
+  void FENAKTIVESSCHLIESSEN();
+
+  void PROFILLADEN();
+  void PROFILSICHERN();
+
+  // The paint frame around the drawing, on the canvas given or on the window's own canvas.
+  // False when nothing was drawn (no valid position, or the window is minimised).
+  bool PAINT(graphics::GRAPHICS* oGraphics);
+  void PAINT() override { PAINT(nullptr); }
+  // Squares or limits the window (unless the user is still dragging its frame), then restores
+  // the exposed area.
+  void EXPOSE(const graphics::BoundingBox* oExposeEvent) override;
+
+  // _NHOEHEALT and _NWEITEALT: the size the last squaring left.
+  SquareMemory square;
+
+ protected:
+  bool event(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  // Saves the placement, leaves the registry and releases the canvas; once.
+  void DESTROY();
+
+  GraphicWindowKind kind_;
+  std::unique_ptr<SheetDrawing> drawing_;
+  bool destroyed_ = false;
+};
+
+}  // namespace bx::sheetviews

@@ -1,0 +1,40 @@
+#pragma once
+// The graphic windows of the sheet drawings, each the graphic window frame with its identity
+// and its drawing.
+
+#include "sheetviews/frame/graphic_window.h"
+
+namespace bx::sheetviews {
+
+extern const GraphicWindowKind kBlattschnitt;
+extern const GraphicWindowKind kVierblatt;
+extern const GraphicWindowKind kNeunblatt;
+extern const GraphicWindowKind kGrundkarten;
+extern const GraphicWindowKind kBlattwerke;
+
+class DTABLATTSCHNITT final : public GraphicWindow {
+ public:
+  explicit DTABLATTSCHNITT(shell::ChildHost& host);
+};
+
+class DTAVIERBLATT final : public GraphicWindow {
+ public:
+  explicit DTAVIERBLATT(shell::ChildHost& host);
+};
+
+class DTANEUNBLATT final : public GraphicWindow {
+ public:
+  explicit DTANEUNBLATT(shell::ChildHost& host);
+};
+
+class DTAGRUNDKARTEN final : public GraphicWindow {
+ public:
+  explicit DTAGRUNDKARTEN(shell::ChildHost& host);
+};
+
+class DTABLATTWERKE final : public GraphicWindow {
+ public:
+  explicit DTABLATTWERKE(shell::ChildHost& host);
+};
+
+}  // namespace bx::sheetviews

@@ -1,0 +1,161 @@
+// The graphic window frame as a window: registration and menu tick while open, the placement in
+// the user INI file, squaring or limiting on expose, the notices that repaint it, activation, the
+// deferred close, and drawing on a canvas handed in.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <string>
+#include <vector>
+
+#include "canvas_probe.h"
+#include "core/position/kartenparameter.h"
+#include "library/functions/ini_func.h"
+#include "library/functions/window_func.h"
+#include "sheet_register.h"
+#include "shell/globals.h"
+#include "sheetviews/windows/sheet_windows.h"
+#include "support/fake_child_host.h"
+#include "support/fake_screen.h"
+#include "support/paths.h"
+
+namespace bx::sheetviews {
+namespace {
+
+class GraphicWindowTest : public test::SheetRegister {
+ protected:
+  void SetUp() override {
+    SheetRegister::SetUp();
+    shell::PFADE.cBenutzer = user_.folder();
+    shell::PROFIL.aFarben[3] = QColor(0, 128, 0);
+    shell::PROFIL.aFarben[4] = QColor(0, 128, 0);
+    screen_.primary = {1920, 1000};
+    screen_.whole = {1920, 1000};
+  }
+  void TearDown() override {
+    QApplication::processEvents();
+    shell::reset_shell_globals();
+    SheetRegister::TearDown();
+  }
+  std::string ansicht(std::string_view section) const {
+    return library::GETINISTRING(section, "Ansicht", shell::user_ini());
+  }
+  static platform::ColorRef centre_pixel(const GraphicWindow& w) {
+    return test::pixel(w.screen_image(), w.width() / 2, w.height() / 2);
+  }
+
+  test::FakeChildHost host;
+
+ private:
+  test::TempDir user_;
+  test::FakeScreen screen_;
+};
+
+TEST_F(GraphicWindowTest, AnOpenWindowIsRegisteredAndTicked) {
+  {
+    DTANEUNBLATT w(host);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"register NEUNBLATT 1", "tick MENUE1_4_4"}));
+    EXPECT_EQ(w.windowTitle(), "Benachbarte TK25");
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    w.show();
+    host.calls.clear();
+    w.close();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"untick MENUE1_4_4", "remove NEUNBLATT"}));
+    EXPECT_EQ(ansicht("NeunBlatt").size(), 20u) << "placement saved on closing";
+  }
+  EXPECT_TRUE(host.windows.empty());
+}
+
+TEST_F(GraphicWindowTest, ThePlacementIsKeptInTheUserIniFile) {
+  {
+    DTABLATTSCHNITT fresh(host);
+    EXPECT_EQ(fresh.size(), QSize(350, 350)) << "no stored placement: the default size";
+  }
+  library::WRITEINISTRING("BlattSchnitt", "Ansicht", "00100001000020000200", shell::user_ini());
+  DTABLATTSCHNITT w(host);
+  EXPECT_EQ(library::window_placement(w), (library::Placement{100, 100, 200, 200}));
+  library::FENAUFFENPOSITIONIEREN(w, 300, 250, 400, 410);
+  w.PROFILSICHERN();
+  EXPECT_EQ(ansicht("BlattSchnitt"), "00300002500040000410");
+
+  w.show();
+  w.showMinimized();
+  library::FENAUFFENPOSITIONIEREN(w, 10, 10, 300, 300);
+  w.PROFILSICHERN();
+  EXPECT_EQ(ansicht("BlattSchnitt"), "00300002500040000410") << "a minimised window keeps the stored value";
+}
+
+TEST_F(GraphicWindowTest, ExposeSquaresOrLimitsTheWindow) {
+  DTAVIERBLATT w(host);
+  w.show();
+  w.size_move_end();
+  shell::PROFIL.lQuadrat = true;
+  w.EXPOSE(nullptr);
+  const library::Placement squared = library::window_placement(w);
+  EXPECT_EQ(squared.width, squared.height - 20) << "squared by its height, less the caption";
+
+  shell::PROFIL.lQuadrat = false;
+  library::FENAUFFENPOSITIONIEREN(w, 10, 10, 900, 300);
+  w.size_move_end();
+  EXPECT_EQ(library::window_placement(w).width, 900);
+  w.size_move_begin();
+  w.EXPOSE(nullptr);
+  EXPECT_EQ(library::window_placement(w).width, 900) << "nothing while the user drags the frame";
+  w.size_move_end();
+  w.EXPOSE(nullptr);
+  EXPECT_EQ(library::window_placement(w).width, 800) << "0.8 of a monitor 1000 pixels high";
+  EXPECT_EQ(library::window_placement(w).height, 300);
+}
+
+TEST_F(GraphicWindowTest, AWindowOpenedBeforeAnyPositionDrawsNothingUntilOneIsComputed) {
+  DTAGRUNDKARTEN w(host);
+  fake.pointers.clear();  // opening the register showed the wait pointer
+  w.show();
+  QApplication::processEvents();
+  w.size_move_end();
+  w.AKTUALISIEREN();
+  EXPECT_EQ(centre_pixel(w), platform::rgb(255, 255, 255));
+  EXPECT_TRUE(fake.pointers.empty()) << "the pointer is not touched";
+
+  select_sheet("5025");
+  w.AKTUALISIEREN();
+  EXPECT_EQ(test::pixel(w.screen_image(), 2, 2), platform::rgb(0, 128, 0)) << "background painted";
+
+  // After a failed computation a notice leaves the picture as it was.
+  const QImage before = w.screen_image();
+  core::LOESCHEN();
+  core::lPositionUngueltig = true;
+  w.FARBENNEU();
+  w.FONTNEU();
+  EXPECT_EQ(w.screen_image(), before);
+}
+
+TEST_F(GraphicWindowTest, APrinterCanvasHandedInGetsTheDrawingInsteadOfTheWindow) {
+  select_sheet("5025");
+  DTABLATTWERKE w(host);
+  test::ProbeCanvas printer(1, {400, 400});
+  EXPECT_TRUE(w.PAINT(&printer.g));
+  EXPECT_EQ(test::pixel(printer.device.image(), 0, 200), platform::rgb(0, 0, 0)) << "printer frame";
+  EXPECT_TRUE(printer.colour_near(-4000.0, 0.0, platform::rgb(0, 0, 0))) << "the TK200 square";
+  EXPECT_EQ(centre_pixel(w), platform::rgb(255, 255, 255)) << "the window's own canvas is untouched";
+}
+
+TEST_F(GraphicWindowTest, ActivationAndTheDeferredClose) {
+  auto* w = new DTABLATTSCHNITT(host);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->show();
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(w, &activate);
+  EXPECT_EQ(shell::oAktivesSubfenster, static_cast<shell::ChildWindow*>(w));
+
+  w->FENAKTIVESSCHLIESSEN();
+  EXPECT_EQ(host.windows.size(), 1u) << "still open while the command runs";
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(host.windows.empty());
+  EXPECT_EQ(shell::oAktivesSubfenster, nullptr);
+}
+
+}  // namespace
+}  // namespace bx::sheetviews
