@@ -8,6 +8,7 @@
 #include "mask/koordmaske/dtakoordmaske.h"
 #include "mask/weiteretk25/dtaweiteretk25.h"
 #include "shell/frame/working_window.h"
+#include "shell/help/help_pages.h"
 #include "shell/globals.h"
 #include "shell/main/winshell.h"
 #include "shell/message/dlgmsg.h"
@@ -45,7 +46,7 @@ void ShellMaskHost::hide_messages() {
   shell::oMeldung->HIDEHINWEIS();
 }
 
-void ShellMaskHost::show_help(std::string_view /*topic*/) { core::services().sound("SystemExclamation"); }
+void ShellMaskHost::show_help(std::string_view topic) { shell::show_help_page(topic); }
 
 QRect ShellMaskHost::mask_area() const { return shell_.client_area().rect(); }
 

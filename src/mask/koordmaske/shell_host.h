@@ -22,7 +22,7 @@ class ShellMaskHost final : public MaskHost {
   void ORTSFILTER(int nFilter) override;
   void ALLEAKTUALISIEREN() override;
   void hide_messages() override;
-  // The help display comes with the help commands; until then a request is refused with a sound.
+  // Opens the topic's help page.
   void show_help(std::string_view topic) override;
   QRect mask_area() const override;
   std::string user_ini() const override;
