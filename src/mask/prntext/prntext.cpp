@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/position/kartenparameter.h"
+#include "mask/position/matching_sheet.h"
 #include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
 #include "shell/globals.h"
@@ -19,29 +20,15 @@ constexpr std::string_view kMakerLine = "Halvorn Mapworks GmbH - https://www.hal
 
 constexpr std::array<std::string_view, 3> kOrdinal = {"zweiten", "dritten", "vierten"};
 
-struct SheetValues {
-  const std::string* nummer;
-  const std::string* name;
-  std::array<const std::string*, 6> ecken;  // GK easting, northing, longitude, latitude, UTM east, north
-};
-
-SheetValues sheet(const Kartenparameter& k, int n) {
-  switch (n) {
-    case 1: return {&k.cBlattNummer1, &k.cBlattName1, {&k.cEckGkRechts1, &k.cEckGkHoch1, &k.cEckGeoLangGr1, &k.cEckGeoBreitGr1, &k.cEckUtmOst1, &k.cEckUtmNord1}};
-    case 2: return {&k.cBlattNummer2, &k.cBlattName2, {&k.cEckGkRechts2, &k.cEckGkHoch2, &k.cEckGeoLangGr2, &k.cEckGeoBreitGr2, &k.cEckUtmOst2, &k.cEckUtmNord2}};
-    case 3: return {&k.cBlattNummer3, &k.cBlattName3, {&k.cEckGkRechts3, &k.cEckGkHoch3, &k.cEckGeoLangGr3, &k.cEckGeoBreitGr3, &k.cEckUtmOst3, &k.cEckUtmNord3}};
-    default: return {&k.cBlattNummer4, &k.cBlattName4, {&k.cEckGkRechts4, &k.cEckGkHoch4, &k.cEckGeoLangGr4, &k.cEckGeoBreitGr4, &k.cEckUtmOst4, &k.cEckUtmNord4}};
-  }
-}
-
 constexpr std::array<std::string_view, 6> kEckLabels = {
     "Gauß-Krüger-Rechtseckwert:"_cp, "Gauß-Krüger-Hocheckwert:"_cp, "Geographische Ecklänge:"_cp,
     "Geographische Eckbreite:", "UTM-Osteckwert:", "UTM-Nordeckwert:"};
 
-void sheet_rows(DatenblattZeilen& rows, const SheetValues& s) {
-  rows.emplace_back("Blattnummer:", *s.nummer);
-  rows.emplace_back("Blattname:", *s.name);
-  for (std::size_t i = 0; i < kEckLabels.size(); ++i) rows.emplace_back(std::string(kEckLabels[i]), *s.ecken[i]);
+void sheet_rows(DatenblattZeilen& rows, const SheetTexts& s) {
+  rows.emplace_back("Blattnummer:", text_of(s, EckFeld::Nummer));
+  rows.emplace_back("Blattname:", text_of(s, EckFeld::Name));
+  // The corner values follow number and name in the same order as the labels.
+  for (std::size_t i = 0; i < kEckLabels.size(); ++i) rows.emplace_back(std::string(kEckLabels[i]), *s[i + 2]);
 }
 
 bool blank(const std::string& s) { return platform::all_trim(s).empty(); }
@@ -68,13 +55,13 @@ DatenblattZeilen datenblatt_zeilen(const Kartenparameter& k) {
       {"", ""},
       {"Daten der ersten passenden TK25", ""},
   };
-  sheet_rows(rows, sheet(k, 1));
+  sheet_rows(rows, matching_sheet(k, 1));
   rows.emplace_back(std::string("Kleinermaßstäbliche Blätter:"_cp), k.cTkKlein);
   rows.emplace_back("Bezugsquelle der TK25:", k.cBezugsquelle);
   rows.emplace_back("", "");
   for (int n = 2; n <= 4; ++n) {
-    const SheetValues s = sheet(k, n);
-    if (s.nummer->empty()) continue;
+    const SheetTexts s = matching_sheet(k, n);
+    if (text_of(s, EckFeld::Nummer).empty()) continue;
     rows.emplace_back("Daten der " + std::string(kOrdinal[static_cast<std::size_t>(n - 2)]) + " passenden TK25", "");
     sheet_rows(rows, s);
     rows.emplace_back("", "");

@@ -11,14 +11,11 @@
 
 #include "library/windows/form_builder.h"
 #include "library/windows/form_windows.h"
+#include "mask/position/matching_sheet.h"
 
 class QLineEdit;
 
 namespace bx::mask {
-
-// The eight values of one sheet, in the order the window fills them.
-enum class EckFeld { Nummer, Name, GkRechts, GkHoch, GeoLang, GeoBreit, UtmOst, UtmNord };
-inline constexpr std::size_t kEckFelder = 8;
 
 // The field names of sheet 1 to 4 ("BLATTNUMMER", "BLATTNUMMER2", ...).
 std::string weitere_feldname(EckFeld feld, int nBlatt);
