@@ -4,6 +4,11 @@
 
 namespace bx::mask {
 
-void install(shell::WINSHELL& shell) { make_koordmaske(shell); }
+// The data windows' openers and menu commands first, so that the windows of the last run can be
+// reopened; then the coordinate mask itself.
+void install(shell::WINSHELL& shell) {
+  install_mask_windows(shell);
+  make_koordmaske(shell);
+}
 
 }  // namespace bx::mask

@@ -23,6 +23,8 @@ class FakeMaskHost : public mask::MaskHost {
   void show_help(std::string_view topic) override { helps.emplace_back(topic); }
   QRect mask_area() const override { return area; }
   std::string user_ini() const override { return ini; }
+  void error(std::string_view text) override { errors.emplace_back(text); }
+  void OEFWEITERETK25() override { ++weitere_opened; }
 
   mask::DTAKOORDMASKE* mask = nullptr;
   mask::MaskSettings settings_;
@@ -31,6 +33,8 @@ class FakeMaskHost : public mask::MaskHost {
   int refreshes = 0;
   int hides = 0;
   std::vector<std::string> helps;
+  std::vector<std::string> errors;
+  int weitere_opened = 0;
   QRect area{0, 28, 900, 480};
   TempDir dir;
   std::string ini;

@@ -102,9 +102,18 @@ DTAKOORDMASKE::DTAKOORDMASKE(QWidget* owner, MaskHost& host, Berechnen berechnen
   BUTBERECHNEN_BUTTON->set_action([this] { BUTBERECHNEN(); });
   BUTMAPSERVICEINFO_BUTTON->SETFORM(2);
   BUTBERECHNEN_BUTTON->SETFORM(6);
-  QObject::connect(control_as<QPushButton>("BUTHILFE"), &QPushButton::clicked, this, [this] { HILHANDBUCHSENSITIV(); });
-  // Printing, the map services, the web papers, ending the program and the matching-sheets window
-  // are placed and described; their handlers come with those windows and services.
+  BUTMAPSERVICEINFO_BUTTON->set_action([this] { BUTMAPSERVICEINFO(); });
+  const std::array<std::pair<std::string_view, void (DTAKOORDMASKE::*)()>, 7> buttons = {{
+      {"BUTHILFE", &DTAKOORDMASKE::HILHANDBUCHSENSITIV},
+      {"BUTDRUCKEN", &DTAKOORDMASKE::BUTDRUCKEN},
+      {"BUTWEITERETK25", &DTAKOORDMASKE::BUTWEITERETK25},
+      {"BUTORVELIN", &DTAKOORDMASKE::BUTORVELIN},
+      {"BUTMAPSERVICEOTM", &DTAKOORDMASKE::BUTMAPSERVICEOTM},
+      {"BUTMAPSERVICEGM", &DTAKOORDMASKE::BUTMAPSERVICEGM},
+      {"BUTMAPSERVICEGE", &DTAKOORDMASKE::BUTMAPSERVICEGE},
+  }};
+  for (const auto& [name, handler] : buttons)
+    QObject::connect(control_as<QPushButton>(name), &QPushButton::clicked, this, [this, h = handler] { (this->*h)(); });
 
   PROFILLADEN();
   FARBENNEU();

@@ -14,6 +14,7 @@
 
 #include "mask/koordmaske/dtakoordmaske_ui.h"
 #include "mask/koordmaske/mask_host.h"
+#include "mask/mapservice/google_earth.h"
 #include "shell/registry/child_window.h"
 
 class QKeyEvent;
@@ -65,6 +66,29 @@ class DTAKOORDMASKE : public DTAKOORDMASKE_UI, public shell::ChildWindow {
   void GROESSENEU() override;
   void PAINT() override;
 
+  // The buttons: data sheet, matching-sheets window, the maker's web papers, the map services and
+  // their consent box with its help.
+  void BUTDRUCKEN();
+  void BUTWEITERETK25();
+  void BUTORVELIN();
+  void BUTMAPSERVICEOTM() { PROMAPSERVICEOTM(); }
+  void BUTMAPSERVICEGM() { PROMAPSERVICEGM(); }
+  void BUTMAPSERVICEGE() { PROMAPSERVICEGE(); }
+  void BUTMAPSERVICEINFO();
+  void BUTHANDBUCHKARTENDIENST();
+
+  // The hand-over of the current position to OpenTopoMap, Google Maps and Google Earth, each
+  // after the user's consent to the services' terms; the test point without consent; the terms.
+  void PROMAPSERVICEOTM();
+  void PROMAPSERVICEGM();
+  bool PROMAPSERVICEGE();
+  void PROMAPSERVICETESTKD();
+  void PROMAPSERVICETESTGE();
+  void PROMAPSERVICEBED();
+  // The current position in the datum of the map services (decimal degrees); false with a hint
+  // when there is none or it cannot be converted.
+  bool BERECHNENMAPSERVICE(double& fLaenge, double& fBreite);
+
   // The searches after a sheet or place input; each may replace the position by a choice.
   void SUCHEBLATTNUMMERN();
   void SUCHEBLATTNAMEN();
@@ -90,6 +114,12 @@ class DTAKOORDMASKE : public DTAKOORDMASKE_UI, public shell::ChildWindow {
   // The field's brush (palette base).
   static void set_brush(QWidget& w, const QBrush& brush);
   static QBrush brush_of(const QWidget& w);
+  // Whether the user INI file holds the consent to the map services' terms.
+  bool kartendienste_erlaubt() const;
+  // The consent, asked with the consent box when it is missing.
+  bool zustimmung();
+  // Writes the KML file of a point into the user's folder and starts Google Earth on it.
+  bool google_earth(double fLaenge, double fBreite, std::string_view label);
   // Runs the search that belongs to the input name, if any.
   void suche(std::string_view cName);
   // Shows the list of candidates and returns the chosen entry (1-based, 0 for none).
@@ -110,6 +140,7 @@ class DTAKOORDMASKE : public DTAKOORDMASKE_UI, public shell::ChildWindow {
   // The trimmed text of the input field that last received the focus.
   std::string focus_text_;
   bool controls_ein_ = true;
+  GoogleEarthStarter google_earth_;
 };
 
 }  // namespace bx::mask

@@ -45,8 +45,12 @@ class MaskHost {
   virtual void show_help(std::string_view topic) = 0;
   // The part of the owner's canvas area between tool bar and status bar (owner coordinates).
   virtual QRect mask_area() const = 0;
-  // The per-user INI file.
+  // The per-user INI file; the user's folder is its folder.
   virtual std::string user_ini() const = 0;
+  // Shows a text in the message object's error box.
+  virtual void error(std::string_view text) = 0;
+  // Opens the matching-sheets window or brings it to the front.
+  virtual void OEFWEITERETK25() = 0;
 };
 
 // The position computation that the mask runs with an input name and the two values of the

@@ -22,10 +22,12 @@ class ShellMaskHost final : public MaskHost {
   void ORTSFILTER(int nFilter) override;
   void ALLEAKTUALISIEREN() override;
   void hide_messages() override;
-  // The help display comes with the help commands; until then a request is refused with a sound.
+  // Opens the topic's help page.
   void show_help(std::string_view topic) override;
   QRect mask_area() const override;
   std::string user_ini() const override;
+  void error(std::string_view text) override;
+  void OEFWEITERETK25() override;
 
  private:
   shell::WINSHELL& shell_;
@@ -37,5 +39,9 @@ class ShellMaskHost final : public MaskHost {
 // Creates the coordinate mask in the main window's client area, on the open register: it
 // restores the place filter and computes the stored start sheet.
 DTAKOORDMASKE& make_koordmaske(shell::WINSHELL& shell);
+
+// Installs on the main window the openers and menu commands of the mask's data windows (the
+// matching-sheets, corner-coordinates and addresses windows) and of the map services.
+void install_mask_windows(shell::WINSHELL& shell);
 
 }  // namespace bx::mask

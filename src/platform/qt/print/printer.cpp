@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTemporaryFile>
 
@@ -10,6 +11,18 @@
 #include "platform/qt/qtext.h"
 
 namespace bx::platform {
+
+QFont PrinterFont(int nNumber, bool lBold) {
+  QFont font;
+  switch (nNumber) {
+    case 1: font = QFont(QStringLiteral("Courier New"), 10); font.setStyleHint(QFont::TypeWriter); break;
+    case 9: font = QFont(QStringLiteral("Arial"), 8); break;
+    case 13: font = QFont(QStringLiteral("Arial"), 14); break;
+    default: font = QFont(QStringLiteral("Arial"), 10); break;
+  }
+  font.setBold(lBold);
+  return font;
+}
 
 Printer::Printer(std::string cJobName, std::shared_ptr<PrintingDevice> oDevice)
     : job_(std::move(cJobName)),
@@ -64,6 +77,10 @@ bool Printer::Start() {
     }
   }
   return ok;
+}
+
+int Printer::TextWidth(const std::string& cText, const QFont& font) const {
+  return QFontMetrics(QFont(font, &printer_)).horizontalAdvance(to_qstring(cText));
 }
 
 void Printer::TextPrint(const std::string& cText, int x, int y, const QFont& font) {

@@ -16,6 +16,10 @@
 
 namespace bx::platform {
 
+// The printer's predefined fonts by number: 1 fixed-pitch body, 9 footer, 10 rows, 13 title
+// (any other number: the rows' font).
+QFont PrinterFont(int nNumber, bool lBold);
+
 class Printer {
  public:
   // A null device takes a new default printing device.
@@ -38,6 +42,8 @@ class Printer {
   // Text output while a page is printed: cText in font at device point (x, y) of the baseline,
   // counted from the upper-left corner of the printable area.
   void TextPrint(const std::string& cText, int x, int y, const QFont& font);
+  // The width of a text in a font on this job's device, in device pixels.
+  int TextWidth(const std::string& cText, const QFont& font) const;
 
   const std::string& job_name() const { return job_; }
   const PrintingDevice& device() const { return *device_; }

@@ -1,0 +1,218 @@
+#include "shell/frame/working_window.h"
+
+#include <QPalette>
+#include <QShowEvent>
+#include <cstdint>
+#include <QTimer>
+
+#include "graphics/canvas/graphics.h"
+#include "library/functions/ini_func.h"
+#include "library/functions/window_func.h"
+#include "library/statusbar/statusbar2.h"
+#include "shell/globals.h"
+#include "shell/help/help_pages.h"
+#include "shell/main/profile.h"
+#include "shell/main/winshell.h"
+#include "shell/title/icon.h"
+
+namespace bx::shell {
+
+namespace {
+
+constexpr std::string_view kAnsicht = "Ansicht";
+
+graphics::Color colour(const QColor& c) { return {c.red(), c.green(), c.blue()}; }
+
+QBrush base_brush(const QWidget& w) { return w.palette().brush(QPalette::Base); }
+
+void set_base_brush(QWidget& w, const QBrush& brush) {
+  QPalette p = w.palette();
+  p.setBrush(QPalette::Base, brush);
+  w.setPalette(p);
+}
+
+}  // namespace
+
+// ---- the main window as host ----
+
+std::string ShellFrameHost::user_ini() const { return shell::user_ini(); }
+
+void ShellFrameHost::status_text(std::string_view text) {
+  if (oShell != nullptr && oShell->status_bar() != nullptr) oShell->status_bar()->CONTROLTEXT(text);
+}
+
+void ShellFrameHost::show_help(std::string_view topic) { show_help_page(topic); }
+
+// ---- placement ----
+
+void load_placement(QWidget& window, const std::string& ini, const WindowFrame& frame) {
+  const std::optional<library::Placement> p = parse_placement(library::GETINISTRING(frame.section, kAnsicht, ini));
+  if (p) {
+    // The record holds 16-bit numbers.
+    auto n16 = [](int v) { return static_cast<int>(static_cast<std::int16_t>(v)); };
+    library::FENAUFFENPOSITIONIEREN(window, n16(p->x), n16(p->y), n16(p->width), n16(p->height));
+  } else if (frame.default_size) {
+    // The default is the size of the whole window, frame included.
+    const QSize frame_size = window.frameGeometry().size() - window.size();
+    window.resize(*frame.default_size - frame_size);
+  }
+}
+
+void save_placement(const QWidget& window, const std::string& ini, const WindowFrame& frame) {
+  if (window.isMinimized()) return;
+  library::WRITEINISTRING(frame.section, kAnsicht, placement_text(library::window_placement(window)), ini);
+}
+
+// ---- the common frame ----
+
+void WorkingWindow::frame_init() {
+  join_registry(frame_.kind, library::Symbol{frame_.menu_item});
+  QWidget& w = widget();
+  w.setAttribute(Qt::WA_DeleteOnClose);
+  w.setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+  w.setWindowIcon(ICOAPP_UI());
+}
+
+void WorkingWindow::PROFILLADEN() {
+  load_placement(widget(), host_.user_ini(), frame_);
+  placement_pending_ = !widget().isVisible();
+}
+
+void WorkingWindow::frame_shown() {
+  if (!placement_pending_) return;
+  placement_pending_ = false;
+  load_placement(widget(), host_.user_ini(), frame_);
+}
+
+void WorkingWindow::PROFILSICHERN() { save_placement(widget(), host_.user_ini(), frame_); }
+
+void WorkingWindow::HILHANDBUCHSENSITIV() { host_.show_help(frame_.help_topic); }
+
+void WorkingWindow::FENAKTIVESSCHLIESSEN() {
+  QTimer::singleShot(0, &widget(), [w = &widget()] { w->close(); });
+}
+
+void WorkingWindow::frame_destroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  PROFILSICHERN();
+  leave_registry();
+}
+
+void WorkingWindow::frame_close(QCloseEvent& event) {
+  if (!destroyed_ && !QUERYCLOSE()) {
+    event.ignore();
+    return;
+  }
+  frame_destroy();
+  event.accept();
+}
+
+void WorkingWindow::frame_change(const QEvent& event) {
+  if (event.type() == QEvent::ActivationChange && widget().isActiveWindow()) activated();
+}
+
+void open_working_window(std::string_view kind, const std::function<WorkingWindow*()>& make) {
+  if (oShell == nullptr) return;
+  if (ChildWindow* open = oShell->WINGET(kind)) {
+    QWidget& w = open->widget();
+    if (w.isMinimized()) w.showNormal();
+    w.raise();
+    w.activateWindow();
+    return;
+  }
+  if (WorkingWindow* w = make()) w->widget().show();
+}
+
+// ---- form windows ----
+
+namespace form_frame {
+
+void colour_fields(const std::vector<QWidget*>& fields) {
+  if (fields.empty()) return;
+  const QBrush& brush = PROFIL.aFarbPinsel[1];
+  if (base_brush(*fields.front()) == brush) return;
+  for (QWidget* w : fields) set_base_brush(*w, brush);
+}
+
+void paint_background(library::GDATAWINDOW& window) {
+  if (window.isMinimized() || !window.isVisible()) return;
+  window._OGRAPHICS->SETBACKGROUNDCOLOR(colour(PROFIL.aFarben[3]));
+  window._OGRAPHICS->SETGRADIENTCOLOR(colour(PROFIL.aFarben[4]));
+  window._OGRAPHICS->PAINTSPOTCANVAS(PROFIL.nGradient, PROFIL.nGradDir);
+}
+
+void apply_tooltips(library::GDATAWINDOW& window) {
+  for (QWidget* w : window.form_surface().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    w->setToolTip(PROFIL.lTooltip ? w->statusTip() : QString());
+}
+
+}  // namespace form_frame
+
+// ---- text windows ----
+
+TextWorkingWindow::TextWorkingWindow(FrameHost& frame_host, WindowFrame frame, std::string_view caption,
+                                     TextFieldStyle style)
+    : WorkingWindow(frame_host, std::move(frame)) {
+  frame_init();
+  setWindowTitle(platform::to_qstring(caption));
+  PROFILLADEN();
+  QFont font(QStringLiteral("Courier New"));
+  font.setPointSize(10);
+  font.setBold(true);
+  font.setStyleHint(QFont::TypeWriter);
+  _OTEXTFELD = new QPlainTextEdit(this);
+  _OTEXTFELD->setGeometry(0, 0, 1, 1);
+  _OTEXTFELD->setFont(font);
+  _OTEXTFELD->setReadOnly(style.read_only);
+  _OTEXTFELD->setLineWrapMode(style.auto_scroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+  _OTEXTFELD->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  _OTEXTFELD->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  _OTEXTFELD->show();
+  fit_text_field();
+}
+
+void TextWorkingWindow::FARBENNEU() {
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setBrush(QPalette::Window, PROFIL.aFarbPinsel[3]);
+  setPalette(p);
+  if (isVisible()) update();
+  if (base_brush(*_OTEXTFELD) != PROFIL.aFarbPinsel[1]) set_base_brush(*_OTEXTFELD, PROFIL.aFarbPinsel[1]);
+}
+
+std::string TextWorkingWindow::TextValue() const {
+  QString text = _OTEXTFELD->toPlainText();
+  text.replace(QChar('\n'), QStringLiteral("\r\n"));
+  return platform::from_qstring(text);
+}
+
+void TextWorkingWindow::SetTextValue(std::string_view text) {
+  // The edit keeps lines apart with LF alone.
+  QString q = platform::to_qstring(text);
+  q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  _OTEXTFELD->setPlainText(q);
+}
+
+void TextWorkingWindow::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  frame_change(*e);
+}
+
+void TextWorkingWindow::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (isVisible()) fit_text_field();
+}
+
+void TextWorkingWindow::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  frame_shown();
+  fit_text_field();
+}
+
+void TextWorkingWindow::fit_text_field() {
+  _OTEXTFELD->resize(rect().size());
+  _OTEXTFELD->move(rect().topLeft());
+}
+
+}  // namespace bx::shell

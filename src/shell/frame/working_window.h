@@ -1,0 +1,206 @@
+#pragma once
+// The frame of the free-standing working windows (the matching-sheets window, the batch windows,
+// the editors and the text windows): each registers under its kind name and ticks its menu item,
+// restores and saves its placement (key Ansicht of its section in the user INI file), takes the
+// application icon without a maximise box, records itself as the active child window, answers
+// context help with its help topic and, on closing, saves its placement, unticks its item and
+// leaves the registry.
+//
+// Two kinds of members: form windows (FormWorkingWindow over a GDATAWINDOW form: read-only field
+// colours, gradient background, tool tips and the status-bar description of the control under the
+// mouse) and text windows (TextWorkingWindow: one multi-line edit in a fixed-pitch font filling
+// the client area).
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QSize>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "library/windows/form_windows.h"
+#include "platform/qt/qtext.h"
+#include "shell/registry/child_window.h"
+
+namespace bx::shell {
+
+// What a working window needs of the main window beyond its registry: the user INI file, the
+// status bar and the help display. The main window implements it (ShellFrameHost); tests fake it.
+class FrameHost {
+ public:
+  virtual ~FrameHost() = default;
+  virtual std::string user_ini() const = 0;
+  // Shows a control's description in the status bar with the rank of control texts.
+  virtual void status_text(std::string_view text) = 0;
+  // Shows a help topic ("a_weiteretk25").
+  virtual void show_help(std::string_view topic) = 0;
+};
+
+class ShellFrameHost final : public FrameHost {
+ public:
+  std::string user_ini() const override;
+  void status_text(std::string_view text) override;
+  void show_help(std::string_view topic) override;
+};
+
+// The fixed facts of one member of the family.
+struct WindowFrame {
+  std::string kind;                  // registry kind name, "WEITERETK25"
+  std::string menu_item;             // "MENUE1_4_1"
+  std::string section;               // INI section, "WeitereTK25"
+  std::string help_topic;            // "a_weiteretk25"
+  std::optional<QSize> default_size;  // size without a stored placement (text windows)
+};
+
+// Reads a stored placement and places the window (size, then origin, kept inside the screen);
+// without one the window gets the default size, if any. A malformed record reads each 5-character
+// group as far as it is a number.
+void load_placement(QWidget& window, const std::string& ini, const WindowFrame& frame);
+// Writes the window's placement unless it is minimised.
+void save_placement(const QWidget& window, const std::string& ini, const WindowFrame& frame);
+
+class WorkingWindow : public ChildWindow {
+ public:
+  const WindowFrame& frame() const { return frame_; }
+
+  void HILHANDBUCHSENSITIV() override;
+  // Closes the window once the running event handler has returned.
+  void FENAKTIVESSCHLIESSEN();
+  // Restores and saves the placement; batch windows add their options.
+  virtual void PROFILLADEN();
+  virtual void PROFILSICHERN();
+  // Whether the window may close now (an editor asks about unsaved text).
+  virtual bool QUERYCLOSE() { return true; }
+
+ protected:
+  WorkingWindow(FrameHost& host, WindowFrame frame) : host_(host), frame_(std::move(frame)) {}
+  // Registers, ticks the menu item, switches the maximise box off and sets the application icon;
+  // the window is deleted once it has been closed.
+  void frame_init();
+  // DESTROY of the frame, once: placement saved, menu item unticked, registry left (named apart
+  // from the canvas windows' DESTROY).
+  void frame_destroy();
+  // The close event of the widget: refused when QUERYCLOSE refuses, else DESTROY.
+  void frame_close(QCloseEvent& event);
+  // The activation event: the window becomes the active child window.
+  void frame_change(const QEvent& event);
+  // The first show: the window's frame is known only now, so the placement is applied again to
+  // give the whole window, frame included, the stored size and place.
+  void frame_shown();
+  FrameHost& host() const { return host_; }
+
+ private:
+  FrameHost& host_;
+  WindowFrame frame_;
+  bool destroyed_ = false;
+  bool placement_pending_ = false;
+};
+
+// Opens the working window of a kind at most once: a registered window of that kind is restored
+// when minimised and brought to the front; otherwise make() creates it and it is shown.
+void open_working_window(std::string_view kind, const std::function<WorkingWindow*()>& make);
+
+// ---- form windows ----
+
+// The frame's work on a form window, shared by every form.
+namespace form_frame {
+// Gives every field the read-only brush (program brush 2) unless the first one has it already.
+void colour_fields(const std::vector<QWidget*>& fields);
+// The background: program colour 4 toward colour 5 with the program's gradient.
+void paint_background(library::GDATAWINDOW& window);
+// Tool tips from the controls' descriptions, or none, after the program's switch.
+void apply_tooltips(library::GDATAWINDOW& window);
+}  // namespace form_frame
+
+template <class Form>
+class FormWorkingWindow : public Form, public WorkingWindow {
+ public:
+  QWidget& widget() override { return *this; }
+
+  // Fields to the read-only colour, then the canvas repainted.
+  void FARBENNEU() override {
+    form_frame::colour_fields(_AFARBFELDER);
+    this->PAINTNEW();
+  }
+  void TOOLTIPNEU() override { form_frame::apply_tooltips(*this); }
+  void PAINT() override { form_frame::paint_background(*this); }
+
+ protected:
+  // Builds the form, then the frame's first steps; the window goes on with its profile, colour
+  // fields, FARBENNEU and TOOLTIPNEU.
+  template <class... FormArgs>
+  FormWorkingWindow(FrameHost& frame_host, WindowFrame frame, FormArgs&&... form_args)
+      : Form(std::forward<FormArgs>(form_args)...), WorkingWindow(frame_host, std::move(frame)) {
+    frame_init();
+    for (QWidget* w : this->form_surface().template findChildren<QWidget*>())
+      if (!w->statusTip().isEmpty()) w->installEventFilter(this);
+  }
+  ~FormWorkingWindow() override { frame_destroy(); }
+
+  // The controls that follow the read-only colour; the first one is the one inspected.
+  std::vector<QWidget*> _AFARBFELDER;
+
+  void closeEvent(QCloseEvent* e) override { frame_close(*e); }
+  void changeEvent(QEvent* e) override {
+    Form::changeEvent(e);
+    frame_change(*e);
+  }
+  void showEvent(QShowEvent* e) override {
+    Form::showEvent(e);
+    frame_shown();
+  }
+  // The description of a control the mouse enters goes to the status bar, once per change of
+  // control.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Enter && watched != last_described_) {
+      last_described_ = watched;
+      if (auto* w = qobject_cast<QWidget*>(watched)) host().status_text(platform::from_qstring(w->statusTip()));
+    }
+    return Form::eventFilter(watched, event);
+  }
+
+ private:
+  const QObject* last_described_ = nullptr;
+};
+
+// ---- text windows ----
+
+struct TextFieldStyle {
+  bool read_only = true;
+  // Whether the text follows the caret beyond the visible area (no line breaks are added).
+  bool auto_scroll = true;
+};
+
+class TextWorkingWindow : public QWidget, public WorkingWindow {
+ public:
+  QWidget& widget() override { return *this; }
+
+  // The window background from program brush 4, the edit's from brush 2.
+  void FARBENNEU() override;
+
+  // The text of the edit (CP1252, lines separated by CR LF), read and replaced.
+  std::string TextValue() const;
+  void SetTextValue(std::string_view text);
+  QPlainTextEdit& text_field() const { return *_OTEXTFELD; }
+
+ protected:
+  // The frame's steps with the caption; the edit in "Courier New" 10 points bold.
+  TextWorkingWindow(FrameHost& frame_host, WindowFrame frame, std::string_view caption, TextFieldStyle style);
+  ~TextWorkingWindow() override { frame_destroy(); }
+
+  void closeEvent(QCloseEvent* e) override { frame_close(*e); }
+  void changeEvent(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void fit_text_field();
+  QPlainTextEdit* _OTEXTFELD;  // owned by the window
+};
+
+}  // namespace bx::shell

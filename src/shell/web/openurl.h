@@ -1,0 +1,12 @@
+#pragma once
+// Opening a web address or a file with the desktop's opener (xdg-open), started with the address
+// as its one argument: nothing in the address can change what is run.
+
+#include <string_view>
+
+namespace bx::shell {
+
+// False when the opener cannot be started.
+bool OPENURL(std::string_view cUrl);
+
+}  // namespace bx::shell

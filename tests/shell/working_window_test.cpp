@@ -1,0 +1,298 @@
+// The frame of the working windows: registration and menu tick, placement stored and restored,
+// closing (also deferred and refused), one window per kind, colours, tool tips, the status-bar
+// description of the control under the mouse, context help and the text window's edit.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScreen>
+
+#include "library/functions/ini_func.h"
+#include "library/functions/window_func.h"
+#include "library/menu/menuextra.h"
+#include "library/windows/form_builder.h"
+#include "shell/frame/working_window.h"
+#include "shell/main/profile.h"
+#include "shell_fixture.h"
+
+namespace bx::test {
+namespace {
+
+using shell::PROFIL;
+
+class FakeFrameHost final : public shell::FrameHost {
+ public:
+  std::string user_ini() const override { return shell::user_ini(); }
+  void status_text(std::string_view text) override { status.emplace_back(text); }
+  void show_help(std::string_view topic) override { help.emplace_back(topic); }
+
+  std::vector<std::string> status;
+  std::vector<std::string> help;
+};
+
+// A form of three read-only fields, the first two with descriptions.
+class TestForm : public library::GDATAWINDOW {
+ public:
+  TestForm() {
+    library::FormSpec spec{QSize(200, 80), QFont(QStringLiteral("MS Shell Dlg"), 8), {}};
+    spec.controls = {{100, "FELD1", library::ControlKind::ReadOnlyEdit, "", QRect(5, 5, 60, 12)},
+                     {101, "FELD2", library::ControlKind::ReadOnlyEdit, "", QRect(5, 25, 60, 12)},
+                     {102, "FELD3", library::ControlKind::ReadOnlyEdit, "", QRect(5, 45, 60, 12)}};
+    controls = library::build_form(form_surface(), spec);
+    resize(form_surface().size());
+    controls.by_name("FELD1")->setStatusTip(QStringLiteral("Erstes Feld"));
+    controls.by_name("FELD2")->setStatusTip(QStringLiteral("Zweites Feld"));
+    POSTINIT();
+  }
+  library::FormControls controls;
+};
+
+shell::WindowFrame form_frame() { return {"WEITERETK25", "MENUE1_4_1", "WeitereTK25", "a_weiteretk25", std::nullopt}; }
+shell::WindowFrame text_frame() { return {"ECKKOORD", "MENUE1_4_8", "EckKoord", "a_eckkoord", QSize(400, 600)}; }
+
+class FormWindow : public shell::FormWorkingWindow<TestForm> {
+ public:
+  explicit FormWindow(shell::FrameHost& host) : FormWorkingWindow(host, form_frame()) {
+    PROFILLADEN();
+    _AFARBFELDER = {field("FELD1"), field("FELD2")};
+    FARBENNEU();
+    TOOLTIPNEU();
+  }
+  QWidget* field(const char* name) const { return controls.by_name(name); }
+  void PAINT() override {
+    ++paints;
+    FormWorkingWindow::PAINT();
+  }
+  bool QUERYCLOSE() override { return allow_close; }
+
+  int paints = 0;
+  bool allow_close = true;
+};
+
+class TextWindow : public shell::TextWorkingWindow {
+ public:
+  explicit TextWindow(shell::FrameHost& host)
+      : TextWorkingWindow(host, text_frame(), "Eckkoordinaten der Blattwerke", {.read_only = false, .auto_scroll = true}) {
+    FARBENNEU();
+  }
+};
+
+class WorkingWindowTest : public ShellTest {
+ protected:
+  WorkingWindowTest() {
+    make_shell();
+    shell::set_standard_colours();
+    PROFIL.aFarben = PROFIL.aFarbenStandard;
+    for (std::size_t i = 0; i < 5; ++i) PROFIL.aFarbPinsel[i] = QBrush(PROFIL.aFarben[i]);
+    PROFIL.lTooltip = true;
+  }
+  ~WorkingWindowTest() override {
+    for (auto& w : forms_) delete w.data();
+    for (auto& w : texts_) delete w.data();
+  }
+  FormWindow* open_form() {
+    auto* w = new FormWindow(host);
+    forms_.emplace_back(w);
+    w->show();
+    return w;
+  }
+  TextWindow* open_text() {
+    auto* w = new TextWindow(host);
+    texts_.emplace_back(w);
+    w->show();
+    return w;
+  }
+  std::string ansicht(const std::string& section) const {
+    return library::GETINISTRING(section, "Ansicht", shell::user_ini());
+  }
+  static QRect screen() { return QGuiApplication::primaryScreen()->geometry(); }
+
+  FakeFrameHost host;
+  std::vector<QPointer<FormWindow>> forms_;
+  std::vector<QPointer<TextWindow>> texts_;
+};
+
+TEST_F(WorkingWindowTest, RegistersTicksAndLeavesOnClose) {
+  FormWindow* w = open_form();
+  EXPECT_EQ(shell_->WINGET("WEITERETK25"), w);
+  EXPECT_TRUE(shell_->menu()->ISCHECKED({"MENUE1_4_1"}));
+  EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(w->windowIcon().isNull());
+
+  w->move(130, 90);
+  ASSERT_TRUE(w->close());
+  EXPECT_EQ(shell_->WINGET("WEITERETK25"), nullptr);
+  EXPECT_FALSE(shell_->menu()->ISCHECKED({"MENUE1_4_1"}));
+  EXPECT_EQ(ansicht("WeitereTK25"), shell::placement_text(library::window_placement(*w)));
+  flush_deletes();
+  EXPECT_TRUE(forms_.back().isNull()) << "a closed working window is deleted";
+}
+
+TEST_F(WorkingWindowTest, StoredPlacementIsRestoredAndKeptOnTheScreen) {
+  const int sw = screen().width();
+  const int sh = screen().height();
+  struct Case {
+    std::string record;
+    library::Placement expected;
+  };
+  const std::vector<Case> cases = {
+      {"00120000800048600300", {120, 80, 486, 300}},
+      {"00120000800005000300", {120, 80, 100, 300}},                     // width at least 100
+      {"09999000800048600300", {sw - 486, 80, 486, 300}},               // right edge meets the screen's
+      {"abcde000800048600300", {0, 80, 486, 300}},                       // a group without a number reads 0
+      {"-0010000800048600300", {0, 80, 486, 300}},                       // a negative origin ends at 0
+      {"0012000080", {120, 80, 100, 100}},                               // missing groups read 0
+      {"00000000000999909999", {0, 0, sw, sh}},                          // at most the screen
+      {"99999000800048600300", {0, 80, 486, 300}},                       // 16-bit numbers: 99999 wraps below 0
+  };
+  for (const Case& c : cases) {
+    library::WRITEINISTRING("EckKoord", "Ansicht", c.record, shell::user_ini());
+    TextWindow* w = open_text();
+    EXPECT_EQ(library::window_placement(*w), c.expected) << c.record;
+    delete w;
+  }
+}
+
+TEST_F(WorkingWindowTest, WithoutPlacementTextWindowsTakeTheirDefaultSize) {
+  TextWindow* w = open_text();
+  EXPECT_EQ(w->frameGeometry().size(), QSize(400, 600));
+  FormWindow* f = open_form();
+  EXPECT_EQ(f->size(), f->form_surface().size()) << "form windows keep the form's size";
+}
+
+TEST_F(WorkingWindowTest, ClosingAMinimisedWindowKeepsTheStoredPlacement) {
+  library::WRITEINISTRING("EckKoord", "Ansicht", "00120000800048600300", shell::user_ini());
+  TextWindow* w = open_text();
+  w->move(300, 200);
+  w->showMinimized();
+  ASSERT_TRUE(w->isMinimized());
+  w->close();
+  EXPECT_EQ(ansicht("EckKoord"), "00120000800048600300");
+  EXPECT_EQ(shell_->WINGET("ECKKOORD"), nullptr);
+}
+
+TEST_F(WorkingWindowTest, OneWindowPerKindRestoredAndRaisedBySecondOpen) {
+  int made = 0;
+  auto make = [&]() -> shell::WorkingWindow* {
+    ++made;
+    return open_form();
+  };
+  shell::open_working_window("WEITERETK25", make);
+  ASSERT_EQ(made, 1);
+  auto* w = dynamic_cast<FormWindow*>(shell_->WINGET("WEITERETK25"));
+  ASSERT_NE(w, nullptr);
+  w->showMinimized();
+  shell::open_working_window("WEITERETK25", make);
+  EXPECT_EQ(made, 1);
+  EXPECT_FALSE(w->isMinimized());
+  EXPECT_EQ(shell_->registry().entries().size(), 1u);
+}
+
+TEST_F(WorkingWindowTest, ClosingFromAHandlerWaitsUntilTheHandlerReturned) {
+  FormWindow* w = open_form();
+  w->FENAKTIVESSCHLIESSEN();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(shell_->WINGET("WEITERETK25"), w);
+  QCoreApplication::processEvents();
+  flush_deletes();
+  EXPECT_TRUE(forms_.back().isNull());
+  EXPECT_EQ(shell_->WINGET("WEITERETK25"), nullptr);
+}
+
+TEST_F(WorkingWindowTest, RefusedCloseKeepsTheWindowRegistered) {
+  FormWindow* w = open_form();
+  w->allow_close = false;
+  EXPECT_FALSE(shell_->FENALLESCHLIESSEN());
+  EXPECT_EQ(shell_->WINGET("WEITERETK25"), w);
+  EXPECT_TRUE(shell_->menu()->ISCHECKED({"MENUE1_4_1"}));
+  w->allow_close = true;
+  EXPECT_TRUE(shell_->FENALLESCHLIESSEN());
+  EXPECT_EQ(shell_->WINGET("WEITERETK25"), nullptr);
+}
+
+TEST_F(WorkingWindowTest, ColourChangeAssignsOnlyNewBrushesButAlwaysRepaints) {
+  FormWindow* w = open_form();
+  EXPECT_EQ(w->field("FELD1")->palette().brush(QPalette::Base), PROFIL.aFarbPinsel[1]);
+  EXPECT_EQ(w->field("FELD2")->palette().brush(QPalette::Base), PROFIL.aFarbPinsel[1]);
+  const QBrush form_brush = w->field("FELD3")->palette().brush(QPalette::Base);
+  EXPECT_NE(form_brush, PROFIL.aFarbPinsel[1]) << "a field outside the list keeps the form's colour";
+
+  // Same brushes: nothing is assigned (the marked second field keeps its colour), yet a repaint.
+  QPalette p = w->field("FELD2")->palette();
+  p.setBrush(QPalette::Base, QBrush(Qt::yellow));
+  w->field("FELD2")->setPalette(p);
+  const int paints = w->paints;
+  w->FARBENNEU();
+  EXPECT_EQ(w->field("FELD2")->palette().brush(QPalette::Base), QBrush(Qt::yellow));
+  EXPECT_GT(w->paints, paints);
+
+  PROFIL.aFarbPinsel[1] = QBrush(QColor(10, 20, 30));
+  w->FARBENNEU();
+  EXPECT_EQ(w->field("FELD1")->palette().brush(QPalette::Base), PROFIL.aFarbPinsel[1]);
+  EXPECT_EQ(w->field("FELD2")->palette().brush(QPalette::Base), PROFIL.aFarbPinsel[1]);
+}
+
+TEST_F(WorkingWindowTest, FormBackgroundIsTheProgramGradient) {
+  PROFIL.nGradient = 0;
+  PROFIL.aFarben[3] = QColor(40, 160, 90);
+  FormWindow* w = open_form();
+  w->PAINTNEW();
+  EXPECT_EQ(w->screen_image().pixelColor(w->width() - 3, w->height() - 3), QColor(40, 160, 90));
+}
+
+TEST_F(WorkingWindowTest, MouseOverControlsWritesEachDescriptionOncePerChange) {
+  FormWindow* w = open_form();
+  auto enter = [](QWidget* control) {
+    QEvent e(QEvent::Enter);
+    QCoreApplication::sendEvent(control, &e);
+  };
+  enter(w->field("FELD1"));
+  enter(w->field("FELD1"));
+  enter(w->field("FELD2"));
+  enter(w->field("FELD1"));
+  enter(w->field("FELD3"));  // no description: the status bar stays as it is
+  EXPECT_EQ(host.status, (std::vector<std::string>{"Erstes Feld", "Zweites Feld", "Erstes Feld"}));
+}
+
+TEST_F(WorkingWindowTest, ToolTipSwitchReachesEveryControl) {
+  FormWindow* w = open_form();
+  EXPECT_EQ(w->field("FELD1")->toolTip(), QStringLiteral("Erstes Feld"));
+  PROFIL.lTooltip = false;
+  w->TOOLTIPNEU();
+  EXPECT_TRUE(w->field("FELD1")->toolTip().isEmpty());
+  EXPECT_TRUE(w->field("FELD2")->toolTip().isEmpty());
+}
+
+TEST_F(WorkingWindowTest, ContextHelpShowsTheWindowsTopic) {
+  open_form()->HILHANDBUCHSENSITIV();
+  open_text()->HILHANDBUCHSENSITIV();
+  EXPECT_EQ(host.help, (std::vector<std::string>{"a_weiteretk25", "a_eckkoord"}));
+}
+
+TEST_F(WorkingWindowTest, ActivationMakesTheWindowTheActiveChild) {
+  FormWindow* w = open_form();
+  QApplication::setActiveWindow(w);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shell::oAktivesSubfenster, w);
+}
+
+TEST_F(WorkingWindowTest, TextFieldCoversTheClientAreaAndKeepsCrLfLines) {
+  TextWindow* w = open_text();
+  EXPECT_EQ(w->text_field().geometry(), w->rect());
+  w->resize(333, 222);
+  EXPECT_EQ(w->text_field().geometry(), w->rect());
+  w->hide();
+  w->resize(250, 180);
+  w->show();
+  EXPECT_EQ(w->text_field().geometry(), w->rect()) << "a hidden window's edit is laid out on its next show";
+
+  w->SetTextValue("eins\r\nzwei\r\n\r\nvier");
+  EXPECT_EQ(w->TextValue(), "eins\r\nzwei\r\n\r\nvier");
+  EXPECT_EQ(w->text_field().font().family(), QStringLiteral("Courier New"));
+  EXPECT_TRUE(w->text_field().font().bold());
+  EXPECT_EQ(w->text_field().palette().brush(QPalette::Base), PROFIL.aFarbPinsel[1]);
+}
+
+}  // namespace
+}  // namespace bx::test
