@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <cstdio>
 
+#include "support/fake_child_host.h"
 #include "core/geodesy/conversions.h"
 #include "core/position/berechnen.h"
 #include "core/position/kartenparameter.h"
@@ -35,11 +36,13 @@ using core::KARTENPARAMETER;
 
 class NullFrameHost final : public shell::FrameHost {
  public:
+  shell::ChildHost& child_host() override { return children; }
   std::string user_ini() const override { return ini; }
   void status_text(std::string_view) override {}
   void show_help(std::string_view) override {}
   test::TempDir dir;
   std::string ini = dir.folder() + "blattix.ini";
+  test::FakeChildHost children;
 };
 
 class DataWindowsTest : public test::PositionRegister {

@@ -66,7 +66,7 @@ DTAKOORDMASKE& make_koordmaske(shell::WINSHELL& shell) {
 }
 
 void install_mask_windows(shell::WINSHELL& shell) {
-  auto host = std::make_shared<shell::ShellFrameHost>();
+  auto host = std::make_shared<shell::ShellFrameHost>(shell);
   const auto opener = [&shell, host](const std::string& kind, const std::string& command, auto make) {
     const std::function<void()> open = [kind, host, make] { shell::open_working_window(kind, [&] { return make(*host); }); };
     shell.set_opener(kind, open);

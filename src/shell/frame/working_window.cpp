@@ -66,7 +66,7 @@ void save_placement(const QWidget& window, const std::string& ini, const WindowF
 // ---- the common frame ----
 
 void WorkingWindow::frame_init() {
-  join_registry(frame_.kind, library::Symbol{frame_.menu_item});
+  join_registry(host_.child_host(), frame_.kind, library::Symbol{frame_.menu_item});
   QWidget& w = widget();
   w.setAttribute(Qt::WA_DeleteOnClose);
   w.setWindowFlag(Qt::WindowMaximizeButtonHint, false);

@@ -25,15 +25,17 @@
 
 #include "library/windows/form_windows.h"
 #include "platform/qt/qtext.h"
+#include "shell/registry/child_host.h"
 #include "shell/registry/child_window.h"
 
 namespace bx::shell {
 
-// What a working window needs of the main window beyond its registry: the user INI file, the
-// status bar and the help display. The main window implements it (ShellFrameHost); tests fake it.
+// What a working window needs of the main window: its registry of open windows, the user INI
+// file, the status bar and the help display. The main window implements it (ShellFrameHost); tests fake it.
 class FrameHost {
  public:
   virtual ~FrameHost() = default;
+  virtual ChildHost& child_host() = 0;
   virtual std::string user_ini() const = 0;
   // Shows a control's description in the status bar with the rank of control texts.
   virtual void status_text(std::string_view text) = 0;
@@ -43,9 +45,14 @@ class FrameHost {
 
 class ShellFrameHost final : public FrameHost {
  public:
+  explicit ShellFrameHost(ChildHost& children) : children_(children) {}
+  ChildHost& child_host() override { return children_; }
   std::string user_ini() const override;
   void status_text(std::string_view text) override;
   void show_help(std::string_view topic) override;
+
+ private:
+  ChildHost& children_;
 };
 
 // The fixed facts of one member of the family.
