@@ -17,6 +17,7 @@
 #include "core/maintenance/makedatabase.h"
 #include "core/services.h"
 #include "mask/install.h"
+#include "sheetviews/install.h"
 #include "platform/qt/qtext.h"
 #include "platform/text/cp1252.h"
 #include "shell/start/app_start.h"
@@ -105,6 +106,6 @@ int main(int argc, char** argv) {
   options.command_line = std::move(command_line);
   options.maintenance = [&settings] { return bx::core::MAKEDATABASE(settings); };
   // Each subsystem installs its windows, openers and menu commands: one line per subsystem.
-  options.installers = {bx::mask::install};
+  options.installers = {bx::mask::install, bx::sheetviews::install};
   return bx::shell::APP_START(options);
 }
