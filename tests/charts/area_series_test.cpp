@@ -2,33 +2,23 @@
 
 #include "chart_fixture.h"
 #include "charts/chart/area_series.h"
-#include "charts/chart/empty_chart.h"
+#include "graphics/globals.h"
 
 using namespace bx::charts;
 using bx::graphics::Color;
+using bx::graphics::GRAPHICS;
 using bx::test::at;
 using bx::test::ChartCanvas;
+using bx::test::drawn_chart;
 
 namespace {
-
-ChartArray chart(ChartCanvas& c, ChartArray a = {}) {
-  bx::platform::DcRecorder idle;
-  c.device.record(idle);
-  PAINTCHARTEMPTY(c.g, 200, 200, a);
-  c.device.record(c.rec);
-  return a;
-}
 
 DataRow stack(double x, std::vector<double> values) { return {x, std::move(values), std::nullopt}; }
 
 // The pen width selected for each polygon.
 std::vector<std::int64_t> polygon_pen_widths(const bx::platform::DcRecorder& rec) {
   std::vector<std::int64_t> widths;
-  std::int64_t pen = -1;
-  for (const auto& c : rec.calls) {
-    if (c.op == "SelectPen") pen = c.args[1];
-    if (c.op == "Polygon") widths.push_back(pen);
-  }
+  for (const auto& pen : bx::test::selected_at(rec, "SelectPen", "Polygon")) widths.push_back(pen.args[1]);
   return widths;
 }
 
@@ -36,7 +26,7 @@ std::vector<std::int64_t> polygon_pen_widths(const bx::platform::DcRecorder& rec
 
 TEST(AreaSeries, LevelsStackFromTheTopBand) {
   ChartCanvas c;
-  const ChartArray a = chart(c);
+  const ChartArray a = drawn_chart(c);
   DataRows rows{stack(0, {20, 30}), stack(100, {40})};
   ColourList colours{ColourArg(12.0), ColourArg(10.0)};
   PAINTCHARTINTEGRAL(c.g, 200, 200, a, rows, colours);
@@ -68,7 +58,7 @@ TEST(AreaSeries, PointsSortedByXOnlyWhenOutOfOrder) {
     ChartArray given;
     given.x.start_offset = k.start_offset;
     given.x.end_offset = k.end_offset;
-    const ChartArray a = chart(c, given);
+    const ChartArray a = drawn_chart(c, given);
     DataRows rows = k.rows;
     ColourList colours{ColourArg(12.0)};
     PAINTCHARTINTEGRAL(c.g, 200, 200, a, rows, colours);
@@ -83,7 +73,7 @@ TEST(AreaSeries, BaseLineThroughTheOriginWhateverTheAxisY) {
   given.y.end_offset = 220;
   given.y.start_value = 0;
   given.y.end_value = 200;
-  const ChartArray a = chart(c, given);
+  const ChartArray a = drawn_chart(c, given);
   DataRows rows{stack(0, {10}), stack(50, {10})};
   ColourList colours{ColourArg(12.0)};
   PAINTCHARTINTEGRAL(c.g, 200, 200, a, rows, colours);
@@ -92,7 +82,7 @@ TEST(AreaSeries, BaseLineThroughTheOriginWhateverTheAxisY) {
 
 TEST(AreaSeries, MissingColoursAreDrawnFromTheColourTable) {
   ChartCanvas c;
-  const ChartArray a = chart(c);
+  const ChartArray a = drawn_chart(c);
   DataRows rows{stack(0, {1, 2, 3}), stack(50, {1, 2, 3})};
   ColourList absent;
   PAINTCHARTINTEGRAL(c.g, 200, 200, a, rows, absent);
@@ -113,7 +103,7 @@ TEST(AreaSeries, MissingColoursAreDrawnFromTheColourTable) {
 
 TEST(AreaSeries, OutlineNarrowsTheFollowingLevelsAndStateComesBack) {
   ChartCanvas c;
-  const ChartArray a = chart(c);
+  const ChartArray a = drawn_chart(c);
   c.g.SETLINEWIDTH(3);
   c.g.SETLINEPATTERN(2);
   c.g.SETLINECOLOR(Color(4, 5, 6));
@@ -130,7 +120,7 @@ TEST(AreaSeries, OutlineNarrowsTheFollowingLevelsAndStateComesBack) {
 
   // Only the number 1 traces the outline.
   ChartCanvas d;
-  const ChartArray b = chart(d);
+  const ChartArray b = drawn_chart(d);
   d.g.SETLINEWIDTH(3);
   PAINTCHARTINTEGRAL(d.g, 200, 200, b, rows, colours, 2.0);
   EXPECT_EQ(polygon_pen_widths(d.rec), (std::vector<std::int64_t>{3, 3, 3}));
@@ -138,7 +128,7 @@ TEST(AreaSeries, OutlineNarrowsTheFollowingLevelsAndStateComesBack) {
 
 TEST(AreaSeries, NoLevelsPaintNothing) {
   ChartCanvas c;
-  const ChartArray a = chart(c);
+  const ChartArray a = drawn_chart(c);
   for (DataRows rows : {DataRows{}, DataRows{stack(0, {}), stack(1, {})}}) {
     ColourList colours{ColourArg(3.0)};
     PAINTCHARTINTEGRAL(c.g, 200, 200, a, rows, colours, 1.0, 1.0);
@@ -147,7 +137,7 @@ TEST(AreaSeries, NoLevelsPaintNothing) {
   ChartArray flat;
   flat.y.start_value = 1;
   flat.y.end_value = 1;
-  const ChartArray b = chart(c, flat);
+  const ChartArray b = drawn_chart(c, flat);
   DataRows rows{stack(0, {1}), stack(1, {2})};
   ColourList colours{ColourArg(3.0)};
   PAINTCHARTINTEGRAL(c.g, 200, 200, b, rows, colours);

@@ -2,24 +2,15 @@
 
 #include "chart_fixture.h"
 #include "charts/chart/bar_series.h"
-#include "charts/chart/empty_chart.h"
 
 using namespace bx::charts;
 using bx::graphics::Color;
+using bx::graphics::GRAPHICS;
 using bx::test::at;
 using bx::test::ChartCanvas;
+using bx::test::drawn_chart;
 
 namespace {
-
-// The default chart around (200, 200): value v lies at 200 + v on both axes. Nothing of it is
-// recorded, so the recorder holds the series alone.
-ChartArray default_chart(ChartCanvas& c, ChartArray a = {}) {
-  bx::platform::DcRecorder idle;
-  c.device.record(idle);
-  PAINTCHARTEMPTY(c.g, 200, 200, a);
-  c.device.record(c.rec);
-  return a;
-}
 
 DataRow row(double x, double y) { return {x, y, std::nullopt}; }
 DataRow row(double x, double y, bx::graphics::PointValue third) { return {x, y, third}; }
@@ -43,7 +34,7 @@ TEST(BarSeries, BarsStandOnAxisXWithTheirWidths) {
   };
   for (const auto& k : cases) {
     ChartCanvas c;
-    const ChartArray a = default_chart(c);
+    const ChartArray a = drawn_chart(c);
     PAINTCHARTBAR(c.g, 200, 200, a, {row(-60, 10), row(-20, 30), k.third_row, row(60, 40)}, 12.0);
     const auto rects = c.calls({"Rectangle"});
     ASSERT_EQ(rects.size(), 4u) << k.what;
@@ -57,7 +48,7 @@ TEST(BarSeries, ReversedAxisYHangsTheBarsDown) {
   ChartArray given;
   given.y.start_offset = 100;
   given.y.end_offset = -100;
-  const ChartArray a = default_chart(c, given);
+  const ChartArray a = drawn_chart(c, given);
   PAINTCHARTBAR(c.g, 200, 200, a, {row(-60, 10), row(-20, 30), row(20, 50), row(60, 40)});
   EXPECT_EQ(c.calls({"Rectangle"})[2], "Rectangle(205,149,236,200)");
 }
@@ -65,9 +56,9 @@ TEST(BarSeries, ReversedAxisYHangsTheBarsDown) {
 TEST(BarSeries, BarColoursAndOutlineFromTheLabelColour) {
   ChartCanvas c;
   ChartArray given;
-  given.x.label_colour = 12.0;  // red outline
-  given.x.axis_colour = 9.0;    // not used by the bars
-  const ChartArray a = default_chart(c, given);
+  given.x.label_colour.emplace(12.0);  // red outline
+  given.x.axis_colour.emplace(9.0);    // not used by the bars
+  const ChartArray a = drawn_chart(c, given);
   c.g.SETFILLCOLOR(Color(1, 2, 3));
   c.g.SETLINECOLOR(Color(4, 5, 6));
   PAINTCHARTBAR(c.g, 200, 200, a, {row(-60, 10), row(-20, 30), row(20, 50), row(60, 40)}, 14.0);
@@ -78,7 +69,7 @@ TEST(BarSeries, BarColoursAndOutlineFromTheLabelColour) {
 
   // Without a colour the bars take the canvas's fill colour.
   ChartCanvas d;
-  const ChartArray b = default_chart(d);
+  const ChartArray b = drawn_chart(d);
   d.g.SETFILLCOLOR(10.0);
   PAINTCHARTBAR(d.g, 200, 200, b, {row(-60, 10), row(-20, 30), row(20, 50), row(60, 40)});
   EXPECT_EQ(at(d.image(), 220, 225), bx::test::kGreen);
@@ -101,7 +92,7 @@ TEST(BarSeries, GroupedBarsByOverlap) {
   };
   for (const auto& k : cases) {
     ChartCanvas c;
-    const ChartArray a = default_chart(c);
+    const ChartArray a = drawn_chart(c);
     const DataRows rows{group(-60, {1, 2, 3}), group(-20, {1, 2, 3}), group(20, {10, 20, 30}), group(60, {1, 2, 3})};
     PAINTCHARTMULTIBAR(c.g, 200, 200, a, rows, k.overlap);
     const auto rects = c.calls({"Rectangle"});
@@ -112,7 +103,7 @@ TEST(BarSeries, GroupedBarsByOverlap) {
 
 TEST(BarSeries, PillarsStackTheirSegments) {
   ChartCanvas c;
-  const ChartArray a = default_chart(c);
+  const ChartArray a = drawn_chart(c);
   PAINTCHARTPILLAR(c.g, 200, 200, a, {group(0, {10, 20, 30})});
   EXPECT_EQ(c.calls({"Rectangle"}), (std::vector<std::string>{"Rectangle(140,199,261,210)", "Rectangle(140,209,261,230)",
                                                                "Rectangle(140,229,261,260)"}));
@@ -124,7 +115,7 @@ TEST(BarSeries, PillarsStackTheirSegments) {
   given.y.end_offset = 100;
   given.y.start_value = 50;
   given.y.end_value = 150;
-  const ChartArray b = default_chart(d, given);
+  const ChartArray b = drawn_chart(d, given);
   PAINTCHARTPILLAR(d.g, 200, 200, b, {group(0, {60, 60})});
   EXPECT_EQ(d.calls({"Rectangle"}),
             (std::vector<std::string>{"Rectangle(140,199,261,210)", "Rectangle(140,209,261,220)"}));
@@ -132,7 +123,7 @@ TEST(BarSeries, PillarsStackTheirSegments) {
 
 TEST(BarSeries, ColourListIsGrownAndFilledForTheCaller) {
   ChartCanvas c;
-  const ChartArray a = default_chart(c);
+  const ChartArray a = drawn_chart(c);
   c.g.SETFILLCOLOR(Color(9, 9, 9));
   ColourList colours{ColourArg(12.0)};
   PAINTCHARTPILLAR(c.g, 200, 200, a, {group(-50, {10, 20}), group(50, {10, 20, 30})}, colours);
@@ -153,8 +144,8 @@ TEST(BarSeries, NoRowsOrNoValueRangeDrawNothing) {
   ChartArray flat;
   flat.y.start_value = 5;
   flat.y.end_value = 5;
-  const ChartArray a = default_chart(c, flat);
-  const ChartArray normal = default_chart(c);
+  const ChartArray a = drawn_chart(c, flat);
+  const ChartArray normal = drawn_chart(c);
   PAINTCHARTBAR(c.g, 200, 200, normal, {});
   PAINTCHARTPILLAR(c.g, 200, 200, normal, {});
   PAINTCHARTMULTIBAR(c.g, 200, 200, normal, {});

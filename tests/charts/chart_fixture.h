@@ -11,6 +11,7 @@
 
 class QApplication;
 
+#include "charts/chart/empty_chart.h"
 #include "graphics/canvas/graphics.h"
 #include "graphics/drawing_probe.h"
 #include "platform/qt/gdi/dc.h"
@@ -35,6 +36,17 @@ struct ChartCanvas {
   graphics::GRAPHICS g;
   platform::DcRecorder rec;
 };
+
+// The empty chart of a chart array drawn around (200, 200), not recorded, so that the recorder
+// holds only what is drawn after it; returns the completed array. With the default array a value
+// v lies at 200 + v on both axes.
+inline charts::ChartArray drawn_chart(ChartCanvas& c, charts::ChartArray a = {}) {
+  platform::DcRecorder idle;
+  c.device.record(idle);
+  charts::PAINTCHARTEMPTY(c.g, 200, 200, a);
+  c.device.record(c.rec);
+  return a;
+}
 
 // Colour references (red in the lowest byte) of some colour numbers.
 inline constexpr platform::ColorRef kRed = 0x0000FFu, kGreen = 0x00FF00u, kBlue = 0xFF0000u, kYellow = 0x00FFFFu;
@@ -61,6 +73,19 @@ inline std::vector<Segment> segments(const platform::DcRecorder& rec) {
       if (at) out.push_back({at->first, at->second, c.args[0], c.args[1]});
       at = {c.args[0], c.args[1]};
     }
+  }
+  return out;
+}
+
+// For each recorded op, the last select_op recorded before it (the pen, font or text colour in
+// effect), or nothing where none came before.
+inline std::vector<platform::DcCall> selected_at(const platform::DcRecorder& rec, std::string_view select_op,
+                                                 std::string_view op) {
+  std::vector<platform::DcCall> out;
+  const platform::DcCall* selected = nullptr;
+  for (const auto& c : rec.calls) {
+    if (c.op == select_op) selected = &c;
+    if (c.op == op && selected) out.push_back(*selected);
   }
   return out;
 }

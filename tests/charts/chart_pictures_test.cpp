@@ -9,6 +9,7 @@
 
 using namespace bx::charts;
 using bx::graphics::Color;
+using bx::graphics::GRAPHICS;
 using bx::test::ChartCanvas;
 
 // One picture of each chart kind, saved under the build folder for a reviewer to look at; the
@@ -23,7 +24,7 @@ TEST(ChartPictures, OneOfEachKindIsSaved) {
     a.grid = 3;
     a.frame_on = 1;
     a.background_on = 1;
-    a.background_colour = Color(240, 240, 255);
+    a.background_colour.emplace(Color(240, 240, 255));
     a.y.arrow = 1;
     PAINTCHARTEMPTY(c.g, 300, 220, a);
   };

@@ -5,6 +5,7 @@
 
 using namespace bx::charts;
 using bx::graphics::Color;
+using bx::graphics::GRAPHICS;
 using bx::test::ChartCanvas;
 using bx::test::has_segment;
 using bx::test::Segment;
@@ -115,7 +116,7 @@ TEST(EmptyChart, ReversedAxisWithGridAndArrow) {
   EXPECT_FALSE(has_segment(lines, {200, 200, 200, 250}));  // no grid line on the other axis
   // The head sits at the left end, where the end value lies, pointing left: base 15 wide, tip
   // 15 beyond the end.
-  EXPECT_EQ(c.calls({"Polygon"}), std::vector<std::string>{"Polygon(100,193,100,208,85,200)"});
+  EXPECT_EQ(c.calls({"Polygon"}), std::vector<std::string>{"Polygon(100,193,100,208,85,200,100,193)"});
 }
 
 TEST(EmptyChart, HiddenAxesLeaveBackgroundAndFrame) {
@@ -124,9 +125,9 @@ TEST(EmptyChart, HiddenAxesLeaveBackgroundAndFrame) {
   a.x.hidden = 1;
   a.y.hidden = 1;
   a.background_on = 1;
-  a.background_colour = 14.0;
+  a.background_colour.emplace(14.0);
   a.frame_on = 1;
-  a.frame_colour = 12.0;
+  a.frame_colour.emplace(12.0);
   a.tick_list_kind = 2;
   PAINTCHARTEMPTY(c.g, 200, 200, a);
   EXPECT_TRUE(a.tick_lists.empty());

@@ -5,6 +5,7 @@
 
 using namespace bx::charts;
 using bx::graphics::Color;
+using bx::graphics::GRAPHICS;
 using bx::test::ChartCanvas;
 
 namespace {
@@ -26,15 +27,8 @@ Metrics metrics_of(const std::vector<LegendEntry>& entries, DIMENSION cell = {6,
   return m;
 }
 
-// The pen that was selected when each operation of the name was recorded.
 std::vector<bx::platform::DcCall> pens_at(const bx::platform::DcRecorder& rec, std::string_view op) {
-  std::vector<bx::platform::DcCall> out;
-  const bx::platform::DcCall* pen = nullptr;
-  for (const auto& c : rec.calls) {
-    if (c.op == "SelectPen") pen = &c;
-    if (c.op == op && pen) out.push_back(*pen);
-  }
-  return out;
+  return bx::test::selected_at(rec, "SelectPen", op);
 }
 
 }  // namespace

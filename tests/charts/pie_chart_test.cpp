@@ -8,6 +8,7 @@
 
 using namespace bx::charts;
 using bx::graphics::Color;
+using bx::graphics::GRAPHICS;
 using bx::test::at;
 using bx::test::ChartCanvas;
 
@@ -122,32 +123,35 @@ TEST(PieChart, LabelsTextsPlacesAndColours) {
   ChartCanvas c;
   PieRows rows{pie_row(1, "%", 12.0), pie_row(1, "b", 9.0)};
   PAINTCHARTPIE(c.g, 200, 200, 100, rows);
-  const auto colours = c.rec.named("SetTextColor");
-  ASSERT_FALSE(colours.empty());
-  EXPECT_EQ(c.calls({"SetTextColor"}).front(), "SetTextColor(" + std::to_string(0xFFFF00u) + ")");
+  const auto colours = bx::test::selected_at(c.rec, "SetTextColor", "TextOut");
+  ASSERT_EQ(colours.size(), 2u);
+  EXPECT_EQ(colours[0].args[0], 0xFFFF00);  // on red: cyan
+  EXPECT_EQ(colours[1].args[0], 0x00FFFF);  // on blue: yellow
 
   ChartCanvas d;
   d.g.SETSTRINGCOLOR(Color(1, 2, 3));
   PAINTCHARTPIE(d.g, 200, 200, 100, rows, std::nullopt, ColourArg(10.0));
-  for (const auto& t : d.rec.named("SetTextColor")) EXPECT_EQ(t.args[0], bx::test::kGreen);
+  const auto given = bx::test::selected_at(d.rec, "SetTextColor", "TextOut");
+  ASSERT_EQ(given.size(), 2u);
+  for (const auto& t : given) EXPECT_EQ(t.args[0], bx::test::kGreen);
   EXPECT_EQ(d.g._NTEXTCOLOR, GRAPHICS::CHANGECOLOR2RGB(Color(1, 2, 3)));
 }
 
 TEST(PieChart, LonePlaceholderIsCentredAndLevel) {
   ChartCanvas c;
-  PieRows rows{pie_row(1, "%", 12.0), pie_row(1, "links", 9.0)};
+  PieRows rows{pie_row(1, "%", 12.0), pie_row(1, "links", 9.0), pie_row(2, "", 10.0)};
   PAINTCHARTPIE(c.g, 200, 200, 100, rows);
-  const auto fonts = c.rec.named("SelectFont");
+  const auto fonts = bx::test::selected_at(c.rec, "SelectFont", "TextOut");
   ASSERT_EQ(fonts.size(), 2u);
   EXPECT_EQ(fonts[0].args[2], 0);  // escapement of the lone "%": level
-  EXPECT_NE(fonts[1].args[2], 0);  // the word runs along its sector (middle angle 270: turned)
-  // The lone label is centred on the point 0.8 R from the centre along 90 degrees, (280, 200):
-  // its text starts left of that point and its lower edge lies below it.
+  EXPECT_NE(fonts[1].args[2], 0);  // the word runs along its sector (middle angle 135)
+  // The lone label is centred on the point 0.8 R from the centre along 45 degrees, about
+  // (256.6, 256.6): its text starts left of that point and its lower edge lies below it.
   const auto texts = c.rec.named("TextOut");
   ASSERT_EQ(texts.size(), 2u);
-  EXPECT_LT(texts[0].args[0], 280);
-  EXPECT_GT(texts[0].args[0], 240);
-  EXPECT_LT(texts[0].args[1], 200);
+  EXPECT_LT(texts[0].args[0], 256);
+  EXPECT_GT(texts[0].args[0], 216);
+  EXPECT_LT(texts[0].args[1], 257);
 }
 
 TEST(PieChart, OutlineInTheLineColourOrTheSectorsOwn) {
