@@ -6,6 +6,7 @@
 
 #include "graphics/canvas/graphics.h"
 #include "graphics/globals.h"
+#include "drawing_probe.h"
 #include "support/fake_devices.h"
 #include "support/fake_screen.h"
 
@@ -202,6 +203,40 @@ TEST(Anchors, EveryCodeMovesToTheLowerLeftCorner) {
   g.GETORIGINPOINT(ix, iy, 5, 3, 10);  // 97.5, 98.5: whole numbers, halves away from zero
   EXPECT_EQ(ix, 98);
   EXPECT_EQ(iy, 99);
+}
+
+TEST(Anchors, FractionalWorldValuesStayFractional) {
+  FakeImageDevice memory(2, {300, 200});
+  GRAPHICS g(memory);
+  const struct {
+    int code;
+    double x, y, w, h, want_x, want_y;
+  } cases[] = {{10, 0.5, 0.5, 0.2, 0.2, 0.4, 0.4},     {4, 0.5, 0.5, 0.2, 0.2, 0.3, 0.3},
+               {1, 2.25, 1.0, 0.5, 0.5, 2.25, 0.75},   {7, -1.3, 0.2, 0.6, 0.1, -1.6, 0.2},
+               {0, 0.37, -0.61, 5.0, 5.0, 0.37, -0.61}, {10, 97.5, 98.5, 5.0, 3.0, 95.0, 97.0}};
+  for (const auto& c : cases) {
+    double x = c.x, y = c.y;
+    g.GETORIGINPOINT(x, y, c.w, c.h, c.code);
+    EXPECT_DOUBLE_EQ(x, c.want_x) << c.code;
+    EXPECT_DOUBLE_EQ(y, c.want_y) << c.code;
+  }
+}
+
+TEST(Anchors, SmallFiguresPlacedByTheirCentreAreDrawnThere) {
+  // A 4 x 4 world-unit square centred on (2.5, 2.5) at 10 pixels per unit covers pixels 5 to 45;
+  // rounding the corner to whole world units would have moved it half a unit away.
+  FakeImageDevice memory(2, {100, 100});
+  GRAPHICS g(memory);
+  g.SETWORLDSYSTEM(10, 10);
+  g.SETWORLDORIGIN(0, 0);
+  g.SETFILLCOLOR(12.0);
+  g.SETLINECOLOR(12.0);
+  g.PAINTRECTANGLE(2.5, 2.5, 4.0, 4.0, 1, kAnchorCentre);
+  const QImage& img = memory.image();
+  EXPECT_EQ(bx::test::at(img, 6, 6), 0x0000FFu);
+  EXPECT_EQ(bx::test::at(img, 44, 44), 0x0000FFu);
+  EXPECT_NE(bx::test::at(img, 2, 2), 0x0000FFu);
+  EXPECT_NE(bx::test::at(img, 47, 47), 0x0000FFu);
 }
 
 TEST(Anchors, TurnedFiguresAtZeroAndNegativeAngles) {

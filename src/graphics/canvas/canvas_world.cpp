@@ -94,10 +94,8 @@ std::pair<double, double> anchor_offset(double w, double h, int code) {
 
 GRAPHICS& GRAPHICS::GETORIGINPOINT(double& x, double& y, double w, double h, int nCode) {
   const auto [dx, dy] = anchor_offset(w, h, nCode);
-  if (dx != 0.0 || dy != 0.0) {
-    x = whole(x - dx);
-    y = whole(y - dy);
-  }
+  x -= dx;
+  y -= dy;
   return *this;
 }
 

@@ -98,8 +98,9 @@ class GRAPHICS {
   int GETDEVICEWIDTH() const { return _NMAXWIDTH; }
   int GETDEVICEHEIGHT() const { return _NMAXHEIGHT; }
   int GETDEVICETYPE() const;
-  // Moves (x, y) to the lower-left corner of a w x h figure placed by anchor code nCode; the
-  // results are whole numbers.
+  // Moves (x, y) to the lower-left corner of a w x h figure placed by anchor code nCode: plain
+  // arithmetic in the unit given; whole-number variables receive whole numbers (halves away
+  // from zero).
   GRAPHICS& GETORIGINPOINT(double& x, double& y, double w, double h, int nCode);
   GRAPHICS& GETORIGINPOINT(int& x, int& y, double w, double h, int nCode);
   // The same for a figure turned by the text angle _FFONTANGLE.

@@ -1,5 +1,6 @@
 #include "graphics/kit/kit.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -73,5 +74,11 @@ QSize monitor_size() {
 
 int GETMONITORWIDTH() { return monitor_size().width(); }
 int GETMONITORHEIGHT() { return monitor_size().height(); }
+
+std::uint32_t seconds_since_midnight() {
+  const auto now = std::chrono::system_clock::now();
+  const auto since_midnight = now - std::chrono::floor<std::chrono::days>(now);
+  return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(since_midnight).count());
+}
 
 }  // namespace bx::graphics

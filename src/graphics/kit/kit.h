@@ -20,6 +20,9 @@ double GATAN2(double fY, double fX);
 // Arc sine in radians as atan(f / sqrt(1 - f^2)); exactly 1 and -1 give pi/2 and -pi/2.
 double GASIN(double f);
 
+// The seconds elapsed since midnight (UTC), the seed of the kit's random generators.
+std::uint32_t seconds_since_midnight();
+
 // The drawing kit's version number, 12.05.
 double GETGRAPHICSVERSION();
 

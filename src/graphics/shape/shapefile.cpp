@@ -1,7 +1,6 @@
 #include "graphics/shape/shapefile.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -31,9 +30,7 @@ RandomColours& random_colours() {
   static RandomColours r;
   if (r.count == 0) {
     r.count = aColorArray.size();
-    const auto now = std::chrono::system_clock::now();
-    const auto since_midnight = now - std::chrono::floor<std::chrono::days>(now);
-    r.generator.seed(static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(since_midnight).count()));
+    r.generator.seed(seconds_since_midnight());
   }
   return r;
 }
