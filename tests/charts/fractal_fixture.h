@@ -2,6 +2,8 @@
 // Canvases for the fractal tests: a memory-bitmap or printer canvas on an image (world units =
 // pixels), parameter arrays by element number, and pixel probes by logical position (y up).
 
+#include <algorithm>
+#include <climits>
 #include <initializer_list>
 #include <utility>
 
@@ -31,6 +33,25 @@ inline charts::FractalParams fractal_params(std::initializer_list<std::pair<int,
 
 // Pixel at logical (x, y) of an image whose lowest row is logical y 0.
 inline platform::ColorRef at(const QImage& img, int x, int y) { return pixel(img, x, img.height() - 1 - y); }
+
+inline constexpr platform::ColorRef kWhite = platform::rgb(255, 255, 255), kBlack = platform::rgb(0, 0, 0);
+
+// Bounding box (logical, inclusive) of the pixels of one colour; left is INT_MAX when there are none.
+struct PixelBox {
+  int left = INT_MAX, bottom = INT_MAX, right = INT_MIN, top = INT_MIN;
+};
+inline PixelBox box_of(const QImage& img, platform::ColorRef c) {
+  PixelBox b;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (at(img, x, y) == c) {
+        b.left = std::min(b.left, x);
+        b.right = std::max(b.right, x);
+        b.bottom = std::min(b.bottom, y);
+        b.top = std::max(b.top, y);
+      }
+  return b;
+}
 
 // Number of pixels of colour c.
 inline int count_of(const QImage& img, platform::ColorRef c) {

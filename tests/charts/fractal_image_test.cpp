@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <climits>
 #include <string>
 
 #include "charts/fractal/paint_fractal.h"
@@ -12,31 +10,16 @@ using namespace bx::charts;
 using bx::platform::ColorRef;
 using bx::platform::rgb;
 using bx::test::at;
+using bx::test::box_of;
+using bx::test::kBlack;
+using bx::test::kWhite;
 using bx::test::count_of;
 using bx::test::FractalCanvas;
 using bx::test::fractal_params;
 
 namespace {
 
-constexpr ColorRef kWhite = rgb(255, 255, 255), kBlack = rgb(0, 0, 0);
 constexpr double kRedColour = 12.0;
-
-// Bounding box (logical, inclusive) of the pixels of colour c.
-struct Box {
-  int left = INT_MAX, bottom = INT_MAX, right = INT_MIN, top = INT_MIN;
-};
-Box box_of(const QImage& img, ColorRef c) {
-  Box b;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      if (at(img, x, y) == c) {
-        b.left = std::min(b.left, x);
-        b.right = std::max(b.right, x);
-        b.bottom = std::min(b.bottom, y);
-        b.top = std::max(b.top, y);
-      }
-  return b;
-}
 
 }  // namespace
 
@@ -124,7 +107,7 @@ TEST(FractalImage, AnchorPlacesTheImage) {
   FractalCanvas c(2, {200, 120});
   FractalParams black = fractal_params({{11, 1}, {14, 1}});
   PAINTFRACTAL(c.g, 100, 60, 100, 50, 10, &black);  // centred on (100, 60)
-  const Box b = box_of(c.image(), kBlack);
+  const auto b = box_of(c.image(), kBlack);
   EXPECT_EQ(b.left, 50);
   EXPECT_EQ(b.right, 149);
   EXPECT_EQ(b.bottom, 35);
@@ -133,7 +116,7 @@ TEST(FractalImage, AnchorPlacesTheImage) {
   // Anchor 4 names the upper-right corner.
   FractalCanvas d(2, {200, 120});
   PAINTFRACTAL(d.g, 100, 60, 100, 50, 4, &black);
-  const Box e = box_of(d.image(), kBlack);
+  const auto e = box_of(d.image(), kBlack);
   EXPECT_EQ(e.left, 0);
   EXPECT_EQ(e.right, 99);
   EXPECT_EQ(e.bottom, 10);

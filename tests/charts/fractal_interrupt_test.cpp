@@ -13,15 +13,14 @@
 #include "support/qt_app.h"
 
 using namespace bx::charts;
-using bx::platform::ColorRef;
-using bx::platform::rgb;
 using bx::test::at;
 using bx::test::count_of;
 using bx::test::fractal_params;
+using bx::test::kBlack;
+using bx::test::kWhite;
 
 namespace {
 
-constexpr ColorRef kWhite = rgb(255, 255, 255), kBlack = rgb(0, 0, 0);
 constexpr int kW = 30, kH = 20;
 
 bool all_slots_free() {
@@ -106,19 +105,22 @@ TEST(FractalInterrupt, WithEverySlotTakenTheDrawingRunsUnregistered) {
 
 TEST(FractalInterrupt, QuitRequestStopsTheDrawingAndTheEventLoopEnds) {
   QApplication& app = bx::test::qt_app();
-  Window w;
+  // A large window: its drawing handles events many thousand times, far longer than 20 ms.
+  bx::test::FakeWindow window(QSize(300, 200));
+  bx::graphics::GRAPHICS g(window);
+  FractalParams black = fractal_params({{11, 1}, {14, 1}});
   bool finished = false;
   QTimer::singleShot(0, &app, [&] {
-    w.paint(w.black);
+    PAINTFRACTAL(g, 0, 0, 300, 200, 0, &black, true);
     finished = true;
   });
-  QTimer::singleShot(0, &app, [] { QCoreApplication::quit(); });
+  QTimer::singleShot(20, &app, [] { QCoreApplication::quit(); });
   const int rc = app.exec();
-  // The event loop ended normally after the drawing had returned from its handler.
+  // The event loop ended normally, once the drawing had returned from its handler.
   EXPECT_EQ(rc, 0);
   EXPECT_TRUE(finished);
-  const int painted = count_of(w.device.screen(), kBlack);
+  const int painted = count_of(window.screen(), kBlack);
   EXPECT_GE(painted, 1);
-  EXPECT_LT(painted, kW * kH);
+  EXPECT_LT(painted, 300 * 200);
   EXPECT_TRUE(all_slots_free());
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -9,17 +8,15 @@
 #include "fractal_fixture.h"
 
 using namespace bx::charts;
-using bx::platform::ColorRef;
-using bx::platform::rgb;
 using bx::test::at;
 using bx::test::count_of;
 using bx::test::FractalCanvas;
 using bx::test::fractal_params;
+using bx::test::kBlack;
 
 namespace {
 
 constexpr int kLimit = 64;
-constexpr ColorRef kBlack = rgb(0, 0, 0);
 
 // Feeds one row of counts (direction positive, left to right) to the detail search.
 void feed_row(ZoomAid& z, int row, const std::vector<int>& counts) {
@@ -95,12 +92,7 @@ TEST(FractalZoom, ProposalOfADrawingAndItsFrame) {
   EXPECT_NEAR(c.g._R4RIGHT - c.g._R4LEFT, 0.4, 1e-5);
   EXPECT_NEAR(c.g._R4TOP - c.g._R4BOTTOM, 0.44, 1e-5);
   // The frame: black pixels only on the outline of a 41 x 21 box around the proposal's centre.
-  int left = INT_MAX, right = INT_MIN, bottom = INT_MAX, top = INT_MIN;
-  for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 200; ++x)
-      if (at(c.image(), x, y) == kBlack) {
-        left = std::min(left, x), right = std::max(right, x), bottom = std::min(bottom, y), top = std::max(top, y);
-      }
+  const auto [left, bottom, right, top] = bx::test::box_of(c.image(), kBlack);
   ASSERT_NE(left, INT_MAX);
   const bool clipped = left == 0 || bottom == 0 || right == 199 || top == 99;
   if (!clipped) {
