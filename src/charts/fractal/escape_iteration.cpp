@@ -60,13 +60,14 @@ F4 escape_measure(F4& X, F4 Y) {
 }
 
 // Up to kBatch points; missing lanes repeat the last point and are not stored. A lane that has
-// finished keeps its values while the others go on.
+// finished keeps its count and measure; its iterate runs on unused (and may overflow) while the
+// other lanes go on. Step s of the loop brings the count of every lane still running to s + 1, so
+// after L steps every lane has finished.
 template <int Code>
 void iterate_batch(const IterationRule& rule, const float* re, const float* im, Escape* out, int n) {
   F4 zr[kGroups], zi[kGroups], X[kGroups], Y[kGroups], m[kGroups], cr[kGroups], ci[kGroups];
   I4 k[kGroups], active[kGroups];
   const F4 bound = splat(rule.bound), factor = splat(rule.factor);
-  const I4 limit = splat(static_cast<std::int32_t>(rule.limit));
   for (int g = 0; g < kGroups; ++g) {
     for (int j = 0; j < kLanes; ++j) {
       const int p = std::min(g * kLanes + j, n - 1);
@@ -79,27 +80,23 @@ void iterate_batch(const IterationRule& rule, const float* re, const float* im, 
     k[g] = splat(std::int32_t{1});
     cr[g] = rule.julia ? splat(rule.julia_re) : zr[g];
     ci[g] = rule.julia ? splat(rule.julia_im) : zi[g];
-    active[g] = (k[g] <= limit) & (m[g] <= bound);
+    active[g] = m[g] <= bound;
   }
-  for (;;) {
+  for (int step = 1; step <= rule.limit; ++step) {
     bool running = false;
     for (int g = 0; g < kGroups; ++g) running = running || any(active[g]);
     if (!running) break;
     for (int g = 0; g < kGroups; ++g) {
       const F4 a = zr[g];
-      const F4 nr = X[g] - Y[g] + cr[g];
-      const F4 ni = factor * a * zi[g] + ci[g];
-      F4 nX = nr * nr;
-      const F4 nY = ni * ni;
-      const F4 nm = escape_measure<Code>(nX, nY);
+      zr[g] = X[g] - Y[g] + cr[g];
+      zi[g] = factor * a * zi[g] + ci[g];
+      X[g] = zr[g] * zr[g];
+      Y[g] = zi[g] * zi[g];
+      const F4 nm = escape_measure<Code>(X[g], Y[g]);
       const I4 on = active[g];
-      zr[g] = on ? nr : zr[g];
-      zi[g] = on ? ni : zi[g];
-      X[g] = on ? nX : X[g];
-      Y[g] = on ? nY : Y[g];
       m[g] = on ? nm : m[g];
       k[g] -= on;  // on is -1 where the lane stepped
-      active[g] = on & (k[g] <= limit) & (m[g] <= bound);
+      active[g] = on & (nm <= bound);
     }
   }
   for (int p = 0; p < n; ++p) out[p] = Escape{k[p / kLanes][p % kLanes], m[p / kLanes][p % kLanes]};
