@@ -70,6 +70,33 @@ struct ImageRect {
   int w = 0, h = 0;
 };
 
+// The plane rectangle of a drawing: the elements 1 to 4 put in order, or the proposed rectangle
+// (element 18 = 2 or 3) or the last image's (4) while the canvas has one. Kept as the last image's.
+PlaneRect plane_of(const FractalSettings& s, GRAPHICS& g) {
+  PlaneRect plane{std::max(s.upper, s.lower), std::min(s.upper, s.lower), std::max(s.right, s.left),
+                  std::min(s.right, s.left)};
+  if ((s.plane_source == 2 || s.plane_source == 3) && g._R4TOP != 0.0f)
+    plane = {g._R4TOP, g._R4BOTTOM, g._R4RIGHT, g._R4LEFT};
+  else if (s.plane_source == 4 && g._R4TOPV != 0.0f)
+    plane = {g._R4TOPV, g._R4BOTTOMV, g._R4RIGHTV, g._R4LEFTV};
+  g._R4TOPV = plane.upper;
+  g._R4BOTTOMV = plane.lower;
+  g._R4RIGHTV = plane.right;
+  g._R4LEFTV = plane.left;
+  return plane;
+}
+
+// The outline of the proposed box, corners (ax, ay) and (bx, by) included: a dotted black pen,
+// white gaps, no fill.
+void draw_zoom_frame(Dc* dc, std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
+  if (dc == nullptr) return;
+  platform::DcGuard guard(*dc);
+  guard.pen(platform::Pen{platform::penstyle::Dot, 1, platform::rgb(0, 0, 0)})
+      .brush(platform::Brush::null())
+      .bk_color(platform::rgb(255, 255, 255));
+  dc->rectangle(static_cast<int>(ax), static_cast<int>(ay) - 1, static_cast<int>(bx) + 1, static_cast<int>(by));
+}
+
 }  // namespace
 
 bool APPLICATIONEXECCLOSEONQUIT(const platform::QuitWatch& watch) {
@@ -112,17 +139,7 @@ void OBJECTFRACTAL::DRAW() {
   ImageRect img;
   if (const auto r = graphics::anchored_device_rect(g, x_, y_, width_, height_, anchor_)) img = {r->x, r->y, r->w, r->h};
 
-  // Plane rectangle: the elements, or a rectangle the canvas keeps.
-  PlaneRect plane{std::max(s.upper, s.lower), std::min(s.upper, s.lower), std::max(s.right, s.left),
-                  std::min(s.right, s.left)};
-  if ((s.plane_source == 2 || s.plane_source == 3) && g._R4TOP != 0.0f)
-    plane = {g._R4TOP, g._R4BOTTOM, g._R4RIGHT, g._R4LEFT};
-  else if (s.plane_source == 4 && g._R4TOPV != 0.0f)
-    plane = {g._R4TOPV, g._R4BOTTOMV, g._R4RIGHTV, g._R4LEFTV};
-  g._R4TOPV = plane.upper;
-  g._R4BOTTOMV = plane.lower;
-  g._R4RIGHTV = plane.right;
-  g._R4LEFTV = plane.left;
+  const PlaneRect plane = plane_of(s, g);
 
   PixelOrder order(s.order, img.w, img.h, [&random] { return random(); });
   std::optional<ZoomAid> zoom;
@@ -192,15 +209,8 @@ void OBJECTFRACTAL::DRAW() {
       const ZoomFrame f = zoom->frame();
       const std::int64_t ax = img.x0 + f.ax, ay = img.y0 + f.ay, bx = img.x0 + f.bx, by = img.y0 + f.by;
       if (placeable(ax, ay) && placeable(bx, by)) {
-        for (Dc* dc : {d, d != nullptr ? r : nullptr}) {
-          if (dc == nullptr) continue;
-          platform::DcGuard guard(*dc);
-          guard.pen(platform::Pen{platform::penstyle::Dot, 1, platform::rgb(0, 0, 0)})
-              .brush(platform::Brush::null())
-              .bk_color(platform::rgb(255, 255, 255));
-          dc->rectangle(static_cast<int>(ax), static_cast<int>(ay) - 1, static_cast<int>(bx) + 1,
-                        static_cast<int>(by));
-        }
+        draw_zoom_frame(d, ax, ay, bx, by);
+        if (d != nullptr) draw_zoom_frame(r, ax, ay, bx, by);
       }
     }
   }
