@@ -426,7 +426,12 @@ class GRAPHICS {
   float _R4LEFTV = 0.0f;
   float _R4RIGHTV = 0.0f;
 
+  // Expires when the canvas is destroyed: a drawing object that handles pending events in the
+  // middle of its DRAW (the interruptible fractal) learns from it that its window was closed.
+  std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
  private:
+  std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
   void init();  // the steps shared by every constructor
   RgbValue grey_if_needed(RgbValue c) const { return _LBLACKWHITE ? CHANGERGB2GRAY(c) : c; }
   GRAPHICS& set_area_colour(RgbValue& field, RgbValue v);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -547,6 +548,40 @@ void Dc::fill_rect(int left, int top, int right, int bottom, const Brush& b) {
   if (r.isEmpty() || b.kind == Brush::Kind::Null) return;
   // FillRect copies the brush whatever the raster operation.
   paint([&](QPainter& p) { p.fillRect(r, to_qbrush(b, bk_mode_, bk_color_)); }, false);
+}
+
+void Dc::fill_pixel_row(int x, int y, std::span<const ColorRef> colours) {
+  const auto n = static_cast<std::int64_t>(colours.size());
+  if (n == 0) return;
+  QImage* img = writable_image();
+  if (img == nullptr) {
+    for (std::int64_t i = 0; i < n;) {
+      std::int64_t j = i + 1;
+      while (j < n && colours[static_cast<std::size_t>(j)] == colours[static_cast<std::size_t>(i)]) ++j;
+      const auto from = static_cast<std::int64_t>(x) + i, to = static_cast<std::int64_t>(x) + j;
+      if (from >= INT32_MIN && to <= INT32_MAX && y > INT32_MIN)
+        fill_rect(static_cast<int>(from), y, static_cast<int>(to), y - 1,
+                  Brush::solid(colours[static_cast<std::size_t>(i)]));
+      i = j;
+    }
+    return;
+  }
+  log("FillPixelRow", {x, y, n});
+  const SurfacePoint sp = to_surface(x, y);
+  QRect bounds = img->rect();
+  if (clip_) bounds = bounds.intersected(*clip_);
+  if (sp.y < bounds.top() || sp.y > bounds.bottom()) return;
+  const std::int64_t first = std::max<std::int64_t>(sp.x, bounds.left());
+  const std::int64_t last = std::min<std::int64_t>(sp.x + n - 1, bounds.right());
+  const int row = static_cast<int>(sp.y);
+  const bool direct = img->format() == QImage::Format_RGB32 || img->format() == QImage::Format_ARGB32;
+  QRgb* line = direct ? reinterpret_cast<QRgb*>(img->scanLine(row)) : nullptr;
+  for (std::int64_t sx = first; sx <= last; ++sx) {
+    const ColorRef c = colours[static_cast<std::size_t>(sx - sp.x)];
+    const QRgb v = qRgb(red_of(c), green_of(c), blue_of(c));
+    if (line != nullptr) line[sx] = v;
+    else img->setPixel(static_cast<int>(sx), row, v);
+  }
 }
 
 void Dc::set_pixel(int x, int y, ColorRef c) {

@@ -114,6 +114,11 @@ class Dc {
   void stroke_and_fill_bezier(std::span<const QPoint> pts);
   void rectangle(int left, int top, int right, int bottom);
   void fill_rect(int left, int top, int right, int bottom, const Brush& b);  // ignores the raster operation
+  // A row of pixels from logical (x, y) rightward, pixel i in colours[i], exactly as one-pixel
+  // FillRect calls with solid brushes would paint them (clip honoured, raster operation not
+  // applied). An image surface gets the colours written straight into its row; any other gets
+  // one FillRect per run of equal colours.
+  void fill_pixel_row(int x, int y, std::span<const ColorRef> colours);
   void set_pixel(int x, int y, ColorRef c);
   ColorRef get_pixel(int x, int y);
   // Copies the cx x cy block at logical (sx, sy) of src to logical (x, y) of this context.
