@@ -8,12 +8,12 @@
 #include <QLineEdit>
 #include <QScreen>
 
-#include "support/fake_child_host.h"
 #include "library/functions/ini_func.h"
 #include "library/functions/window_func.h"
 #include "library/menu/menuextra.h"
 #include "library/windows/form_builder.h"
 #include "shell/frame/working_window.h"
+#include "shell/globals.h"
 #include "shell/main/profile.h"
 #include "shell_fixture.h"
 
@@ -24,14 +24,14 @@ using shell::PROFIL;
 
 class FakeFrameHost final : public shell::FrameHost {
  public:
-  shell::ChildHost& child_host() override { return children; }
+  // The fixture's main window is the registry these windows join.
+  shell::ChildHost& child_host() override { return *shell::oShell; }
   std::string user_ini() const override { return shell::user_ini(); }
   void status_text(std::string_view text) override { status.emplace_back(text); }
   void show_help(std::string_view topic) override { help.emplace_back(topic); }
 
   std::vector<std::string> status;
   std::vector<std::string> help;
-  test::FakeChildHost children;
 };
 
 // A form of three read-only fields, the first two with descriptions.
