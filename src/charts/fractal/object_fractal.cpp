@@ -12,6 +12,7 @@
 #include "charts/fractal/fractal_colouring.h"
 #include "charts/fractal/pixel_order.h"
 #include "charts/fractal/random_unit.h"
+#include "graphics/kit/kit.h"
 #include "charts/fractal/running_fractals.h"
 #include "charts/fractal/zoom_aid.h"
 #include "graphics/globals.h"
@@ -132,7 +133,7 @@ void OBJECTFRACTAL::DRAW() {
 
   // Set-up and parameter check. The colour table is copied: an event handler may add colours.
   const std::vector<graphics::ColourEntry> table = graphics::aColorArray;
-  RandomUnit random(RandomUnit::seconds_since_midnight());
+  RandomUnit random(graphics::seconds_since_midnight());
   const FractalSettings s = check_fractal_params(*params_);
 
   // Image rectangle in device pixels, lower-left corner by the anchor.

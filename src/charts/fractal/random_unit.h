@@ -1,6 +1,7 @@
 #pragma once
 // The uniform random numbers of the fractal's random pixel order: values in [0, 1), the
-// generator seeded with the number of seconds since local midnight at the start of a drawing.
+// generator seeded with the number of seconds since midnight at the start of a drawing
+// (graphics::seconds_since_midnight, the seed the program's other random colours use too).
 
 #include <cstdint>
 #include <random>
@@ -10,8 +11,6 @@ namespace bx::charts {
 class RandomUnit {
  public:
   explicit RandomUnit(std::uint32_t seed) : engine_(seed) {}
-  // Seconds since local midnight, the seed of every drawing.
-  static std::uint32_t seconds_since_midnight();
 
   double operator()() { return static_cast<double>(engine_()) / 4294967296.0; }
 
