@@ -1,16 +1,13 @@
 #include "core/grid/map_series.h"
 
-#include <cstddef>
-
 #include "core/register/globals.h"
+#include "core/register/query.h"
 #include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::core {
 
 namespace {
-
-constexpr std::size_t kTkKlNummer = 1, kTkKlSerieName = 2;
 
 // Prefix + row and column with two digits each.
 std::string series_number(const char* prefix, std::int32_t row, std::int32_t column) {
@@ -41,14 +38,10 @@ std::string block_number(const char* prefix, std::int32_t n, std::int32_t size) 
   return series_number(prefix, row, column);
 }
 
-// Runs a search on oDbTkKl in `order` and sets the order it had back.
+// Finds key in an order of oDbTkKl and runs found() on the record.
 template <typename Found>
-std::string tkkl_look_up(std::size_t order, std::string_view key, Found found) {
-  const std::size_t previous = oDbTkKl->order();
-  oDbTkKl->set_order(order);
-  std::string result = oDbTkKl->SEEK(key) ? found() : std::string();
-  oDbTkKl->set_order(previous);
-  return result;
+std::string tkkl_look_up(DBTKKL::Order order, std::string_view key, Found found) {
+  return find(*oDbTkKl, order, key) ? found() : std::string();
 }
 
 }  // namespace
@@ -68,14 +61,14 @@ std::string TK200(std::int32_t nNummer) { return block_number("CC", nNummer, 8);
 
 std::string TKKLEINNAME(std::string_view cNummer) {
   const std::string key = published_l(std::string(cNummer));
-  return tkkl_look_up(kTkKlNummer, key, [] { return platform::all_trim(oDbTkKl->TKKLNAME()); });
+  return tkkl_look_up(DBTKKL::Order::Nummer, key, [] { return platform::all_trim(oDbTkKl->TKKLNAME()); });
 }
 
 std::string TKKLEINNUMMER(std::string_view cName, std::string_view cSerie) {
   std::string key = platform::cp1252_upper(cSerie);
   key.resize(2, ' ');
-  key += platform::cp1252_upper(cName.substr(0, 20));
-  return tkkl_look_up(kTkKlSerieName, key, [] { return published_l(platform::r_trim(oDbTkKl->TKKLNR())); });
+  key += name_key(cName);
+  return tkkl_look_up(DBTKKL::Order::SerieName, key, [] { return published_l(platform::r_trim(oDbTkKl->TKKLNR())); });
 }
 
 }  // namespace bx::core

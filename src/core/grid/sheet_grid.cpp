@@ -13,13 +13,13 @@
 #include "core/position/kartenparameter.h"
 #include "core/position/number_text.h"
 #include "core/register/globals.h"
+#include "core/register/query.h"
 #include "platform/sys/numbers.h"
 
 namespace bx::core {
 
 namespace {
 
-constexpr std::size_t kTk25Nummer = 2;
 constexpr int kSheets = 100;
 
 // Packed edges as integers: column edges from 5°40' in steps of 10', row edges from 56°00'
@@ -122,7 +122,7 @@ void convert_corners(int first, int last) {
 std::string neighbour(std::int32_t offset) {
   if (KARTENPARAMETER.cBlattNummer1.empty()) return {};
   const std::string nummer = four_digits(KARTENPARAMETER.nBlattNummer1 + offset);
-  oDbTk25->set_order(kTk25Nummer);
+  select_order(*oDbTk25, DBTK25::Order::Nummer);
   return oDbTk25->SEEK(nummer) ? nummer : std::string();
 }
 
@@ -146,7 +146,7 @@ void KARTEN(double fLaenge, double fBreite, std::vector<std::string>& aNummern,
   aSued.clear();
   const std::int32_t lon = whole(fLaenge);
   const std::int32_t lat = whole(fBreite);
-  oDbTk25->set_order(kTk25Nummer);
+  select_order(*oDbTk25, DBTK25::Order::Nummer);
   // The edges grow to the east and fall to the south: the first column and row that can hold
   // the point are found by bisection, and past the point nothing more matches.
   const auto first_column = static_cast<std::size_t>(

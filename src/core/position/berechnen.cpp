@@ -12,6 +12,7 @@
 #include "core/lookup/lookups.h"
 #include "core/position/kartenparameter.h"
 #include "core/position/number_text.h"
+#include "core/register/definitions.h"
 #include "core/services.h"
 #include "platform/sys/numbers.h"
 #include "platform/text/blanks.h"
@@ -333,9 +334,9 @@ void Computation::place_from_sheet() {
 void Computation::administration() {
   auto& k = KARTENPARAMETER;
   const std::string_view id = k.cOrtsId;
-  k.cKreis = KREISAUSID(id.substr(0, 5));
-  k.cRegBez = REGBEZAUSID(id.substr(0, 3));
-  k.cBundesland = LANDAUSID(id.substr(0, 2));
+  k.cKreis = KREISAUSID(id.substr(0, kKreisIdWidth));
+  k.cRegBez = REGBEZAUSID(id.substr(0, kRegBezIdWidth));
+  k.cBundesland = LANDAUSID(id.substr(0, kLandIdWidth));
 }
 
 void Computation::supply_source() {

@@ -7,15 +7,17 @@
 
 namespace bx::core {
 
-std::string IndexDefinition::key(const platform::RecordView& record) const {
+std::string IndexDefinition::clear_key(const platform::RecordView& record) const {
   std::string clear;
   for (const KeyPart& part : parts) {
     std::string value = KRYPT(record.get(part.field));
     if (part.left != 0 && value.size() > part.left) value.resize(part.left);
     clear += part.upper ? platform::cp1252_upper(value) : value;
   }
-  return KRYPTS(clear);
+  return clear;
 }
+
+std::string IndexDefinition::key(const platform::RecordView& record) const { return KRYPTS(clear_key(record)); }
 
 platform::KeyFunction IndexDefinition::key_function() const {
   return [this](const platform::RecordView& r) { return key(r); };
@@ -26,31 +28,31 @@ namespace {
 std::vector<TableDefinition> make_definitions() {
   return {
       {"TKME.DBF",
-       {{"TKMENAME", "kryptS(Upper(krypt(left(TK25NAME,20))))", {{"TK25NAME", 20, true}}},
+       {{"TKMENAME", "kryptS(Upper(krypt(left(TK25NAME,20))))", {{"TK25NAME", kNameKeyWidth, true}}},
         {"TKMENR", "kryptS(krypt(TK25NR))", {{"TK25NR"}}},
         {"TKMELAND", "kryptS(krypt(AGSLAND) + upper(krypt(left(TK25NAME,8))))",
-         {{"AGSLAND"}, {"TK25NAME", 8, true}}},
+         {{"AGSLAND"}, {"TK25NAME", kSheetNameLandWidth, true}}},
         {"TKMEORT", "kryptS(krypt(AGSORT))", {{"AGSORT"}}}}},
       {"LAND.DBF",
        {{"LAND", "kryptS(krypt(AGS))", {{"AGS"}}},
         {"LANDNAME", "kryptS(upper(krypt(BUNDESLAND)))", {{"BUNDESLAND", 0, true}}}}},
       {"ORT.DBF",
-       {{"ORTORT", "kryptS(upper(krypt(left(ORT,20))))", {{"ORT", 20, true}}},
+       {{"ORTORT", "kryptS(upper(krypt(left(ORT,20))))", {{"ORT", kNameKeyWidth, true}}},
         {"ORTBREIT", "kryptS(krypt(BREITE_B))", {{"BREITE_B"}}},
-        {"ORTLAND", "kryptS(krypt(left(AGS,2)) + upper(krypt(left(ORT,20))))", {{"AGS", 2}, {"ORT", 20, true}}},
+        {"ORTLAND", "kryptS(krypt(left(AGS,2)) + upper(krypt(left(ORT,20))))", {{"AGS", kLandIdWidth}, {"ORT", kNameKeyWidth, true}}},
         {"ORTAGS", "kryptS(krypt(AGS))", {{"AGS"}}},
-        {"ORTREGBZ", "kryptS(krypt(left(AGS,3)) + Upper(krypt(left(ORT,20))))", {{"AGS", 3}, {"ORT", 20, true}}},
-        {"ORTKREIS", "kryptS(krypt(left(AGS,5)) + Upper(krypt(left(ORT,20))))", {{"AGS", 5}, {"ORT", 20, true}}}}},
+        {"ORTREGBZ", "kryptS(krypt(left(AGS,3)) + Upper(krypt(left(ORT,20))))", {{"AGS", kRegBezIdWidth}, {"ORT", kNameKeyWidth, true}}},
+        {"ORTKREIS", "kryptS(krypt(left(AGS,5)) + Upper(krypt(left(ORT,20))))", {{"AGS", kKreisIdWidth}, {"ORT", kNameKeyWidth, true}}}}},
       {"TKKL.DBF",
        {{"TKKLNR", "kryptS(krypt(TKKLNR))", {{"TKKLNR"}}},
         {"TKKLNAME", "kryptS(krypt(TKKLTYP) + Upper(krypt(left(TKKLNAME,20))))",
-         {{"TKKLTYP"}, {"TKKLNAME", 20, true}}}}},
+         {{"TKKLTYP"}, {"TKKLNAME", kNameKeyWidth, true}}}}},
       {"KREIS.DBF",
        {{"KRAGS", "kryptS(krypt(AGS))", {{"AGS"}}},
-        {"KRKREIS", "kryptS(Upper(krypt(left(KREIS,20))))", {{"KREIS", 20, true}}}}},
+        {"KRKREIS", "kryptS(Upper(krypt(left(KREIS,20))))", {{"KREIS", kNameKeyWidth, true}}}}},
       {"REGBEZ.DBF",
        {{"RBAGS", "kryptS(krypt(AGS))", {{"AGS"}}},
-        {"RBREGBEZ", "kryptS(Upper(krypt(left(REGBEZ,20))))", {{"REGBEZ", 20, true}}}}},
+        {"RBREGBEZ", "kryptS(Upper(krypt(left(REGBEZ,20))))", {{"REGBEZ", kNameKeyWidth, true}}}}},
   };
 }
 

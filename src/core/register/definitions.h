@@ -3,6 +3,7 @@
 // each server's order, the key texts stored in the index files and the key computations.
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,15 @@
 #include "platform/table/table.h"
 
 namespace bx::core {
+
+// How many characters of a field an index key takes, where it takes only the first ones. The
+// shorter ids are the leading characters of a municipality id (AGS): state, district, county.
+inline constexpr std::size_t kNameKeyWidth = 20;       // a name in the name indexes
+inline constexpr std::size_t kSheetNameLandWidth = 8;  // a sheet name after the state id
+inline constexpr std::size_t kLandIdWidth = 2;
+inline constexpr std::size_t kRegBezIdWidth = 3;
+inline constexpr std::size_t kKreisIdWidth = 5;
+inline constexpr std::size_t kAgsWidth = 8;  // a whole municipality id
 
 // One part of an index key: a stored field, unscrambled, cut to its first `left` characters
 // (all when 0) and upper-cased when `upper` is set.
@@ -25,7 +35,9 @@ struct IndexDefinition {
   std::vector<KeyPart> parts; // joined in order and scrambled once with KRYPTS
   bool unique = false;
 
-  // The key of a record: KRYPTS of the joined clear parts.
+  // The clear key of a record: the joined clear parts.
+  std::string clear_key(const platform::RecordView& record) const;
+  // The key of a record: KRYPTS of the clear key.
   std::string key(const platform::RecordView& record) const;
   // key() as a callable; it refers to this definition, which must outlive it.
   platform::KeyFunction key_function() const;

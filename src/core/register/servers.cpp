@@ -16,8 +16,9 @@ std::string index_file(const std::string& folder, std::string_view stem) {
 
 }  // namespace
 
-DbServer::DbServer(RegisterTable table, const RegisterPaths& paths) : index_folder_(paths.cIndex) {
-  const TableDefinition& def = table_definition(table);
+DbServer::DbServer(RegisterTable table, const RegisterPaths& paths)
+    : definition_(&table_definition(table)), index_folder_(paths.cIndex) {
+  const TableDefinition& def = *definition_;
   open(platform::resolve_file_nocase(platform::fs_path(paths.cDaten), def.file), platform::OpenMode::SharedReadOnly);
   for (const IndexDefinition& index : def.indexes) {
     AINDEXDATEIEN.emplace_back(index.stem);
@@ -74,6 +75,12 @@ bool DbServer::SEEK(std::string_view uKey, bool lSoft) {
   const std::size_t n = order();
   if (n >= 1 && n <= scrambled_.size() && scrambled_[n - 1]) return seek(KRYPTS(uKey), lSoft);
   return seek(uKey, lSoft);
+}
+
+std::string DbServer::clear_key() const {
+  const std::size_t n = order();
+  if (n == 0 || n > definition_->indexes.size() || eof()) return {};
+  return definition_->indexes[n - 1].clear_key(record());
 }
 
 std::string DbServer::clear(std::string_view field) const { return KRYPT(get(field)); }

@@ -1,8 +1,11 @@
 #pragma once
 // The six table servers of the register. Each opens its table shared and read-only, builds its
 // missing index files, opens its indexes in a fixed order (index 1 current) and returns field
-// values in clear text.
+// values in clear text. Each server names its index orders in its `Order` (the order number is
+// the position of the index in the table's definition); searches use them through
+// core/register/query.h.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +49,9 @@ class DbServer : public platform::Table {
   const std::string& failure() const { return failure_; }
   // Seeks a clear key in the current index, scrambled with KRYPTS when the index key is.
   bool SEEK(std::string_view uKey, bool lSoft = false);
+  // The clear key of the current record in the current index: what SEEK compares a clear key
+  // with. Empty in stored order and at end of file.
+  std::string clear_key() const;
 
  protected:
   // Opens the table and its indexes (the server's INIT).
@@ -57,6 +63,7 @@ class DbServer : public platform::Table {
   // Builds index n (0-based) into its file, announcing it; on failure closes the server.
   bool build(std::size_t n, const std::filesystem::path& file);
 
+  const TableDefinition* definition_;
   std::string index_folder_;
   std::string failure_;
   std::vector<bool> scrambled_;  // per open index (order n is element n - 1)
@@ -64,6 +71,8 @@ class DbServer : public platform::Table {
 
 class DBTK25 : public DbServer {
  public:
+  // TKMENAME, TKMENR, TKMELAND (state id + name), TKMEORT (municipality id).
+  enum class Order : std::size_t { Name = 1, Nummer, LandName, Ort };
   static constexpr RegisterTable kTable = RegisterTable::Tk25;
   explicit DBTK25(const RegisterPaths& paths) : DbServer(kTable, paths) {}
   std::string TK25NAME() const { return clear("TK25NAME"); }
@@ -74,6 +83,8 @@ class DBTK25 : public DbServer {
 
 class DBLAND : public DbServer {
  public:
+  // LAND (state id), LANDNAME.
+  enum class Order : std::size_t { Ags = 1, Name };
   static constexpr RegisterTable kTable = RegisterTable::Land;
   explicit DBLAND(const RegisterPaths& paths) : DbServer(kTable, paths) {}
   std::string BEHOERDE() const { return clear("BEHOERDE"); }
@@ -88,6 +99,9 @@ class DBLAND : public DbServer {
 
 class DBLOKAL : public DbServer {
  public:
+  // ORTORT (name), ORTBREIT (latitude), ORTLAND, ORTAGS (municipality id), ORTREGBZ, ORTKREIS
+  // (the last three: the id's state, district or county part + name).
+  enum class Order : std::size_t { Name = 1, Breite, LandName, Ags, RegBezName, KreisName };
   static constexpr RegisterTable kTable = RegisterTable::Lokal;
   explicit DBLOKAL(const RegisterPaths& paths) : DbServer(kTable, paths) {}
   std::string BREITE() const { return clear("BREITE_B"); }
@@ -106,6 +120,8 @@ class DBLOKAL : public DbServer {
 
 class DBTKKL : public DbServer {
  public:
+  // TKKLNR, TKKLNAME (series + name).
+  enum class Order : std::size_t { Nummer = 1, SerieName };
   static constexpr RegisterTable kTable = RegisterTable::TkKl;
   explicit DBTKKL(const RegisterPaths& paths) : DbServer(kTable, paths) {}
   std::string TKKLNAME() const { return clear("TKKLNAME"); }
@@ -115,6 +131,8 @@ class DBTKKL : public DbServer {
 
 class DBKREIS : public DbServer {
  public:
+  // KRAGS (county id), KRKREIS (name).
+  enum class Order : std::size_t { Ags = 1, Name };
   static constexpr RegisterTable kTable = RegisterTable::Kreis;
   explicit DBKREIS(const RegisterPaths& paths) : DbServer(kTable, paths) {}
   std::string KFZ() const { return clear("KFZ"); }
@@ -124,6 +142,8 @@ class DBKREIS : public DbServer {
 
 class DBREGBEZ : public DbServer {
  public:
+  // RBAGS (district id), RBREGBEZ (name).
+  enum class Order : std::size_t { Ags = 1, Name };
   static constexpr RegisterTable kTable = RegisterTable::RegBez;
   explicit DBREGBEZ(const RegisterPaths& paths) : DbServer(kTable, paths) {}
   std::string REGBEZ() const { return clear("REGBEZ"); }

@@ -1,7 +1,7 @@
 #include "mask/datafenster/anschrift.h"
 
 #include "core/register/globals.h"
-#include "core/register/servers.h"
+#include "core/register/query.h"
 #include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
 
@@ -12,16 +12,13 @@ namespace {
 using namespace platform::literals;
 
 constexpr std::string_view kCrLf = "\r\n";
-// The state table's order of the upper-case state names (index LANDNAME).
-constexpr std::size_t kOrderLandName = 2;
 
 }  // namespace
 
 std::string anschriften_text(core::DBLAND& land) {
   std::string text = std::string("Anschriften der Landesvermessungsbehörden:"_cp) + "\r\n\r\n\r\n";
-  land.set_order(kOrderLandName);
-  land.go_top();
-  while (!land.eof()) {
+  // Every state, by name.
+  core::scan_prefix(land, core::DBLAND::Order::Name, "", [&](core::DBLAND&) {
     for (const std::string& line :
          {"Bundesland " + platform::r_trim(land.BUNDESLAND()) + ":", platform::r_trim(land.BEHOERDE()),
           platform::r_trim(land.STRASSE()), platform::r_trim(land.PLZORT()), std::string(),
@@ -30,8 +27,8 @@ std::string anschriften_text(core::DBLAND& land) {
       text += line;
       text += kCrLf;
     }
-    land.skip();
-  }
+    return true;
+  });
   text.resize(text.size() - 6);
   return text;
 }

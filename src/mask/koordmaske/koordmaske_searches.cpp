@@ -9,6 +9,7 @@
 #include "core/lookup/lookups.h"
 #include "core/position/kartenparameter.h"
 #include "core/register/globals.h"
+#include "core/register/query.h"
 #include "core/services.h"
 #include "library/text/fast_string.h"
 #include "mask/koordmaske/dtakoordmaske.h"
@@ -26,10 +27,12 @@ constexpr std::size_t kGrenze = 300;
 
 // The state part " [Bundesland]" of a list entry, empty when the state key is not in the table.
 std::string land_text(std::string_view cLandKey) {
-  if (!core::oDbLand->SEEK(cLandKey)) return {};
+  if (!core::find(*core::oDbLand, core::DBLAND::Order::Ags, cLandKey)) return {};
   return " [" + platform::r_trim(core::oDbLand->BUNDESLAND()) + "]";
 }
 
+// Whether a field begins with the whole typed text: a text longer than the index key must match
+// past the key's width too.
 bool beginnt_mit(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // A packed ggmmss.z text of the place table written again with 8 characters and 1 decimal.
@@ -43,22 +46,22 @@ struct Orte {
   std::vector<std::string> eintraege, namen, breiten, laengen, ids;
 };
 
-// Collects the places from the current record on while fits() holds.
+// Collects the places whose key in `order` begins with `such`, while fits(place) holds.
 template <class Fits>
-Orte orte_sammeln(Fits fits, bool mit_id) {
+Orte orte_sammeln(core::DBLOKAL::Order order, std::string_view such, Fits fits, bool mit_id) {
   Orte o;
-  core::DBLOKAL& t = *core::oDbLokal;
-  while (!t.eof() && o.eintraege.size() < kGrenze && fits()) {
+  core::scan_prefix(*core::oDbLokal, order, such, [&](core::DBLOKAL& t) {
+    if (!fits(t)) return false;
     const std::string ort = t.ORT();
     const std::string ags = t.AGS();
     std::string text = mit_id ? platform::r_trim(ags) + " " + platform::r_trim(ort) : platform::r_trim(ort);
-    o.eintraege.push_back(text + land_text(ags.substr(0, 2)));
+    o.eintraege.push_back(text + land_text(ags.substr(0, core::kLandIdWidth)));
     o.namen.push_back(ort);
     o.breiten.push_back(t.BREITE());
     o.laengen.push_back(t.LAENGE());
     o.ids.push_back(ags);
-    t.skip();
-  }
+    return o.eintraege.size() < kGrenze;
+  });
   return o;
 }
 
@@ -74,17 +77,13 @@ void DTAKOORDMASKE::SUCHEBLATTNUMMERN() {
   std::vector<std::string> eintraege, nummern;
   core::services().pointer(core::Pointer::Hourglass);
   const std::string such = platform::all_trim(platform::from_qstring(edit("BLATTNUMMER")->text()));
-  core::DBTK25& t = *core::oDbTk25;
-  t.set_order(2);
-  core::oDbLand->set_order(1);
-  if (t.SEEK(such)) {
-    while (!t.eof() && eintraege.size() < kGrenzeBlattNummern && beginnt_mit(t.TK25NR(), such)) {
-      const std::string nr = t.TK25NR();
-      eintraege.push_back(nr + " " + platform::r_trim(t.TK25NAME()) + land_text(t.AGSLAND()));
-      nummern.push_back(nr);
-      t.skip();
-    }
-  }
+  core::scan_prefix(*core::oDbTk25, core::DBTK25::Order::Nummer, such, [&](core::DBTK25& t) {
+    const std::string nr = t.TK25NR();
+    if (!beginnt_mit(nr, such)) return false;
+    eintraege.push_back(nr + " " + platform::r_trim(t.TK25NAME()) + land_text(t.AGSLAND()));
+    nummern.push_back(nr);
+    return eintraege.size() < kGrenzeBlattNummern;
+  });
   core::services().pointer(core::Pointer::Normal);
   const int n = auswahl(eintraege);
   if (n > 1) berechnen_("BLATTNUMMER", nummern[static_cast<std::size_t>(n - 1)], "");
@@ -94,17 +93,13 @@ void DTAKOORDMASKE::SUCHEBLATTNAMEN() {
   std::vector<std::string> eintraege, nummern;
   const std::string such =
       platform::cp1252_upper(platform::all_trim(platform::from_qstring(edit("BLATTNAME")->text())));
-  core::DBTK25& t = *core::oDbTk25;
-  t.set_order(1);
-  core::oDbLand->set_order(1);
-  if (t.SEEK(std::string_view(such).substr(0, 20))) {
-    while (!t.eof() && eintraege.size() < kGrenze && beginnt_mit(platform::cp1252_upper(t.TK25NAME()), such)) {
-      const std::string nr = t.TK25NR();
-      eintraege.push_back(platform::r_trim(t.TK25NAME()) + " (" + nr + ")" + land_text(t.AGSLAND()));
-      nummern.push_back(nr);
-      t.skip();
-    }
-  }
+  core::scan_prefix(*core::oDbTk25, core::DBTK25::Order::Name, such, [&](core::DBTK25& t) {
+    if (!beginnt_mit(platform::cp1252_upper(t.TK25NAME()), such)) return false;
+    const std::string nr = t.TK25NR();
+    eintraege.push_back(platform::r_trim(t.TK25NAME()) + " (" + nr + ")" + land_text(t.AGSLAND()));
+    nummern.push_back(nr);
+    return eintraege.size() < kGrenze;
+  });
   const int n = auswahl(eintraege);
   if (n > 1) berechnen_("BLATTNUMMER", nummern[static_cast<std::size_t>(n - 1)], "");
 }
@@ -112,24 +107,17 @@ void DTAKOORDMASKE::SUCHEBLATTNAMEN() {
 void DTAKOORDMASKE::SUCHEORTSNAMEN() {
   const std::string such =
       platform::cp1252_upper(platform::all_trim(platform::from_qstring(edit("ORTSNAME")->text())));
-  core::DBLOKAL& t = *core::oDbLokal;
-  t.set_order(1);
-  core::oDbLand->set_order(1);
-  Orte o;
-  if (t.SEEK(std::string_view(such).substr(0, 20)))
-    o = orte_sammeln([&] { return beginnt_mit(platform::cp1252_upper(t.ORT()), such); }, false);
+  const Orte o = orte_sammeln(
+      core::DBLOKAL::Order::Name, such,
+      [&](core::DBLOKAL& t) { return beginnt_mit(platform::cp1252_upper(t.ORT()), such); }, false);
   const std::size_t n = static_cast<std::size_t>(auswahl(o.eintraege));
   if (n > 1) ort_waehlen(o.namen[n - 1], o.breiten[n - 1], o.laengen[n - 1], o.ids[n - 1]);
 }
 
 void DTAKOORDMASKE::SUCHEORTSIDS() {
   const std::string such = platform::all_trim(platform::from_qstring(edit("ORTSID")->text()));
-  core::DBLOKAL& t = *core::oDbLokal;
-  t.set_order(4);
-  core::oDbLand->set_order(1);
-  Orte o;
-  if (t.SEEK(std::string_view(such).substr(0, 8)))
-    o = orte_sammeln([&] { return beginnt_mit(t.AGS(), such); }, true);
+  const Orte o =
+      orte_sammeln(core::DBLOKAL::Order::Ags, such, [&](core::DBLOKAL& t) { return beginnt_mit(t.AGS(), such); }, true);
   const std::size_t n = static_cast<std::size_t>(auswahl(o.eintraege));
   if (n > 1) ort_waehlen(o.namen[n - 1], o.breiten[n - 1], o.laengen[n - 1], o.ids[n - 1]);
 }
@@ -142,9 +130,9 @@ void DTAKOORDMASKE::ort_waehlen(const std::string& cOrt, const std::string& cBre
   const std::string id = platform::all_trim(cId);
   k.cOrtsName = platform::all_trim(cOrt);
   k.cOrtsId = id;
-  k.cKreis = core::KREISAUSID(id.substr(0, 5));
-  k.cRegBez = core::REGBEZAUSID(id.substr(0, 3));
-  k.cBundesland = core::LANDAUSID(id.substr(0, 2));
+  k.cKreis = core::KREISAUSID(id.substr(0, core::kKreisIdWidth));
+  k.cRegBez = core::REGBEZAUSID(id.substr(0, core::kRegBezIdWidth));
+  k.cBundesland = core::LANDAUSID(id.substr(0, core::kLandIdWidth));
 }
 
 }  // namespace bx::mask
