@@ -8,12 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "build_register.h"
+#include "qt_benchmark_main.h"
 #include "core/position/berechnen.h"
 #include "graphics/devices/memory_device.h"
 #include "shell/globals.h"
@@ -30,11 +29,6 @@ using namespace bx::sheetviews;
 
 bool ready() {
   static const bool ok = [] {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "sheetviews_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
     if (!bench::open_build_register()) return false;
     bx::shell::PROFIL.aFarben[3] = QColor(255, 255, 224);
     bx::shell::PROFIL.aFarben[4] = QColor(135, 206, 250);
@@ -58,3 +52,5 @@ BENCHMARK(BM_FullRepaint<GrundkartenDrawing>)->Name("Grundkarten_5025")->Unit(be
 BENCHMARK(BM_FullRepaint<BlattwerkeDrawing>)->Name("Blattwerke_5025")->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BLATTIX_QT_BENCHMARK_MAIN()

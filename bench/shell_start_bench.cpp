@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,19 +14,13 @@
 #include "library/functions/ini_func.h"
 #include "shell/globals.h"
 #include "shell/start/app_start.h"
+#include "qt_benchmark_main.h"
 #include "scratch_register.h"
 #include "source_writer.h"
 
 namespace {
 
-
 void BM_StartToUsableMainWindow(benchmark::State& state) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char name[] = "blattix";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-
   bench::ScratchRegister scratch("blattix-start-bench");
   std::filesystem::create_directories(scratch.root / "home");
   std::vector<bx::tools::SourceTable> tables;
@@ -59,3 +52,5 @@ void BM_StartToUsableMainWindow(benchmark::State& state) {
 BENCHMARK(BM_StartToUsableMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+BLATTIX_QT_BENCHMARK_MAIN()
