@@ -16,6 +16,7 @@
 
 #include "core/maintenance/makedatabase.h"
 #include "core/services.h"
+#include "lists/install.h"
 #include "mask/install.h"
 #include "sheetviews/install.h"
 #include "platform/qt/qtext.h"
@@ -106,6 +107,6 @@ int main(int argc, char** argv) {
   options.command_line = std::move(command_line);
   options.maintenance = [&settings] { return bx::core::MAKEDATABASE(settings); };
   // Each subsystem installs its windows, openers and menu commands: one line per subsystem.
-  options.installers = {bx::mask::install, bx::sheetviews::install};
+  options.installers = {bx::mask::install, bx::sheetviews::install, bx::lists::install};
   return bx::shell::APP_START(options);
 }

@@ -1,0 +1,65 @@
+#include "lists/frame/list_form.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QValidator>
+
+#include "platform/qt/qtext.h"
+
+namespace bx::lists {
+
+namespace {
+
+QFont sans_serif(int points) {
+  QFont f(QStringLiteral("MS Sans Serif"), points);
+  f.setBold(true);
+  return f;
+}
+
+// Turns every letter the user types into a capital, as an upper-case edit does.
+class UpperCase final : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    input = input.toUpper();
+    return Acceptable;
+  }
+};
+
+}  // namespace
+
+LISTFORM::LISTFORM(const ListFormSpec& spec) : spec_(spec) {
+  library::FormSpec form{spec.size_dlu, QFont(platform::to_qstring(spec.dialog_font), 8), {}};
+  for (const ListControl& c : spec.controls) form.controls.push_back(c.spec);
+  controls_ = library::build_form(form_surface(), form);
+  const QFont normal = sans_serif(8);
+  const QFont buttons = sans_serif(10);
+  for (const ListControl& c : spec.controls) {
+    QWidget* w = controls_.by_name(c.spec.name);
+    w->setFont(c.spec.kind == library::ControlKind::PushButton ? buttons : normal);
+    w->setStatusTip(platform::to_qstring(c.description));
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      if (c.upper_case) e->setValidator(new UpperCase(e));
+      if (!c.input_method) e->setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
+  }
+  resize(form_surface().size());
+  setWindowTitle(platform::to_qstring(spec.caption));
+  setStatusTip(platform::to_qstring(spec.caption));
+  POSTINIT();
+}
+
+QLineEdit* LISTFORM::edit(std::string_view name) const { return controls_.get<QLineEdit>(name); }
+QListWidget* LISTFORM::list(std::string_view name) const { return controls_.get<QListWidget>(name); }
+QPushButton* LISTFORM::button(std::string_view name) const { return controls_.get<QPushButton>(name); }
+QCheckBox* LISTFORM::check(std::string_view name) const { return controls_.get<QCheckBox>(name); }
+
+std::string LISTFORM::name_of(const QWidget* control) const {
+  for (const auto& e : controls_.entries())
+    if (e.widget == control) return e.name;
+  return {};
+}
+
+}  // namespace bx::lists

@@ -1,0 +1,54 @@
+#pragma once
+// The form of a list window: a GDATAWINDOW whose controls come from a control table (id, name,
+// kind, caption, place in dialog units, description). Labels, edits, the unit list and the check
+// box get "MS Sans Serif" 8 points bold, the two push buttons 10 points bold; each control's
+// description is its status-bar text and tool tip; the form's caption is the window title.
+
+#include <QSize>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/windows/form_builder.h"
+#include "library/windows/form_windows.h"
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace bx::lists {
+
+struct ListControl {
+  library::ControlSpec spec;
+  std::string description;  // CP1252; empty for labels
+  bool upper_case = false;  // the edit turns typed letters into capitals
+  bool input_method = true;  // false: the input-method editor is switched off
+};
+
+struct ListFormSpec {
+  std::string caption;  // CP1252
+  QSize size_dlu;
+  std::string dialog_font;  // the font of the dialog units ("MS Shell Dlg" or "MS Sans Serif", 8 points)
+  std::vector<ListControl> controls;
+};
+
+class LISTFORM : public library::GDATAWINDOW {
+ public:
+  explicit LISTFORM(const ListFormSpec& spec);
+
+  const ListFormSpec& spec() const { return spec_; }
+  QWidget* control(std::string_view name) const { return controls_.by_name(name); }
+  QLineEdit* edit(std::string_view name) const;
+  QListWidget* list(std::string_view name) const;
+  QPushButton* button(std::string_view name) const;
+  QCheckBox* check(std::string_view name) const;
+  // The control's name (its hyperlabel), empty for a widget that is none of the form's controls.
+  std::string name_of(const QWidget* control) const;
+
+ private:
+  const ListFormSpec& spec_;
+  library::FormControls controls_;
+};
+
+}  // namespace bx::lists

@@ -1,0 +1,72 @@
+#pragma once
+// What the list windows ask of the register: the names of the states, districts and counties,
+// one unit found by the beginning of its name, the label of a unit by its key, and the places and
+// TK25 sheets whose name, number or id begins with a text, whose name contains a text, or that
+// lie in a unit. Every answer is read through the register's named index orders; the servers'
+// orders are left as they were. Texts are CP1252; record values come as the table holds them
+// (names padded with blanks). The place filter of the place table applies to every place search.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bx::lists {
+
+// The administrative unit of a list window.
+enum class Unit { Land, RegBez, Kreis };
+
+// The length of a unit's key: the first 2, 3 or 5 digits of a municipality id.
+std::size_t unit_key_width(Unit unit);
+
+struct UnitRecord {
+  std::string name;  // without trailing blanks
+  std::string ags;   // the unit's key
+};
+
+struct PlaceRecord {
+  std::string ort;     // place name
+  std::string ags;     // municipality id
+  std::string laenge;  // longitude "ggmmss.z"
+  std::string breite;  // latitude "ggmmss.z"
+};
+
+struct SheetRecord {
+  std::string nummer;   // TK25NR, 4 digits
+  std::string name;     // TK25NAME
+  std::string agsland;  // state key
+  std::string agsort;   // municipality id of the sheet's reference place
+};
+
+// The unit names without trailing blanks: the states in key order (only records with a key,
+// and none whose key is in `without_keys`), the districts and counties in name order.
+std::vector<std::string> unit_names(Unit unit, const std::vector<std::string>& without_keys = {});
+// The first unit in name order whose upper-cased name begins with the text (trimmed, upper-cased,
+// cut to the width of the unit's name key).
+std::optional<UnitRecord> find_unit(Unit unit, std::string_view text);
+// The name of the unit whose key is the start of `ags` (its first 2, 3 or 5 characters); empty
+// when the register has no such unit.
+std::string unit_label(Unit unit, std::string_view ags);
+
+// Places in name order whose upper-cased name begins with the text (trimmed, upper-cased; the
+// index is sought with its first 20 characters), at most `cap`.
+std::vector<PlaceRecord> places_by_name(std::string_view text, std::size_t cap);
+// Places in name order whose upper-cased name contains the text (trimmed, upper-cased), at most
+// `cap`: the first one is the first place in name order that contains it.
+std::vector<PlaceRecord> places_containing(std::string_view text, std::size_t cap);
+// Places in id order whose municipality id begins with the text (trimmed), at most `cap`.
+std::vector<PlaceRecord> places_by_id(std::string_view text, std::size_t cap);
+// The places of a unit, by unit key and then name, at most `cap`.
+std::vector<PlaceRecord> places_of_unit(Unit unit, std::string_view key, std::size_t cap);
+
+// Sheets in number order whose number begins with the text (trimmed), at most `cap`.
+std::vector<SheetRecord> sheets_by_number(std::string_view text, std::size_t cap);
+// Sheets in name order whose upper-cased name begins with the text (trimmed, upper-cased; sought
+// with its first 20 characters), at most `cap`.
+std::vector<SheetRecord> sheets_by_name(std::string_view text, std::size_t cap);
+// The sheets of a unit, at most `cap`: of a state by its state key (then name), of a district or
+// county by the municipality id of their reference place.
+std::vector<SheetRecord> sheets_of_unit(Unit unit, std::string_view key, std::size_t cap);
+
+}  // namespace bx::lists

@@ -1,0 +1,42 @@
+#pragma once
+// The six list windows: TK25 sheets and places, each by state, by administrative district and by
+// county.
+
+#include "lists/windows/place_list.h"
+#include "lists/windows/sheet_list.h"
+
+namespace bx::lists {
+
+const ListMember& tk25listeland();
+const ListMember& tk25listeregbez();
+const ListMember& tk25listekreis();
+const ListMember& ortslisteland();
+const ListMember& ortslisteregbez();
+const ListMember& ortslistekreis();
+
+class DTATK25LISTELAND final : public SheetListWindow {
+ public:
+  explicit DTATK25LISTELAND(shell::FrameHost& host) : SheetListWindow(host, tk25listeland()) {}
+};
+class DTATK25LISTEREGBEZ final : public SheetListWindow {
+ public:
+  explicit DTATK25LISTEREGBEZ(shell::FrameHost& host) : SheetListWindow(host, tk25listeregbez()) {}
+};
+class DTATK25LISTEKREIS final : public SheetListWindow {
+ public:
+  explicit DTATK25LISTEKREIS(shell::FrameHost& host) : SheetListWindow(host, tk25listekreis()) {}
+};
+class DTAORTSLISTELAND final : public PlaceListWindow {
+ public:
+  explicit DTAORTSLISTELAND(shell::FrameHost& host) : PlaceListWindow(host, ortslisteland()) {}
+};
+class DTAORTSLISTEREGBEZ final : public PlaceListWindow {
+ public:
+  explicit DTAORTSLISTEREGBEZ(shell::FrameHost& host) : PlaceListWindow(host, ortslisteregbez()) {}
+};
+class DTAORTSLISTEKREIS final : public PlaceListWindow {
+ public:
+  explicit DTAORTSLISTEKREIS(shell::FrameHost& host) : PlaceListWindow(host, ortslistekreis()) {}
+};
+
+}  // namespace bx::lists

@@ -1,0 +1,147 @@
+#include "lists/windows/place_list.h"
+
+#include <QCheckBox>
+#include <cstdio>
+
+#include "core/lookup/lookups.h"
+#include "core/position/berechnen.h"
+#include "core/services.h"
+#include "library/text/fast_string.h"
+#include "platform/text/blanks.h"
+#include "platform/text/cp1252.h"
+#include "shell/busy_flag.h"
+
+namespace bx::lists {
+
+using namespace platform::literals;
+
+namespace {
+
+constexpr std::size_t kNameCap = 400;
+constexpr std::size_t kUnitCap = 2000;
+
+constexpr std::string_view kKeinOrtsnamenteil = "Zum eingegebenen Ortsnamenteil konnte keine Ortschaft gefunden werden!";
+
+// A packed "ggmmss.z" text of the place table written again with 8 characters and 1 decimal.
+std::string gradtext(const std::string& wert) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%08.1f", library::text_value(wert));
+  return buf;
+}
+
+}  // namespace
+
+void PlaceListWindow::WERTEBERECHNEN() {
+  if (_OLETZTESFELD == nullptr) return;
+  // Another computation is still running (behind its chooser, say).
+  if (shell::lBerechnungAktiv) return;
+  const shell::BusyScope busy;
+  const core::Kartenparameter& k = core::KARTENPARAMETER;
+  const std::string alter_ort = k.cOrtsName;
+  const std::string alte_id = k.cOrtsId;
+  const std::string alte_breite = k.cGeoBreitGr;
+  const std::string name = name_of(_OLETZTESFELD);
+  const std::string wert = platform::from_qstring(_OLETZTESFELD->text());
+  QCheckBox& fragment = *check("FRAGMENT");
+
+  // The other windows follow when the place (by name or by id) or the position changed.
+  const auto succeeded = [&](bool by_id) {
+    computation_succeeded((by_id ? k.cOrtsId != alte_id : k.cOrtsName != alter_ort) || k.cGeoBreitGr != alte_breite);
+  };
+  if (name == "ORTSNAME" && fragment.isChecked()) {
+    std::vector<PlaceRecord> hits;
+    {
+      const BusyPointer pointer;
+      hits = places_containing(wert, kNameCap);
+    }
+    if (hits.empty()) {
+      core::services().hint(kKeinOrtsnamenteil);
+      CONTROLSAUS();
+    } else if (!core::BERECHNEN("ORTSNAME", platform::r_trim(hits.front().ort)) || !SUCHEORTSNAMEN(&hits)) {
+      computation_failed();
+    } else {
+      succeeded(false);
+    }
+  } else if (name == "ORTSNAME") {
+    if (core::BERECHNEN("ORTSNAME", wert) && SUCHEORTSNAMEN())
+      succeeded(false);
+    else
+      computation_failed();
+  } else if (name == "ORTSID") {
+    if (core::BERECHNEN("ORTSID", wert) && SUCHEORTSIDS())
+      succeeded(true);
+    else
+      computation_failed();
+  } else if (name == member().unit_edit) {
+    unit_search_done(SUCHEORTSNAMENEINHEIT(), [&] { succeeded(false); });
+  }
+  fragment.setChecked(false);
+  computation_done(name);
+}
+
+std::string PlaceListWindow::labelled(std::string entry, const PlaceRecord& place) const {
+  const std::string unit = unit_label(member().name_label, place.ags);
+  if (!unit.empty()) entry += " [" + unit + "]";
+  return entry;
+}
+
+bool PlaceListWindow::SUCHEORTSNAMEN(const std::vector<PlaceRecord>* fragment_hits) {
+  std::vector<PlaceRecord> places;
+  std::vector<std::string> entries;
+  {
+    const BusyPointer pointer;
+    places = fragment_hits != nullptr ? *fragment_hits : places_by_name(text("ORTSNAME"), kNameCap);
+    for (const PlaceRecord& p : places) entries.push_back(labelled(platform::r_trim(p.ort), p));
+  }
+  // Entry 1 is the place already computed.
+  return offer_places(entries, places, true);
+}
+
+bool PlaceListWindow::SUCHEORTSIDS() {
+  std::vector<PlaceRecord> places;
+  std::vector<std::string> entries;
+  {
+    const BusyPointer pointer;
+    places = places_by_id(text("ORTSID"), kNameCap);
+    for (const PlaceRecord& p : places)
+      entries.push_back(labelled(platform::r_trim(p.ags) + " " + platform::r_trim(p.ort), p));
+  }
+  return offer_places(entries, places, true);
+}
+
+PlaceListWindow::UnitResult PlaceListWindow::SUCHEORTSNAMENEINHEIT() {
+  std::vector<PlaceRecord> places;
+  std::vector<std::string> entries;
+  {
+    const BusyPointer pointer;
+    if (const std::optional<UnitRecord> unit = find_unit(member().unit, text(member().unit_edit))) {
+      // A typed beginning is completed to the unit's name.
+      set_text(unit_edit(), unit->name);
+      places = places_of_unit(member().unit, unit->ags, kUnitCap);
+    }
+    for (const PlaceRecord& p : places) entries.push_back(platform::r_trim(p.ort));
+  }
+  if (places.empty()) return UnitResult::NotFound;
+  return offer_places(entries, places, false) ? UnitResult::Listed : UnitResult::Failed;
+}
+
+bool PlaceListWindow::offer_places(const std::vector<std::string>& entries, const std::vector<PlaceRecord>& places,
+                                   bool preselect) {
+  const int n = offer(entries, preselect);
+  return n == 0 || choose_place(places[static_cast<std::size_t>(n - 1)]);
+}
+
+bool PlaceListWindow::choose_place(const PlaceRecord& place) {
+  // A failed computation leaves the position empty: it gets no place fields.
+  if (!core::BERECHNEN("GEOLANGGR", gradtext(place.laenge), gradtext(place.breite))) return false;
+  core::Kartenparameter& k = core::KARTENPARAMETER;
+  const std::string id = platform::all_trim(place.ags);
+  k.cOrtsName = platform::all_trim(place.ort);
+  k.cOrtsId = id;
+  k.cKreis = core::KREISAUSID(id.substr(0, 5));
+  k.cRegBez = core::REGBEZAUSID(id.substr(0, 3));
+  k.cBundesland = core::LANDAUSID(id.substr(0, 2));
+  return true;
+}
+
+}  // namespace bx::lists
