@@ -81,8 +81,17 @@ class ListWindow : public shell::FormWorkingWindow<LISTFORM> {
   bool is_input(std::string_view name) const;
   // Offers the hits of a search in the chooser. With the first entry preselected (the hit already
   // computed) the chooser shows only when there is a choice, and only a later entry counts. The
-  // number of the entry to compute (1 = first), 0 for none.
-  int offer(const std::vector<std::string>& entries, bool preselect_first);
+  // number of the entry to compute (1 = first), 0 for none. A list that was cut at its limit
+  // says so in a hint.
+  int offer(const std::vector<std::string>& entries, bool preselect_first, bool cut);
+  // Cuts a search's hits (asked for one more than the limit) to the limit; true when there were
+  // more.
+  template <class Hit>
+  static bool limit_hits(std::vector<Hit>& hits, std::size_t limit) {
+    if (hits.size() <= limit) return false;
+    hits.resize(limit);
+    return true;
+  }
   // What the list of a unit found.
   enum class UnitResult { Listed, NotFound, Failed };
   // The end of the unit branch: success, the unit hint, or the failed computation of a choice.
@@ -109,6 +118,9 @@ class ListWindow : public shell::FormWorkingWindow<LISTFORM> {
   QLineEdit* focused_edit_ = nullptr;  // the input edit that has the focus
   std::string focus_text_;             // its trimmed text when it got the focus
 };
+
+// The hint that a chooser shows only the first `limit` hits.
+std::string cut_hint(std::size_t limit);
 
 // Shows the busy pointer for its lifetime, then the normal one.
 class BusyPointer {

@@ -52,7 +52,7 @@ void PlaceListWindow::WERTEBERECHNEN() {
     std::vector<PlaceRecord> hits;
     {
       const BusyPointer pointer;
-      hits = places_containing(wert, kNameCap);
+      hits = places_containing(wert, kNameCap + 1);
     }
     if (hits.empty()) {
       core::services().hint(kKeinOrtsnamenteil);
@@ -88,46 +88,52 @@ std::string PlaceListWindow::labelled(std::string entry, const PlaceRecord& plac
 bool PlaceListWindow::SUCHEORTSNAMEN(const std::vector<PlaceRecord>* fragment_hits) {
   std::vector<PlaceRecord> places;
   std::vector<std::string> entries;
+  bool cut = false;
   {
     const BusyPointer pointer;
-    places = fragment_hits != nullptr ? *fragment_hits : places_by_name(text("ORTSNAME"), kNameCap);
+    places = fragment_hits != nullptr ? *fragment_hits : places_by_name(text("ORTSNAME"), kNameCap + 1);
+    cut = limit_hits(places, kNameCap);
     for (const PlaceRecord& p : places) entries.push_back(labelled(platform::r_trim(p.ort), p));
   }
   // Entry 1 is the place already computed.
-  return offer_places(entries, places, true);
+  return offer_places(entries, places, true, cut);
 }
 
 bool PlaceListWindow::SUCHEORTSIDS() {
   std::vector<PlaceRecord> places;
   std::vector<std::string> entries;
+  bool cut = false;
   {
     const BusyPointer pointer;
-    places = places_by_id(text("ORTSID"), kNameCap);
+    places = places_by_id(text("ORTSID"), kNameCap + 1);
+    cut = limit_hits(places, kNameCap);
     for (const PlaceRecord& p : places)
       entries.push_back(labelled(platform::r_trim(p.ags) + " " + platform::r_trim(p.ort), p));
   }
-  return offer_places(entries, places, true);
+  return offer_places(entries, places, true, cut);
 }
 
 PlaceListWindow::UnitResult PlaceListWindow::SUCHEORTSNAMENEINHEIT() {
   std::vector<PlaceRecord> places;
   std::vector<std::string> entries;
+  bool cut = false;
   {
     const BusyPointer pointer;
     if (const std::optional<UnitRecord> unit = find_unit(member().unit, text(member().unit_edit))) {
       // A typed beginning is completed to the unit's name.
       set_text(unit_edit(), unit->name);
-      places = places_of_unit(member().unit, unit->ags, kUnitCap);
+      places = places_of_unit(member().unit, unit->ags, kUnitCap + 1);
+      cut = limit_hits(places, kUnitCap);
     }
     for (const PlaceRecord& p : places) entries.push_back(platform::r_trim(p.ort));
   }
   if (places.empty()) return UnitResult::NotFound;
-  return offer_places(entries, places, false) ? UnitResult::Listed : UnitResult::Failed;
+  return offer_places(entries, places, false, cut) ? UnitResult::Listed : UnitResult::Failed;
 }
 
 bool PlaceListWindow::offer_places(const std::vector<std::string>& entries, const std::vector<PlaceRecord>& places,
-                                   bool preselect) {
-  const int n = offer(entries, preselect);
+                                   bool preselect, bool cut) {
+  const int n = offer(entries, preselect, cut);
   return n == 0 || choose_place(places[static_cast<std::size_t>(n - 1)]);
 }
 

@@ -26,7 +26,8 @@ class SheetListWindow : public ListWindow {
 
  private:
   // Offers the sheets; a chosen one is computed by its number (true unless that fails).
-  bool offer_sheets(const std::vector<std::string>& entries, const std::vector<SheetRecord>& sheets, bool preselect);
+  bool offer_sheets(const std::vector<std::string>& entries, const std::vector<SheetRecord>& sheets, bool preselect,
+                    bool cut);
   std::string labelled(std::string entry, Unit unit, const SheetRecord& sheet) const;
 };
 

@@ -1,0 +1,262 @@
+// The frame of the list windows: registration and placement, the unit lists, the window ready to
+// list the current unit, the edit cycle (highlight, button, Return, length of the id and the
+// sheet number), the unit list following the unit edit, colours and the window controls.
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "core/position/berechnen.h"
+#include "core/position/kartenparameter.h"
+#include "library/functions/ini_func.h"
+#include "list_fixture.h"
+#include "shell/busy_flag.h"
+#include "platform/text/cp1252.h"
+#include "shell/globals.h"
+
+namespace bx::lists {
+namespace {
+
+using test::ListTest;
+using namespace platform::literals;
+
+QStringList entries(const QListWidget& list) {
+  QStringList out;
+  for (int i = 0; i < list.count(); ++i) out.push_back(list.item(i)->text());
+  return out;
+}
+
+QBrush brush(const QWidget& w) { return w.palette().brush(QPalette::Base); }
+const QBrush& pinsel(int n) { return shell::PROFIL.aFarbPinsel[static_cast<std::size_t>(n - 1)]; }
+
+class ListFrameTest : public ListTest {};
+
+TEST_F(ListFrameTest, EachWindowRegistersTicksItsItemAndSavesItsPlacementOnClosing) {
+  struct Case {
+    std::function<ListWindow&(ListFrameTest&)> open;
+    std::string kind, item, section, topic;
+  };
+  const Case cases[] = {
+      {[](ListFrameTest& t) -> ListWindow& { return t.open<DTATK25LISTELAND>(); }, "TK25LISTELAND", "MENUE1_3_2",
+       "Tk25ListeLand", "a_tk25listeland"},
+      {[](ListFrameTest& t) -> ListWindow& { return t.open<DTATK25LISTEREGBEZ>(); }, "TK25LISTEREGBEZ", "MENUE1_3_7",
+       "Tk25ListeRegBez", "a_tk25listeregbez"},
+      {[](ListFrameTest& t) -> ListWindow& { return t.open<DTATK25LISTEKREIS>(); }, "TK25LISTEKREIS", "MENUE1_3_8",
+       "Tk25ListeKreis", "a_tk25listekreis"},
+      {[](ListFrameTest& t) -> ListWindow& { return t.open<DTAORTSLISTELAND>(); }, "ORTSLISTELAND", "MENUE1_3_3",
+       "OrtsListeLand", "a_ortslisteland"},
+      {[](ListFrameTest& t) -> ListWindow& { return t.open<DTAORTSLISTEREGBEZ>(); }, "ORTSLISTEREGBEZ", "MENUE1_3_4",
+       "OrtsListeRegBez", "a_ortslisteregbez"},
+      {[](ListFrameTest& t) -> ListWindow& { return t.open<DTAORTSLISTEKREIS>(); }, "ORTSLISTEKREIS", "MENUE1_3_5",
+       "OrtsListeKreis", "a_ortslistekreis"},
+  };
+  for (const Case& c : cases) {
+    host_.children.calls.clear();
+    ListWindow& w = c.open(*this);
+    EXPECT_EQ(host_.children.calls, (std::vector<std::string>{"register " + c.kind + " 1", "tick " + c.item}));
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint) << c.kind;
+    w.HILFEANZEIGEN();
+    EXPECT_EQ(host_.help.back(), c.topic);
+    w.move(120, 80);
+    ASSERT_TRUE(w.close());
+    const std::vector<std::string> last(host_.children.calls.end() - 2, host_.children.calls.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"untick " + c.item, "remove " + c.kind}));
+    EXPECT_FALSE(library::GETINISTRING(c.section, "Ansicht", host_.ini).empty()) << c.kind;
+  }
+}
+
+TEST_F(ListFrameTest, UnitListsHoldTheirUnitsSorted) {
+  EXPECT_EQ(entries(*open<DTATK25LISTELAND>().list("BUNDESLANDLISTE")),
+            (QStringList{"Hessen", QString::fromUtf8("Thüringen")}))
+      << "the sheet list leaves out Hamburg, Bremen and Berlin, and the record without a key";
+  EXPECT_EQ(entries(*open<DTAORTSLISTELAND>().list("BUNDESLANDLISTE")),
+            (QStringList{"Berlin", "Bremen", "Hamburg", "Hessen", QString::fromUtf8("Thüringen")}));
+  const QStringList counties{"Berlin", "Erfurt", "Gotha", "Hersfeld-Rotenburg", "Kassel", "Kassel, Stadt"};
+  EXPECT_EQ(entries(*open<DTAORTSLISTEKREIS>().list("KREISLISTE")), counties);
+  EXPECT_EQ(entries(*open<DTATK25LISTEKREIS>().list("KREISLISTE")), counties);
+  const QStringList districts{"Darmstadt", QString::fromUtf8("Gießen"), "Kassel"};
+  EXPECT_EQ(entries(*open<DTAORTSLISTEREGBEZ>().list("REGBEZLISTE")), districts);
+  EXPECT_EQ(entries(*open<DTATK25LISTEREGBEZ>().list("REGBEZLISTE")), districts);
+}
+
+TEST_F(ListFrameTest, OpenedOnAPositionTheWindowShowsItAndIsReadyToListItsUnit) {
+  position("ORTSNAME", "Erfurt");
+  DTAORTSLISTELAND& w = open<DTAORTSLISTELAND>();
+  EXPECT_EQ(text(w, "BUNDESLAND"), "Thüringen");
+  EXPECT_EQ(text(w, "ORTSNAME"), "Erfurt");
+  EXPECT_EQ(text(w, "ORTSID"), "16051000");
+  EXPECT_EQ(text(w, "KREIS"), "Erfurt");
+  EXPECT_EQ(text(w, "TK25"), core::KARTENPARAMETER.cBlattNummer1 + " " + core::KARTENPARAMETER.cBlattName1);
+  EXPECT_EQ(w.current_unit_entry(), std::string("Thüringen"_cp));
+  EXPECT_EQ(w._OLETZTESFELD, w.edit("BUNDESLAND"));
+  EXPECT_TRUE(w.edit("BUNDESLAND")->hasFocus());
+  EXPECT_EQ(brush(*w.edit("BUNDESLAND")), pinsel(3));
+  EXPECT_TRUE(w.button("WERTEBERECHNEN")->isEnabled());
+
+  // Return lists the places of the state, none preselected.
+  press_return(w, "BUNDESLAND");
+  EXPECT_EQ(shown_, (std::vector<std::string>{"Bad Tabarz", "Erfurt", "Gotha", "Nirgendwo"}));
+  EXPECT_FALSE(preselected_);
+}
+
+TEST_F(ListFrameTest, WhoIsReadyToListTheUnitAtOpening) {
+  struct Case {
+    const char* what;
+    std::function<void(ListFrameTest&)> before;
+    std::function<ListWindow&(ListFrameTest&)> open;
+    bool ready;
+    std::string unit;  // the unit edit's text (UTF-8)
+  };
+  const auto erfurt = [](ListFrameTest& t) { t.position("ORTSNAME", "Erfurt"); };
+  const auto berlin = [](ListFrameTest& t) { t.position("ORTSNAME", "Berlin"); };
+  const auto failed = [](ListFrameTest& t) {
+    t.position("ORTSNAME", "Erfurt");
+    EXPECT_FALSE(core::BERECHNEN("ORTSNAME", "Atlantis"));
+  };
+  const Case cases[] = {
+      {"place list, position in Thuringia", erfurt, [](ListFrameTest& t) -> ListWindow& { return t.open<DTAORTSLISTEKREIS>(); },
+       true, "Erfurt"},
+      {"place list after a failed computation", failed,
+       [](ListFrameTest& t) -> ListWindow& { return t.open<DTAORTSLISTELAND>(); }, false, ""},
+      {"sheet list after a failed computation", failed,
+       [](ListFrameTest& t) -> ListWindow& { return t.open<DTATK25LISTELAND>(); }, false, ""},
+      {"district list, state without districts", erfurt,
+       [](ListFrameTest& t) -> ListWindow& { return t.open<DTAORTSLISTEREGBEZ>(); }, false, "nicht vorhanden"},
+      {"sheet list by district, state without districts", erfurt,
+       [](ListFrameTest& t) -> ListWindow& { return t.open<DTATK25LISTEREGBEZ>(); }, false, "nicht vorhanden"},
+      {"sheet list by state, a state it leaves out", berlin,
+       [](ListFrameTest& t) -> ListWindow& { return t.open<DTATK25LISTELAND>(); }, false, "Berlin"},
+  };
+  for (const Case& c : cases) {
+    core::LOESCHEN();
+    c.before(*this);
+    ui_.hints.clear();
+    ListWindow& w = c.open(*this);
+    EXPECT_EQ(w._OLETZTESFELD != nullptr, c.ready) << c.what;
+    EXPECT_EQ(text(w, w.member().unit_edit), c.unit) << c.what;
+    if (!c.ready) {
+      EXPECT_TRUE(w.current_unit_entry().empty()) << c.what;
+      // Without a recorded field Return and the button do nothing.
+      const int before = choosers_;
+      press_return(w, w.member().unit_edit);
+      w.button("WERTEBERECHNEN")->click();
+      EXPECT_EQ(choosers_, before) << c.what;
+      EXPECT_TRUE(ui_.hints.empty()) << c.what;
+    }
+    w.close();
+  }
+}
+
+TEST_F(ListFrameTest, AfterARefreshReturnWaitsForAChangeInThePlaceListsOnly) {
+  position("ORTSNAME", "Gotha");
+  DTAORTSLISTEKREIS& places = open<DTAORTSLISTEKREIS>();
+  places.AKTUALISIEREN();
+  EXPECT_FALSE(places.button("WERTEBERECHNEN")->isEnabled());
+  EXPECT_TRUE(places._CLETZTEAENDERUNG.empty());
+  for (QLineEdit* e : places._AEINGABE) EXPECT_EQ(brush(*e), pinsel(1)) << "no field highlighted";
+  press_return(places, "KREIS");
+  EXPECT_EQ(choosers_, 0);
+
+  DTATK25LISTEKREIS& sheets = open<DTATK25LISTEKREIS>();
+  sheets.AKTUALISIEREN();
+  EXPECT_TRUE(sheets.button("WERTEBERECHNEN")->isEnabled());
+  press_return(sheets, "KREIS");
+  EXPECT_EQ(choosers_, 1) << "the sheet list computes the recorded county again";
+  EXPECT_EQ(shown_, (std::vector<std::string>{"Bad Tabarz (5123)", " (5099)", "Gotha (5024)"}));
+}
+
+TEST_F(ListFrameTest, TypingHighlightsTheFieldEnablesTheButtonAndIsRecordedWhenLeft) {
+  position("ORTSNAME", "Gotha");
+  DTAORTSLISTELAND& w = open<DTAORTSLISTELAND>();
+  w.AKTUALISIEREN();
+  type(w, "ORTSNAME", "Erf");
+  EXPECT_EQ(w._CLETZTEAENDERUNG, "ORTSNAME");
+  EXPECT_EQ(brush(*w.edit("ORTSNAME")), pinsel(3));
+  EXPECT_EQ(brush(*w.edit("BUNDESLAND")), pinsel(1));
+  EXPECT_TRUE(w.button("WERTEBERECHNEN")->isEnabled());
+  // Changed and changed back before leaving: the field recorded before stays.
+  type(w, "ORTSID", "1");
+  type(w, "ORTSID", "16067029");
+  w.edit("BUNDESLAND")->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(w._OLETZTESFELD, w.edit("ORTSNAME"));
+}
+
+TEST_F(ListFrameTest, AFullIdOrSheetNumberRefusesAnotherCharacterAtTheEndAndReplacesInside) {
+  DTAORTSLISTELAND& places = open<DTAORTSLISTELAND>();
+  DTATK25LISTELAND& sheets = open<DTATK25LISTELAND>();
+  struct Case {
+    QLineEdit* edit;
+    std::string start;
+    int caret;
+    std::string typed;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {places.edit("ORTSID"), "16051000", 8, "9", "16051000"},
+      {places.edit("ORTSID"), "16051000", 2, "9", "16951000"},
+      {places.edit("ORTSID"), "16051000", 0, "77", "77051000"},
+      {places.edit("ORTSID"), "1605", 4, "1000x", "16051000"},
+      {sheets.edit("BLATTNUMMER"), "5025", 4, "1", "5025"},
+      {sheets.edit("BLATTNUMMER"), "5025", 1, "9", "5925"},
+      {places.edit("ORTSNAME"), "Frankfurt am Main", 17, " West", "Frankfurt am Main West"},
+  };
+  for (const Case& c : cases) {
+    c.edit->setText(QString::fromStdString(c.start));
+    type_at(*c.edit, c.caret, c.typed);
+    EXPECT_EQ(c.edit->text().toStdString(), c.expected) << c.start << " + " << c.typed << " at " << c.caret;
+  }
+  places.edit("ORTSID")->setText("");
+  type_at(*places.edit("ORTSID"), 0, "ab12");
+  EXPECT_EQ(text(places, "ORTSID"), "AB12") << "the id edit writes capitals";
+}
+
+TEST_F(ListFrameTest, TheUnitListFollowsTheUnitEditAndAChoiceFillsTheEdit) {
+  DTAORTSLISTEKREIS& w = open<DTAORTSLISTEKREIS>();
+  QListWidget& list = *w.list("KREISLISTE");
+  type(w, "KREIS", "Hersfeld-Rotenburg");
+  EXPECT_EQ(w.current_unit_entry(), "Hersfeld-Rotenburg");
+  type(w, "KREIS", "kassel");
+  EXPECT_EQ(w.current_unit_entry(), "Kassel") << "a whole name selects its entry in any case";
+  type(w, "KREIS", "Kassel,");
+  EXPECT_EQ(w.current_unit_entry(), "Kassel, Stadt") << "a beginning selects the first entry that begins with it";
+  type(w, "KREIS", "Atlantis");
+  EXPECT_EQ(w.current_unit_entry(), "");
+  EXPECT_EQ(text(w, "KREIS"), "Atlantis") << "the list does not write back into the edit it follows";
+
+  list.setFocus();
+  list.setCurrentRow(1);  // "Erfurt", as a click makes it current
+  EXPECT_EQ(text(w, "KREIS"), "Erfurt");
+  EXPECT_TRUE(w.edit("KREIS")->hasFocus());
+  EXPECT_EQ(brush(*w.edit("KREIS")), pinsel(3));
+  // A double click computes the county it wrote.
+  emit list.itemDoubleClicked(list.item(1));
+  EXPECT_EQ(w._OLETZTESFELD, w.edit("KREIS"));
+  EXPECT_EQ(shown_, (std::vector<std::string>{"Erfurt"}));
+}
+
+TEST_F(ListFrameTest, AColourChangeRecoloursEveryGroupAndKeepsTheHighlight) {
+  DTAORTSLISTELAND& w = open<DTAORTSLISTELAND>();
+  type(w, "ORTSNAME", "Erf");
+  for (std::size_t i = 0; i < 5; ++i) shell::PROFIL.aFarbPinsel[i] = QBrush(QColor(10 + static_cast<int>(i), 20, 30));
+  w.FARBENNEU();
+  for (QWidget* c : w._ANEUTRAL) EXPECT_EQ(brush(*c), pinsel(4)) << c->objectName().toStdString();
+  EXPECT_EQ(brush(*w.edit("ORTSID")), pinsel(1));
+  EXPECT_EQ(brush(*w.edit("BUNDESLAND")), pinsel(1));
+  for (QLineEdit* e : w._AAUSGABE) EXPECT_EQ(brush(*e), pinsel(2)) << e->objectName().toStdString();
+  EXPECT_EQ(brush(*w.edit("ORTSNAME")), pinsel(3));
+}
+
+TEST_F(ListFrameTest, ToolTipsAndStatusTextsAreTheDescriptions) {
+  DTAORTSLISTEREGBEZ& w = open<DTAORTSLISTEREGBEZ>();
+  EXPECT_EQ(w.check("FRAGMENT")->toolTip(), QStringLiteral("'String in String'-Suche der Ortsnamen aktivieren "));
+  shell::PROFIL.lTooltip = false;
+  w.TOOLTIPNEU();
+  EXPECT_TRUE(w.check("FRAGMENT")->toolTip().isEmpty());
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(w.edit("ORTSID"), &enter);
+  EXPECT_EQ(host_.status.back(), "Gemeinde-ID [LLRKKGGG] (Land, Reg.-Bez., Kreis, Gemeinde)");
+}
+
+}  // namespace
+}  // namespace bx::lists
