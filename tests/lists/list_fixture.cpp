@@ -46,7 +46,7 @@ void write_list_register(const std::filesystem::path& d) {
                          {"04", "Bremen", "GeoInfo Bremen", "GeoInfo", "", "", "", ""},
                          {"  ", "Deutschland", "BKG", "BKG", "", "", "", ""}});
   // Erfurt-Nord is a place part (type 6): the main-place filter hides it. Nirgendwo has no
-  // coordinates the register can compute.
+  // coordinates the register can compute; " Xanten" a name it cannot find.
   write_scrambled_table(d / "ORT.DBF",
                         {{"ORT", 'C', 40}, {"AGS", 'C', 8}, {"LAENGE_B", 'C', 8}, {"BREITE_B", 'C', 8},
                          {"PLZZUS", 'C', 10}, {"TYP", 'N', 1}},
@@ -54,11 +54,12 @@ void write_list_register(const std::filesystem::path& d) {
                          {"Erfurt-Nord", "16051001", "110200.0", "510100.0", "", "6"},
                          {"Gotha", "16067029", "094205.5", "505650.0", "99867", "2"},
                          {"Bad Tabarz", "16067006", "093530.0", "505240.0", "99891", "3"},
-                         {"Nirgendwo", "16067099", "000000.0", "000000.0", "", "3"},
+                         {"Nirgendwo", "16067099", "300000.0", "500000.0", "", "3"},
                          {"Wildeck", "06632020", "100159.9", "505704.8", "36208", "3"},
                          {"Bebra", "06632002", "095500.0", "505800.0", "36179", "3"},
                          {"Kassel", "06611000", "092945.0", "511900.0", "34117", "1"},
-                         {"Berlin", "11000000", "132418.0", "523100.0", "10115", "1"}});
+                         {"Berlin", "11000000", "132418.0", "523100.0", "10115", "1"},
+                         {" Xanten", "11000099", "132000.0", "523000.0", "", "3"}});
   write_scrambled_table(d / "TKKL.DBF", {{"TKKLNR", 'C', 6}, {"TKKLNAME", 'C', 30}, {"TKKLTYP", 'C', 2}},
                         {{"L5124", "Gotha", "L "}, {"C5122", "Gotha", "C "}, {"CC5518", "Fulda", "CC"}});
   write_scrambled_table(d / "KREIS.DBF", {{"KREIS", 'C', 40}, {"AGS", 'C', 5}, {"KFZ", 'C', 3}},
@@ -130,6 +131,11 @@ void ListTest::position(std::string_view name, std::string_view value) {
 
 void ListTest::type(lists::ListWindow& w, std::string_view edit, std::string_view utf8) {
   QLineEdit& e = *w.edit(edit);
+  // The user types into the active window (a window whose controls were switched off is shown
+  // anew).
+  w.activateWindow();
+  QApplication::setActiveWindow(&w);
+  QApplication::processEvents();
   e.setFocus();
   QApplication::processEvents();
   e.selectAll();
