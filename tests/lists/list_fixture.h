@@ -24,6 +24,25 @@
 
 namespace bx::test {
 
+// The main window's registry as the list windows see it: the calls of a FakeChildHost, and the
+// refresh of the other windows handed on to the test.
+class ListChildHost final : public shell::ChildHost {
+ public:
+  void REGISTERCHILD(shell::ChildWindow& window, const std::string& kind, int reopen) override {
+    record.REGISTERCHILD(window, kind, reopen);
+  }
+  void REMOVECHILD(shell::ChildWindow& window) override { record.REMOVECHILD(window); }
+  void tick_menu_item(const library::Symbol& item, bool checked) override { record.tick_menu_item(item, checked); }
+  void ALLEAKTUALISIEREN(const shell::ChildWindow* except) override {
+    record.ALLEAKTUALISIEREN(except);
+    if (on_refresh) on_refresh();
+  }
+
+  FakeChildHost record;
+  std::vector<std::string>& calls = record.calls;
+  std::function<void()> on_refresh;
+};
+
 class FakeListFrameHost final : public shell::FrameHost {
  public:
   shell::ChildHost& child_host() override { return children; }
@@ -31,7 +50,7 @@ class FakeListFrameHost final : public shell::FrameHost {
   void status_text(std::string_view text) override { status.emplace_back(text); }
   void show_help(std::string_view topic) override { help.emplace_back(topic); }
 
-  FakeChildHost children;
+  ListChildHost children;
   std::string ini;
   std::vector<std::string> status;
   std::vector<std::string> help;

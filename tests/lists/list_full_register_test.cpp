@@ -1,0 +1,122 @@
+// The list windows on the whole register built from the public sources: the counties of Hessen's
+// district Kassel, a place found by a fragment of its name, a sheet chosen in the TK25 list by
+// county that the coordinate mask then shows, and lists cut at their limits.
+
+#include <QCheckBox>
+#include <QListWidget>
+
+#include "core/position/berechnen.h"
+#include "core/position/kartenparameter.h"
+#include "list_fixture.h"
+#include "mask/koordmaske/dtakoordmaske.h"
+#include "mask/koordmaske/mask_host.h"
+#include "platform/qt/qtext.h"
+
+namespace bx::lists {
+namespace {
+
+using core::KARTENPARAMETER;
+using test::FullListTest;
+
+// The coordinate mask's host in these tests: nothing but what the mask needs to show a position.
+class QuietMaskHost final : public mask::MaskHost {
+ public:
+  void set_mask(mask::DTAKOORDMASKE*) override {}
+  const mask::MaskSettings& settings() const override { return settings_; }
+  int nOrtsFilter() const override { return 1; }
+  void ORTSFILTER(int) override {}
+  void ALLEAKTUALISIEREN() override {}
+  void hide_messages() override {}
+  void show_help(std::string_view) override {}
+  QRect mask_area() const override { return {0, 0, 900, 480}; }
+  std::string user_ini() const override { return ini; }
+  void error(std::string_view) override {}
+  void OEFWEITERETK25() override {}
+
+  mask::MaskSettings settings_;
+  std::string ini;
+};
+
+class ListFullRegister : public FullListTest {
+ protected:
+  void compute(ListWindow& w, std::string_view edit, std::string_view utf8) {
+    type(w, edit, utf8);
+    press_return(w, edit);
+  }
+};
+
+TEST_F(ListFullRegister, TheCountiesOfTheDistrictKasselAndItsPlaces) {
+  DTAORTSLISTEKREIS& counties = open<DTAORTSLISTEKREIS>();
+  EXPECT_FALSE(counties.list("KREISLISTE")->findItems("Hersfeld-Rotenburg", Qt::MatchExactly).isEmpty());
+  const auto kassel = find_unit(Unit::RegBez, "Kassel");
+  const auto hersfeld = find_unit(Unit::Kreis, "Hersfeld-Rotenburg");
+  ASSERT_TRUE(kassel && hersfeld);
+  EXPECT_EQ(hersfeld->ags.substr(0, 3), kassel->ags) << "Hersfeld-Rotenburg lies in the district Kassel";
+  EXPECT_EQ(unit_label(Unit::Land, hersfeld->ags), "Hessen");
+
+  // The district's place list holds Wildeck, the county's too.
+  DTAORTSLISTEREGBEZ& district = open<DTAORTSLISTEREGBEZ>();
+  compute(district, "REGBEZ", "Kassel");
+  EXPECT_NE(std::find(shown_.begin(), shown_.end(), "Wildeck"), shown_.end());
+  compute(counties, "KREIS", "Hersfeld-Rot");
+  EXPECT_NE(std::find(shown_.begin(), shown_.end(), "Wildeck"), shown_.end());
+}
+
+TEST_F(ListFullRegister, TheFragmentIldecFindsWildeck) {
+  DTAORTSLISTELAND& w = open<DTAORTSLISTELAND>();
+  w.check("FRAGMENT")->setChecked(true);
+  answer(1);
+  compute(w, "ORTSNAME", "ildec");
+  EXPECT_EQ(KARTENPARAMETER.cOrtsName, "Wildeck");
+  EXPECT_EQ(KARTENPARAMETER.cOrtsId.substr(0, 5), "06632");
+  EXPECT_EQ(text(w, "ORTSNAME"), "Wildeck");
+  EXPECT_EQ(text(w, "BUNDESLAND"), "Hessen");
+  EXPECT_EQ(text(w, "KREIS"), "Hersfeld-Rotenburg");
+  EXPECT_FALSE(w.check("FRAGMENT")->isChecked());
+}
+
+TEST_F(ListFullRegister, ASheetChosenInTheListByCountyBecomesTheMasksPosition) {
+  QuietMaskHost mask_host;
+  mask_host.ini = dir_.folder() + "mask.ini";
+  QWidget top;
+  mask::DTAKOORDMASKE koordmaske(&top, mask_host,
+                                 [](auto a, auto b, auto c) { return core::BERECHNEN(a, b, c); });
+  // The main window refreshes the mask when a list changed the position.
+  host_.children.on_refresh = [&] { koordmaske.AKTUALISIEREN(); };
+
+  DTATK25LISTEKREIS& w = open<DTATK25LISTEKREIS>();
+  answer(2);
+  compute(w, "KREIS", "Hersfeld-Rotenburg");
+  ASSERT_GE(shown_.size(), 2u);
+  EXPECT_FALSE(preselected_);
+  const std::string chosen = shown_[1];
+  const std::string nummer = chosen.substr(chosen.rfind('(') + 1, 4);
+  EXPECT_EQ(KARTENPARAMETER.cBlattNummer1, nummer);
+  EXPECT_EQ(KARTENPARAMETER.cBlattName1 + " (" + nummer + ")", chosen);
+  EXPECT_EQ(platform::from_qstring(koordmaske.edit("BLATTNUMMER")->text()), nummer);
+  EXPECT_EQ(text(w, "BLATTNUMMER"), nummer);
+  EXPECT_EQ(text(w, "BUNDESLAND"), "Hessen");
+}
+
+TEST_F(ListFullRegister, ListsCutAtTheirLimitSaySo) {
+  DTAORTSLISTELAND& w = open<DTAORTSLISTELAND>();
+  w.check("FRAGMENT")->setChecked(true);
+  answer(0);
+  compute(w, "ORTSNAME", "en");
+  EXPECT_EQ(shown_.size(), 400u);
+  EXPECT_EQ(ui_.hints.back(), cut_hint(400));
+
+  ui_.hints.clear();
+  compute(w, "BUNDESLAND", "Bayern");
+  EXPECT_EQ(shown_.size(), 2000u);
+  EXPECT_EQ(ui_.hints, (std::vector<std::string>{cut_hint(2000)}));
+
+  // A list within its limit gives no such hint.
+  ui_.hints.clear();
+  compute(w, "BUNDESLAND", "Bremen");
+  EXPECT_LT(shown_.size(), 2000u);
+  EXPECT_TRUE(ui_.hints.empty());
+}
+
+}  // namespace
+}  // namespace bx::lists
