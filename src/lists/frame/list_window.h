@@ -22,6 +22,18 @@ class QKeyEvent;
 
 namespace bx::lists {
 
+// The hint that a chooser shows only the first `limit` hits.
+std::string cut_hint(std::size_t limit);
+
+// Shows the busy pointer for its lifetime, then the normal one.
+class BusyPointer {
+ public:
+  BusyPointer();
+  ~BusyPointer();
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
 class ListWindow : public shell::FormWorkingWindow<LISTFORM> {
  public:
   const ListMember& member() const { return member_; }
@@ -84,13 +96,32 @@ class ListWindow : public shell::FormWorkingWindow<LISTFORM> {
   // number of the entry to compute (1 = first), 0 for none. A list that was cut at its limit
   // says so in a hint.
   int offer(const std::vector<std::string>& entries, bool preselect_first, bool cut);
-  // Cuts a search's hits (asked for one more than the limit) to the limit; true when there were
-  // more.
+  // The hits of one search with their chooser entries, cut to the chooser's limit.
   template <class Hit>
-  static bool limit_hits(std::vector<Hit>& hits, std::size_t limit) {
-    if (hits.size() <= limit) return false;
-    hits.resize(limit);
-    return true;
+  struct HitList {
+    std::vector<Hit> hits;
+    std::vector<std::string> entries;
+    bool cut = false;  // the search found more than the limit
+  };
+  // Runs search(n) under the busy pointer with n one more than the limit, cuts the hits to the
+  // limit and makes each one's entry.
+  template <class Hit, class Search, class Entry>
+  static HitList<Hit> gather(std::size_t limit, Search search, Entry entry) {
+    const BusyPointer pointer;
+    HitList<Hit> list;
+    list.hits = search(limit + 1);
+    if (list.hits.size() > limit) {
+      list.hits.resize(limit);
+      list.cut = true;
+    }
+    for (const Hit& h : list.hits) list.entries.push_back(entry(h));
+    return list;
+  }
+  // offer() for a hit list: the hit to compute, none when nothing is to be computed.
+  template <class Hit>
+  const Hit* offer(const HitList<Hit>& list, bool preselect_first) {
+    const int n = offer(list.entries, preselect_first, list.cut);
+    return n == 0 ? nullptr : &list.hits[static_cast<std::size_t>(n - 1)];
   }
   // What the list of a unit found.
   enum class UnitResult { Listed, NotFound, Failed };
@@ -117,18 +148,6 @@ class ListWindow : public shell::FormWorkingWindow<LISTFORM> {
   bool controls_on_ = true;
   QLineEdit* focused_edit_ = nullptr;  // the input edit that has the focus
   std::string focus_text_;             // its trimmed text when it got the focus
-};
-
-// The hint that a chooser shows only the first `limit` hits.
-std::string cut_hint(std::size_t limit);
-
-// Shows the busy pointer for its lifetime, then the normal one.
-class BusyPointer {
- public:
-  BusyPointer();
-  ~BusyPointer();
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
 }  // namespace bx::lists

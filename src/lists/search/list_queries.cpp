@@ -51,35 +51,30 @@ void scan(core::DbServer& server, std::size_t cap, std::size_t& taken, Fits fits
 PlaceRecord place_of(const core::DBLOKAL& t) { return {t.ORT(), t.AGS(), t.LAENGE(), t.BREITE()}; }
 SheetRecord sheet_of(const core::DBTK25& t) { return {t.TK25NR(), t.TK25NAME(), t.AGSLAND(), t.AGSORT()}; }
 
-// Places from the seek of `key` on while fits() holds.
-template <class Fits>
-std::vector<PlaceRecord> places_from(std::string_view stem, std::string_view key, std::size_t cap, Fits fits) {
-  std::vector<PlaceRecord> out;
-  if (!core::oDbLokal) return out;
-  core::DBLOKAL& t = *core::oDbLokal;
-  const OrderScope order(t, core::RegisterTable::Lokal, stem);
-  if (!t.SEEK(key)) return out;
+// The records of a server from the seek of `key` in the index `stem` on, while fits() holds.
+template <class Server, class Record, class Fits>
+std::vector<Record> records_from(Server* server, std::string_view stem, std::string_view key, std::size_t cap,
+                                 Record (*record_of)(const Server&), Fits fits) {
+  std::vector<Record> out;
+  if (server == nullptr) return out;
+  const OrderScope order(*server, Server::kTable, stem);
+  if (!server->SEEK(key)) return out;
   std::size_t taken = 0;
-  scan(t, cap, taken, [&] { return fits(t); }, [&] {
-    out.push_back(place_of(t));
+  scan(*server, cap, taken, [&] { return fits(*server); }, [&] {
+    out.push_back(record_of(*server));
     return true;
   });
   return out;
 }
 
 template <class Fits>
+std::vector<PlaceRecord> places_from(std::string_view stem, std::string_view key, std::size_t cap, Fits fits) {
+  return records_from(core::oDbLokal.get(), stem, key, cap, place_of, fits);
+}
+
+template <class Fits>
 std::vector<SheetRecord> sheets_from(std::string_view stem, std::string_view key, std::size_t cap, Fits fits) {
-  std::vector<SheetRecord> out;
-  if (!core::oDbTk25) return out;
-  core::DBTK25& t = *core::oDbTk25;
-  const OrderScope order(t, core::RegisterTable::Tk25, stem);
-  if (!t.SEEK(key)) return out;
-  std::size_t taken = 0;
-  scan(t, cap, taken, [&] { return fits(t); }, [&] {
-    out.push_back(sheet_of(t));
-    return true;
-  });
-  return out;
+  return records_from(core::oDbTk25.get(), stem, key, cap, sheet_of, fits);
 }
 
 // The server, table and index stems (by key, by name) of a unit.

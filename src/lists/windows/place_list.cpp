@@ -86,55 +86,37 @@ std::string PlaceListWindow::labelled(std::string entry, const PlaceRecord& plac
 }
 
 bool PlaceListWindow::SUCHEORTSNAMEN(const std::vector<PlaceRecord>* fragment_hits) {
-  std::vector<PlaceRecord> places;
-  std::vector<std::string> entries;
-  bool cut = false;
-  {
-    const BusyPointer pointer;
-    places = fragment_hits != nullptr ? *fragment_hits : places_by_name(text("ORTSNAME"), kNameCap + 1);
-    cut = limit_hits(places, kNameCap);
-    for (const PlaceRecord& p : places) entries.push_back(labelled(platform::r_trim(p.ort), p));
-  }
+  const auto list = gather<PlaceRecord>(
+      kNameCap,
+      [&](std::size_t n) { return fragment_hits != nullptr ? *fragment_hits : places_by_name(text("ORTSNAME"), n); },
+      [&](const PlaceRecord& p) { return labelled(platform::r_trim(p.ort), p); });
   // Entry 1 is the place already computed.
-  return offer_places(entries, places, true, cut);
+  const PlaceRecord* chosen = offer(list, true);
+  return chosen == nullptr || choose_place(*chosen);
 }
 
 bool PlaceListWindow::SUCHEORTSIDS() {
-  std::vector<PlaceRecord> places;
-  std::vector<std::string> entries;
-  bool cut = false;
-  {
-    const BusyPointer pointer;
-    places = places_by_id(text("ORTSID"), kNameCap + 1);
-    cut = limit_hits(places, kNameCap);
-    for (const PlaceRecord& p : places)
-      entries.push_back(labelled(platform::r_trim(p.ags) + " " + platform::r_trim(p.ort), p));
-  }
-  return offer_places(entries, places, true, cut);
+  const auto list = gather<PlaceRecord>(
+      kNameCap, [&](std::size_t n) { return places_by_id(text("ORTSID"), n); },
+      [&](const PlaceRecord& p) { return labelled(platform::r_trim(p.ags) + " " + platform::r_trim(p.ort), p); });
+  const PlaceRecord* chosen = offer(list, true);
+  return chosen == nullptr || choose_place(*chosen);
 }
 
 PlaceListWindow::UnitResult PlaceListWindow::SUCHEORTSNAMENEINHEIT() {
-  std::vector<PlaceRecord> places;
-  std::vector<std::string> entries;
-  bool cut = false;
-  {
-    const BusyPointer pointer;
-    if (const std::optional<UnitRecord> unit = find_unit(member().unit, text(member().unit_edit))) {
-      // A typed beginning is completed to the unit's name.
-      set_text(unit_edit(), unit->name);
-      places = places_of_unit(member().unit, unit->ags, kUnitCap + 1);
-      cut = limit_hits(places, kUnitCap);
-    }
-    for (const PlaceRecord& p : places) entries.push_back(platform::r_trim(p.ort));
-  }
-  if (places.empty()) return UnitResult::NotFound;
-  return offer_places(entries, places, false, cut) ? UnitResult::Listed : UnitResult::Failed;
-}
-
-bool PlaceListWindow::offer_places(const std::vector<std::string>& entries, const std::vector<PlaceRecord>& places,
-                                   bool preselect, bool cut) {
-  const int n = offer(entries, preselect, cut);
-  return n == 0 || choose_place(places[static_cast<std::size_t>(n - 1)]);
+  const auto list = gather<PlaceRecord>(
+      kUnitCap,
+      [&](std::size_t n) {
+        const std::optional<UnitRecord> unit = find_unit(member().unit, text(member().unit_edit));
+        if (!unit) return std::vector<PlaceRecord>();
+        // A typed beginning is completed to the unit's name.
+        set_text(unit_edit(), unit->name);
+        return places_of_unit(member().unit, unit->ags, n);
+      },
+      [](const PlaceRecord& p) { return platform::r_trim(p.ort); });
+  if (list.hits.empty()) return UnitResult::NotFound;
+  const PlaceRecord* chosen = offer(list, false);
+  return chosen == nullptr || choose_place(*chosen) ? UnitResult::Listed : UnitResult::Failed;
 }
 
 bool PlaceListWindow::choose_place(const PlaceRecord& place) {

@@ -27,9 +27,6 @@ class PlaceListWindow : public ListWindow {
   PlaceListWindow(shell::FrameHost& host, const ListMember& member) : ListWindow(host, member) {}
 
  private:
-  // Offers the places; a chosen one is computed (true unless that fails).
-  bool offer_places(const std::vector<std::string>& entries, const std::vector<PlaceRecord>& places, bool preselect,
-                    bool cut);
   // The chosen place becomes the current position: computed from its coordinates, then named.
   bool choose_place(const PlaceRecord& place);
   std::string labelled(std::string entry, const PlaceRecord& place) const;

@@ -47,54 +47,36 @@ std::string SheetListWindow::labelled(std::string entry, Unit unit, const SheetR
 }
 
 bool SheetListWindow::SUCHEBLATTNUMMERN() {
-  std::vector<SheetRecord> sheets;
-  std::vector<std::string> entries;
-  bool cut = false;
-  {
-    const BusyPointer pointer;
-    sheets = sheets_by_number(text("BLATTNUMMER"), kNameCap + 1);
-    cut = limit_hits(sheets, kNameCap);
-    for (const SheetRecord& s : sheets)
-      entries.push_back(labelled(s.nummer + " " + platform::r_trim(s.name), member().number_label, s));
-  }
+  const auto list = gather<SheetRecord>(
+      kNameCap, [&](std::size_t n) { return sheets_by_number(text("BLATTNUMMER"), n); },
+      [&](const SheetRecord& s) { return labelled(s.nummer + " " + platform::r_trim(s.name), member().number_label, s); });
   // Entry 1 is the sheet already computed.
-  return offer_sheets(entries, sheets, true, cut);
+  return compute_chosen(offer(list, true));
 }
 
 bool SheetListWindow::SUCHEBLATTNAMEN() {
-  std::vector<SheetRecord> sheets;
-  std::vector<std::string> entries;
-  bool cut = false;
-  {
-    const BusyPointer pointer;
-    sheets = sheets_by_name(text("BLATTNAME"), kNameCap + 1);
-    cut = limit_hits(sheets, kNameCap);
-    for (const SheetRecord& s : sheets) entries.push_back(labelled(name_and_number(s), member().name_label, s));
-  }
-  return offer_sheets(entries, sheets, true, cut);
+  const auto list = gather<SheetRecord>(
+      kNameCap, [&](std::size_t n) { return sheets_by_name(text("BLATTNAME"), n); },
+      [&](const SheetRecord& s) { return labelled(name_and_number(s), member().name_label, s); });
+  return compute_chosen(offer(list, true));
 }
 
 SheetListWindow::UnitResult SheetListWindow::SUCHEBLATTNAMENEINHEIT() {
-  std::vector<SheetRecord> sheets;
-  std::vector<std::string> entries;
-  bool cut = false;
-  {
-    const BusyPointer pointer;
-    if (const std::optional<UnitRecord> unit = find_unit(member().unit, text(member().unit_edit))) {
-      if (member().completes_unit) set_text(unit_edit(), unit->name);
-      sheets = sheets_of_unit(member().unit, unit->ags, kUnitCap + 1);
-      cut = limit_hits(sheets, kUnitCap);
-    }
-    for (const SheetRecord& s : sheets) entries.push_back(name_and_number(s));
-  }
-  if (sheets.empty()) return UnitResult::NotFound;
-  return offer_sheets(entries, sheets, false, cut) ? UnitResult::Listed : UnitResult::Failed;
+  const auto list = gather<SheetRecord>(
+      kUnitCap,
+      [&](std::size_t n) {
+        const std::optional<UnitRecord> unit = find_unit(member().unit, text(member().unit_edit));
+        if (!unit) return std::vector<SheetRecord>();
+        if (member().completes_unit) set_text(unit_edit(), unit->name);
+        return sheets_of_unit(member().unit, unit->ags, n);
+      },
+      name_and_number);
+  if (list.hits.empty()) return UnitResult::NotFound;
+  return compute_chosen(offer(list, false)) ? UnitResult::Listed : UnitResult::Failed;
 }
 
-bool SheetListWindow::offer_sheets(const std::vector<std::string>& entries, const std::vector<SheetRecord>& sheets,
-                                   bool preselect, bool cut) {
-  const int n = offer(entries, preselect, cut);
-  return n == 0 || core::BERECHNEN("BLATTNUMMER", sheets[static_cast<std::size_t>(n - 1)].nummer);
+bool SheetListWindow::compute_chosen(const SheetRecord* chosen) {
+  return chosen == nullptr || core::BERECHNEN("BLATTNUMMER", chosen->nummer);
 }
 
 }  // namespace bx::lists

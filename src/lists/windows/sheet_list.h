@@ -25,9 +25,8 @@ class SheetListWindow : public ListWindow {
   SheetListWindow(shell::FrameHost& host, const ListMember& member) : ListWindow(host, member) {}
 
  private:
-  // Offers the sheets; a chosen one is computed by its number (true unless that fails).
-  bool offer_sheets(const std::vector<std::string>& entries, const std::vector<SheetRecord>& sheets, bool preselect,
-                    bool cut);
+  // The chosen sheet, if any, computed by its number; false when that fails.
+  static bool compute_chosen(const SheetRecord* chosen);
   std::string labelled(std::string entry, Unit unit, const SheetRecord& sheet) const;
 };
 
