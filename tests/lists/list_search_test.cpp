@@ -141,6 +141,10 @@ TEST_F(ListSearchTest, AUnitIsCompletedAndAllItsPlacesOfferedWithoutPreselection
     EXPECT_EQ(KARTENPARAMETER.cOrtsName, "Kassel");
   }
   EXPECT_EQ(text(w, "REGBEZ"), "Atlantis");
+  // An emptied unit edit names no district.
+  ui_.hints.clear();
+  compute(w, "REGBEZ", "");
+  EXPECT_EQ(ui_.hints, (Entries{"Der eingegebene Regierungsbezirk konnte nicht gefunden werden!"}));
 }
 
 TEST_F(ListSearchTest, SheetNumbersAndNamesAreOfferedWithTheirLabels) {

@@ -2,8 +2,8 @@
 // What the list windows ask of the register: the names of the states, districts and counties,
 // one unit found by the beginning of its name, the label of a unit by its key, and the places and
 // TK25 sheets whose name, number or id begins with a text, whose name contains a text, or that
-// lie in a unit. Every answer is read through the register's named index orders; the servers'
-// orders are left as they were. Texts are CP1252; record values come as the table holds them
+// lie in a unit. Every answer is read through the register query API (named index orders, prefix
+// scans); the servers' orders are left as they were. Texts are CP1252; record values come as the table holds them
 // (names padded with blanks). The place filter of the place table applies to every place search.
 
 #include <cstddef>
@@ -43,7 +43,7 @@ struct SheetRecord {
 // and none whose key is in `without_keys`), the districts and counties in name order.
 std::vector<std::string> unit_names(Unit unit, const std::vector<std::string>& without_keys = {});
 // The first unit in name order whose upper-cased name begins with the text (trimmed, upper-cased,
-// cut to the width of the unit's name key).
+// cut to the width of the unit's name key); none for an empty text.
 std::optional<UnitRecord> find_unit(Unit unit, std::string_view text);
 // The name of the unit whose key is the start of `ags` (its first 2, 3 or 5 characters); empty
 // when the register has no such unit.
