@@ -1,6 +1,5 @@
 #include "lists/frame/list_window.h"
 
-#include <QCheckBox>
 #include <QCollator>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -13,7 +12,6 @@
 #include "core/services.h"
 #include "platform/qt/qtext.h"
 #include "platform/text/blanks.h"
-#include "platform/text/cp1252.h"
 #include "shell/dialogs/dlgliste.h"
 #include "shell/globals.h"
 

@@ -8,12 +8,9 @@
 #include "core/services.h"
 #include "library/text/fast_string.h"
 #include "platform/text/blanks.h"
-#include "platform/text/cp1252.h"
 #include "shell/busy_flag.h"
 
 namespace bx::lists {
-
-using namespace platform::literals;
 
 namespace {
 
