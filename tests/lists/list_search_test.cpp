@@ -9,6 +9,7 @@
 
 #include "core/position/berechnen.h"
 #include "core/position/kartenparameter.h"
+#include "core/services.h"
 #include "list_fixture.h"
 #include "platform/text/cp1252.h"
 #include "shell/busy_flag.h"
@@ -54,6 +55,10 @@ TEST_F(ListSearchTest, PlaceNamePrefixComputesTheFirstAndOffersTheOthersWithThei
   EXPECT_EQ(refreshes(), (Entries{"refresh all but ORTSLISTELAND"}));
   EXPECT_FALSE(w.button("WERTEBERECHNEN")->isEnabled());
   EXPECT_FALSE(shell::lBerechnungAktiv);
+  // The busy pointer shows while the search reads the table, the normal one afterwards.
+  ASSERT_GE(ui_.pointers.size(), 2u);
+  EXPECT_EQ(ui_.pointers[ui_.pointers.size() - 2], core::Pointer::Hourglass);
+  EXPECT_EQ(ui_.pointers.back(), core::Pointer::Normal);
 
   // Entry 1 is the place computed already: choosing it changes nothing more.
   answer(1);
