@@ -9,6 +9,8 @@
 #include "core/position/berechnen.h"
 #include "core/position/kartenparameter.h"
 #include "library/functions/ini_func.h"
+#include "library/functions/window_func.h"
+#include "shell/main/profile.h"
 #include "list_fixture.h"
 #include "shell/busy_flag.h"
 #include "platform/text/cp1252.h"
@@ -61,7 +63,12 @@ TEST_F(ListFrameTest, EachWindowRegistersTicksItsItemAndSavesItsPlacementOnClosi
     ASSERT_TRUE(w.close());
     const std::vector<std::string> last(host_.children.calls.end() - 2, host_.children.calls.end());
     EXPECT_EQ(last, (std::vector<std::string>{"untick " + c.item, "remove " + c.kind}));
-    EXPECT_FALSE(library::GETINISTRING(c.section, "Ansicht", host_.ini).empty()) << c.kind;
+    const std::string ansicht = library::GETINISTRING(c.section, "Ansicht", host_.ini);
+    EXPECT_FALSE(ansicht.empty()) << c.kind;
+    // The next window of the kind takes the stored placement.
+    ListWindow& again = c.open(*this);
+    EXPECT_EQ(shell::placement_text(library::window_placement(again)), ansicht) << c.kind;
+    again.close();
   }
 }
 

@@ -238,6 +238,8 @@ TEST_F(ListSearchTest, AFailedComputationEmptiesTheResultsSwitchesTheControlsOff
   sheets.button("WERTEBERECHNEN")->click();
   EXPECT_TRUE(core::lPositionUngueltig);
   EXPECT_FALSE(sheets.controls_on());
+  EXPECT_FALSE(sheets.windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint));
+  EXPECT_TRUE(sheets.isVisible());
   EXPECT_EQ(sheets.focusWidget(), sheets.edit("BLATTNAME"));
   EXPECT_TRUE(core::cFokusFeld.empty());
   EXPECT_EQ(text(sheets, "BLATTNAME"), "Atlantis") << "the typed text stays";
@@ -246,6 +248,8 @@ TEST_F(ListSearchTest, AFailedComputationEmptiesTheResultsSwitchesTheControlsOff
   type(sheets, "BLATTNAME", "Gotha");
   sheets.button("WERTEBERECHNEN")->click();
   EXPECT_TRUE(sheets.controls_on());
+  EXPECT_TRUE(sheets.windowFlags() & Qt::WindowSystemMenuHint);
+  EXPECT_TRUE(sheets.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_EQ(text(sheets, "ORTSNAME"), "Gotha");
 }
 
