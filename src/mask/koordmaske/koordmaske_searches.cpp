@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/lookup/lookups.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "core/register/globals.h"
 #include "core/register/query.h"
 #include "core/services.h"
