@@ -13,7 +13,7 @@
 #include "build_register.h"
 #include "core/geodesy/conversions.h"
 #include "core/position/berechnen.h"
-#include "core/position/number_text.h"
+#include "core/current_position/number_text.h"
 #include "core/register/globals.h"
 #include "core/register/open_close.h"
 #include "platform/trafo/trafolib.h"

@@ -12,7 +12,7 @@
 #include "support/fake_child_host.h"
 #include "core/geodesy/conversions.h"
 #include "core/position/berechnen.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "core/register/globals.h"
 #include "core/register/servers.h"
 #include "mask/datafenster/anschrift.h"

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <thread>
 
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "library/controls/gformpushbutton.h"
 #include "library/functions/ini_func.h"
 #include "library/msgbox/textboxmb.h"

@@ -16,7 +16,7 @@
 
 #include "core/lookup/lookups.h"
 #include "core/position/berechnen.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "core/register/globals.h"
 #include "core/register/open_close.h"
 #include "library/functions/ini_func.h"

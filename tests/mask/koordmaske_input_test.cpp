@@ -15,7 +15,7 @@
 #include <fstream>
 #include <map>
 
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "library/controls/gformpushbutton.h"
 #include "library/functions/ini_func.h"
 #include "library/statusbar/statusbar2.h"

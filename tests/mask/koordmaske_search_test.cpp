@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "core/position/berechnen.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "mask/koordmaske/dtakoordmaske.h"
 #include "shell/registry/key_forwarding.h"
 #include "mask/mask_fixture.h"

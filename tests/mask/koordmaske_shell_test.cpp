@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <filesystem>
 
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "core/register/globals.h"
 #include "library/functions/ini_func.h"
 #include "mask/koordmaske/dtakoordmaske.h"

@@ -277,6 +277,28 @@ TEST_F(TrafoLib, RefusesWhatItCannotConvertAndClearsTheOutputs) {
   }
 }
 
+// The error texts are Windows-1252 like every text of the program: read back through the codec
+// they show their umlauts.
+TEST_F(TrafoLib, ErrorTextsReadCorrectlyThroughTheCodec) {
+  const struct {
+    XY in;
+    std::uint16_t sys_in, datum_in, sys_out, datum_out, strip;
+    std::string_view utf8;
+  } cases[] = {
+      {{10, 50}, KS_GEODEZ, BZ_BESSEL, KS_GAUSSKRUEGER, BZ_BESSEL, 121, "TrafoLib: Meridianstreifen ist ungültig."},
+      {{10, 50}, KS_GEODEZ, BZ_BESSEL, KS_UTM, BZ_ETRS89, 61, "TrafoLib: UTM-Zone ist ungültig."},
+      {{130'500'000, 5'500'000}, KS_GAUSSKRUEGER, BZ_BESSEL, KS_GEODEZ, BZ_BESSEL, 0,
+       "TrafoLib: Streifen oder Zone des Rechtswerts ist ungültig."},
+      {{10, 95}, KS_GEODEZ, BZ_BESSEL, KS_GAUSSKRUEGER, BZ_BESSEL, 0, "TrafoLib: Breite außerhalb von -90 bis 90 Grad."},
+  };
+  for (const auto& c : cases) {
+    double x = 0, y = 0;
+    std::string text;
+    ASSERT_FALSE(coordtrans(c.in.x, c.in.y, nullptr, c.sys_in, c.datum_in, x, y, text, c.sys_out, c.datum_out, c.strip));
+    EXPECT_EQ(cp1252_to_utf8(geterrorcode()), c.utf8);
+  }
+}
+
 TEST_F(TrafoLib, StartIsRepeatableAndTextsAreThere) {
   EXPECT_TRUE(setdllinit());
   EXPECT_NE(getdllversion().find("PROJ"), std::string::npos);

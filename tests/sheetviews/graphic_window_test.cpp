@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "canvas_probe.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "library/functions/ini_func.h"
 #include "library/functions/window_func.h"
 #include "sheet_register.h"

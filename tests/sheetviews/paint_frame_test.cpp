@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "canvas_probe.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "platform/qt/gdi/dc.h"
 #include "sheet_register.h"
 #include "shell/globals.h"

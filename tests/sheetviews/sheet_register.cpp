@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/position/berechnen.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "core/register/globals.h"
 #include "core/register/open_close.h"
 #include "platform/text/cp1252.h"

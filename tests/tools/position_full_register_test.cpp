@@ -7,8 +7,8 @@
 
 #include "core/geodesy/conversions.h"
 #include "core/position/berechnen.h"
-#include "core/position/kartenparameter.h"
-#include "core/position/number_text.h"
+#include "core/current_position/kartenparameter.h"
+#include "core/current_position/number_text.h"
 #include "core/register/globals.h"
 #include "core/register/open_close.h"
 #include "csv.h"

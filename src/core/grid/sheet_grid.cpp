@@ -6,12 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/current_position/kartenparameter.h"
+#include "core/current_position/number_text.h"
 #include "core/geodesy/conversions.h"
 #include "core/geodesy/notation.h"
 #include "core/grid/map_series.h"
 #include "core/lookup/lookups.h"
-#include "core/position/kartenparameter.h"
-#include "core/position/number_text.h"
 #include "core/register/globals.h"
 #include "core/register/query.h"
 #include "platform/sys/numbers.h"
@@ -55,45 +55,8 @@ std::string four_digits(std::int32_t n) {
 
 std::int32_t whole(double v) { return static_cast<std::int32_t>(std::lround(v)); }
 
-// The fifteen fields of sheet i (1 to 4) of KARTENPARAMETER.
-struct SheetFields {
-  std::string& cBlattNummer;
-  std::int32_t& nBlattNummer;
-  std::string& cBlattName;
-  std::string& cEckGkRechts;
-  double& fEckGkRechts;
-  std::string& cEckGkHoch;
-  double& fEckGkHoch;
-  std::string& cEckGeoLangGr;
-  double& fEckGeoLangGr;
-  std::string& cEckGeoBreitGr;
-  double& fEckGeoBreitGr;
-  std::string& cEckUtmOst;
-  double& fEckUtmOst;
-  std::string& cEckUtmNord;
-  double& fEckUtmNord;
-};
-
-SheetFields sheet(int i) {
-  auto& k = KARTENPARAMETER;
-#define SHEET(n)                                                                                  \
-  SheetFields {                                                                                   \
-    k.cBlattNummer##n, k.nBlattNummer##n, k.cBlattName##n, k.cEckGkRechts##n, k.fEckGkRechts##n,  \
-        k.cEckGkHoch##n, k.fEckGkHoch##n, k.cEckGeoLangGr##n, k.fEckGeoLangGr##n,                 \
-        k.cEckGeoBreitGr##n, k.fEckGeoBreitGr##n, k.cEckUtmOst##n, k.fEckUtmOst##n,               \
-        k.cEckUtmNord##n, k.fEckUtmNord##n                                                        \
-  }
-  switch (i) {
-    case 1: return SHEET(1);
-    case 2: return SHEET(2);
-    case 3: return SHEET(3);
-    default: return SHEET(4);
-  }
-#undef SHEET
-}
-
 // Number, name and geographic corner of a sheet.
-void set_sheet(SheetFields s, const std::string& nummer, const std::string& name, double west, double sued) {
+void set_sheet(const SheetBlock& s, const std::string& nummer, const std::string& name, double west, double sued) {
   s.cBlattNummer = nummer;
   s.cBlattName = name;
   s.fEckGeoLangGr = west;
@@ -106,13 +69,13 @@ void set_sheet(SheetFields s, const std::string& nummer, const std::string& name
 // strip or zone; a failed conversion leaves zeros.
 void convert_corners(int first, int last) {
   for (int i = first; i <= last; ++i) {
-    SheetFields s = sheet(i);
+    const SheetBlock s = sheet_block(KARTENPARAMETER, i);
     GEOTOGK(s.fEckGeoLangGr, s.fEckGeoBreitGr, s.fEckGkRechts, s.fEckGkHoch);
     s.cEckGkRechts = zahl_text(s.fEckGkRechts, 7, 0);
     s.cEckGkHoch = zahl_text(s.fEckGkHoch, 7, 0);
   }
   for (int i = first; i <= last; ++i) {
-    SheetFields s = sheet(i);
+    const SheetBlock s = sheet_block(KARTENPARAMETER, i);
     GEOTOUTM(s.fEckGeoLangGr, s.fEckGeoBreitGr, s.fEckUtmOst, s.fEckUtmNord);
     s.cEckUtmOst = zahl_text(s.fEckUtmOst, 8, 0);
     s.cEckUtmNord = zahl_text(s.fEckUtmNord, 7, 0);
@@ -188,11 +151,11 @@ void VIERKARTEN(std::optional<bool> lAlle) {
   if (lAlle == false && nummern.size() > 1) nummern.resize(1);
   if (nummern.empty()) return;
 
-  set_sheet(sheet(1), nummern[0], NAMEAUSNUMMER(nummern[0]), west[0], sued[0]);
+  set_sheet(sheet_block(k, 1), nummern[0], NAMEAUSNUMMER(nummern[0]), west[0], sued[0]);
   k.nBlattNummer1 = static_cast<std::int32_t>(platform::text_value(nummern[0]));
   k.cTkKlein = TK50(k.nBlattNummer1) + "  " + TK100(k.nBlattNummer1) + "  " + TK200(k.nBlattNummer1);
   for (std::size_t i = 1; i < nummern.size(); ++i) {
-    set_sheet(sheet(static_cast<int>(i) + 1), nummern[i], NAMEAUSNUMMER(nummern[i]), west[i], sued[i]);
+    set_sheet(sheet_block(k, static_cast<int>(i) + 1), nummern[i], NAMEAUSNUMMER(nummern[i]), west[i], sued[i]);
     k.cWeitereTk25 += nummern[i] + "  ";
   }
   convert_corners(1, static_cast<int>(nummern.size()));
@@ -208,7 +171,7 @@ void DREIKARTEN() {
     if (name.empty()) continue;
     double west = 0, sued = 0;
     TKECKE(nummer, west, sued);
-    set_sheet(sheet(++kept), nummer, name, west, sued);
+    set_sheet(sheet_block(k, ++kept), nummer, name, west, sued);
     k.cWeitereTk25 += nummer + "  ";
   }
   convert_corners(2, kept);

@@ -11,6 +11,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/fs_path.h"
 #include "platform/table/table.h"
+#include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::core {
@@ -38,11 +39,6 @@ std::string cat(std::string_view a, std::string_view b, std::string_view c = {},
   return s.append(a).append(b).append(c).append(d);
 }
 
-std::string_view trim_right(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 // Str(n, width, decimals): right-aligned in width characters, asterisks when too wide.
 std::string number_text(double n, int width, int decimals) {
   char buf[64];
@@ -66,7 +62,7 @@ std::vector<std::string> fields_present(const Table& t, const std::vector<std::s
 
 void scramble_records(Table& t, const std::vector<std::size_t>& positions) {
   for (t.go_top(); !t.eof(); t.skip())
-    for (const std::size_t p : positions) t.put(p, KRYPT(trim_right(t.get(p))));
+    for (const std::size_t p : positions) t.put(p, KRYPT(platform::r_trim_view(t.get(p))));
 }
 
 struct Series {

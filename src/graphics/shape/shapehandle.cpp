@@ -3,19 +3,10 @@
 #include <algorithm>
 
 #include "graphics/shape/shapefile.h"
+#include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::graphics {
-
-namespace {
-
-std::string_view trim_blanks(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
 
 SHAPEHANDLE::SHAPEHANDLE(GRAPHICS& oGraphics) : _OGRAPHICS(&oGraphics) {}
 
@@ -31,7 +22,7 @@ SHAPEFILE* SHAPEHANDLE::layer(std::string_view cAlias) const {
 }
 
 SHAPEHANDLE& SHAPEHANDLE::SETSHAPEFILEOBJECT(std::string_view cAlias, std::string_view cFile) {
-  const std::string file(trim_blanks(cFile));
+  const std::string file(platform::trim_view(cFile));
   std::string alias = platform::cp1252_upper(cAlias);
   if (SHAPEFILE* known = layer(alias)) {
     _OSHAPEFILE = known;

@@ -8,11 +8,11 @@
 #include <algorithm>
 
 #include "library/functions/window_func.h"
-#include "library/text/blank.h"
 #include "library/text/fast_string.h"
 #include "library/text/line_breaks.h"
 #include "platform/qt/qtext.h"
 #include "platform/qt/ui/service.h"
+#include "platform/text/blanks.h"
 #include "platform/window/coords.h"
 
 namespace bx::library {
@@ -21,12 +21,6 @@ namespace {
 
 constexpr int kMargin = 10;  // around the text, and between picture and text
 constexpr int kIconSize = 32;
-
-std::string trim_blanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
 
 }  // namespace
 
@@ -161,7 +155,7 @@ void WAITBOX::wait_minimum_time() {
 WAITBOX& WAITBOX::SETTEXT(std::optional<std::string> cText) {
   wait_minimum_time();
   std::string text = cText.value_or("");
-  if (is_blank(text)) text = "Wait!";
+  if (platform::is_white_space(text)) text = "Wait!";
   text = unify_line_breaks(text);
   lines_ = wrap(text);
   lay_out();
@@ -176,7 +170,7 @@ std::vector<std::string> WAITBOX::wrap(const std::string& text) const {
   std::size_t from = 0;
   for (;;) {
     const auto lf = text.find('\n', from);
-    const std::string line = trim_blanks(std::string_view(text).substr(from, lf - from));
+    const std::string line = platform::all_trim(std::string_view(text).substr(from, lf - from));
     std::string cur;
     for (int j = 1;;) {
       const std::string word = FASTTOKENWHITECOUNT3(line, " ", j);

@@ -13,6 +13,8 @@
 #include "platform/qt/qtext.h"
 #include "platform/qt/ui/font_dialog.h"
 #include "platform/qt/ui/service.h"
+#include "platform/sys/numbers.h"
+#include "platform/text/blanks.h"
 
 namespace bx::library {
 
@@ -38,7 +40,7 @@ void set_face(LOGFONT& lf, std::string_view face) {
 std::string face_of(const LOGFONT& lf) { return std::string(lf.lfFaceName, ::strnlen(lf.lfFaceName, sizeof lf.lfFaceName)); }
 
 int number_at(std::string_view text, std::size_t from) {
-  return from < text.size() ? static_cast<int>(text_value(text.substr(from, 4))) : 0;
+  return from < text.size() ? static_cast<int>(platform::text_value(text.substr(from, 4))) : 0;
 }
 
 // Four characters with leading zeros (a negative height keeps its sign in front: "-013").
@@ -151,8 +153,7 @@ std::optional<Font> DLGFONTSEL::FONT() {
 
 std::string DLGFONTSEL::FONTTOSTRING() const {
   if (!result_) return {};
-  std::string face = FONTNAME();
-  face.erase(face.find_last_not_of(' ') + 1);
+  const std::string face = platform::r_trim(FONTNAME());
   return four(WEIGHT()) + four(HEIGHT()) + four(WIDTH()) + (ITALIC() ? "T" : "F") + face;
 }
 

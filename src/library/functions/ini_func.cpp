@@ -3,26 +3,17 @@
 #include "core/services.h"
 #include "platform/ini/private_profile.h"
 #include "platform/sys/fs_path.h"
+#include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::library {
-
-namespace {
-
-std::string_view trim_blanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-}  // namespace
 
 std::string GETINISTRING(std::string_view cSection, std::string_view cKey, std::string_view cFile, int nSize) {
   if (nSize <= 1) return {};
   const auto value = platform::ini::read_value(platform::fs_path(cFile), cSection, cKey);
   if (!value) return {};
   const std::string_view cut = std::string_view(*value).substr(0, static_cast<std::size_t>(nSize - 1));
-  return std::string(trim_blanks(cut));
+  return std::string(platform::trim_view(cut));
 }
 
 bool WRITEINISTRING(std::string_view cSection, std::string_view cKey, std::string_view cValue,

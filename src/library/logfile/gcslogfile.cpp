@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/text/blanks.h"
+
 namespace bx::library {
 
 namespace {
@@ -18,9 +20,6 @@ std::tm local_now() {
   localtime_r(&t, &tm);
   return tm;
 }
-
-// Anything but blanks, tabs, CR and LF.
-bool holds_text(std::string_view s) { return s.find_first_not_of(" \t\r\n") != std::string_view::npos; }
 
 }  // namespace
 
@@ -169,7 +168,7 @@ bool GCSLOGFILE::SEEK(long long nOffset, int nOrigin) {
 bool GCSLOGFILE::CLOSE() {
   if (!lOpen_) return true;
   // The pending entry already carries its stamps and line end: it goes out as it is, once.
-  if (holds_text(cBuffer_)) {
+  if (!platform::is_white_space(cBuffer_)) {
     if (!append(cBuffer_)) return false;
     cBuffer_.clear();
   }

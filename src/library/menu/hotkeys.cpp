@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "library/text/blank.h"
 #include "library/text/fast_string.h"
+#include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::library {
@@ -46,7 +46,7 @@ void settle_hot_keys(const std::vector<MenuItemDef>& items, MenuLanguage& texts,
     const bool is_bar = items[i].is_menu_bar_entry();
     Level& level = is_bar ? bar : popups[popup];
     std::string& caption = texts[i].caption;
-    if (mode == kHotKeysKeep && !is_blank(caption)) {
+    if (mode == kHotKeysKeep && !platform::is_white_space(caption)) {
       if (const auto amp = caption.find('&'); amp != std::string::npos) {
         const bool has_char = amp + 1 < caption.size();
         const unsigned char c = has_char ? lowered(caption[amp + 1]) : 0;
@@ -70,7 +70,7 @@ void settle_hot_keys(const std::vector<MenuItemDef>& items, MenuLanguage& texts,
     const bool is_bar = items[i].is_menu_bar_entry();
     Level& level = is_bar ? bar : popups[popup];
     std::string& caption = texts[i].caption;
-    if (mode >= kHotKeysKeep && !is_blank(caption) && !has_ampersand(caption)) {
+    if (mode >= kHotKeysKeep && !platform::is_white_space(caption) && !has_ampersand(caption)) {
       for (std::size_t pos = 0; pos < caption.size(); ++pos) {
         const unsigned char c = lowered(caption[pos]);
         if (!passes_letter_test(c) || (pos > 0 && level.reserved[c])) continue;

@@ -4,17 +4,11 @@
 
 #include "library/text/fast_string.h"
 #include "library/text/line_breaks.h"
+#include "platform/text/blanks.h"
 
 namespace bx::library {
 
 namespace {
-
-std::string trim_spaces(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 // Both width rules: the box is at least as wide as the button row.
 int widen_to_buttons(int width, int row, const std::optional<QSize>& image) {
@@ -29,10 +23,10 @@ std::vector<std::string> text_paragraphs(std::string_view text) {
   std::vector<std::string> out;
   std::size_t start = 0;
   for (auto lf = t.find('\n'); lf != std::string::npos; lf = t.find('\n', start)) {
-    out.push_back(trim_spaces(std::string_view(t).substr(start, lf - start)));
+    out.push_back(platform::all_trim(std::string_view(t).substr(start, lf - start)));
     start = lf + 1;
   }
-  out.push_back(trim_spaces(std::string_view(t).substr(start)));
+  out.push_back(platform::all_trim(std::string_view(t).substr(start)));
   return out;
 }
 

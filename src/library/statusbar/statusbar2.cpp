@@ -8,10 +8,10 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 
-#include "library/text/blank.h"
 #include "platform/qt/qtext.h"
 #include "platform/qt/ui/service.h"
 #include "platform/qt/ui/sound.h"
+#include "platform/text/blanks.h"
 
 namespace bx::library {
 
@@ -33,10 +33,9 @@ void STATUSBAR2::SETMESSAGE(std::string_view text, int kind) {
   if (kind < kMessagePermanent || kind > kMessageError) return;
   last_[index(kind)] = std::string(text);
   if (kind == kMessageError && error_beep_) {
-    const auto first = text.find_first_not_of(' ');
-    if (first != std::string_view::npos) platform::ui<platform::Sound>().play_alias("SystemDefault");  // the simple beep
+    if (!platform::is_blank(text)) platform::ui<platform::Sound>().play_alias("SystemDefault");  // the simple beep
   }
-  const bool present = kind == kMessagePermanent || !is_blank(text);
+  const bool present = kind == kMessagePermanent || !platform::is_white_space(text);
   if (present) slots_[index(kind)] = std::string(text);
 
   if (kind >= shown_kind_) {

@@ -1,9 +1,9 @@
 #include "library/text/fast_string.h"
 
 #include <array>
-#include <charconv>
 
 #include "library/text/charset_convert.h"
+#include "platform/sys/numbers.h"
 
 namespace bx::library {
 
@@ -179,7 +179,7 @@ std::vector<double> FASTTOKENWHITEARRAY(std::string_view cText, std::string_view
   std::vector<double> numbers;
   for (std::string token : FASTTOKENWHITEARRAY(cText, cDelimiters, nMax)) {
     if (const auto comma = token.find(','); comma != std::string::npos) token[comma] = '.';
-    numbers.push_back(text_value(token));
+    numbers.push_back(platform::text_value(token));
   }
   return numbers;
 }
@@ -202,23 +202,6 @@ std::string FASTMAKELINES(std::string_view cText, int nWidth, std::string_view c
     result += line;
   }
   return result;
-}
-
-double text_value(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  std::size_t end = i;
-  if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
-  bool point = false;
-  while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || (text[end] == '.' && !point))) {
-    point = point || text[end] == '.';
-    ++end;
-  }
-  std::string number(text.substr(i, end - i));
-  if (!number.empty() && number.front() == '+') number.erase(0, 1);
-  double value = 0;
-  if (std::from_chars(number.data(), number.data() + number.size(), value).ec != std::errc{}) return 0;
-  return value;
 }
 
 }  // namespace bx::library

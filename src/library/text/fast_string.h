@@ -50,9 +50,6 @@ std::vector<double> FASTTOKENWHITEARRAY(std::string_view cText, std::string_view
 // every line after the first begins with cIndent. A longer word stands alone on its line.
 std::string FASTMAKELINES(std::string_view cText, int nWidth, std::string_view cIndent);
 
-// The number at the start of a text: blanks, a sign, digits and a decimal point; 0 when none.
-double text_value(std::string_view text);
-
 // The longest token the tokenizers take; a longer one ends the split.
 inline constexpr std::size_t kMaxToken = 2048;
 

@@ -9,7 +9,7 @@
 #include "core/geodesy/strips.h"
 #include "core/grid/map_series.h"
 #include "core/grid/sheet_grid.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::mask {

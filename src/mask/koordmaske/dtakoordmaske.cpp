@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "core/lookup/lookups.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "core/services.h"
 #include "library/controls/gformpushbutton.h"
 #include "platform/qt/qtext.h"

@@ -2,7 +2,7 @@
 // maker's web papers, and the hand-over of the current position to the web map services with the
 // consent box of their terms.
 
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "core/services.h"
 #include "library/functions/ini_func.h"
 #include "library/msgbox/msg_strings.h"

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <cstdlib>
 
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "library/controls/gformpushbutton.h"
 #include "library/functions/ini_func.h"
 #include "mask/koordmaske/dtakoordmaske.h"

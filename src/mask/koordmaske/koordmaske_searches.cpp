@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/current_position/kartenparameter.h"
 #include "core/lookup/lookups.h"
-#include "core/position/kartenparameter.h"
 #include "core/register/globals.h"
 #include "core/register/query.h"
 #include "core/services.h"
-#include "library/text/fast_string.h"
 #include "mask/koordmaske/dtakoordmaske.h"
 #include "platform/qt/qtext.h"
+#include "platform/sys/numbers.h"
 #include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
 #include "shell/dialogs/dlgliste.h"
@@ -38,7 +38,7 @@ bool beginnt_mit(std::string_view text, std::string_view prefix) { return text.s
 // A packed ggmmss.z text of the place table written again with 8 characters and 1 decimal.
 std::string gradtext(const std::string& cWert) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%08.1f", library::text_value(cWert));
+  std::snprintf(buf, sizeof buf, "%08.1f", platform::text_value(cWert));
   return buf;
 }
 

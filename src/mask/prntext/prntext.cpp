@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "mask/position/matching_sheet.h"
 #include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"

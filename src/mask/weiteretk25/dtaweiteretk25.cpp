@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "mask/position/matching_sheet.h"
 #include "platform/qt/qtext.h"
 

@@ -11,6 +11,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/folders.h"
 #include "platform/sys/fs_path.h"
+#include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::platform {
@@ -18,12 +19,6 @@ namespace bx::platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 std::string with_slash(std::string s) {
   if (s.empty() || s.back() != '/') s += '/';
@@ -51,7 +46,7 @@ double meminfo_bytes(std::string_view text, std::string_view name) {
     const std::string_view line = text.substr(at, eol - at);
     at = eol + 1;
     if (line.size() <= name.size() || line.substr(0, name.size()) != name || line[name.size()] != ':') continue;
-    std::string_view rest = trim(line.substr(name.size() + 1));
+    std::string_view rest = trim_view(line.substr(name.size() + 1));
     unsigned long long kb = 0;
     if (std::from_chars(rest.data(), rest.data() + rest.size(), kb).ec != std::errc{}) return -1;
     return static_cast<double>(kb) * 1024.0;
@@ -86,8 +81,8 @@ std::string GETAPPPATH(std::string_view cExeName, std::string_view cFolder) {
 
 std::string GETAPPPATH(std::string_view cExeName, std::string_view cFolder,
                        const std::vector<std::string>& program_folders) {
-  const std::string exe(trim(cExeName));
-  const std::string folder(trim(cFolder));
+  const std::string exe(trim_view(cExeName));
+  const std::string folder(trim_view(cFolder));
   if (exe.empty()) return {};
   const auto holds_exe = [&exe](const std::string& candidate) { return FFILE(candidate + exe); };
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/sys/atomic_file.h"
+#include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::platform {
@@ -34,14 +35,8 @@ void put32(std::string& s, std::size_t at, std::uint32_t v) {
   put16(s, at + 2, v >> 16);
 }
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 double parse_number(std::string_view text) {
-  text = trim(text);
+  text = trim_view(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   double v = 0.0;
   const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -147,7 +142,7 @@ std::optional<DbfTable> DbfTable::parse(std::string_view file, std::string_view 
     std::string_view d(file.data() + pos, kDescriptorSize);
     DbfField f;
     const std::string_view name_bytes = d.substr(0, 10);  // byte 11 is the name's terminator
-    f.name = std::string(trim(name_bytes.substr(0, name_bytes.find('\0'))));
+    f.name = std::string(trim_view(name_bytes.substr(0, name_bytes.find('\0'))));
     f.type = d[11];
     f.length = static_cast<std::uint8_t>(d[16]);
     f.decimals = static_cast<std::uint8_t>(d[17]);
@@ -181,7 +176,7 @@ bool DbfTable::put(std::uint32_t recno, std::size_t field, std::string_view valu
   char* dst = record_bytes(recno) + 1 + offsets_[field];
   std::memset(dst, ' ', f.length);
   if (f.type == 'N') {
-    value = trim(value);
+    value = trim_view(value);
     if (value.size() > f.length) return false;
     std::memcpy(dst + (f.length - value.size()), value.data(), value.size());
   } else {

@@ -1,23 +1,29 @@
 #pragma once
-// Blanks around texts, as the register's fixed-width fields hold them.
+// Blanks around texts, as the register's fixed-width fields hold them. "Blank" means the space
+// character only; is_white_space also takes tabs and line ends.
 
 #include <string>
 #include <string_view>
 
 namespace bx::platform {
 
-// Without leading and trailing blanks.
-inline std::string all_trim(std::string_view s) {
+// Views without leading and trailing blanks, or without trailing blanks only; no copy.
+constexpr std::string_view trim_view(std::string_view s) {
   const auto first = s.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
-  return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-// Without trailing blanks.
-inline std::string r_trim(std::string_view s) {
+constexpr std::string_view r_trim_view(std::string_view s) {
   const auto last = s.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string() : std::string(s.substr(0, last + 1));
+  return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
 }
+
+// Without leading and trailing blanks.
+inline std::string all_trim(std::string_view s) { return std::string(trim_view(s)); }
+
+// Without trailing blanks.
+inline std::string r_trim(std::string_view s) { return std::string(r_trim_view(s)); }
 
 // The same for texts that are no longer needed: trimmed in place, without a copy.
 inline std::string r_trim(std::string&& s) {
@@ -34,6 +40,9 @@ inline std::string all_trim(std::string&& s) {
 }
 
 // True when the text is empty or holds only blanks.
-inline bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+constexpr bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// True when the text is empty or holds only blanks, tabs, carriage returns and line feeds.
+constexpr bool is_white_space(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 }  // namespace bx::platform

@@ -35,28 +35,28 @@ double normal_longitude(double lon) {
 constexpr double kLargest = 1e15;
 
 // Integral part (toward zero) of |v| < kLargest, in one machine instruction each way.
-double whole(double v) { return static_cast<double>(static_cast<long long>(v)); }
+double truncated(double v) { return static_cast<double>(static_cast<long long>(v)); }
 
 // The packed notation (degrees × 10000 + minutes × 100 + seconds) of the library's input and
 // output. These sit on every conversion's path, so they split the value with multiplications
 // instead of remainders; for packed values with minutes and seconds below 60 the split is exact.
 double packed_to_degrees(double v) {
-  const double whole_deg = whole(v * 1e-4);
+  const double whole_deg = truncated(v * 1e-4);
   const double rest = v - whole_deg * 10000.0;
-  const double whole_min = whole(rest * 0.01);
+  const double whole_min = truncated(rest * 0.01);
   return whole_deg + (whole_min * 60.0 + (rest - whole_min * 100.0)) * (1.0 / 3600.0);
 }
 
 double degrees_to_packed(double deg) {
-  const double whole_deg = whole(deg);
+  const double whole_deg = truncated(deg);
   const double rest = (deg - whole_deg) * 3600.0;  // seconds within the degree, signed
-  const double whole_min = whole(rest * (1.0 / 60.0));
+  const double whole_min = truncated(rest * (1.0 / 60.0));
   return whole_deg * 10000.0 + whole_min * 100.0 + (rest - whole_min * 60.0);
 }
 
-// q rounded half away from zero, as std::lround, without the library call (q - whole(q) is exact).
+// q rounded half away from zero, as std::lround, without the library call (q - truncated(q) is exact).
 int round_half_away(double q) {
-  const double t = whole(q);
+  const double t = truncated(q);
   const double f = q - t;
   return static_cast<int>(t) + (f >= 0.5 ? 1 : f <= -0.5 ? -1 : 0);
 }
@@ -69,7 +69,7 @@ int natural_strip(double lon) {
 }
 
 int natural_zone(double lon) {
-  const int z = static_cast<int>(whole((normal_longitude(lon) + 180.0) * (1.0 / 6.0))) + 1;
+  const int z = static_cast<int>(truncated((normal_longitude(lon) + 180.0) * (1.0 / 6.0))) + 1;
   return z > 60 ? 1 : z;
 }
 
@@ -248,7 +248,7 @@ bool TrafoEngine::coordtrans(double x, double y, std::uint16_t system_in, std::u
     case KS_GAUSSKRUEGER:
     case KS_UTM: {
       // x * 1e-6 is exact for whole millions, as a division would be.
-      const double m = x < 0 ? -1.0 : whole(x * 1e-6);
+      const double m = x < 0 ? -1.0 : truncated(x * 1e-6);
       const bool gk = system_in == KS_GAUSSKRUEGER;
       if (gk ? (m < 0 || m > kStripZero) : (m < 1 || m > 60))
         return fail("TrafoLib: Streifen oder Zone des Rechtswerts ist ungültig."_cp);
@@ -272,11 +272,11 @@ bool TrafoEngine::coordtrans(double x, double y, std::uint16_t system_in, std::u
       lon = gx * kDeg;
     }
     if (system_out == KS_GAUSSKRUEGER) {
-      if (strip > kStripZero) return fail("TrafoLib: Meridianstreifen ist ungültig.");
+      if (strip > kStripZero) return fail("TrafoLib: Meridianstreifen ist ungültig."_cp);
       millions_out = strip == 0 ? natural_strip(lon) : strip;
       to = Place(Frame::GaussKrueger, millions_out, etrs_out);
     } else {
-      if (strip > 60) return fail("TrafoLib: UTM-Zone ist ungültig.");
+      if (strip > 60) return fail("TrafoLib: UTM-Zone ist ungültig."_cp);
       millions_out = strip == 0 ? natural_zone(lon) : strip;
       if (system_out == KS_UTM)
         to = Place(Frame::Utm, millions_out, etrs_out);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "core/services.h"
 #include "graphics/canvas/graphics.h"
 #include "graphics/colour/color.h"

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/position/kartenparameter.h"
-#include "core/position/number_text.h"
+#include "core/current_position/kartenparameter.h"
+#include "core/current_position/number_text.h"
 #include "graphics/canvas/graphics.h"
 #include "shell/globals.h"
 #include "shell/title/sheet_title.h"

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "core/geodesy/conversions.h"
-#include "core/position/kartenparameter.h"
-#include "core/position/number_text.h"
+#include "core/current_position/kartenparameter.h"
+#include "core/current_position/number_text.h"
 #include "graphics/canvas/graphics.h"
 #include "platform/text/cp1252.h"
 

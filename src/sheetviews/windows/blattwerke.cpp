@@ -4,7 +4,7 @@
 
 #include "core/grid/map_series.h"
 #include "core/lookup/lookups.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "graphics/canvas/graphics.h"
 #include "platform/text/blanks.h"
 #include "shell/title/sheet_title.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/geodesy/conversions.h"
-#include "core/position/kartenparameter.h"
-#include "core/position/number_text.h"
+#include "core/current_position/kartenparameter.h"
+#include "core/current_position/number_text.h"
 #include "graphics/canvas/graphics.h"
 
 namespace bx::sheetviews {

@@ -1,35 +1,11 @@
 #include "sheetviews/windows/vierblatt.h"
 
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "graphics/canvas/graphics.h"
 
 namespace bx::sheetviews {
 
 namespace {
-
-using K = core::Kartenparameter;
-
-struct SheetFields {
-  std::string K::*nummer;
-  std::string K::*name;
-  double K::*rechts;
-  double K::*hoch;
-  double K::*lang;
-  double K::*breit;
-  std::string K::*lang_text;
-  std::string K::*breit_text;
-};
-
-constexpr SheetFields kSheetFields[4] = {
-    {&K::cBlattNummer1, &K::cBlattName1, &K::fEckGkRechts1, &K::fEckGkHoch1, &K::fEckGeoLangGr1,
-     &K::fEckGeoBreitGr1, &K::cEckGeoLangGr1, &K::cEckGeoBreitGr1},
-    {&K::cBlattNummer2, &K::cBlattName2, &K::fEckGkRechts2, &K::fEckGkHoch2, &K::fEckGeoLangGr2,
-     &K::fEckGeoBreitGr2, &K::cEckGeoLangGr2, &K::cEckGeoBreitGr2},
-    {&K::cBlattNummer3, &K::cBlattName3, &K::fEckGkRechts3, &K::fEckGkHoch3, &K::fEckGeoLangGr3,
-     &K::fEckGeoBreitGr3, &K::cEckGeoLangGr3, &K::cEckGeoBreitGr3},
-    {&K::cBlattNummer4, &K::cBlattName4, &K::fEckGkRechts4, &K::fEckGkHoch4, &K::fEckGeoLangGr4,
-     &K::fEckGeoBreitGr4, &K::cEckGeoLangGr4, &K::cEckGeoBreitGr4},
-};
 
 // The corner's longitude and latitude texts, "L " and "B " with six digits: the stored texts
 // where the corner shares the south-west corner's value, else the packed value rounded.
@@ -56,12 +32,13 @@ void paint_corner_labels(graphics::GRAPHICS& g, const MatchingSheet& s, Corner c
 }  // namespace
 
 std::optional<double> VierblattDrawing::prepare() {
-  const K& k = core::KARTENPARAMETER;
+  const core::Kartenparameter& k = core::KARTENPARAMETER;
   sheets_.clear();
-  for (const SheetFields& f : kSheetFields) {
-    if ((k.*f.nummer).empty()) break;
-    MatchingSheet s{k.*f.nummer, k.*f.name, {k.*f.rechts, k.*f.hoch}, k.*f.lang, k.*f.breit, k.*f.lang_text,
-                    k.*f.breit_text, {}};
+  for (int n = 1; n <= core::kSheetBlockCount; ++n) {
+    const core::ConstSheetBlock b = core::sheet_block(k, n);
+    if (b.cBlattNummer.empty()) break;
+    MatchingSheet s{b.cBlattNummer,  b.cBlattName,      {b.fEckGkRechts, b.fEckGkHoch}, b.fEckGeoLangGr, b.fEckGeoBreitGr,
+                    b.cEckGeoLangGr, b.cEckGeoBreitGr, {}};
     s.natural = sheet_corners(s.sw, s.lang, s.breit);
     sheets_.push_back(std::move(s));
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "graphics/canvas/graphics.h"
+#include "platform/text/blanks.h"
 #include "shell/globals.h"
 #include "shell/title/str2array.h"
 
@@ -13,16 +14,12 @@ constexpr double kBaseWidth = 750.0;
 constexpr double kLineStep = 1200.0;
 constexpr double kHalfLine = 600.0;
 
-std::string_view cut_trailing_blanks(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
 }  // namespace
 
 std::vector<TitleLine> title_lines(double nY, std::string_view cNummer, std::string_view cName, double nScale,
                                    double nMaxWidth, const TitleMeasure& measure) {
   const double base_width = kBaseWidth * nScale;
-  const auto words = STR2ARRAY(cut_trailing_blanks(cName));
+  const auto words = STR2ARRAY(platform::r_trim_view(cName));
   const std::size_t count = words ? words->size() : 0;
   double offset = static_cast<double>(count) * kHalfLine * nScale;
 

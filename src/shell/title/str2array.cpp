@@ -1,11 +1,12 @@
 #include "shell/title/str2array.h"
 
+#include "platform/text/blanks.h"
+
 namespace bx::shell {
 
 std::optional<std::vector<std::string>> STR2ARRAY(std::string_view cText) {
-  const std::size_t first = cText.find_first_not_of(' ');
-  if (first == std::string_view::npos) return std::nullopt;
-  const std::string_view text = cText.substr(first, cText.find_last_not_of(' ') - first + 1);
+  const std::string_view text = platform::trim_view(cText);
+  if (text.empty()) return std::nullopt;
   std::vector<std::string> words;
   std::string word;
   bool separated = false;

@@ -8,8 +8,8 @@
 #include "support/position_register.h"
 #include "core/geodesy/notation.h"
 #include "core/grid/map_series.h"
-#include "core/position/kartenparameter.h"
-#include "core/position/number_text.h"
+#include "core/current_position/kartenparameter.h"
+#include "core/current_position/number_text.h"
 #include "core/register/globals.h"
 #include "support/geodesy_reference.h"
 

@@ -7,8 +7,8 @@
 #include "support/position_register.h"
 #include "core/geodesy/conversions.h"
 #include "core/geodesy/notation.h"
-#include "core/position/kartenparameter.h"
-#include "core/position/number_text.h"
+#include "core/current_position/kartenparameter.h"
+#include "core/current_position/number_text.h"
 #include "core/register/globals.h"
 #include "platform/text/cp1252.h"
 

@@ -1,10 +1,12 @@
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 
-#include "core/position/number_text.h"
+#include "core/current_position/number_text.h"
 
 namespace bx::core {
 namespace {
@@ -127,6 +129,35 @@ TEST_F(KartenparameterRecord, VarzurueckBeforeAnySaveChangesNothing) {
   EXPECT_EQ(KARTENPARAMETER.cGkRechts, before.cGkRechts);
   EXPECT_EQ(KARTENPARAMETER.nBlattNummer1, before.nBlattNummer1);
   EXPECT_EQ(KARTENPARAMETER.fEckUtmNord4, before.fEckUtmNord4);
+}
+
+// The address of the record's field of this name; null when there is none.
+const void* address_of(const Kartenparameter& k, std::string_view name) {
+  for (const KartenparameterField& f : kartenparameter_fields())
+    if (f.name == name) return std::visit([&](auto member) -> const void* { return &(k.*member); }, f.member);
+  return nullptr;
+}
+
+TEST_F(KartenparameterRecord, SheetBlocksViewTheFieldsOfTheirSheet) {
+  const Kartenparameter& k = KARTENPARAMETER;
+  for (int n = 1; n <= kSheetBlockCount; ++n) {
+    const ConstSheetBlock b = sheet_block(k, n);
+    const std::pair<std::string, const void*> fields[] = {
+        {"cBlattNummer", &b.cBlattNummer},     {"nBlattNummer", &b.nBlattNummer},
+        {"cBlattName", &b.cBlattName},         {"cEckGkRechts", &b.cEckGkRechts},
+        {"fEckGkRechts", &b.fEckGkRechts},     {"cEckGkHoch", &b.cEckGkHoch},
+        {"fEckGkHoch", &b.fEckGkHoch},         {"cEckGeoLangGr", &b.cEckGeoLangGr},
+        {"fEckGeoLangGr", &b.fEckGeoLangGr},   {"cEckGeoBreitGr", &b.cEckGeoBreitGr},
+        {"fEckGeoBreitGr", &b.fEckGeoBreitGr}, {"cEckUtmOst", &b.cEckUtmOst},
+        {"fEckUtmOst", &b.fEckUtmOst},         {"cEckUtmNord", &b.cEckUtmNord},
+        {"fEckUtmNord", &b.fEckUtmNord}};
+    for (const auto& [base, address] : fields) {
+      const std::string name = base + std::to_string(n);
+      EXPECT_EQ(address, address_of(k, name)) << name;
+    }
+  }
+  sheet_block(KARTENPARAMETER, 3).cBlattName = "Gotha";  // a block writes into the record
+  EXPECT_EQ(KARTENPARAMETER.cBlattName3, "Gotha");
 }
 
 TEST(ZahlText, PadsRoundsSignsAndOverflows) {

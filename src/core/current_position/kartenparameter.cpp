@@ -1,5 +1,6 @@
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <type_traits>
 
@@ -25,6 +26,44 @@ constexpr std::array<std::size_t, 95> kSlotRows = [] {
 }();
 
 }  // namespace
+
+const std::array<SheetBlockMembers, 4> kSheetBlocks = {{
+    {&Kartenparameter::cBlattNummer1, &Kartenparameter::nBlattNummer1, &Kartenparameter::cBlattName1,
+     &Kartenparameter::cEckGkRechts1, &Kartenparameter::fEckGkRechts1, &Kartenparameter::cEckGkHoch1,
+     &Kartenparameter::fEckGkHoch1, &Kartenparameter::cEckGeoLangGr1, &Kartenparameter::fEckGeoLangGr1,
+     &Kartenparameter::cEckGeoBreitGr1, &Kartenparameter::fEckGeoBreitGr1, &Kartenparameter::cEckUtmOst1,
+     &Kartenparameter::fEckUtmOst1, &Kartenparameter::cEckUtmNord1, &Kartenparameter::fEckUtmNord1},
+    {&Kartenparameter::cBlattNummer2, &Kartenparameter::nBlattNummer2, &Kartenparameter::cBlattName2,
+     &Kartenparameter::cEckGkRechts2, &Kartenparameter::fEckGkRechts2, &Kartenparameter::cEckGkHoch2,
+     &Kartenparameter::fEckGkHoch2, &Kartenparameter::cEckGeoLangGr2, &Kartenparameter::fEckGeoLangGr2,
+     &Kartenparameter::cEckGeoBreitGr2, &Kartenparameter::fEckGeoBreitGr2, &Kartenparameter::cEckUtmOst2,
+     &Kartenparameter::fEckUtmOst2, &Kartenparameter::cEckUtmNord2, &Kartenparameter::fEckUtmNord2},
+    {&Kartenparameter::cBlattNummer3, &Kartenparameter::nBlattNummer3, &Kartenparameter::cBlattName3,
+     &Kartenparameter::cEckGkRechts3, &Kartenparameter::fEckGkRechts3, &Kartenparameter::cEckGkHoch3,
+     &Kartenparameter::fEckGkHoch3, &Kartenparameter::cEckGeoLangGr3, &Kartenparameter::fEckGeoLangGr3,
+     &Kartenparameter::cEckGeoBreitGr3, &Kartenparameter::fEckGeoBreitGr3, &Kartenparameter::cEckUtmOst3,
+     &Kartenparameter::fEckUtmOst3, &Kartenparameter::cEckUtmNord3, &Kartenparameter::fEckUtmNord3},
+    {&Kartenparameter::cBlattNummer4, &Kartenparameter::nBlattNummer4, &Kartenparameter::cBlattName4,
+     &Kartenparameter::cEckGkRechts4, &Kartenparameter::fEckGkRechts4, &Kartenparameter::cEckGkHoch4,
+     &Kartenparameter::fEckGkHoch4, &Kartenparameter::cEckGeoLangGr4, &Kartenparameter::fEckGeoLangGr4,
+     &Kartenparameter::cEckGeoBreitGr4, &Kartenparameter::fEckGeoBreitGr4, &Kartenparameter::cEckUtmOst4,
+     &Kartenparameter::fEckUtmOst4, &Kartenparameter::cEckUtmNord4, &Kartenparameter::fEckUtmNord4},
+}};
+
+namespace {
+
+template <class Record>
+BasicSheetBlock<Record> block_of(Record& k, int n) {
+  const SheetBlockMembers& m = kSheetBlocks[static_cast<std::size_t>(std::clamp(n, 1, kSheetBlockCount) - 1)];
+  return {k.*m.cBlattNummer,    k.*m.nBlattNummer,  k.*m.cBlattName,   k.*m.cEckGkRechts, k.*m.fEckGkRechts,
+          k.*m.cEckGkHoch,      k.*m.fEckGkHoch,    k.*m.cEckGeoLangGr, k.*m.fEckGeoLangGr, k.*m.cEckGeoBreitGr,
+          k.*m.fEckGeoBreitGr,  k.*m.cEckUtmOst,    k.*m.fEckUtmOst,    k.*m.cEckUtmNord,  k.*m.fEckUtmNord};
+}
+
+}  // namespace
+
+SheetBlock sheet_block(Kartenparameter& k, int n) { return block_of(k, n); }
+ConstSheetBlock sheet_block(const Kartenparameter& k, int n) { return block_of(k, n); }
 
 const std::array<KartenparameterField, 99>& kartenparameter_fields() {
 #define F(name) KartenparameterField{#name, &Kartenparameter::name}

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 namespace bx::core {
@@ -126,6 +127,61 @@ struct Kartenparameter {
   std::string cEckUtmNord4;
   double fEckUtmNord4 = 0.0;
 };
+
+// The fifteen fields of one sheet block (sheet 1 to 4): where they lie in the record.
+struct SheetBlockMembers {
+  template <class T>
+  using Member = T Kartenparameter::*;
+  Member<std::string> cBlattNummer;
+  Member<std::int32_t> nBlattNummer;
+  Member<std::string> cBlattName;
+  Member<std::string> cEckGkRechts;
+  Member<double> fEckGkRechts;
+  Member<std::string> cEckGkHoch;
+  Member<double> fEckGkHoch;
+  Member<std::string> cEckGeoLangGr;
+  Member<double> fEckGeoLangGr;
+  Member<std::string> cEckGeoBreitGr;
+  Member<double> fEckGeoBreitGr;
+  Member<std::string> cEckUtmOst;
+  Member<double> fEckUtmOst;
+  Member<std::string> cEckUtmNord;
+  Member<double> fEckUtmNord;
+};
+
+// The four sheet blocks, sheet n at index n - 1.
+extern const std::array<SheetBlockMembers, 4> kSheetBlocks;
+
+// One sheet block of a record, its fields by the names they have without the sheet's digit;
+// read-only for a const record.
+template <class Record>
+struct BasicSheetBlock {
+  template <class T>
+  using Field = std::conditional_t<std::is_const_v<Record>, const T, T>&;
+  Field<std::string> cBlattNummer;
+  Field<std::int32_t> nBlattNummer;
+  Field<std::string> cBlattName;
+  Field<std::string> cEckGkRechts;
+  Field<double> fEckGkRechts;
+  Field<std::string> cEckGkHoch;
+  Field<double> fEckGkHoch;
+  Field<std::string> cEckGeoLangGr;
+  Field<double> fEckGeoLangGr;
+  Field<std::string> cEckGeoBreitGr;
+  Field<double> fEckGeoBreitGr;
+  Field<std::string> cEckUtmOst;
+  Field<double> fEckUtmOst;
+  Field<std::string> cEckUtmNord;
+  Field<double> fEckUtmNord;
+};
+using SheetBlock = BasicSheetBlock<Kartenparameter>;
+using ConstSheetBlock = BasicSheetBlock<const Kartenparameter>;
+
+inline constexpr int kSheetBlockCount = 4;
+
+// Sheet block n (1 to 4; a number outside is taken as the nearest of them).
+SheetBlock sheet_block(Kartenparameter& k, int n);
+ConstSheetBlock sheet_block(const Kartenparameter& k, int n);
 
 // One field of the record: its name and where it lies.
 struct KartenparameterField {

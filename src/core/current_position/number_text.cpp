@@ -1,4 +1,4 @@
-#include "core/position/number_text.h"
+#include "core/current_position/number_text.h"
 
 #include <algorithm>
 #include <cmath>
