@@ -4,7 +4,7 @@
 #include <QListWidget>
 
 #include "core/position/berechnen.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "core/register/globals.h"
 #include "core/register/open_close.h"
 #include "platform/qt/qtext.h"

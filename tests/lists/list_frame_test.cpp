@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "core/position/berechnen.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "library/functions/ini_func.h"
 #include "library/functions/window_func.h"
 #include "shell/main/profile.h"

@@ -6,7 +6,7 @@
 #include <QListWidget>
 
 #include "core/position/berechnen.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "list_fixture.h"
 #include "mask/koordmaske/dtakoordmaske.h"
 #include "mask/koordmaske/mask_host.h"

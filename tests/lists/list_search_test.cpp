@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "core/position/berechnen.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "core/services.h"
 #include "list_fixture.h"
 #include "platform/text/cp1252.h"

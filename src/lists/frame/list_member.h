@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "lists/frame/list_form.h"
 #include "lists/search/list_queries.h"
 #include "shell/frame/working_window.h"

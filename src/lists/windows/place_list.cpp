@@ -6,7 +6,7 @@
 #include "core/lookup/lookups.h"
 #include "core/position/berechnen.h"
 #include "core/services.h"
-#include "library/text/fast_string.h"
+#include "platform/sys/numbers.h"
 #include "platform/text/blanks.h"
 #include "shell/busy_flag.h"
 
@@ -22,7 +22,7 @@ constexpr std::string_view kKeinOrtsnamenteil = "Zum eingegebenen Ortsnamenteil 
 // A packed "ggmmss.z" text of the place table written again with 8 characters and 1 decimal.
 std::string gradtext(const std::string& wert) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%08.1f", library::text_value(wert));
+  std::snprintf(buf, sizeof buf, "%08.1f", platform::text_value(wert));
   return buf;
 }
 
