@@ -24,13 +24,15 @@ std::unique_ptr<GraphicWindow> make(shell::ChildHost& host) {
   return std::make_unique<Window>(host);
 }
 
-const std::array<Opener, 5>& openers() {
-  static const std::array<Opener, 5> list{{
+const std::array<Opener, 7>& openers() {
+  static const std::array<Opener, 7> list{{
       {&kBlattschnitt, "OEFBLATTSCHNITT", make<DTABLATTSCHNITT>},
       {&kVierblatt, "OEFVIERBLATT", make<DTAVIERBLATT>},
       {&kNeunblatt, "OEFNEUNBLATT", make<DTANEUNBLATT>},
       {&kGrundkarten, "OEFGRUNDKARTEN", make<DTAGRUNDKARTEN>},
       {&kBlattwerke, "OEFBLATTWERKE", make<DTABLATTWERKE>},
+      {&kOrtschaften, "OEFORTSCHAFTEN", make<DTAORTSCHAFTEN>},
+      {&kUebersicht, "OEFUEBERSICHT", make<DTAUEBERSICHT>},
   }};
   return list;
 }
