@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,12 @@
 #include "sheetviews/frame/paint_frame.h"
 #include "sheetviews/windows/ortschaften.h"
 #include "sheetviews/windows/sheet_windows.h"
+#include "mask/koordmaske/shell_host.h"
+#include "shell/main/winshell.h"
 #include "support/fake_child_host.h"
+#include "support/fake_clock.h"
+#include "support/fake_sound.h"
+#include "support/fake_ui.h"
 #include "support/fake_screen.h"
 
 namespace bx::sheetviews {
@@ -238,6 +245,47 @@ TEST_F(PlacesWindowClicks, ALeftClickComputesAndRefreshesTheOthers) {
   EXPECT_EQ(host.calls, (std::vector<std::string>{"refresh all but ORTSCHAFTEN"}));
   // The repaint that followed marks the clicked place as the current one.
   EXPECT_EQ(static_cast<OrtschaftenDrawing&>(w.drawing()).places().front().colour, 12);
+}
+
+// The place filter of the main window: switching it repaints the places window with the other set.
+class PlacesWindowFilter : public PlacesWindow {
+ protected:
+  void SetUp() override {
+    PlacesWindow::SetUp();
+    shell::PFADE.cBenutzer = shell::PFADE.cIndex = user_.folder();
+    std::filesystem::create_directories(user_.path() / "UserData");
+    shell_ = std::make_unique<shell::WINSHELL>();
+  }
+  void TearDown() override {
+    shell_->FENALLESCHLIESSEN();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shell_.reset();
+    shell::reset_shell_globals();
+    PlacesWindow::TearDown();
+  }
+
+  test::TempDir user_;
+  test::FakeClock clock_;
+  test::FakeSound sound_;
+  test::FakeModalDialogs dialogs_;
+  std::unique_ptr<shell::WINSHELL> shell_;
+};
+
+TEST_F(PlacesWindowFilter, SwitchingThePlaceFilterRepaintsThePlaces) {
+  auto* w = new DTAORTSCHAFTEN(*shell_);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->show();
+  w->AKTUALISIEREN();
+  const auto& d = static_cast<OrtschaftenDrawing&>(w->drawing());
+  ASSERT_EQ(d.places().size(), 4u);
+  mask::ShellMaskHost host(*shell_);
+  host.ORTSFILTER(2);
+  std::vector<std::string> parts;
+  for (const PlacePoint& p : d.places()) parts.push_back(p.name);
+  EXPECT_EQ(parts, (std::vector<std::string>{"Oberteil", "Nebenteil", "Unterteil"}))
+      << "sorted by type, then municipality";
+  EXPECT_EQ(d.places()[0].colour, 124);
+  EXPECT_EQ(d.places()[1].colour, 125);
 }
 
 }  // namespace

@@ -250,6 +250,19 @@ TEST_F(WindowOutput, PrintingATickedGraphicWindowRedrawsItOnThePage) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << "one page";
 }
 
+TEST_F(WindowOutput, AWideWindowIsPrintedUndistorted) {
+  schnitt_->resize(800, 300);
+  QApplication::processEvents();
+  auto device = std::make_shared<platform::PrintingDevice>();
+  device->pdf_file = out_.folder() + "breit.pdf";
+  PRNGRAPHIK job(*schnitt_, device);
+  ASSERT_TRUE(job.Start());
+  const graphics::GRAPHICS& g = job.graphics();
+  EXPECT_EQ(g.GETDEVICEWIDTH(), g.GETDEVICEHEIGHT()) << "a square area";
+  EXPECT_DOUBLE_EQ(g._FFACTORX, g._FFACTORY) << "the same scale across and up";
+  EXPECT_GT(g._FFACTORX, 0.0);
+}
+
 TEST_F(WindowOutput, APrintoutThatCannotBeWrittenIsAnErrorNotSuccess) {
   printers.accept = true;
   printers.answer.pdf_file = out_.folder() + "fehlt/fenster.pdf";
