@@ -243,7 +243,7 @@ TEST_F(WindowOutput, PrintingATickedGraphicWindowRedrawsItOnThePage) {
   EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
 
   const std::string text = platform::utf8_to_cp1252(test::pdf_text(printers.answer.pdf_file));
-  for (const std::string expected : {std::string("Blattschnitt einer TK25"), std::string(shell::kMakerLine),
+  for (const std::string& expected : {std::string("Blattschnitt einer TK25"), std::string(shell::kMakerLine),
                                      // the corner labels of the drawing, drawn anew on the page
                                      std::string("GK Rechts"), std::string("Erfurt")})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;

@@ -1,16 +1,15 @@
 #include "core/lookup/place_band.h"
 
-#include <cstddef>
+#include <utility>
 
 #include "core/position/number_text.h"
 #include "core/register/globals.h"
+#include "core/register/query.h"
 #include "platform/text/blanks.h"
 
 namespace bx::core {
 
 namespace {
-
-constexpr std::size_t kLokalBreite = 2;
 
 // Walks the places of the box's latitude band in index order and hands each one inside the box
 // to `take`, until `take` answers false. The server's previous order is set back afterwards.
@@ -18,8 +17,7 @@ template <typename Take>
 void scan_band(const GeoTextBox& box, Take take) {
   if (!oDbLokal) return;
   DBLOKAL& s = *oDbLokal;
-  const std::size_t previous = s.order();
-  s.set_order(kLokalBreite);
+  const OrderScope scope(s, DBLOKAL::Order::Breite);
   s.SEEK(box.south, true);
   for (; !s.eof(); s.skip()) {
     const std::string breite = s.BREITE();
@@ -28,7 +26,6 @@ void scan_band(const GeoTextBox& box, Take take) {
     if (laenge < box.west || laenge > box.east) continue;
     if (!take(PlaceRecord{platform::r_trim(s.ORT()), s.AGS(), laenge, breite, s.TYP()})) break;
   }
-  s.set_order(previous);
 }
 
 }  // namespace
