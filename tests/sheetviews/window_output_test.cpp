@@ -54,13 +54,20 @@ TEST(GraphicPrintout, PageLayout) {
   }
 }
 
-// A printout that counts its jobs, for the data-sheet entry.
+// A printout that counts its jobs, for the data-sheet entry; on a printer that does not exist
+// it is not valid.
 class CountingJob : public platform::Printer {
  public:
   CountingJob(std::shared_ptr<platform::PrintingDevice> device, int& jobs) : Printer("Datenblatt", std::move(device)) {
     ++jobs;
   }
 };
+
+std::shared_ptr<platform::PrintingDevice> missing_printer(const platform::PrintingDevice& d) {
+  auto device = std::make_shared<platform::PrintingDevice>(d);
+  device->printer_name = "Fehlender Drucker";
+  return device;
+}
 
 class WindowOutput : public test::SheetRegister {
  protected:
@@ -101,7 +108,7 @@ class WindowOutput : public test::SheetRegister {
       return it == others_.end() ? nullptr : it->second;
     };
     s.data_sheet = [this](std::shared_ptr<platform::PrintingDevice> d) {
-      return std::make_unique<CountingJob>(std::move(d), data_sheets);
+      return std::make_unique<CountingJob>(data_sheet_valid ? std::move(d) : missing_printer(*d), data_sheets);
     };
     return s;
   }
@@ -123,6 +130,7 @@ class WindowOutput : public test::SheetRegister {
   test::FakePrintService printers;
   test::FakeFolderDialog folders;
   int data_sheets = 0;
+  bool data_sheet_valid = true;
   std::unique_ptr<DTABLATTSCHNITT> schnitt_;
   std::unique_ptr<DTAUEBERSICHT> uebersicht_;
   QWidget main_;
@@ -274,6 +282,32 @@ TEST_F(WindowOutput, APrintoutThatCannotBeWrittenIsAnErrorNotSuccess) {
   EXPECT_EQ(shell::oMeldung->GETFEHLER(), "Der Drucker ist nicht betriebsbereit!");
   EXPECT_FALSE(shell::oMeldung->success_box() != nullptr && shell::oMeldung->success_box()->isVisible());
   EXPECT_FALSE(std::filesystem::exists(out_.path() / "fehlt"));
+}
+
+TEST_F(WindowOutput, AnInvalidPrintoutIsReportedAsAnError) {
+  // A printer is installed, and the data sheet goes to one that does not exist.
+  printers.printers = {"Drucker"};
+  printers.accept = true;
+  printers.answer.printer_name = "Drucker";
+  data_sheet_valid = false;
+  DLGFENOUT d(&main_, OutputMode::Drucken, sources());
+  tick(d, "blx_Datenblatt");
+  d.SELECTWEITER();
+  EXPECT_EQ(data_sheets, 1);
+  EXPECT_EQ(shell::oMeldung->GETFEHLER(), "Der Drucker ist nicht betriebsbereit!");
+  EXPECT_FALSE(shell::oMeldung->success_box() != nullptr && shell::oMeldung->success_box()->isVisible());
+}
+
+TEST_F(WindowOutput, TheMainWindowIsPrintedAsAPicture) {
+  printers.accept = true;
+  printers.answer.pdf_file = out_.folder() + "haupt.pdf";
+  DLGFENOUT d(&main_, OutputMode::Drucken, sources());
+  tick(d, "blx_HauptFenster");
+  d.SELECTWEITER();
+  EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
+  const std::string text = test::pdf_text(printers.answer.pdf_file);
+  EXPECT_NE(text.find("BLATTIX Hauptfenster"), std::string::npos) << text;
+  EXPECT_NE(text.find(std::string(shell::kMakerLine)), std::string::npos) << text;
 }
 
 TEST_F(WindowOutput, ACancelledPrinterSetUpPrintsNothing) {
