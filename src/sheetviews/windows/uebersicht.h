@@ -44,6 +44,8 @@ class UebersichtDrawing final : public SheetDrawing {
   static constexpr double kClickTolerance = 0.01;
 
   bool needs_sheet() const override { return false; }
+  // The map keeps no geometry of its own; its world system is fixed (set_world), so any extent
+  // lets the paint go on.
   std::optional<double> prepare() override { return 1.0; }
   bool wants_background(const graphics::GRAPHICS& g) const override;
   void set_world(graphics::GRAPHICS& g, double extent) const override;
