@@ -1,6 +1,10 @@
 #include "mask/install.h"
 
+#include <memory>
+
 #include "mask/koordmaske/shell_host.h"
+#include "mask/prntext/prntext.h"
+#include "shell/main/winshell.h"
 
 namespace bx::mask {
 
@@ -8,6 +12,9 @@ namespace bx::mask {
 // reopened; then the coordinate mask itself.
 void install(shell::WINSHELL& shell) {
   install_mask_windows(shell);
+  shell.set_printout("DATENBLATT", [](std::shared_ptr<platform::PrintingDevice> device) {
+    return std::make_unique<PRNTEXT>(std::move(device));
+  });
   make_koordmaske(shell);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/main/winshell.h"
+#include "sheetviews/output/dlgfenout.h"
 #include "sheetviews/windows/sheet_windows.h"
 
 namespace bx::sheetviews {
@@ -24,15 +25,34 @@ std::unique_ptr<GraphicWindow> make(shell::ChildHost& host) {
   return std::make_unique<Window>(host);
 }
 
-const std::array<Opener, 5>& openers() {
-  static const std::array<Opener, 5> list{{
+const std::array<Opener, 7>& openers() {
+  static const std::array<Opener, 7> list{{
       {&kBlattschnitt, "OEFBLATTSCHNITT", make<DTABLATTSCHNITT>},
       {&kVierblatt, "OEFVIERBLATT", make<DTAVIERBLATT>},
       {&kNeunblatt, "OEFNEUNBLATT", make<DTANEUNBLATT>},
       {&kGrundkarten, "OEFGRUNDKARTEN", make<DTAGRUNDKARTEN>},
       {&kBlattwerke, "OEFBLATTWERKE", make<DTABLATTWERKE>},
+      {&kOrtschaften, "OEFORTSCHAFTEN", make<DTAORTSCHAFTEN>},
+      {&kUebersicht, "OEFUEBERSICHT", make<DTAUEBERSICHT>},
   }};
   return list;
+}
+
+// The windows and printouts of the main window that the window output offers.
+OutputSources output_sources(shell::WINSHELL& shell) {
+  OutputSources sources;
+  sources.main_window = &shell;
+  sources.window = [&shell](std::string_view kind) -> QWidget* {
+    shell::ChildWindow* w = shell.WINGET(kind);
+    return w != nullptr ? &w->widget() : nullptr;
+  };
+  if (const shell::PrinterFactory* data_sheet = shell.printout("DATENBLATT")) sources.data_sheet = *data_sheet;
+  return sources;
+}
+
+void window_output(shell::WINSHELL& shell, OutputMode mode) {
+  DLGFENOUT dialog(&shell, mode, output_sources(shell));
+  dialog.SHOW();
 }
 
 }  // namespace
@@ -64,6 +84,8 @@ void install(shell::WINSHELL& shell) {
     shell.set_opener(kind, open);
     shell.set_command(std::string(o.command), open);
   }
+  shell.set_command("PRODRUCKEN", [&shell] { window_output(shell, OutputMode::Drucken); });
+  shell.set_command("PROSPEICHERN", [&shell] { window_output(shell, OutputMode::Speichern); });
 }
 
 }  // namespace bx::sheetviews

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <cstdio>
 
 #include "support/fake_child_host.h"
@@ -25,6 +24,7 @@
 #include "shell/main/profile.h"
 #include "support/fake_print.h"
 #include "support/paths.h"
+#include "support/pdf_text.h"
 #include "support/position_register.h"
 #include "support/qt_app.h"
 
@@ -274,13 +274,6 @@ TEST_F(DataWindowsTest, DataSheetRows) {
   EXPECT_EQ(quer.x_wert, 98 + (1400 - 196) / 2);
 }
 
-std::string pdf_text(const std::string& pdf) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
-  if (!p.waitForFinished(20000)) return {};
-  return p.readAllStandardOutput().toStdString();
-}
-
 TEST_F(DataWindowsTest, DataSheetOf5025PrintedToPdf) {
   berechnen("BLATTNUMMER", "5025");
   test::FakePrintService no_printer;
@@ -292,7 +285,7 @@ TEST_F(DataWindowsTest, DataSheetOf5025PrintedToPdf) {
     PRNTEXT printer(device);
     ASSERT_TRUE(printer.IsValid());
     ASSERT_TRUE(printer.Start());
-    const std::string text = platform::utf8_to_cp1252(pdf_text(device->pdf_file));
+    const std::string text = platform::utf8_to_cp1252(test::pdf_text(device->pdf_file));
     for (const std::string& expected : {std::string("BLATTIX - Informationen"), KARTENPARAMETER.cBlattName1,
                                         KARTENPARAMETER.cEckGkRechts1, KARTENPARAMETER.cEckGeoBreitGr4,
                                         KARTENPARAMETER.cBezugsquelle, std::string("Bundesland:"), shell::cProgName + " " + shell::cVersion})

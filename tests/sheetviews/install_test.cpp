@@ -14,6 +14,7 @@
 #include "shell/main/winshell.h"
 #include "shell/registry/child_window.h"
 #include "sheetviews/install.h"
+#include "sheetviews/output/dlgfenout.h"
 #include "support/fake_clock.h"
 #include "support/fake_sound.h"
 #include "support/fake_ui.h"
@@ -63,7 +64,7 @@ TEST_F(SheetViewsInstall, EachKindOpensOnceAndComesBackWhenOpenedAgain) {
   EXPECT_TRUE(shell_->run_command("OEFBLATTSCHNITT"));
   EXPECT_EQ(kinds(), (std::vector<std::string>{"BLATTSCHNITT", "GRUNDKARTEN"}));
   EXPECT_FALSE(first.isMinimized()) << "restored";
-  EXPECT_FALSE(open_sheet_window(*shell_, "UEBERSICHT")) << "not a window of this subsystem yet";
+  EXPECT_FALSE(open_sheet_window(*shell_, "STEUER")) << "not a window of this subsystem";
 }
 
 TEST_F(SheetViewsInstall, ClosedWindowsLeaveTheRegistryAndReopenAtStart) {
@@ -74,6 +75,25 @@ TEST_F(SheetViewsInstall, ClosedWindowsLeaveTheRegistryAndReopenAtStart) {
   EXPECT_TRUE(kinds().empty());
   shell_->FENSTEROEFFNEN();
   EXPECT_EQ(kinds(), (std::vector<std::string>{"VIERBLATT", "NEUNBLATT", "BLATTWERKE"}));
+}
+
+TEST_F(SheetViewsInstall, TheOutputCommandsOpenTheOutputDialog) {
+  EXPECT_TRUE(shell_->run_command("OEFBLATTSCHNITT"));
+  std::vector<std::vector<std::string>> listed;
+  dialogs.answer = [&](QDialog& d) {
+    auto& out = dynamic_cast<DLGFENOUT&>(d);
+    std::vector<std::string> labels;
+    for (const OutputEntry& e : out.entries()) labels.push_back(e.label);
+    listed.push_back(labels);
+    EXPECT_EQ(d.windowTitle(), "Auszugebende Fenster / Daten");
+    out.SELECTABBRECHEN();
+    return out.result();
+  };
+  EXPECT_TRUE(shell_->run_command("PRODRUCKEN"));
+  EXPECT_TRUE(shell_->run_command("PROSPEICHERN"));
+  // No data-sheet printout is offered in this main window (the mask is not installed).
+  EXPECT_EQ(listed, (std::vector<std::vector<std::string>>{{"BLATTIX 23.02 Hauptfenster", "Blattschnitt einer TK25"},
+                                                            {"BLATTIX 23.02 Hauptfenster", "Blattschnitt einer TK25"}}));
 }
 
 }  // namespace

@@ -52,8 +52,7 @@ void SheetRegister::SetUp() {
   write_scrambled_table(data / "ORT.DBF",
                         {{"ORT", 'C', 40}, {"AGS", 'C', 8}, {"LAENGE_B", 'C', 8}, {"BREITE_B", 'C', 8},
                          {"PLZZUS", 'C', 10}, {"TYP", 'N', 1}},
-                        {{"Erfurt", "16051000", "110145.0", "505840.0", "99084", "1"},
-                         {"Gotha", "16067029", "094205.5", "505650.0", "99867", "2"}});
+                        place_rows());
   write_scrambled_table(data / "TKKL.DBF", {{"TKKLNR", 'C', 6}, {"TKKLNAME", 'C', 30}, {"TKKLTYP", 'C', 2}},
                         {{"L4710", std::string("Köln-Mülheim"_cp), "L "},
                          {"C4710", std::string("Köln"_cp), "C "},
@@ -70,6 +69,11 @@ void SheetRegister::SetUp() {
   core::LOESCHEN();
   core::lPositionUngueltig = false;
   shell::reset_shell_globals();
+}
+
+std::vector<std::vector<std::string>> SheetRegister::place_rows() const {
+  return {{"Erfurt", "16051000", "110145.0", "505840.0", "99084", "1"},
+          {"Gotha", "16067029", "094205.5", "505650.0", "99867", "2"}};
 }
 
 void SheetRegister::TearDown() {

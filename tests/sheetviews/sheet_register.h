@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/fake_services.h"
 #include "support/paths.h"
@@ -23,6 +25,10 @@ class SheetRegister : public ::testing::Test {
   static void select_sheet(std::string_view nummer);
   // Makes the Gauß-Krüger point the current position.
   static void select_point(std::string_view rechts, std::string_view hoch);
+
+  // The rows of the place table (ORT, AGS, LAENGE_B, BREITE_B, PLZZUS, TYP); a fixture may
+  // bring its own places.
+  virtual std::vector<std::vector<std::string>> place_rows() const;
 
   FakeServices fake;
 

@@ -49,4 +49,23 @@ class FakeFileDialogs final : public platform::FileDialogs {
   platform::ScopedService<platform::FileDialogs> scope_{*this};
 };
 
+class FakeFolderDialog final : public platform::FolderDialog {
+ public:
+  std::optional<QString> choose(QWidget* owner, const QString& title, const QString& start) override {
+    requests.push_back({owner, title, start});
+    return answer;
+  }
+
+  struct Request {
+    QWidget* owner;
+    QString title;
+    QString start;
+  };
+  std::optional<QString> answer;  // nothing: the user cancels
+  std::vector<Request> requests;
+
+ private:
+  platform::ScopedService<platform::FolderDialog> scope_{*this};
+};
+
 }  // namespace bx::test

@@ -36,6 +36,8 @@ void ShellMaskHost::ORTSFILTER(int nFilter) {
   filter_ = nFilter;
   if (core::oDbLokal) core::oDbLokal->FILTERTYP(nFilter);
   if (mask_ != nullptr) mask_->SETFILTERBUTTONS();
+  // The places window shows the places of the filter: it repaints with the other set.
+  if (shell::ChildWindow* places = shell_.WINGET("ORTSCHAFTEN")) places->AKTUALISIEREN();
 }
 
 void ShellMaskHost::ALLEAKTUALISIEREN() { shell_.ALLEAKTUALISIEREN(); }

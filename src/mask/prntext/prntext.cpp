@@ -8,6 +8,7 @@
 #include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
 #include "shell/globals.h"
+#include "shell/print/page_text.h"
 
 namespace bx::mask {
 
@@ -15,8 +16,6 @@ namespace {
 
 using namespace platform::literals;
 using core::Kartenparameter;
-
-constexpr std::string_view kMakerLine = "Halvorn Mapworks GmbH - https://www.halvornsoft.de";
 
 constexpr std::array<std::string_view, 3> kOrdinal = {"zweiten", "dritten", "vierten"};
 
@@ -99,7 +98,7 @@ bool PRNTEXT::PrinterExpose(int nPage) {
   // Positions count upward from the lower edge; the device counts downward from the upper one.
   const auto print = [&](const std::string& text, int x, int y, const QFont& font) { TextPrint(text, x, h - y, font); };
   const auto centred = [&](const std::string& text, int y, const QFont& font) {
-    print(text, s.rand_h + (s.breite - TextWidth(text, font)) / 2, y, font);
+    shell::print_centred(*this, text, s.rand_h, s.breite, y, h, font);
   };
 
   centred("BLATTIX - Informationen", s.y1, platform::PrinterFont(13, true));
@@ -116,8 +115,8 @@ bool PRNTEXT::PrinterExpose(int nPage) {
   }
 
   const QFont footer = platform::PrinterFont(9, false);
-  centred(std::string(kMakerLine), static_cast<int>(h * 0.025), footer);
-  centred(shell::cProgName + " " + shell::cVersion, static_cast<int>(h * 0.01), footer);
+  centred(std::string(shell::kMakerLine), shell::maker_line_y(h), footer);
+  centred(shell::cProgName + " " + shell::cVersion, shell::caption_line_y(h), footer);
   return last < rows.size();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "library/functions/ini_func.h"
 #include "library/functions/window_func.h"
 #include "platform/qt/qtext.h"
+#include "shell/busy_flag.h"
 #include "shell/globals.h"
 #include "shell/main/profile.h"
 #include "shell/title/icon.h"
@@ -93,6 +95,26 @@ bool GraphicWindow::event(QEvent* e) {
 void GraphicWindow::closeEvent(QCloseEvent* e) {
   DESTROY();
   e->accept();
+}
+
+}  // namespace bx::sheetviews
+
+namespace bx::sheetviews {
+
+void GraphicWindow::mouseReleaseEvent(QMouseEvent* e) {
+  // A click while a computation runs is not even passed on.
+  if (!drawing_->takes_clicks() || !shell::lBerechnungAktiv) GCHILDAPPWINDOW::mouseReleaseEvent(e);
+  if (drawing_->takes_clicks()) MOUSEBUTTONUP(e->button(), e->position().toPoint());
+}
+
+void GraphicWindow::MOUSEBUTTONUP(Qt::MouseButton button, QPoint pos) {
+  if (shell::lBerechnungAktiv) return;
+  const shell::BusyScope busy;
+  if (button != Qt::LeftButton || !_OGRAPHICS) return;
+  // The canvas counts pixels upward from the lower-left corner.
+  if (!drawing_->click(*_OGRAPHICS, pos.x(), height() - 1 - pos.y())) return;
+  AKTUALISIEREN();
+  if (shell::ChildHost* h = ChildWindow::host()) h->ALLEAKTUALISIEREN(this);
 }
 
 }  // namespace bx::sheetviews

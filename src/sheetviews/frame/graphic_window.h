@@ -48,8 +48,12 @@ class GraphicWindow : public library::GCHILDAPPWINDOW, public shell::ChildWindow
   const GraphicWindowKind& identity() const { return kind_; }
   SheetDrawing& drawing() { return *drawing_; }
 
-  // The main window's notices: each repaints the whole canvas.
-  void AKTUALISIEREN() override { PAINTNEW(); }
+  // The main window's notices: each repaints the whole canvas (a drawing may keep part of it
+  // after a change of the position).
+  void AKTUALISIEREN() override {
+    drawing_->position_changed();
+    PAINTNEW();
+  }
   void FARBENNEU() override { PAINTNEW(); }
   void FONTNEU() override { PAINTNEW(); }
   // Shows the window's help topic.
@@ -70,12 +74,18 @@ class GraphicWindow : public library::GCHILDAPPWINDOW, public shell::ChildWindow
   // the exposed area.
   void EXPOSE(const graphics::BoundingBox* oExposeEvent) override;
 
+  // A released mouse button at a pixel of the window (Qt's widget coordinates). Ignored while a
+  // computation runs; a left click on a drawing that takes clicks computes the position there
+  // and refreshes this window and then all others.
+  void MOUSEBUTTONUP(Qt::MouseButton button, QPoint pos);
+
   // _NHOEHEALT and _NWEITEALT: the size the last squaring left.
   SquareMemory square;
 
  protected:
   bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
   // Saves the placement, leaves the registry and releases the canvas; once.

@@ -13,8 +13,6 @@ namespace bx::sheetviews {
 
 namespace {
 
-constexpr int kPrinterCanvas = 1;
-
 graphics::Color to_colour(const QColor& c) { return {c.red(), c.green(), c.blue()}; }
 
 // The wait pointer on the main window from construction to destruction.
@@ -28,6 +26,8 @@ class WaitPointer {
 
 }  // namespace
 
+bool on_printer(const graphics::GRAPHICS& g) { return g.GETDEVICETYPE() == 1; }
+
 bool position_drawable(bool needs_sheet) {
   const core::Kartenparameter& k = core::KARTENPARAMETER;
   if (k.cGkRechts.empty() || core::lPositionUngueltig) return false;
@@ -35,15 +35,18 @@ bool position_drawable(bool needs_sheet) {
 }
 
 void paint_background(graphics::GRAPHICS& g) {
-  if (g.GETDEVICETYPE() == kPrinterCanvas) {
+  if (on_printer(g)) {
     g.SETBACKGROUNDCOLOR(colour::kWhite);
     g.PAINTFRAMECANVAS();
     return;
   }
-  const shell::Profil& p = shell::PROFIL;
-  g.SETBACKGROUNDCOLOR(to_colour(p.aFarben[3]));
-  g.SETGRADIENTCOLOR(to_colour(p.aFarben[4]));
-  g.PAINTSPOTCANVAS(p.nGradient, p.nGradDir);
+  set_background_colours(g);
+  g.PAINTSPOTCANVAS(shell::PROFIL.nGradient, shell::PROFIL.nGradDir);
+}
+
+void set_background_colours(graphics::GRAPHICS& g) {
+  g.SETBACKGROUNDCOLOR(to_colour(shell::PROFIL.aFarben[3]));
+  g.SETGRADIENTCOLOR(to_colour(shell::PROFIL.aFarben[4]));
 }
 
 void set_centred_world(graphics::GRAPHICS& g, double extent) {
@@ -57,9 +60,9 @@ bool paint_in_frame(graphics::GRAPHICS& g, SheetDrawing& drawing, bool minimised
   if (!position_drawable(drawing.needs_sheet()) || minimised) return false;
   const WaitPointer wait;
   const std::optional<double> extent = drawing.prepare();
-  paint_background(g);
+  if (drawing.wants_background(g)) paint_background(g);
   if (!extent || !(*extent > 0.0)) return true;
-  set_centred_world(g, *extent);
+  drawing.set_world(g, *extent);
   drawing.draw(g);
   return true;
 }

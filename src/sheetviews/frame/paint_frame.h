@@ -24,6 +24,10 @@ bool paint_in_frame(graphics::GRAPHICS& g, SheetDrawing& drawing, bool minimised
 // The background of a paint: on a printer canvas white with a frame, otherwise the program's
 // background gradient.
 void paint_background(graphics::GRAPHICS& g);
+// The window background's colour and gradient colour of the profile, set on the canvas.
+void set_background_colours(graphics::GRAPHICS& g);
+// Whether the canvas is a printer's.
+bool on_printer(const graphics::GRAPHICS& g);
 
 // Pixels per world unit so that `extent` spans the drawing area across and up; world 0/0 in the
 // middle of the area.

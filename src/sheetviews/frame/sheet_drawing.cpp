@@ -7,8 +7,11 @@
 #include "graphics/canvas/graphics.h"
 #include "shell/globals.h"
 #include "shell/title/sheet_title.h"
+#include "sheetviews/frame/paint_frame.h"
 
 namespace bx::sheetviews {
+
+void SheetDrawing::set_world(graphics::GRAPHICS& g, double extent) const { set_centred_world(g, extent); }
 
 Corners current_sheet_corners() {
   const core::Kartenparameter& k = core::KARTENPARAMETER;

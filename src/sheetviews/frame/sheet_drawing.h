@@ -31,6 +31,21 @@ class SheetDrawing {
   virtual std::optional<double> prepare() = 0;
   // Draws on the canvas, whose world system the frame has set from the extent.
   virtual void draw(graphics::GRAPHICS& g) = 0;
+
+  // Whether this paint starts with the background; a drawing that keeps what is on its canvas
+  // answers false.
+  virtual bool wants_background(const graphics::GRAPHICS& /*g*/) const { return true; }
+  // Sets the canvas's world system for the extent: by default the extent spans the area across
+  // and up with world 0/0 in its middle.
+  virtual void set_world(graphics::GRAPHICS& g, double extent) const;
+  // The current position changed (before the window repaints).
+  virtual void position_changed() {}
+
+  // Whether a left click on the window computes a new position.
+  virtual bool takes_clicks() const { return false; }
+  // A left click at a pixel of the window canvas (x to the right, y upward from the lower-left
+  // corner); true when it made a new current position.
+  virtual bool click(graphics::GRAPHICS& /*g*/, int /*x*/, int /*y*/) { return false; }
 };
 
 // Colour numbers of the canvas colour table that the drawings use.

@@ -11,6 +11,8 @@ extern const GraphicWindowKind kVierblatt;
 extern const GraphicWindowKind kNeunblatt;
 extern const GraphicWindowKind kGrundkarten;
 extern const GraphicWindowKind kBlattwerke;
+extern const GraphicWindowKind kOrtschaften;
+extern const GraphicWindowKind kUebersicht;
 
 class DTABLATTSCHNITT final : public GraphicWindow {
  public:
@@ -35,6 +37,16 @@ class DTAGRUNDKARTEN final : public GraphicWindow {
 class DTABLATTWERKE final : public GraphicWindow {
  public:
   explicit DTABLATTWERKE(shell::ChildHost& host);
+};
+
+class DTAORTSCHAFTEN final : public GraphicWindow {
+ public:
+  explicit DTAORTSCHAFTEN(shell::ChildHost& host);
+};
+
+class DTAUEBERSICHT final : public GraphicWindow {
+ public:
+  explicit DTAUEBERSICHT(shell::ChildHost& host);
 };
 
 }  // namespace bx::sheetviews

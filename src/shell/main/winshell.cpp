@@ -102,6 +102,13 @@ void WINSHELL::MENUEGRUNDEINSTELLUNG() {
   if (PROFIL.lQuadrat) menu_->DISABLEITEM({"MENUE1_7_5"});
 }
 
+void WINSHELL::set_printout(const std::string& name, PrinterFactory make) { printouts_[name] = std::move(make); }
+
+const PrinterFactory* WINSHELL::printout(std::string_view name) const {
+  const auto it = printouts_.find(name);
+  return it == printouts_.end() ? nullptr : &it->second;
+}
+
 void WINSHELL::set_command(const std::string& event, std::function<void()> command) {
   commands_[event] = std::move(command);
   if (!menu_) return;

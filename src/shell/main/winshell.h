@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "library/windows/app_windows.h"
+#include "shell/print/print_job.h"
 #include "shell/registry/child_host.h"
 #include "shell/registry/key_forwarding.h"
 #include "shell/registry/registry.h"
@@ -65,6 +66,11 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   // Closes the main window (menu "Programm beenden").
   void PROBEENDEN();
 
+  // ---- printouts that subsystems offer each other by name ("DATENBLATT") ----
+  void set_printout(const std::string& name, PrinterFactory make);
+  // The printout of that name; null when no subsystem offers it.
+  const PrinterFactory* printout(std::string_view name) const;
+
   library::STATUSBAR2* status_bar() const { return status_; }
   // The greeting shown in the client area.
   QWidget& canvas() const { return *canvas_; }
@@ -93,6 +99,7 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   std::unique_ptr<DLGMSG> meldung_;
   std::map<std::string, std::function<void()>, std::less<>> commands_;
   std::map<std::string, std::function<void()>, std::less<>> openers_;
+  std::map<std::string, PrinterFactory, std::less<>> printouts_;
   bool _LMINIMIERT = false;
   bool cleaned_up_ = false;
 };

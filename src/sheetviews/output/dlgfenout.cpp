@@ -1,0 +1,213 @@
+#include "sheetviews/output/dlgfenout.h"
+
+#include <QButtonGroup>
+#include <algorithm>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <memory>
+
+#include "graphics/pictures/bmp_writer.h"
+#include "graphics/pictures/gif_writer.h"
+#include "library/functions/window_func.h"
+#include "library/windows/form_builder.h"
+#include "platform/qt/qtext.h"
+#include "platform/qt/ui/clock.h"
+#include "platform/qt/ui/file_dialogs.h"
+#include "platform/qt/ui/modal_dialogs.h"
+#include "platform/qt/ui/service.h"
+#include "shell/globals.h"
+#include "shell/help/help_pages.h"
+#include "shell/message/dlgmsg.h"
+#include "shell/print/print_job.h"
+#include "shell/print/prnfenster.h"
+#include "sheetviews/frame/graphic_window.h"
+#include "sheetviews/output/prngraphik.h"
+
+namespace bx::sheetviews {
+
+namespace {
+
+QFont face_font(const char* face, int points, bool bold) {
+  QFont f(QString::fromLatin1(face), points);
+  f.setBold(bold);
+  return f;
+}
+
+void waits(int ms) {
+  platform::Clock& clock = platform::ui<platform::Clock>();
+  const std::int64_t end = clock.now_ms() + ms;
+  for (std::int64_t now = clock.now_ms(); now < end; now = clock.now_ms())
+    clock.process_events(static_cast<int>(end - now));
+}
+
+void fehler(std::string_view text) {
+  if (shell::oMeldung != nullptr) shell::oMeldung->MELDUNGFEHLER(text);
+}
+
+// The printout that suits an entry, on the device; null for a window that is not shown.
+std::unique_ptr<platform::Printer> printout_for(const OutputEntry& e, const OutputSources& sources,
+                                                const std::shared_ptr<platform::PrintingDevice>& device) {
+  if (e.route == Route::Datenblatt) return sources.data_sheet ? sources.data_sheet(device) : nullptr;
+  if (e.window == nullptr || !e.window->isVisible()) return nullptr;
+  if (e.route == Route::Graphik)
+    if (auto* graphic = dynamic_cast<GraphicWindow*>(e.window)) return std::make_unique<PRNGRAPHIK>(*graphic, device);
+  return std::make_unique<shell::PRNFENSTER>(*e.window, device);
+}
+
+}  // namespace
+
+const library::FormSpec& DLGSELECT_UI::form_spec() {
+  using library::ControlKind;
+  static const library::FormSpec spec{QSize(235, 18),
+                                      face_font("MS Shell Dlg", 8, false),
+                                      {
+                                          {100, "HILFE", ControlKind::PushButton, "Hilfe", QRect(2, 2, 70, 15)},
+                                          {101, "ABBRECHEN", ControlKind::PushButton, "Abbrechen", QRect(82, 2, 70, 15)},
+                                          {102, "AUSGEBEN", ControlKind::PushButton, "Ausgeben", QRect(162, 2, 70, 15)},
+                                      }};
+  return spec;
+}
+
+DLGSELECT_UI::DLGSELECT_UI(QWidget* owner) : library::GDIALOGWINDOW(owner, true) {
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  const library::FormControls form = library::build_form(control_surface(), form_spec());
+  HILFE = form.get<QPushButton>("HILFE");
+  ABBRECHEN = form.get<QPushButton>("ABBRECHEN");
+  AUSGEBEN = form.get<QPushButton>("AUSGEBEN");
+  for (QPushButton* b : {HILFE, ABBRECHEN, AUSGEBEN}) b->setFont(face_font("Arial", 8, true));
+  setWindowTitle(QStringLiteral("Auszugebende Fenster / Daten"));
+  POSTINIT();
+}
+
+DLGFENOUT::DLGFENOUT(QWidget* owner, OutputMode nModus, const OutputSources& sources)
+    : DLGSELECT_UI(owner), _NMODUS(nModus), sources_(sources) {
+  QObject::connect(HILFE, &QPushButton::clicked, this, [this] { SELECTHILFE(); });
+  QObject::connect(ABBRECHEN, &QPushButton::clicked, this, [this] { SELECTABBRECHEN(); });
+  QObject::connect(AUSGEBEN, &QPushButton::clicked, this, [this] { SELECTWEITER(); });
+  FORMATFENOUT();
+  if (!_ACHECKBOXEN.empty()) _ACHECKBOXEN.front()->setFocus();
+  if (owner != nullptr) library::FENAUFFENZENTRIEREN(*this);
+}
+
+QWidget* DLGFENOUT::add_row(QWidget* row, int top, int width) {
+  row->setFont(face_font("Microsoft Sans Serif", 8, true));
+  row->setGeometry(kMargin, top, width, kRowHeight);
+  row->show();
+  return row;
+}
+
+void DLGFENOUT::FORMATFENOUT() {
+  _ALISTE = output_entries(_NMODUS, sources_);
+  const int n = static_cast<int>(_ALISTE.size());
+  const int row_width = width() - 2 * kMargin;
+  int added = n * kRowPitch - 1;
+  if (_NMODUS == OutputMode::Speichern) added += 2 * kRowPitch + kRadioGap;
+  setFixedSize(width(), height() + added);
+  // The buttons keep their distance from the lower edge, below all rows.
+  for (QPushButton* b : {HILFE, ABBRECHEN, AUSGEBEN}) b->move(b->x(), b->y() + added);
+  for (int i = 1; i <= n; ++i) {
+    auto* box = new QCheckBox(platform::to_qstring(_ALISTE[static_cast<std::size_t>(i - 1)].label), this);
+    add_row(box, kRowPitch * i - 18, row_width);
+    _ACHECKBOXEN.push_back(box);
+  }
+  if (n == 1) _ACHECKBOXEN.front()->setChecked(true);
+  if (_NMODUS != OutputMode::Speichern) return;
+  auto* gif = new QRadioButton(QStringLiteral("Als GIF-Dateien speichern"), this);
+  auto* bmp = new QRadioButton(QStringLiteral("Als BMP-Dateien speichern"), this);
+  add_row(gif, kRowPitch * n + 6, row_width);
+  add_row(bmp, kRowPitch * n + 25, row_width);
+  auto* group = new QButtonGroup(this);
+  group->addButton(gif, 190);
+  group->addButton(bmp, 191);
+  gif->setChecked(true);
+  _ARADIOBUTTONS = {gif, bmp};
+}
+
+int DLGFENOUT::SHOW() { return platform::ui<platform::ModalDialogs>().run(*this); }
+
+void DLGFENOUT::SELECTABBRECHEN() { done(0); }
+
+void DLGFENOUT::SELECTHILFE() {
+  shell::show_help_page(_NMODUS == OutputMode::Drucken ? "a_auswahldrucken" : "a_auswahlgraphik");
+}
+
+void DLGFENOUT::process_events() { platform::ui<platform::Clock>().process_events(0); }
+
+void DLGFENOUT::SELECTWEITER() {
+  const bool any = std::any_of(_ACHECKBOXEN.begin(), _ACHECKBOXEN.end(), [](const QCheckBox* b) { return b->isChecked(); });
+  if (any) {
+    if (_NMODUS == OutputMode::Drucken) drucken();
+    else speichern();
+  }
+  done(1);
+}
+
+void DLGFENOUT::drucken() {
+  hide();
+  process_events();
+  if (!shell::PRODRUCKEREINSTELLEN(true)) return;
+  const auto device = std::make_shared<platform::PrintingDevice>(*shell::oDrucker);
+  bool printed = false;
+  for (std::size_t i = 0; i < _ALISTE.size(); ++i) {
+    if (_ACHECKBOXEN[i]->isChecked()) {
+      const OutputEntry& e = _ALISTE[i];
+      if (e.window != nullptr) {
+        e.window->raise();
+        e.window->activateWindow();
+      }
+      process_events();
+      if (const std::unique_ptr<platform::Printer> job = printout_for(e, sources_, device)) {
+        // A job that could not be printed ends the output; it is never reported as under way.
+        if (!job->IsValid() || !job->Start()) {
+          printed = false;
+          break;
+        }
+        printed = true;
+      }
+    }
+    waits(kPrintPauseMs);
+  }
+  if (!printed) {
+    fehler("Der Drucker ist nicht betriebsbereit!");
+    return;
+  }
+  if (shell::oMeldung != nullptr) shell::oMeldung->MELDUNGERFOLG("Der Druckauftrag wird bearbeitet!");
+}
+
+void DLGFENOUT::speichern() {
+  const std::string folder = GETFOLDER();
+  hide();
+  process_events();
+  if (folder.empty()) return;
+  const bool gif = _ARADIOBUTTONS.front()->isChecked();
+  std::vector<std::string> failed;
+  for (std::size_t i = 0; i < _ALISTE.size(); ++i) {
+    const OutputEntry& e = _ALISTE[i];
+    if (!_ACHECKBOXEN[i]->isChecked() || e.window == nullptr) continue;
+    e.window->raise();
+    process_events();
+    if (!e.window->isVisible()) continue;
+    const std::string file = folder + e.stem + (gif ? ".gif" : ".bmp");
+    const bool saved = gif ? graphics::SAVEWIN2GIF(*e.window, file, true) : graphics::SAVEWIN2BMP(*e.window, file, true);
+    if (!saved) failed.push_back(file);
+  }
+  if (failed.empty()) return;
+  std::string text = "Folgende Bilddateien konnten nicht gespeichert werden:";
+  for (const std::string& f : failed) text += "\r\n" + f;
+  fehler(text);
+}
+
+std::string DLGFENOUT::GETFOLDER() {
+  const std::optional<QString> chosen = platform::ui<platform::FolderDialog>().choose(
+      this, platform::to_qstring(shell::cProgName + " -- Ausgabeverzeichnis"),
+      platform::to_qstring(shell::PROFIL.cDateiPfadB));
+  if (!chosen || chosen->isEmpty()) return {};
+  // The folder keeps its case: on this system another case names another folder.
+  std::string folder = platform::from_qstring(QDir::cleanPath(QFileInfo(*chosen).absoluteFilePath()));
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  shell::PROFIL.cDateiPfadB = folder;
+  return folder;
+}
+
+}  // namespace bx::sheetviews

@@ -1,0 +1,24 @@
+#include "shell/print/page_text.h"
+
+#include "platform/qt/qtext.h"
+#include "shell/globals.h"
+#include "shell/main/winshell.h"
+
+namespace bx::shell {
+
+std::string main_window_caption() { return oShell != nullptr ? platform::from_qstring(oShell->windowTitle()) : ""; }
+
+void print_centred(platform::Printer& printer, std::string_view text, int left, int width, int y, int page_height,
+                   const QFont& font) {
+  const std::string t(text);
+  // The printer counts downward from the upper edge.
+  printer.TextPrint(t, centred_x(left, width, printer.TextWidth(t, font)), page_height - y, font);
+}
+
+void print_window_footer(platform::Printer& printer, int left, int width, int page_height) {
+  const QFont footer = platform::PrinterFont(9, false);
+  print_centred(printer, kMakerLine, left, width, maker_line_y(page_height), page_height, footer);
+  print_centred(printer, main_window_caption(), left, width, caption_line_y(page_height), page_height, footer);
+}
+
+}  // namespace bx::shell

@@ -1,0 +1,324 @@
+// The window output: the page of the graphic printout, the list the dialog offers, saving
+// pictures of the ticked windows into a chosen folder (and reporting each file that could not be
+// written), and printing the ticked entries to the printer or, without one, to a PDF file.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/qt/qtext.h"
+#include "platform/text/cp1252.h"
+#include "sheet_register.h"
+#include "shell/globals.h"
+#include "library/boxes/waitbox.h"
+#include "shell/message/dlgmsg.h"
+#include "shell/print/page_text.h"
+#include "sheetviews/output/dlgfenout.h"
+#include "sheetviews/output/prngraphik.h"
+#include "sheetviews/windows/sheet_windows.h"
+#include "support/fake_child_host.h"
+#include "support/fake_clock.h"
+#include "support/fake_print.h"
+#include "support/fake_screen.h"
+#include "support/fake_ui.h"
+#include "support/paths.h"
+#include "support/pdf_text.h"
+
+namespace bx::sheetviews {
+namespace {
+
+using namespace platform::literals;
+
+TEST(GraphicPrintout, PageLayout) {
+  struct Case {
+    QSize page;
+    bool quer;
+    int title, maker, caption;
+    graphics::PrintArea area;
+  };
+  for (const Case& c : {Case{{1000, 1400}, false, 1260, 35, 14, {125, 280, 750, 750}},
+                        Case{{1400, 1000}, true, 900, 25, 10, {308, 100, 784, 784}}}) {
+    const GraphicPage p = graphic_page(c.page, c.quer);
+    EXPECT_EQ(p.title_y, c.title);
+    EXPECT_EQ(p.maker_y, c.maker);
+    EXPECT_EQ(p.caption_y, c.caption);
+    EXPECT_EQ(p.area, c.area) << p.area.x << "," << p.area.y << " " << p.area.width << "x" << p.area.height;
+    EXPECT_LT(p.area.y + p.area.height, p.title_y) << "the drawing stays below the title";
+  }
+}
+
+// A printout that counts its jobs, for the data-sheet entry; on a printer that does not exist
+// it is not valid.
+class CountingJob : public platform::Printer {
+ public:
+  CountingJob(std::shared_ptr<platform::PrintingDevice> device, int& jobs) : Printer("Datenblatt", std::move(device)) {
+    ++jobs;
+  }
+};
+
+std::shared_ptr<platform::PrintingDevice> missing_printer(const platform::PrintingDevice& d) {
+  auto device = std::make_shared<platform::PrintingDevice>(d);
+  device->printer_name = "Fehlender Drucker";
+  return device;
+}
+
+class WindowOutput : public test::SheetRegister {
+ protected:
+  void SetUp() override {
+    SheetRegister::SetUp();
+    shell::PFADE.cBenutzer = user_.folder();
+    shell::PROFIL.cDateiPfadB = user_.folder();
+    shell::oMeldung = &meldung_;
+    screen_.primary = {1920, 1000};
+    screen_.whole = {1920, 1000};
+    select_sheet("5025");
+    main_.setWindowTitle(QStringLiteral("BLATTIX Hauptfenster"));
+    main_.resize(300, 200);
+    main_.show();
+    schnitt_ = std::make_unique<DTABLATTSCHNITT>(host);
+    schnitt_->show();
+    uebersicht_ = std::make_unique<DTAUEBERSICHT>(host);
+    uebersicht_->show();
+    others_["REGELN"] = &regeln_;
+    regeln_.setWindowTitle(QStringLiteral("Regeln"));
+    regeln_.show();
+  }
+  void TearDown() override {
+    schnitt_.reset();
+    uebersicht_.reset();
+    QApplication::processEvents();
+    shell::oMeldung = nullptr;
+    shell::reset_shell_globals();
+    SheetRegister::TearDown();
+  }
+  OutputSources sources() {
+    OutputSources s;
+    s.main_window = &main_;
+    s.window = [this](std::string_view kind) -> QWidget* {
+      for (const auto& [w, k] : host.windows)
+        if (k == kind) return &w->widget();
+      const auto it = others_.find(std::string(kind));
+      return it == others_.end() ? nullptr : it->second;
+    };
+    s.data_sheet = [this](std::shared_ptr<platform::PrintingDevice> d) {
+      return std::make_unique<CountingJob>(data_sheet_valid ? std::move(d) : missing_printer(*d), data_sheets);
+    };
+    return s;
+  }
+  static std::vector<std::string> labels(const DLGFENOUT& d) {
+    std::vector<std::string> out;
+    for (const OutputEntry& e : d.entries()) out.push_back(e.label);
+    return out;
+  }
+  static bool error_shown() {
+    return shell::oMeldung->error_box() != nullptr && shell::oMeldung->error_box()->isVisible();
+  }
+  static void tick(DLGFENOUT& d, std::string_view stem) {
+    for (std::size_t i = 0; i < d.entries().size(); ++i)
+      if (d.entries()[i].stem == stem) d.check_boxes()[i]->setChecked(true);
+  }
+
+  test::FakeChildHost host;
+  test::FakeClock clock;
+  test::FakePrintService printers;
+  test::FakeFolderDialog folders;
+  int data_sheets = 0;
+  bool data_sheet_valid = true;
+  std::unique_ptr<DTABLATTSCHNITT> schnitt_;
+  std::unique_ptr<DTAUEBERSICHT> uebersicht_;
+  QWidget main_;
+  QWidget regeln_;
+  test::TempDir out_;
+
+ private:
+  test::TempDir user_;
+  test::FakeScreen screen_;
+  shell::DLGMSG meldung_;
+  std::map<std::string, QWidget*> others_;
+};
+
+TEST_F(WindowOutput, TheListHoldsTheOpenWindowsInItsOrder) {
+  const std::string program = "BLATTIX 23.02 ";
+  {
+    DLGFENOUT d(&main_, OutputMode::Drucken, sources());
+    EXPECT_EQ(labels(d), (std::vector<std::string>{program + "Datenblatt", program + "Hauptfenster",
+                                                    "Blattschnitt einer TK25",
+                                                    std::string("Übersicht Bundesrepublik Deutschland"_cp)}))
+        << "the rules window is never offered";
+    EXPECT_EQ(d.entries()[2].route, Route::Graphik);
+    EXPECT_EQ(d.entries()[1].route, Route::Fenster);
+    for (const QCheckBox* b : d.check_boxes()) EXPECT_FALSE(b->isChecked());
+    EXPECT_TRUE(d.radio_buttons().empty());
+    // Rows 19 pixels apart from the top; the buttons below the last row.
+    EXPECT_EQ(d.check_boxes()[0]->geometry(), QRect(5, 1, d.width() - 10, 18));
+    EXPECT_EQ(d.check_boxes()[3]->y(), 58);
+    EXPECT_GT(d.AUSGEBEN->y(), d.check_boxes()[3]->geometry().bottom());
+  }
+  schnitt_->showMinimized();
+  uebersicht_->hide();
+  DLGFENOUT d(&main_, OutputMode::Speichern, sources());
+  EXPECT_EQ(labels(d), (std::vector<std::string>{program + "Hauptfenster"}));
+  EXPECT_TRUE(d.check_boxes()[0]->isChecked()) << "the only entry is ticked";
+  ASSERT_EQ(d.radio_buttons().size(), 2u);
+  EXPECT_TRUE(d.radio_buttons()[0]->isChecked()) << "GIF";
+  EXPECT_EQ(d.radio_buttons()[0]->y(), 19 + 6);
+  EXPECT_EQ(d.radio_buttons()[1]->y(), 19 + 25);
+}
+
+TEST_F(WindowOutput, SavingWritesOnePicturePerTickedWindowIntoTheChosenFolder) {
+  for (const bool gif : {true, false}) {
+    SCOPED_TRACE(gif ? "GIF" : "BMP");
+    // A folder whose name has capitals, chosen without a trailing "/".
+    const std::filesystem::path folder = out_.path() / (gif ? "Bilder GIF" : "Bilder BMP");
+    std::filesystem::create_directory(folder);
+    folders.answer = QString::fromStdString(folder.string());
+    DLGFENOUT d(&main_, OutputMode::Speichern, sources());
+    tick(d, "blx_Blattschnitt");
+    tick(d, "blx_Uebersicht");
+    d.radio_buttons()[gif ? 0 : 1]->setChecked(true);
+    d.SELECTWEITER();
+    EXPECT_EQ(d.result(), 1);
+    EXPECT_EQ(shell::PROFIL.cDateiPfadB, folder.string() + "/") << "kept as chosen, for the next time";
+    std::vector<std::string> files;
+    for (const auto& f : std::filesystem::directory_iterator(folder)) files.push_back(f.path().filename().string());
+    std::sort(files.begin(), files.end());
+    const std::string ext = gif ? ".gif" : ".bmp";
+    EXPECT_EQ(files, (std::vector<std::string>{"blx_Blattschnitt" + ext, "blx_Uebersicht" + ext}));
+    for (const std::string& f : files) {
+      const QImage img(QString::fromStdString((folder / f).string()));
+      EXPECT_FALSE(img.isNull()) << f;
+      EXPECT_EQ(img.size(), schnitt_->size()) << f;
+    }
+    EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
+  }
+  EXPECT_EQ(folders.requests.back().title, "BLATTIX -- Ausgabeverzeichnis");
+  EXPECT_EQ(folders.requests.back().start, QString::fromStdString((out_.path() / "Bilder GIF").string() + "/"));
+}
+
+TEST_F(WindowOutput, EachPictureThatCouldNotBeWrittenIsReportedByName) {
+  folders.answer = QString::fromStdString((out_.path() / "fehlt").string());
+  DLGFENOUT d(&main_, OutputMode::Speichern, sources());
+  tick(d, "blx_Blattschnitt");
+  tick(d, "blx_HauptFenster");
+  d.SELECTWEITER();
+  const std::string folder = (out_.path() / "fehlt").string() + "/";
+  EXPECT_EQ(shell::oMeldung->GETFEHLER(), "Folgende Bilddateien konnten nicht gespeichert werden:\r\n" + folder +
+                                              "blx_HauptFenster.gif\r\n" + folder + "blx_Blattschnitt.gif");
+
+  // A cancelled folder choice saves nothing and says nothing.
+  shell::oMeldung->HIDEFEHLER();
+  ASSERT_FALSE(error_shown());
+  folders.answer.reset();
+  DLGFENOUT again(&main_, OutputMode::Speichern, sources());
+  tick(again, "blx_Blattschnitt");
+  const std::string before = shell::PROFIL.cDateiPfadB;
+  again.SELECTWEITER();
+  EXPECT_EQ(again.result(), 1);
+  EXPECT_EQ(shell::PROFIL.cDateiPfadB, before);
+  EXPECT_FALSE(error_shown());
+}
+
+TEST_F(WindowOutput, NothingTickedEndsWithoutSetUpOrFolderChoice) {
+  for (const OutputMode mode : {OutputMode::Drucken, OutputMode::Speichern}) {
+    DLGFENOUT d(&main_, mode, sources());
+    d.check_boxes()[0]->setChecked(false);
+    d.SELECTWEITER();
+    EXPECT_EQ(d.result(), 1);
+  }
+  EXPECT_EQ(printers.setups, 0);
+  EXPECT_TRUE(folders.requests.empty());
+}
+
+TEST_F(WindowOutput, PrintingATickedGraphicWindowRedrawsItOnThePage) {
+  printers.accept = true;
+  printers.answer.pdf_file = out_.folder() + "fenster.pdf";
+  DLGFENOUT d(&main_, OutputMode::Drucken, sources());
+  tick(d, "blx_Blattschnitt");
+  const std::int64_t start = clock.now_ms();
+  d.SELECTWEITER();
+  EXPECT_EQ(d.result(), 1);
+  EXPECT_GE(clock.now_ms() - start, 4 * DLGFENOUT::kPrintPauseMs) << "a pause after each of the four entries";
+  EXPECT_EQ(data_sheets, 0) << "the data sheet was not ticked";
+  ASSERT_NE(shell::oMeldung->success_box(), nullptr);
+  EXPECT_TRUE(shell::oMeldung->success_box()->isVisible());
+  EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
+
+  const std::string text = platform::utf8_to_cp1252(test::pdf_text(printers.answer.pdf_file));
+  for (const std::string& expected : {std::string("Blattschnitt einer TK25"), std::string(shell::kMakerLine),
+                                     // the corner labels of the drawing, drawn anew on the page
+                                     std::string("GK Rechts"), std::string("Erfurt")})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << "one page";
+}
+
+TEST_F(WindowOutput, AWideWindowIsPrintedUndistorted) {
+  schnitt_->resize(800, 300);
+  QApplication::processEvents();
+  auto device = std::make_shared<platform::PrintingDevice>();
+  device->pdf_file = out_.folder() + "breit.pdf";
+  PRNGRAPHIK job(*schnitt_, device);
+  ASSERT_TRUE(job.Start());
+  const graphics::GRAPHICS& g = job.graphics();
+  EXPECT_EQ(g.GETDEVICEWIDTH(), g.GETDEVICEHEIGHT()) << "a square area";
+  EXPECT_DOUBLE_EQ(g._FFACTORX, g._FFACTORY) << "the same scale across and up";
+  EXPECT_GT(g._FFACTORX, 0.0);
+}
+
+TEST_F(WindowOutput, APrintoutThatCannotBeWrittenIsAnErrorNotSuccess) {
+  printers.accept = true;
+  printers.answer.pdf_file = out_.folder() + "fehlt/fenster.pdf";
+  DLGFENOUT d(&main_, OutputMode::Drucken, sources());
+  tick(d, "blx_Datenblatt");
+  tick(d, "blx_Blattschnitt");
+  d.SELECTWEITER();
+  EXPECT_EQ(data_sheets, 1);
+  EXPECT_EQ(shell::oMeldung->GETFEHLER(), "Der Drucker ist nicht betriebsbereit!");
+  EXPECT_FALSE(shell::oMeldung->success_box() != nullptr && shell::oMeldung->success_box()->isVisible());
+  EXPECT_FALSE(std::filesystem::exists(out_.path() / "fehlt"));
+}
+
+TEST_F(WindowOutput, AnInvalidPrintoutIsReportedAsAnError) {
+  // A printer is installed, and the data sheet goes to one that does not exist.
+  printers.printers = {"Drucker"};
+  printers.accept = true;
+  printers.answer.printer_name = "Drucker";
+  data_sheet_valid = false;
+  DLGFENOUT d(&main_, OutputMode::Drucken, sources());
+  tick(d, "blx_Datenblatt");
+  d.SELECTWEITER();
+  EXPECT_EQ(data_sheets, 1);
+  EXPECT_EQ(shell::oMeldung->GETFEHLER(), "Der Drucker ist nicht betriebsbereit!");
+  EXPECT_FALSE(shell::oMeldung->success_box() != nullptr && shell::oMeldung->success_box()->isVisible());
+}
+
+TEST_F(WindowOutput, TheMainWindowIsPrintedAsAPicture) {
+  printers.accept = true;
+  printers.answer.pdf_file = out_.folder() + "haupt.pdf";
+  DLGFENOUT d(&main_, OutputMode::Drucken, sources());
+  tick(d, "blx_HauptFenster");
+  d.SELECTWEITER();
+  EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
+  const std::string text = test::pdf_text(printers.answer.pdf_file);
+  EXPECT_NE(text.find("BLATTIX Hauptfenster"), std::string::npos) << text;
+  EXPECT_NE(text.find(std::string(shell::kMakerLine)), std::string::npos) << text;
+}
+
+TEST_F(WindowOutput, ACancelledPrinterSetUpPrintsNothing) {
+  printers.accept = false;
+  DLGFENOUT d(&main_, OutputMode::Drucken, sources());
+  tick(d, "blx_Datenblatt");
+  d.SELECTWEITER();
+  EXPECT_EQ(printers.setups, 1);
+  EXPECT_EQ(data_sheets, 0);
+  EXPECT_EQ(d.result(), 1);
+}
+
+}  // namespace
+}  // namespace bx::sheetviews

@@ -1,0 +1,82 @@
+// The window picture printout: the page's margins by orientation, where the picture goes, and
+// one page with the window's caption as title and the two footer lines, read back from the PDF.
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "platform/qt/qtext.h"
+#include "platform/text/cp1252.h"
+#include "shell/print/page_text.h"
+#include "shell/print/prnfenster.h"
+#include "shell_fixture.h"
+#include "support/fake_print.h"
+#include "support/pdf_text.h"
+
+namespace bx::test {
+namespace {
+
+TEST(WindowPicturePrintout, PageMargins) {
+  struct Case {
+    int w, h;
+    bool quer;
+    int title, left, usable, maker, caption;
+  };
+  for (const Case& c : {Case{1000, 1400, false, 1302, 100, 800, 35, 14}, Case{1400, 1000, true, 900, 98, 1204, 25, 10}}) {
+    const shell::FensterSeite s = shell::fenster_seite(c.w, c.h, c.quer);
+    EXPECT_EQ(s.title_y, c.title);
+    EXPECT_EQ(s.left, c.left);
+    EXPECT_EQ(s.usable, c.usable);
+    EXPECT_EQ(shell::maker_line_y(c.h), c.maker);
+    EXPECT_EQ(shell::caption_line_y(c.h), c.caption);
+  }
+}
+
+TEST(WindowPicturePrintout, ThePictureKeepsItsProportionsBetweenTheMargins) {
+  const shell::FensterSeite s = shell::fenster_seite(1000, 1400, false);
+  // A wide window fills the width, a tall one the height between footer and title.
+  const QRect wide = shell::picture_place(s, 1400, {800, 200});
+  EXPECT_EQ(wide, QRect(100, 1260 - 200, 800, 200));
+  const QRect tall = shell::picture_place(s, 1400, {100, 1000});
+  EXPECT_EQ(tall.height(), 1260 - 70);
+  EXPECT_EQ(tall.width(), 119);
+  EXPECT_EQ(tall.x(), 100 + (800 - 119) / 2);
+  EXPECT_EQ(tall.y(), 70);
+  EXPECT_TRUE(shell::picture_place(s, 1400, {0, 0}).isEmpty());
+}
+
+class PrnFensterTest : public ShellTest {
+ protected:
+  PrnFensterTest() { make_shell(); }
+  FakePrintService printers;
+};
+
+TEST_F(PrnFensterTest, OnePageWithTitlePictureAndFooter) {
+  shell_->setWindowTitle(QStringLiteral("BLATTIX Hauptfenster"));
+  shell_->resize(400, 300);
+  shell_->show();
+  for (const int orientation : {1, 2}) {
+    auto device = std::make_shared<platform::PrintingDevice>();
+    device->orientation = orientation;
+    device->pdf_file = home.folder() + "fenster" + std::to_string(orientation) + ".pdf";
+    shell::PRNFENSTER job(*shell_, device);
+    EXPECT_EQ(job.job_name(), "BLATTIX Hauptfenster");
+    ASSERT_TRUE(job.IsValid());
+    ASSERT_TRUE(job.Start());
+    const std::string text = platform::utf8_to_cp1252(pdf_text(device->pdf_file));
+    EXPECT_NE(text.find(std::string(shell::kMakerLine)), std::string::npos) << text;
+    // The main window's caption is the title and, printed from the main window, the last line.
+    std::size_t count = 0;
+    for (std::size_t at = text.find("BLATTIX Hauptfenster"); at != std::string::npos;
+         at = text.find("BLATTIX Hauptfenster", at + 1))
+      ++count;
+    EXPECT_EQ(count, 2u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << "one page";
+  }
+}
+
+}  // namespace
+}  // namespace bx::test
