@@ -8,8 +8,8 @@
 #include <string>
 
 #include "canvas_probe.h"
-#include "core/position/kartenparameter.h"
-#include "core/position/number_text.h"
+#include "core/current_position/kartenparameter.h"
+#include "core/current_position/number_text.h"
 #include "platform/qt/gdi/dc.h"
 #include "sheet_register.h"
 #include "shell/globals.h"

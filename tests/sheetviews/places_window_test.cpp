@@ -12,7 +12,7 @@
 
 #include "canvas_probe.h"
 #include "core/lookup/place_band.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "core/register/globals.h"
 #include "platform/qt/gdi/dc.h"
 #include "platform/text/cp1252.h"

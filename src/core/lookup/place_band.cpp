@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/position/number_text.h"
+#include "core/current_position/number_text.h"
 #include "core/register/globals.h"
 #include "core/register/query.h"
 #include "platform/text/blanks.h"

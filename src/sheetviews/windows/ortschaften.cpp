@@ -7,7 +7,7 @@
 #include "core/geodesy/conversions.h"
 #include "core/lookup/lookups.h"
 #include "core/position/berechnen.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "graphics/canvas/graphics.h"
 #include "platform/sys/numbers.h"
 

@@ -9,7 +9,7 @@
 #include "core/geodesy/notation.h"
 #include "core/grid/sheet_grid.h"
 #include "core/position/berechnen.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "core/services.h"
 #include "platform/text/cp1252.h"
 #include "shell/globals.h"
