@@ -23,25 +23,17 @@ void SheetRegister::SetUp() {
   const auto data = dir_.path() / "daten";
   std::filesystem::create_directory(data);
   write_register_table(data, core::RegisterTable::Tk25,
-                       {{"4924", "Fritzlar", "06", "06634001"},
-                        {"4925", "Felsberg", "06", "06634001"},
-                        {"4926", "Melsungen", "06", "06634001"},
-                        {"5024", "Gotha", "16", "16067029"},
-                        {"5025", "Erfurt West", "16", "16051000"},
-                        {"5026", "Erfurt Ost", "16", "16051000"},
-                        {"5124", "Bad Tabarz", "16", "16067006"},
-                        {"5125", "Friedrichroda", "16", "16067024"},
-                        {"5126", "Arnstadt", "16", "16070004"},
-                        {"5028", "Stadtroda", "16", "16074001"},
-                        {"5029", "Gera-West", "16", "16074001"},
-                        {"4611", "Leverkusen-Ost", "05", "05316000"}});
+                       joined(joined({{"4924", "Fritzlar", "06", "06634001"},
+                                      {"4925", "Felsberg", "06", "06634001"},
+                                      {"4926", "Melsungen", "06", "06634001"}},
+                                     erfurt_sheets()),
+                              {{"5126", "Arnstadt", "16", "16070004"},
+                               {"5028", "Stadtroda", "16", "16074001"},
+                               {"5029", "Gera-West", "16", "16074001"},
+                               {"4611", "Leverkusen-Ost", "05", "05316000"}}));
   write_register_table(data, core::RegisterTable::Land,
-                       {{std::string("Thüringen"_cp), "16", "Landesamt Erfurt", "TLBG",
-                         "99086 Erfurt", "Hohenwindenstr. 13a", "0361 1", "0361 2"},
-                        {"Hessen", "06", "HVBG Wiesbaden", "HVBG",
-                         "65195 Wiesbaden", "Schaperstr. 16", "0611 1", "0611 2"},
-                        {"Nordrhein-Westfalen", "05", "Bonn", "Geobasis NRW",
-                         "53177 Bonn", "Muffendorfer Str. 19", "0228 1", "0228 2"}});
+                       joined(erfurt_states(), {{"Nordrhein-Westfalen", "05", "Bonn", "Geobasis NRW", "53177 Bonn",
+                                                 "Muffendorfer Str. 19", "0228 1", "0228 2"}}));
   write_register_table(data, core::RegisterTable::Lokal,
                        {{"Erfurt", "16051000", "110145.0", "505840.0", "99084", "1"},
                         {"Gotha", "16067029", "094205.5", "505650.0", "99867", "2"}});
@@ -52,10 +44,8 @@ void SheetRegister::SetUp() {
                         {"L5124", "Gotha", "L "},
                         {"C5122", "Gotha", "C "},
                         {"CC5518", "Fulda", "CC"}});
-  write_register_table(data, core::RegisterTable::Kreis,
-                       {{"Erfurt", "16051", "EF"}, {"Gotha", "16067", "GTH"}});
-  write_register_table(data, core::RegisterTable::RegBez,
-                       {{"Darmstadt", "064"}});
+  write_register_table(data, core::RegisterTable::Kreis, erfurt_counties());
+  write_register_table(data, core::RegisterTable::RegBez, erfurt_districts());
   open_register(dir_.path());
   core::lPositionUngueltig = false;
   shell::reset_shell_globals();

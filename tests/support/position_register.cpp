@@ -20,21 +20,12 @@ void PositionRegister::SetUp() {
   // Erfurt's corner 5025 with its neighbours; 6025 whose western neighbour 6024 is missing;
   // 0700 at the western grid edge with 0699 at the end of the row above.
   write_register_table(data, core::RegisterTable::Tk25,
-                       {{"5024", "Gotha", "16", "16067029"},
-                        {"5025", "Erfurt West", "16", "16051000"},
-                        {"5026", "Erfurt Ost", "16", "16051000"},
-                        {"5124", "Bad Tabarz", "16", "16067006"},
-                        {"5125", "Friedrichroda", "16", "16067024"},
-                        {"6025", "Vorderer Wald", "09", "09999001"},
-                        {"6124", "Hinterer Wald", "09", "09999001"},
-                        {"6125", "Mittlerer Wald", "09", "09999001"},
-                        {"0699", "Ostsee West", "  ", "01999001"},
-                        {"0700", "Frankfurt am Main West Nord", "06", "06412000"}});
-  write_register_table(data, core::RegisterTable::Land,
-                       {{std::string("Thüringen"_cp), "16", "Landesamt Erfurt", "TLBG",
-                         "99086 Erfurt", "Hohenwindenstr. 13a", "0361 1", "0361 2"},
-                        {"Hessen", "06", "HVBG Wiesbaden", "HVBG",
-                         "65195 Wiesbaden", "Schaperstr. 16", "0611 1", "0611 2"}});
+                       joined(erfurt_sheets(), {{"6025", "Vorderer Wald", "09", "09999001"},
+                                                {"6124", "Hinterer Wald", "09", "09999001"},
+                                                {"6125", "Mittlerer Wald", "09", "09999001"},
+                                                {"0699", "Ostsee West", "  ", "01999001"},
+                                                {"0700", "Frankfurt am Main West Nord", "06", "06412000"}}));
+  write_register_table(data, core::RegisterTable::Land, erfurt_states());
   write_register_table(data, core::RegisterTable::Lokal,
                        {{"Erfurt", "16051000", "110145.0", "505840.0", "99084", "1"},
                         {"Erfurt-Nord", "16051001", "110200.0", "510100.0", "", "6"},
@@ -44,10 +35,8 @@ void PositionRegister::SetUp() {
   write_register_table(data, core::RegisterTable::TkKl,
                        {{"L5124", "Gotha", "L "}, {"L5000", "Nordsee", "L "}, {"C5122", "Gotha", "C "},
                         {"CC5518", "Fulda", "CC"}});
-  write_register_table(data, core::RegisterTable::Kreis,
-                       {{"Erfurt", "16051", "EF"}, {"Gotha", "16067", "GTH"}});
-  write_register_table(data, core::RegisterTable::RegBez,
-                       {{"Darmstadt", "064"}});
+  write_register_table(data, core::RegisterTable::Kreis, erfurt_counties());
+  write_register_table(data, core::RegisterTable::RegBez, erfurt_districts());
   open_register(dir_.path());
   fake.hints.clear();
 }

@@ -30,6 +30,29 @@ void write_register_table(const std::filesystem::path& folder, core::RegisterTab
   write_scrambled_table(folder / def.file, def.fields, rows);
 }
 
+Rows erfurt_sheets() {
+  return {{"5024", "Gotha", "16", "16067029"},
+          {"5025", "Erfurt West", "16", "16051000"},
+          {"5026", "Erfurt Ost", "16", "16051000"},
+          {"5124", "Bad Tabarz", "16", "16067006"},
+          {"5125", "Friedrichroda", "16", "16067024"}};
+}
+
+Rows erfurt_states() {
+  return {{std::string("Thüringen"_cp), "16", "Landesamt Erfurt", "TLBG", "99086 Erfurt", "Hohenwindenstr. 13a",
+           "0361 1", "0361 2"},
+          {"Hessen", "06", "HVBG Wiesbaden", "HVBG", "65195 Wiesbaden", "Schaperstr. 16", "0611 1", "0611 2"}};
+}
+
+Rows erfurt_counties() { return {{"Erfurt", "16051", "EF"}, {"Gotha", "16067", "GTH"}}; }
+
+Rows erfurt_districts() { return {{"Darmstadt", "064"}}; }
+
+Rows joined(Rows a, const Rows& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 void open_register(const std::filesystem::path& folder) {
   std::filesystem::create_directory(folder / "index");
   core::DBLOKAL::nLetzterFilter = 0;
