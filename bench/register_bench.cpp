@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "core/register/definitions.h"
 #include "core/register/krypt.h"
 #include "core/register/open_close.h"
 #include "platform/table/dbf.h"
@@ -15,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using bx::platform::DbfField;
 using bx::platform::DbfTable;
+using bx::core::RegisterTable;
 
 std::string random_name(std::mt19937& rng, std::size_t length) {
   std::uniform_int_distribution<int> letter('a', 'z');
@@ -28,9 +30,13 @@ std::string digits(unsigned value, int width) {
   return std::string(static_cast<std::size_t>(width) - std::min<std::size_t>(s.size(), static_cast<std::size_t>(width)), '0') + s;
 }
 
-// Writes a table of count records; row(i) gives the clear values, text fields are scrambled.
+// Writes a register table of count records into folder; row(i) gives the clear values in the
+// table's field order, text fields are scrambled.
 template <class Row>
-void write_table(const fs::path& file, const std::vector<DbfField>& fields, int count, Row row) {
+void write_table(const fs::path& folder, bx::core::RegisterTable table, int count, Row row) {
+  const bx::core::TableDefinition& def = bx::core::table_definition(table);
+  const std::vector<DbfField>& fields = def.fields;
+  const fs::path file = folder / def.file;
   std::string error;
   auto t = DbfTable::make(fields, error);
   for (int i = 0; i < count; ++i) {
@@ -52,36 +58,29 @@ struct SyntheticRegister {
     paths = {(dir / "daten").string() + "/", (dir / "index").string() + "/", "BLATTIX"};
     std::mt19937 rng(1);
     const fs::path d = dir / "daten";
-    write_table(d / "TKME.DBF", {{"TK25NR", 'C', 4}, {"TK25NAME", 'C', 40}, {"AGSLAND", 'C', 2}, {"AGSORT", 'C', 8}},
-                3000, [&](int i) {
+    write_table(d, RegisterTable::Tk25, 3000, [&](int i) {
                   return std::vector<std::string>{digits(static_cast<unsigned>(1000 + i * 3), 4), random_name(rng, 14),
                                                   digits(static_cast<unsigned>(1 + i % 16), 2),
                                                   digits(static_cast<unsigned>(1000000 + i * 17), 8)};
                 });
-    write_table(d / "LAND.DBF",
-                {{"AGS", 'C', 2}, {"BUNDESLAND", 'C', 30}, {"BEZUG", 'C', 60}, {"BEHOERDE", 'C', 80},
-                 {"STRASSE", 'C', 40}, {"PLZORT", 'C', 40}, {"TELEFON", 'C', 30}, {"FAX", 'C', 30}},
-                17, [&](int i) {
-                  return std::vector<std::string>{digits(static_cast<unsigned>(i), 2), random_name(rng, 12), random_name(rng, 30),
+    write_table(d, RegisterTable::Land, 17, [&](int i) {
+                  return std::vector<std::string>{random_name(rng, 12), digits(static_cast<unsigned>(i), 2), random_name(rng, 30),
                                                   random_name(rng, 40), random_name(rng, 20), random_name(rng, 20),
                                                   "0361 1234", "0361 5678"};
                 });
-    write_table(d / "ORT.DBF",
-                {{"ORT", 'C', 40}, {"AGS", 'C', 8}, {"LAENGE_B", 'C', 8}, {"BREITE_B", 'C', 8}, {"PLZZUS", 'C', 10},
-                 {"TYP", 'N', 1}},
-                13000, [&](int i) {
+    write_table(d, RegisterTable::Lokal, 13000, [&](int i) {
                   return std::vector<std::string>{random_name(rng, 12), digits(static_cast<unsigned>(1000000 + i * 7), 8),
                                                   "0" + digits(static_cast<unsigned>(55000 + i % 900), 5) + ".0",
                                                   digits(static_cast<unsigned>(470000 + (i * 37) % 80000), 6) + ".0",
                                                   digits(static_cast<unsigned>(i), 5), std::to_string(1 + i % 8)};
                 });
-    write_table(d / "TKKL.DBF", {{"TKKLNR", 'C', 6}, {"TKKLNAME", 'C', 30}, {"TKKLTYP", 'C', 2}}, 1100, [&](int i) {
+    write_table(d, RegisterTable::TkKl, 1100, [&](int i) {
       return std::vector<std::string>{"L" + digits(static_cast<unsigned>(1000 + i), 4), random_name(rng, 12), "L "};
     });
-    write_table(d / "KREIS.DBF", {{"KREIS", 'C', 40}, {"AGS", 'C', 5}, {"KFZ", 'C', 5}}, 400, [&](int i) {
+    write_table(d, RegisterTable::Kreis, 400, [&](int i) {
       return std::vector<std::string>{random_name(rng, 14), digits(static_cast<unsigned>(1000 + i * 11), 5), "KFZ"};
     });
-    write_table(d / "REGBEZ.DBF", {{"REGBEZ", 'C', 40}, {"AGS", 'C', 3}}, 40, [&](int i) {
+    write_table(d, RegisterTable::RegBez, 40, [&](int i) {
       return std::vector<std::string>{random_name(rng, 10), digits(static_cast<unsigned>(10 + i), 3)};
     });
   }

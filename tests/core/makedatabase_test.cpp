@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 
+#include "core/maintenance/source_tables.h"
 #include "core/register/krypt.h"
 #include "platform/table/dbf.h"
 #include "platform/text/cp1252.h"
@@ -70,30 +71,33 @@ std::vector<std::string> files_in(const fs::path& folder) {
 class MakeDatabase : public ::testing::Test {
  protected:
   MakeDatabase() {
-    write_source("ORTREF", {{"ORT", 'C', 20}, {"AGS", 'C', 8}, {"LAENGE_B", 'C', 8}, {"BREITE_B", 'C', 8},
-                            {"PLZZUS", 'C', 5}, {"TYP", 'N', 1}, {"EWZ", 'N', 7}},
+    // The places' source holds one more field, which the register does not take over.
+    write_source(SourceTable::OrtRef,
                  {{"Zell", "09000002", "100000.0", "490000.0", "94000", "3", "1200"},
                   {"Aach", "09000001", "100100.0", "490100.0", "", "2", "800"},
-                  {"Östringen", "08000001", "083000.0", "491000.0", "76684", "2", "12000"}});
-    write_source("ORTTLREF", {{"ORT", 'C', 20}, {"AGS", 'C', 8}, {"LAENGE_B", 'C', 8}, {"BREITE_B", 'C', 8},
-                              {"TYP", 'N', 1}},
-                 {{"Aadorf", "09000002", "100200.0", "490200.0", "7"}});
-    write_source("KREIS", {{"KREIS", 'C', 20}, {"AGS", 'C', 5}, {"KFZ", 'C', 8}},
-                 {{"Landkreis Passau", "09275", "PA"}, {"Karlsruhe", "08215", "KA"}});
-    write_source("REGBEZ", {{"REGBEZ", 'C', 20}, {"AGS", 'C', 3}}, {{"Niederbayern", "092"}});
-    write_source("LAND", {{"BUNDESLAND", 'C', 20}, {"AGS", 'C', 2}, {"BEZUG", 'C', 20}, {"BEHOERDE", 'C', 30},
-                          {"PLZORT", 'C', 20}, {"STRASSE", 'C', 20}, {"TELEFON", 'C', 12}, {"FAX", 'C', 12}},
+                  {"Östringen", "08000001", "083000.0", "491000.0", "76684", "2", "12000"}},
+                 {{"EWZ", 'N', 7}});
+    write_source(SourceTable::OrtTlRef, {{"Aadorf", "09000002", "100200.0", "490200.0", "7"}});
+    write_source(SourceTable::Kreis, {{"Landkreis Passau", "09275", "PA"}, {"Karlsruhe", "08215", "KA"}});
+    write_source(SourceTable::RegBez, {{"Niederbayern", "092"}});
+    write_source(SourceTable::Land,
                  {{"Bayern", "09", "LDBV", "Landesamt", "80538 München", "Alexandrastraße 4", "089 2129", ""}});
-    write_source("TK25", {{"TK25NR", 'C', 4}, {"TK25NAME", 'C', 30}, {"AGSLAND", 'C', 2}, {"AGSORT", 'C', 8}},
-                 {{"7446", "Passau", "09", "09000002"}, {"6916", "Karlsruhe-Nord", "08", "08000001"}});
-    write_source("TK50", {{"TK50NR", 'C', 5}, {"TK50NAME", 'C', 30}}, {{"L7446", "Passau"}, {"L6916", "Karlsruhe"}});
-    write_source("TK100", {{"TK100NR", 'C', 5}, {"TK100NAME", 'C', 30}}, {{"C7542", "Passau"}});
-    write_source("TK200", {{"TK200NR", 'C', 6}, {"TK200NAME", 'C', 30}}, {{"CC7942", "Passau"}});
+    write_source(SourceTable::Tk25, {{"7446", "Passau", "09", "09000002"}, {"6916", "Karlsruhe-Nord", "08", "08000001"}});
+    write_source(SourceTable::Tk50, {{"L7446", "Passau"}, {"L6916", "Karlsruhe"}});
+    write_source(SourceTable::Tk100, {{"C7542", "Passau"}});
+    write_source(SourceTable::Tk200, {{"CC7942", "Passau"}});
     touch(target_.path() / "BLATTIX.AEF");
   }
 
   void write_source(const std::string& name, std::vector<DbfField> fields, const Rows& rows) {
     write_table(source_.path() / name / (name + ".DBF"), std::move(fields), rows);
+  }
+  // A source table with its own layout, and further fields after it.
+  void write_source(SourceTable table, const Rows& rows, const std::vector<DbfField>& extra = {}) {
+    const SourceTableLayout& layout = source_layout(table);
+    std::vector<DbfField> fields = layout.fields;
+    fields.insert(fields.end(), extra.begin(), extra.end());
+    write_source(std::string(layout.name), std::move(fields), rows);
   }
   fs::path target(const std::string& file) const { return target_.path() / file; }
   bool run() { return MAKEDATABASE({source_.path(), target_.path(), "BLATTIX"}); }

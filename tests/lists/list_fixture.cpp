@@ -25,52 +25,48 @@ using namespace platform::literals;
 void write_list_register(const std::filesystem::path& d) {
   // Each place lies on its sheet. 5099 has no name: the register cannot compute it. Berlin (11)
   // and Hamburg (02) have sheets.
-  write_scrambled_table(d / "TKME.DBF", {{"TK25NR", 'C', 4}, {"TK25NAME", 'C', 30}, {"AGSLAND", 'C', 2}, {"AGSORT", 'C', 8}},
-                        {{"5024", "Gotha", "16", "16067029"},
-                         {"5032", "Erfurt West", "16", "16051000"},
-                         {"5033", "Erfurt Ost", "16", "16051000"},
-                         {"5123", "Bad Tabarz", "16", "16067006"},
-                         {"5099", "", "16", "16067006"},
-                         {"5026", std::string("Hönebach"_cp), "06", "06632020"},
-                         {"5025", "Bebra", "06", "06632002"},
-                         {"4622", "Kassel", "06", "06611000"},
-                         {"3446", "Berlin", "11", "11000000"},
-                         {"2425", "Hamburg", "02", "02000000"}});
-  write_scrambled_table(d / "LAND.DBF",
-                        {{"AGS", 'C', 2}, {"BUNDESLAND", 'C', 30}, {"BEZUG", 'C', 30}, {"BEHOERDE", 'C', 40},
-                         {"STRASSE", 'C', 30}, {"PLZORT", 'C', 30}, {"TELEFON", 'C', 20}, {"FAX", 'C', 20}},
-                        {{"16", std::string("Thüringen"_cp), "Landesamt Erfurt", "TLBG", "", "", "", ""},
-                         {"06", "Hessen", "HVBG Wiesbaden", "HVBG", "", "", "", ""},
-                         {"11", "Berlin", "Senat Berlin", "SenStadt", "", "", "", ""},
-                         {"02", "Hamburg", "LGV Hamburg", "LGV", "", "", "", ""},
-                         {"04", "Bremen", "GeoInfo Bremen", "GeoInfo", "", "", "", ""},
-                         {"  ", "Deutschland", "BKG", "BKG", "", "", "", ""}});
+  write_register_table(d, core::RegisterTable::Tk25,
+                       {{"5024", "Gotha", "16", "16067029"},
+                        {"5032", "Erfurt West", "16", "16051000"},
+                        {"5033", "Erfurt Ost", "16", "16051000"},
+                        {"5123", "Bad Tabarz", "16", "16067006"},
+                        {"5099", "", "16", "16067006"},
+                        {"5026", std::string("Hönebach"_cp), "06", "06632020"},
+                        {"5025", "Bebra", "06", "06632002"},
+                        {"4622", "Kassel", "06", "06611000"},
+                        {"3446", "Berlin", "11", "11000000"},
+                        {"2425", "Hamburg", "02", "02000000"}});
+  write_register_table(d, core::RegisterTable::Land,
+                       {{std::string("Thüringen"_cp), "16", "Landesamt Erfurt", "TLBG", "", "", "", ""},
+                        {"Hessen", "06", "HVBG Wiesbaden", "HVBG", "", "", "", ""},
+                        {"Berlin", "11", "Senat Berlin", "SenStadt", "", "", "", ""},
+                        {"Hamburg", "02", "LGV Hamburg", "LGV", "", "", "", ""},
+                        {"Bremen", "04", "GeoInfo Bremen", "GeoInfo", "", "", "", ""},
+                        {"Deutschland", "  ", "BKG", "BKG", "", "", "", ""}});
   // Erfurt-Nord is a place part (type 6): the main-place filter hides it. Nirgendwo has no
   // coordinates the register can compute; " Xanten" a name it cannot find.
-  write_scrambled_table(d / "ORT.DBF",
-                        {{"ORT", 'C', 40}, {"AGS", 'C', 8}, {"LAENGE_B", 'C', 8}, {"BREITE_B", 'C', 8},
-                         {"PLZZUS", 'C', 10}, {"TYP", 'N', 1}},
-                        {{"Erfurt", "16051000", "110145.0", "505840.0", "99084", "1"},
-                         {"Erfurt-Nord", "16051001", "110200.0", "510100.0", "", "6"},
-                         {"Gotha", "16067029", "094205.5", "505650.0", "99867", "2"},
-                         {"Bad Tabarz", "16067006", "093530.0", "505240.0", "99891", "3"},
-                         {"Nirgendwo", "16067099", "300000.0", "500000.0", "", "3"},
-                         {"Wildeck", "06632020", "100159.9", "505704.8", "36208", "3"},
-                         {"Bebra", "06632002", "095500.0", "505800.0", "36179", "3"},
-                         {"Kassel", "06611000", "092945.0", "511900.0", "34117", "1"},
-                         {"Berlin", "11000000", "132418.0", "523100.0", "10115", "1"},
-                         {" Xanten", "11000099", "132000.0", "523000.0", "", "3"}});
-  write_scrambled_table(d / "TKKL.DBF", {{"TKKLNR", 'C', 6}, {"TKKLNAME", 'C', 30}, {"TKKLTYP", 'C', 2}},
-                        {{"L5124", "Gotha", "L "}, {"C5122", "Gotha", "C "}, {"CC5518", "Fulda", "CC"}});
-  write_scrambled_table(d / "KREIS.DBF", {{"KREIS", 'C', 40}, {"AGS", 'C', 5}, {"KFZ", 'C', 3}},
-                        {{"Erfurt", "16051", "EF"},
-                         {"Gotha", "16067", "GTH"},
-                         {"Hersfeld-Rotenburg", "06632", "HEF"},
-                         {"Kassel, Stadt", "06611", "KS"},
-                         {"Kassel", "06633", "KS"},
-                         {"Berlin", "11000", "B"}});
-  write_scrambled_table(d / "REGBEZ.DBF", {{"REGBEZ", 'C', 30}, {"AGS", 'C', 3}},
-                        {{"Kassel", "066"}, {"Darmstadt", "064"}, {std::string("Gießen"_cp), "065"}});
+  write_register_table(d, core::RegisterTable::Lokal,
+                       {{"Erfurt", "16051000", "110145.0", "505840.0", "99084", "1"},
+                        {"Erfurt-Nord", "16051001", "110200.0", "510100.0", "", "6"},
+                        {"Gotha", "16067029", "094205.5", "505650.0", "99867", "2"},
+                        {"Bad Tabarz", "16067006", "093530.0", "505240.0", "99891", "3"},
+                        {"Nirgendwo", "16067099", "300000.0", "500000.0", "", "3"},
+                        {"Wildeck", "06632020", "100159.9", "505704.8", "36208", "3"},
+                        {"Bebra", "06632002", "095500.0", "505800.0", "36179", "3"},
+                        {"Kassel", "06611000", "092945.0", "511900.0", "34117", "1"},
+                        {"Berlin", "11000000", "132418.0", "523100.0", "10115", "1"},
+                        {" Xanten", "11000099", "132000.0", "523000.0", "", "3"}});
+  write_register_table(d, core::RegisterTable::TkKl,
+                       {{"L5124", "Gotha", "L "}, {"C5122", "Gotha", "C "}, {"CC5518", "Fulda", "CC"}});
+  write_register_table(d, core::RegisterTable::Kreis,
+                       {{"Erfurt", "16051", "EF"},
+                        {"Gotha", "16067", "GTH"},
+                        {"Hersfeld-Rotenburg", "06632", "HEF"},
+                        {"Kassel, Stadt", "06611", "KS"},
+                        {"Kassel", "06633", "KS"},
+                        {"Berlin", "11000", "B"}});
+  write_register_table(d, core::RegisterTable::RegBez,
+                       {{"Kassel", "066"}, {"Darmstadt", "064"}, {std::string("Gießen"_cp), "065"}});
 }
 
 ListTest::ListTest() : app_(qt_app()) {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
+#include "core/maintenance/source_tables.h"
+#include "core/register/definitions.h"
 #include "csv.h"
 #include "platform/text/cp1252.h"
 
@@ -38,9 +41,9 @@ constexpr Rule packed() { return rule(Rule::Kind::Packed); }
 constexpr Rule typ(int low, int high) { return rule(Rule::Kind::Typ, 1, low, high); }
 constexpr Rule sheet_number(std::string_view prefix) { return rule(Rule::Kind::SheetNumber, 4, 0, 0, prefix); }
 
+// The CSV column of one field of a source table, in the table's field order.
 struct ColumnSpec {
   std::string_view column;  // CSV header name
-  std::string_view field;   // DBF field name
   Rule rule;
   bool key = false;         // each value occurs once in the table
 };
@@ -48,7 +51,7 @@ struct ColumnSpec {
 constexpr bool kKey = true;
 
 struct TableSpec {
-  std::string_view table;
+  core::SourceTable table;
   std::string_view file;
   std::string_view series;  // for tkkl.csv: the TKKLTYP value whose rows the table takes
   std::vector<ColumnSpec> columns;
@@ -59,24 +62,21 @@ constexpr std::size_t kMaxCharWidth = 254;  // widest character field of a dBASE
 
 const std::vector<TableSpec>& table_specs() {
   static const std::vector<TableSpec> specs = {
-      {"ORTREF", "orte.csv", {},
-       {{"ORT", "ORT", name()}, {"AGS", "AGS", digits(8), kKey}, {"LAENGE_B", "LAENGE_B", packed()},
-        {"BREITE_B", "BREITE_B", packed()}, {"PLZZUS", "PLZZUS", text()}, {"TYP", "TYP", typ(1, 4)}}},
-      {"ORTTLREF", "ortsteile.csv", {},
-       {{"ORT", "ORT", name()}, {"AGS", "AGS", digits(8)}, {"LAENGE_B", "LAENGE_B", packed()},
-        {"BREITE_B", "BREITE_B", packed()}, {"TYP", "TYP", typ(5, 9)}}},
-      {"KREIS", "kreise.csv", {}, {{"KREIS", "KREIS", name()}, {"AGS", "AGS", digits(5), kKey}, {"KFZ", "KFZ", text()}}},
-      {"REGBEZ", "regbez.csv", {}, {{"REGBEZ", "REGBEZ", name()}, {"AGS", "AGS", digits(3), kKey}}},
-      {"LAND", "laender.csv", {},
-       {{"BUNDESLAND", "BUNDESLAND", name()}, {"AGS", "AGS", digits(2), kKey}, {"BEZUG", "BEZUG", text()},
-        {"BEHOERDE", "BEHOERDE", text()}, {"PLZORT", "PLZORT", text()}, {"STRASSE", "STRASSE", text()},
-        {"TELEFON", "TELEFON", text()}, {"FAX", "FAX", text()}}},
-      {"TK25", "tk25.csv", {},
-       {{"TK25NR", "TK25NR", digits(4), kKey}, {"TK25NAME", "TK25NAME", name()}, {"AGSLAND", "AGSLAND", digits(2)},
-        {"AGSORT", "AGSORT", digits(8)}}},
-      {"TK50", "tkkl.csv", "L ", {{"TKKLNR", "TK50NR", sheet_number("L"), kKey}, {"TKKLNAME", "TK50NAME", name()}}},
-      {"TK100", "tkkl.csv", "C ", {{"TKKLNR", "TK100NR", sheet_number("C"), kKey}, {"TKKLNAME", "TK100NAME", name()}}},
-      {"TK200", "tkkl.csv", "CC", {{"TKKLNR", "TK200NR", sheet_number("CC"), kKey}, {"TKKLNAME", "TK200NAME", name()}}},
+      {core::SourceTable::OrtRef, "orte.csv", {},
+       {{"ORT", name()}, {"AGS", digits(core::kAgsWidth), kKey}, {"LAENGE_B", packed()}, {"BREITE_B", packed()},
+        {"PLZZUS", text()}, {"TYP", typ(1, 4)}}},
+      {core::SourceTable::OrtTlRef, "ortsteile.csv", {},
+       {{"ORT", name()}, {"AGS", digits(core::kAgsWidth)}, {"LAENGE_B", packed()}, {"BREITE_B", packed()}, {"TYP", typ(5, 9)}}},
+      {core::SourceTable::Kreis, "kreise.csv", {}, {{"KREIS", name()}, {"AGS", digits(core::kKreisIdWidth), kKey}, {"KFZ", text()}}},
+      {core::SourceTable::RegBez, "regbez.csv", {}, {{"REGBEZ", name()}, {"AGS", digits(core::kRegBezIdWidth), kKey}}},
+      {core::SourceTable::Land, "laender.csv", {},
+       {{"BUNDESLAND", name()}, {"AGS", digits(core::kLandIdWidth), kKey}, {"BEZUG", text()}, {"BEHOERDE", text()},
+        {"PLZORT", text()}, {"STRASSE", text()}, {"TELEFON", text()}, {"FAX", text()}}},
+      {core::SourceTable::Tk25, "tk25.csv", {},
+       {{"TK25NR", digits(4), kKey}, {"TK25NAME", name()}, {"AGSLAND", digits(core::kLandIdWidth)}, {"AGSORT", digits(core::kAgsWidth)}}},
+      {core::SourceTable::Tk50, "tkkl.csv", "L ", {{"TKKLNR", sheet_number("L"), kKey}, {"TKKLNAME", name()}}},
+      {core::SourceTable::Tk100, "tkkl.csv", "C ", {{"TKKLNR", sheet_number("C"), kKey}, {"TKKLNAME", name()}}},
+      {core::SourceTable::Tk200, "tkkl.csv", "CC", {{"TKKLNR", sheet_number("CC"), kKey}, {"TKKLNAME", name()}}},
   };
   return specs;
 }
@@ -141,12 +141,15 @@ void check_series(const CsvFile& csv) {
 }
 
 SourceTable build_table(const TableSpec& spec, const CsvFile& csv) {
+  const core::SourceTableLayout& layout = core::source_layout(spec.table);
+  if (layout.fields.size() != spec.columns.size())
+    throw std::logic_error(std::string(layout.name) + ": the columns do not match the table's fields");
   SourceTable table;
-  table.name = std::string(spec.table);
+  table.name = std::string(layout.name);
   std::vector<std::size_t> cols;
-  for (const ColumnSpec& c : spec.columns) {
-    cols.push_back(csv.column(c.column));
-    table.fields.push_back({std::string(c.field), c.rule.kind == Rule::Kind::Typ ? 'N' : 'C', 1});
+  for (std::size_t i = 0; i < spec.columns.size(); ++i) {
+    cols.push_back(csv.column(spec.columns[i].column));
+    table.fields.push_back({layout.fields[i].name, layout.fields[i].type, 1});
   }
   const std::size_t series_col = spec.series.empty() ? 0 : csv.column(kSeriesColumn);
   // Per key column: each value and the line it was first seen on.

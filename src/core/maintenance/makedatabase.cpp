@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
+#include "core/maintenance/source_tables.h"
+#include "core/register/definitions.h"
 #include "core/register/krypt.h"
 #include "core/services.h"
 #include "platform/sys/files.h"
@@ -65,17 +68,24 @@ void scramble_records(Table& t, const std::vector<std::size_t>& positions) {
     for (const std::size_t p : positions) t.put(p, KRYPT(platform::r_trim_view(t.get(p))));
 }
 
+// The series of the smaller-scale sheets, each with its TKKLTYP value.
 struct Series {
-  std::string_view table;  // source table and alias
-  std::string_view number;
-  std::string_view name;
+  SourceTable table;
   std::string_view type;
 };
 
 constexpr std::array<Series, 3> kSeries = {{
-    {"TK50", "TK50NR", "TK50NAME", "L "},
-    {"TK100", "TK100NR", "TK100NAME", "C "},
-    {"TK200", "TK200NR", "TK200NAME", "CC"},
+    {SourceTable::Tk50, "L "},
+    {SourceTable::Tk100, "C "},
+    {SourceTable::Tk200, "CC"},
+}};
+
+// The register tables copied from one source table each, in the order of their building.
+constexpr std::array<std::pair<SourceTable, RegisterTable>, 4> kCopiedTables = {{
+    {SourceTable::Kreis, RegisterTable::Kreis},
+    {SourceTable::RegBez, RegisterTable::RegBez},
+    {SourceTable::Land, RegisterTable::Land},
+    {SourceTable::Tk25, RegisterTable::Tk25},
 }};
 
 // The six register tables in the order of their building.
@@ -119,13 +129,13 @@ class Run {
       Table ortref;
       if (!ortref.open(source_table("ORTREF"), OpenMode::SharedReadOnly))
         return fail(cat("ORTREF", kFailOpen));
-      if (!copy(ortref, {"ORT", "AGS", "LAENGE_B", "BREITE_B", "PLZZUS", "TYP"}, work_file("TEMP.DBF")))
+      if (!copy(ortref, field_names(source_layout(SourceTable::OrtRef).fields), work_file("TEMP.DBF")))
         return fail(cat("ORTREF", kFailCopy));
     }
     status("Tabelle ORTTLREF nach TEMP kopieren");
     Table temp;
     if (!temp.open(work_file("TEMP.DBF"), OpenMode::Exclusive)) return fail(cat("TEMP", kFailOpen));
-    if (!append(temp, source_table("ORTTLREF"), {"ORT", "AGS", "LAENGE_B", "BREITE_B", "TYP"}))
+    if (!append(temp, source_table("ORTTLREF"), field_names(source_layout(SourceTable::OrtTlRef).fields)))
       return fail(cat("TEMP", kFailCopy));
     status("Tabelle TEMP indexieren");
     if (!temp.create_index(work_file("temp.ntx"), "AGS + Str(TYP,1,0) + ORT", place_key))
@@ -171,16 +181,17 @@ class Run {
   void build_tkkl() {
     status("Tabelle TKKL erzeugen");
     Table tkkl;
-    if (!tkkl.create(work_file("TKKL.DBF"), {{"TKKLNR", 'C', 6, 0}, {"TKKLNAME", 'C', 30, 0}, {"TKKLTYP", 'C', 2, 0}}))
+    if (!tkkl.create(work_file("TKKL.DBF"), table_definition(RegisterTable::TkKl).fields))
       return fail(cat("TKKL", kFailCreate));
     for (const Series& s : kSeries) {
-      status(cat("Tabelle ", s.table, " nach TKKL kopieren"));
+      const SourceTableLayout& layout = source_layout(s.table);
+      status(cat("Tabelle ", layout.name, " nach TKKL kopieren"));
       Table src;
-      if (!src.open(source_table(s.table), OpenMode::SharedReadOnly)) return fail(cat(s.table, kFailOpen));
+      if (!src.open(source_table(layout.name), OpenMode::SharedReadOnly)) return fail(cat(layout.name, kFailOpen));
       for (src.go_top(); !src.eof(); src.skip()) {
         tkkl.append_blank();
-        tkkl.put(1, src.get(s.number));
-        tkkl.put(2, src.get(s.name));
+        tkkl.put(1, src.get(layout.fields[0].name));
+        tkkl.put(2, src.get(layout.fields[1].name));
         tkkl.put(3, s.type);
       }
     }
@@ -272,17 +283,12 @@ bool MAKEDATABASE(const MaintenanceSettings& settings) {
   if (run.ok()) run.make_staging();
   if (run.ok()) run.build_places();
   run.erase_temp();
-  if (run.ok()) run.scramble("ORT", {"ORT", "AGS", "LAENGE_B", "BREITE_B", "PLZZUS"});
-  if (run.ok()) run.copy_table("KREIS", "KREIS", {"KREIS", "AGS", "KFZ"});
-  if (run.ok()) run.scramble("KREIS", {"KREIS", "AGS", "KFZ"});
-  if (run.ok()) run.copy_table("REGBEZ", "REGBEZ", {"REGBEZ", "AGS"});
-  if (run.ok()) run.scramble("REGBEZ", {"REGBEZ", "AGS"});
-  const std::vector<std::string> land = {"BUNDESLAND", "AGS", "BEZUG", "BEHOERDE", "PLZORT", "STRASSE", "TELEFON", "FAX"};
-  if (run.ok()) run.copy_table("LAND", "LAND", land);
-  if (run.ok()) run.scramble("LAND", land);
-  const std::vector<std::string> tkme = {"TK25NR", "TK25NAME", "AGSLAND", "AGSORT"};
-  if (run.ok()) run.copy_table("TK25", "TKME", tkme);
-  if (run.ok()) run.scramble("TKME", tkme);
+  if (run.ok()) run.scramble("ORT", character_field_names(table_definition(RegisterTable::Lokal).fields));
+  for (const auto& [from, to] : kCopiedTables) {
+    const TableDefinition& table = table_definition(to);
+    if (run.ok()) run.copy_table(source_layout(from).name, table.name(), field_names(table.fields));
+    if (run.ok()) run.scramble(table.name(), character_field_names(table.fields));
+  }
   if (run.ok()) run.build_tkkl();
   if (run.ok()) run.install();
   if (run.ok()) run.erase_indexes();

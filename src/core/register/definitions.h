@@ -1,6 +1,6 @@
 #pragma once
-// The six register tables and their eighteen index definitions: file names, index stems in
-// each server's order, the key texts stored in the index files and the key computations.
+// The six register tables: file names, field layouts, and their eighteen index definitions (index
+// stems in each server's order, the key texts stored in the index files and the key computations).
 
 #include <array>
 #include <cstddef>
@@ -44,9 +44,17 @@ struct IndexDefinition {
 };
 
 struct TableDefinition {
-  std::string_view file;  // e.g. "TKME.DBF"
+  std::string_view file;                   // e.g. "TKME.DBF"
+  std::vector<platform::DbfField> fields;  // names, types and widths in stored order
   std::vector<IndexDefinition> indexes;
+
+  // The table's name: its file name without the extension, e.g. "TKME".
+  std::string_view name() const { return file.substr(0, file.find('.')); }
 };
+
+// The names of a field list in its order, and those of its character fields.
+std::vector<std::string> field_names(const std::vector<platform::DbfField>& fields);
+std::vector<std::string> character_field_names(const std::vector<platform::DbfField>& fields);
 
 enum class RegisterTable { Tk25, Land, Lokal, TkKl, Kreis, RegBez };
 

@@ -79,7 +79,7 @@ TEST_F(DataListViewTest, RegisterTableShowsEveryFieldAsACaptionedColumn) {
   DATALISTVIEW2 view;
   view.SERVER(&land);
   ASSERT_EQ(static_cast<std::size_t>(view.columnCount()), land.field_count());
-  const char* captions[] = {"Ags", "Bundesland", "Bezug", "Behoerde", "Strasse", "Plzort", "Telefon", "Fax"};
+  const char* captions[] = {"Bundesland", "Ags", "Bezug", "Behoerde", "Plzort", "Strasse", "Telefon", "Fax"};
   for (int n = 0; n < view.columnCount(); ++n) {
     EXPECT_EQ(view.headerItem()->text(n), QString::fromLatin1(captions[n]));
     EXPECT_GE(view.columnWidth(n), text_width(view, captions[n]) + 15) << captions[n];
