@@ -100,9 +100,7 @@ class ReopenTest : public RegistryTest, public ::testing::WithParamInterface<Reo
 
 TEST_P(ReopenTest, OpensTheNamedKindsInTheirOrder) {
   for (const char* kind : {"BLATTSCHNITT", "STEUER", "WEITERETK25"})
-    shell_->set_opener(kind, [this, k = std::string(kind)] {
-      if (shell_->WINGET(k) == nullptr) open(k);
-    });
+    shell_->install_window(kind, [this, k = std::string(kind)] { return std::unique_ptr<shell::ChildWindow>(open(k)); });
   ASSERT_TRUE(library::WRITEINISTRING("Config", "FensOffen", GetParam().fens_offen, shell::user_ini()));
   shell_->FENSTEROEFFNEN();
   EXPECT_EQ(kinds(), GetParam().opened);

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "shell/globals.h"
-#include "shell/help/help_pages.h"
+#include "shell/help/help_display.h"
 #include "support/fake_launcher.h"
 #include "support/fake_services.h"
 #include "support/paths.h"
@@ -22,15 +22,15 @@ TEST(HelpPages, TopicPageThenContentsPageThenSound) {
   FakeServices services;
   const std::string help = home.folder() + "help/";
 
-  EXPECT_FALSE(shell::show_help_page("a_eckkoord"));
+  EXPECT_FALSE(shell::HELPDISPLAY("a_eckkoord"));
   EXPECT_TRUE(launcher.starts.empty());
   EXPECT_EQ(services.sounds.size(), 1u);
 
   std::filesystem::create_directories(help);
   std::ofstream(help + "index.html") << "<html></html>";
   std::ofstream(help + "a_koordinatenmaske.html") << "<html></html>";
-  EXPECT_TRUE(shell::show_help_page("a_koordinatenmaske"));
-  EXPECT_TRUE(shell::show_help_page("a_eckkoord"));
+  EXPECT_TRUE(shell::HELPDISPLAY("a_koordinatenmaske"));
+  EXPECT_TRUE(shell::HELPDISPLAY("a_eckkoord"));
   EXPECT_EQ(launcher.starts, (std::vector<FakeLauncher::Start>{{"xdg-open", {help + "a_koordinatenmaske.html"}},
                                                               {"xdg-open", {help + "index.html"}}}));
   shell::PFADE = {};
