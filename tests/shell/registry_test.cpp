@@ -134,14 +134,14 @@ TEST_F(RegistryTest, ReleasedKeysOfTextControlsReachTheOwnersTaste) {
   EXPECT_EQ(list->keys_from, nullptr);
 }
 
-TEST_F(RegistryTest, CloseAllStopsAtAWindowThatRefuses) {
+TEST_F(RegistryTest, CloseAllGoesOnPastAWindowThatRefuses) {
   open("BLATTSCHNITT");
   TestWindow* editor = open("STEUER");
   open("REGELN");
   editor->refuse_close = true;
   EXPECT_FALSE(shell_->FENALLESCHLIESSEN());
   flush_deletes();
-  EXPECT_EQ(kinds(), (std::vector<std::string>{"BLATTSCHNITT", "STEUER"}));
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"STEUER"}));
 }
 
 // A window knows its main window only as the host it joined.

@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/services.h"
+#include "library/functions/beep.h"
 #include "platform/qt/qtext.h"
 #include "platform/sys/files.h"
 #include "shell/globals.h"
@@ -75,7 +75,7 @@ void HelpWindow::follow(const QUrl& link) {
 
 bool HELPDISPLAY(std::string_view topic) {
   if (oShell != nullptr && oShell->help_window().show_topic(topic)) return true;
-  core::services().sound("SystemExclamation");
+  library::TON("SystemExclamation");
   return false;
 }
 
