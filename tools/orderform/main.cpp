@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
   for (const int c : columns) p.drawLine(kLeft + c, y, kLeft + c, y + (kRows + 1) * row);
   y += (kRows + 1) * row + 40;
   p.setFont(font(7));
-  p.drawText(QRect(kLeft, y, kWidth, 50), Qt::AlignLeft,
+  p.drawText(QRect(kLeft, y, kWidth, 80), Qt::AlignLeft | Qt::TextWordWrap,
              QStringLiteral("Kartenwerk: TK25, TK50 (L), TK100 (C) oder TKÜ200 (CC). Die Kartenliste des Programms "
                             "(Menü „Informationen“) nennt Blattnummer, Blattname und Bezugsquelle."));
   y += 120;
