@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Smoke test on a real X server: starts the program under Xvfb with the xcb platform plugin on
-# the full register, waits for its main window, ends it with "Programm beenden" (Ctrl+B) and
-# "Ja", and checks the exit code 0 and the INI file it wrote (start sheet 5025 computed).
+# the full register (start sheet 5025), moves to the northern sheet through the menu, enters it
+# into the map list with Alt+1, types a sheet number into the mask, ends the program with
+# "Programm beenden" and "Ja", and checks the exit code 0, the INI file it wrote and the map list.
 # Exit code 77 (skipped) where Xvfb or xdotool is missing or Xvfb cannot start.
 #   smoke_test.sh <build folder> <repository>
 set -uo pipefail
@@ -71,8 +72,35 @@ sleep 5
 ini="$work/home/blattix/blattix.ini"
 [ -f "$ini" ] || fail "no INI file at start"
 
-# "Programm beenden" through its key, then "Ja" (the first button of the question box).
-xdotool windowfocus --sync "$main" && xdotool key ctrl+b
+# Without a window manager the window gets the keyboard only when it is given the focus.
+focus_main() { xdotool windowfocus --sync "$main"; sleep 0.5; }
+# Opens the first menu of the menu bar ("Programm"), then the one `right` menus further on.
+open_menu() {
+  focus_main
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  xdotool mousemove $((X + 25)) $((Y + 10)) click 1
+  sleep 0.7
+  for _ in $(seq "$1"); do xdotool key Right; sleep 0.3; done
+}
+
+# "Nachbarblätter" > "Nördliches Blatt": 5025 becomes 4925; Alt+1 enters it into the map list.
+open_menu 1
+xdotool key Return
+sleep 1.5
+focus_main
+xdotool key alt+1
+sleep 1
+# A sheet number typed into the mask's sheet-number field (the tenth stop of the Tab key from
+# the mask) and computed with Return.
+focus_main
+for _ in $(seq 10); do xdotool key Tab; done
+xdotool type --delay 60 "5125"
+xdotool key Return
+sleep 1.5
+
+# "Programm" > "Programm beenden" (the last item), then "Ja" (the first button of the question).
+open_menu 0
+xdotool key Up Return
 box=$(wait_for '^BLATTIX$') || fail "the question \"Programm beenden?\" did not appear"
 eval "$(xdotool getwindowgeometry --shell "$box")"
 xdotool mousemove $((X + 20)) $((Y + HEIGHT - 20)) click 1
@@ -86,5 +114,7 @@ app_pid=""
 
 grep -q '^\[Config\]' "$ini" || fail "section Config missing in blattix.ini"
 grep -q '^Ansicht=[0-9]\{20\}' "$ini" || fail "the main window's placement missing in blattix.ini"
-grep -q '^BlattNummer=5025' "$ini" || fail "the start sheet 5025 was not computed"
+grep -q '^BlattNummer=5125' "$ini" || fail "the typed sheet 5125 was not computed: $(grep BlattNummer "$ini")"
+list="$work/home/blattix/UserData/blattix.lst"
+grep -q '^TK25     4925     ' "$list" 2>/dev/null || fail "the northern sheet 4925 is not in the map list"
 echo "PASSED"
