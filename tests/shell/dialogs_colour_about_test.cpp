@@ -127,7 +127,7 @@ TEST(AboutInformation, BlockListsFoldersLibrariesSystemAndTheRewrappedDisclaimer
                                        "Gesamt"};
   const std::string block = shell::urheber_info(f, texts);
   const std::string head =
-      "Installationsverzeichnis:\r\n\t/opt/blattix/\r\n"
+      "Installationsverzeichnis:\r\n\t/Opt/Blattix/\r\n"
       "Programmdatenverzeichnis:\r\n\t/home/u/.local/share/blattix/\r\n"
       "Benutzerdatenverzeichnis:\r\n\t/home/u/.local/share/blattix/UserData/\r\n"
       "Verwendet TrafoLib Version:\r\n\tTrafoLib 3.1\r\n"

@@ -14,11 +14,17 @@
 #include "core/register/globals.h"
 #include "core/register/open_close.h"
 #include "core/register/servers.h"
+#include "library/menu/menuextra.h"
+#include "platform/qt/print/printer.h"
 #include "library/statusbar/statusbar2.h"
 #include "platform/trafo/trafolib.h"
+#include "library/boxes/waitbox.h"
+#include "platform/text/blanks.h"
 #include "shell/busy_flag.h"
+#include "shell/message/dlgmsg.h"
 #include "shell/maplist/map_list.h"
 #include "shell_fixture.h"
+#include "support/fake_print.h"
 #include "support/full_register.h"
 
 namespace bx::test {
@@ -61,6 +67,60 @@ TEST(MapListFile, AShortWriteIsCutBackSoNoHalfLineStays) {
   EXPECT_EQ(read_all(list.path()), record) << "the partial line is gone";
   EXPECT_TRUE(list.append(record)) << "the next append works again";
   EXPECT_EQ(read_all(list.path()), record + record);
+}
+
+// A printer of text files that records the title and the file it was made with.
+class RecordingFilePrinter : public platform::Printer {
+ public:
+  RecordingFilePrinter(std::shared_ptr<platform::PrintingDevice> device, std::vector<std::string>& log)
+      : Printer("Test", std::move(device)), log_(log) {}
+  bool PrinterExpose(int) override {
+    log_.emplace_back("page");
+    return false;
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class MapListPrintTest : public ShellTest {
+ protected:
+  MapListPrintTest() { make_shell(); }
+  void install_printer() {
+    shell_->set_file_printer([this](std::shared_ptr<platform::PrintingDevice> device, const std::string& title,
+                                    const std::string& file) {
+      device->pdf_file = home.folder() + "liste.pdf";
+      log.push_back(title + " " + file);
+      return std::make_unique<RecordingFilePrinter>(std::move(device), log);
+    });
+  }
+  FakePrintService printers;
+  std::vector<std::string> log;
+};
+
+TEST_F(MapListPrintTest, PrintingNeedsThePrinterTheFileAndTheSetUp) {
+  EXPECT_TRUE(shell_->menu()->ISDISABLED({"MENUE1_6_6"})) << "no text-file printer installed yet";
+  install_printer();
+  EXPECT_FALSE(shell_->menu()->ISDISABLED({"MENUE1_6_6"}));
+
+  EXPECT_TRUE(shell_->run_command("INFOBESTELLDRUCKEN"));
+  EXPECT_EQ(printers.setups, 0) << "no file: no set-up";
+  std::string hint;
+  for (const std::string& line : shell::oMeldung->hint_box()->lines()) hint += line;
+  EXPECT_EQ(platform::all_trim(hint), "Die Datei BLATTIX.LST ist nicht vorhanden!");
+  EXPECT_TRUE(log.empty());
+
+  const std::string list = home.folder() + "UserData/blattix.lst";
+  std::ofstream(list, std::ios::binary) << shell::map_list_record("TK25", "5025", "Nordhausen", "X");
+  printers.accept = false;
+  shell_->INFOBESTELLDRUCKEN();
+  EXPECT_EQ(printers.setups, 1);
+  EXPECT_TRUE(log.empty()) << "a cancelled set-up prints nothing";
+
+  printers.accept = true;
+  shell_->INFOBESTELLDRUCKEN();
+  EXPECT_EQ(log, (std::vector<std::string>{"Kartenliste " + list, "page"}));
+  EXPECT_TRUE(fs::exists(home.path() / "liste.pdf"));
 }
 
 class FullRegisterShellTest : public ShellTest {

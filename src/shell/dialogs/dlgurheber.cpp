@@ -99,7 +99,7 @@ std::string urheber_info(const SystemFacts& f, const std::vector<std::string>& t
   auto value = [](const std::string& v) { return "\t" + v + kCrLf; };
   auto library_line = [&t](std::string_view name) { return replaced(t.at(2), "#", name) + ":" + kCrLf; };
   std::string s;
-  s += heading(8) + value(platform::cp1252_lower(f.install_folder));
+  s += heading(8) + value(f.install_folder);
   s += heading(9) + value(f.user_folder);
   s += heading(10) + value(f.user_folder + "UserData/");
   s += library_line("TrafoLib") + value(f.trafolib_version);

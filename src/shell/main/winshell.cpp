@@ -245,6 +245,8 @@ void WINSHELL::AUFRAEUMEN() {
   core::DBSCHLIESSEN();
   if (menu_) menu_->DESTROY();
   registry_.clear();
+  kartenliste_.reset();
+  help_.reset();
   PROFIL.aFarbPinsel = {};
   oDrucker.reset();
   if (meldung_) meldung_->DESTROY();

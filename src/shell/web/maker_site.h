@@ -1,14 +1,15 @@
 #pragma once
-// The maker's web site and postal address: the one place that holds them. The pages keep their
-// fixed paths on the site.
+// The maker's web site and e-mail address: the one place that holds them. The pages keep their
+// fixed paths on the site. The host is a reserved example name until the project has a site of
+// its own; set it here.
 
 #include <string>
 #include <string_view>
 
 namespace bx::shell {
 
-inline constexpr std::string_view kMakerHost = "www.blattix-projekt.de";
-inline constexpr std::string_view kMakerEmail = "info@blattix-projekt.de";
+inline constexpr std::string_view kMakerHost = "www.blattix.example.org";
+inline constexpr std::string_view kMakerEmail = "info@blattix.example.org";
 
 // "https://" + host + path.
 inline std::string maker_url(std::string_view path) {
