@@ -2,6 +2,7 @@
 // and reaching the mask and every open window) and the about dialog (captions and the
 // information block with the geodetic library's disclaimer).
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -99,6 +100,21 @@ TEST_F(ColourDialogTest, CancelDiscardsAndStandardResetsEverything) {
   EXPECT_EQ(PROFIL.nGradient, 15);
   EXPECT_EQ(PROFIL.nGradDir, 7);
   EXPECT_EQ(mask.calls["FARBENNEU"], 1) << "the change counts though it was undone";
+}
+
+TEST_F(ColourDialogTest, PreviewPaintsTheWorkingBackgroundColour) {
+  PROFIL.nGradient = 0;  // the plain background colour
+  shell::DLGFARBEN dialog(shell_.get());
+  dialog.show();
+  QCoreApplication::processEvents();
+  const QPoint corner(2, 2);
+  ASSERT_FALSE(dialog.screen_image().isNull());
+  EXPECT_EQ(dialog.screen_image().pixelColor(corner), PROFIL.aFarben[3]);
+  colours.answer = QColor(5, 40, 200);
+  dialog.EDITFOCUSCHANGE(4);
+  EXPECT_EQ(dialog.screen_image().pixelColor(corner), QColor(5, 40, 200)) << "the dialog previews the change";
+  EXPECT_EQ(PROFIL.aFarben[3], QColor(153, 204, 153)) << "the program keeps its colour until Übernehmen";
+  dialog.FARBABBRECHEN();
 }
 
 TEST(AboutInformation, BlockListsFoldersLibrariesSystemAndTheRewrappedDisclaimer) {
