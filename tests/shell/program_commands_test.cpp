@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QProcess>
 #include <filesystem>
 #include <fstream>
 
@@ -182,6 +183,21 @@ TEST_F(ProgramCommandsTest, OrderFormOpensWithTheDesktopOrIsReportedMissing) {
   std::ofstream(home.folder() + "bestellen.pdf") << "%PDF-1.4";
   shell_->OFFBESTELLOFFLINE();
   EXPECT_EQ(launcher.starts, (std::vector<FakeLauncher::Start>{{"xdg-open", {home.folder() + "bestellen.pdf"}}}));
+}
+
+// The order form the program ships: one page with the sender, the delivery address and the table
+// of sheets, read back with pdftotext.
+TEST(OrderForm, ShippedFormIsOnePageWithItsFields) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"),
+          {QStringLiteral(BLATTIX_SOURCE_DIR "/data/info/bestellen.pdf"), QStringLiteral("-")});
+  ASSERT_TRUE(p.waitForFinished(20000));
+  ASSERT_EQ(p.exitCode(), 0);
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_EQ(text.count(QChar('\f')), 1) << "one page";
+  for (const char* field : {"Bestellformular", "Absender", "Lieferanschrift", "Blattnummer", "Kartenwerk", "Blattname",
+                            "Anzahl", "Unterschrift"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(field))) << field;
 }
 
 TEST_F(ProgramCommandsTest, FolderChoiceEndsInASlashAndIsEmptyWhenCancelled) {

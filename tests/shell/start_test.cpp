@@ -32,6 +32,7 @@ class StartTest : public ::testing::Test {
     shell::reset_shell_globals();
     write(program.path() / "help" / "index.html", "<html></html>");
     write(program.path() / "UserData" / "demo.dat", "5818\r\n");
+    write(program.path() / "info" / "bestellen.pdf", "%PDF-1.4\n");
     installation = {program.folder(), program.folder() + "register/"};
   }
   ~StartTest() override { shell::reset_shell_globals(); }
@@ -58,6 +59,7 @@ TEST_F(StartTest, FirstStartCreatesTheUsersFoldersAndIniFile) {
   EXPECT_FALSE(shell::PFADE.lNetzwerk);
   EXPECT_TRUE(fs::is_regular_file(user() + "help/index.html"));
   EXPECT_TRUE(fs::is_regular_file(user() + "UserData/demo.dat"));
+  EXPECT_TRUE(fs::is_regular_file(user() + "bestellen.pdf")) << "the order form beside the INI file";
   EXPECT_EQ(library::GETINISTRING("Copyright", "Version", user() + "blattix.ini"), "BLATTIX 23.02");
   EXPECT_FALSE(library::GETINISTRING("Copyright", "Copyright", user() + "blattix.ini").empty());
   EXPECT_TRUE(messages.empty());
@@ -117,6 +119,7 @@ TEST_F(StartTest, MissingProgramFilesStopTheStartWithTheirFolder) {
 
   write(program.path() / "UserData" / "demo.dat", "5818\r\n");
   fs::remove_all(program.path() / "help");
+  fs::remove_all(program.path() / "info");
   EXPECT_FALSE(getpfade());
   EXPECT_EQ(messages, std::vector<std::string>{"Error on copy files to\n" + user()});
 }
