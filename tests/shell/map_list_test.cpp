@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "core/position/berechnen.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "core/register/globals.h"
 #include "core/register/open_close.h"
 #include "core/register/servers.h"

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "core/grid/map_series.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "library/functions/beep.h"
 #include "library/statusbar/statusbar2.h"
 #include "platform/sys/files.h"

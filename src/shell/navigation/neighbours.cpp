@@ -3,7 +3,7 @@
 
 #include "core/grid/sheet_grid.h"
 #include "core/position/berechnen.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "library/functions/beep.h"
 #include "shell/busy_flag.h"
 #include "shell/main/winshell.h"
