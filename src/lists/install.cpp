@@ -1,8 +1,6 @@
 #include "lists/install.h"
 
-#include <functional>
 #include <memory>
-#include <string>
 
 #include "lists/windows/list_windows.h"
 #include "shell/frame/working_window.h"
@@ -22,21 +20,15 @@ shell::WorkingWindow* make(shell::FrameHost& host) {
 // Each window opens once per kind from its menu command, and again at start when it was open.
 void install(shell::WINSHELL& shell) {
   auto host = std::make_shared<shell::ShellFrameHost>(shell);
-  const auto opener = [&shell, host](const ListMember& member, const std::string& command,
-                                     shell::WorkingWindow* (*create)(shell::FrameHost&)) {
-    const std::string kind = member.frame.kind;
-    const std::function<void()> open = [kind, host, create] {
-      shell::open_working_window(kind, [&] { return create(*host); });
-    };
-    shell.set_opener(kind, open);
-    shell.set_command(command, open);
+  const auto window = [&shell, host](const ListMember& member, shell::WorkingWindow* (*create)(shell::FrameHost&)) {
+    shell.install_window(member.frame.kind, [host, create] { return std::unique_ptr<shell::ChildWindow>(create(*host)); });
   };
-  opener(tk25listeland(), "OEFTK25LISTELAND", make<DTATK25LISTELAND>);
-  opener(tk25listeregbez(), "OEFTK25LISTEREGBEZ", make<DTATK25LISTEREGBEZ>);
-  opener(tk25listekreis(), "OEFTK25LISTEKREIS", make<DTATK25LISTEKREIS>);
-  opener(ortslisteland(), "OEFORTSLISTELAND", make<DTAORTSLISTELAND>);
-  opener(ortslisteregbez(), "OEFORTSLISTEREGBEZ", make<DTAORTSLISTEREGBEZ>);
-  opener(ortslistekreis(), "OEFORTSLISTEKREIS", make<DTAORTSLISTEKREIS>);
+  window(tk25listeland(), make<DTATK25LISTELAND>);
+  window(tk25listeregbez(), make<DTATK25LISTEREGBEZ>);
+  window(tk25listekreis(), make<DTATK25LISTEKREIS>);
+  window(ortslisteland(), make<DTAORTSLISTELAND>);
+  window(ortslisteregbez(), make<DTAORTSLISTEREGBEZ>);
+  window(ortslistekreis(), make<DTAORTSLISTEKREIS>);
 }
 
 }  // namespace bx::lists

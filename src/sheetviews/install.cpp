@@ -1,6 +1,5 @@
 #include "sheetviews/install.h"
 
-#include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
@@ -16,7 +15,6 @@ namespace {
 
 struct Opener {
   const GraphicWindowKind* kind;
-  std::string_view command;
   std::function<std::unique_ptr<GraphicWindow>(shell::ChildHost&)> make;
 };
 
@@ -27,13 +25,13 @@ std::unique_ptr<GraphicWindow> make(shell::ChildHost& host) {
 
 const std::array<Opener, 7>& openers() {
   static const std::array<Opener, 7> list{{
-      {&kBlattschnitt, "OEFBLATTSCHNITT", make<DTABLATTSCHNITT>},
-      {&kVierblatt, "OEFVIERBLATT", make<DTAVIERBLATT>},
-      {&kNeunblatt, "OEFNEUNBLATT", make<DTANEUNBLATT>},
-      {&kGrundkarten, "OEFGRUNDKARTEN", make<DTAGRUNDKARTEN>},
-      {&kBlattwerke, "OEFBLATTWERKE", make<DTABLATTWERKE>},
-      {&kOrtschaften, "OEFORTSCHAFTEN", make<DTAORTSCHAFTEN>},
-      {&kUebersicht, "OEFUEBERSICHT", make<DTAUEBERSICHT>},
+      {&kBlattschnitt, make<DTABLATTSCHNITT>},
+      {&kVierblatt, make<DTAVIERBLATT>},
+      {&kNeunblatt, make<DTANEUNBLATT>},
+      {&kGrundkarten, make<DTAGRUNDKARTEN>},
+      {&kBlattwerke, make<DTABLATTWERKE>},
+      {&kOrtschaften, make<DTAORTSCHAFTEN>},
+      {&kUebersicht, make<DTAUEBERSICHT>},
   }};
   return list;
 }
@@ -57,35 +55,15 @@ void window_output(shell::WINSHELL& shell, OutputMode mode) {
 
 }  // namespace
 
-bool open_sheet_window(shell::WINSHELL& shell, std::string_view kind) {
-  for (const Opener& o : openers()) {
-    if (o.kind->kind != kind) continue;
-    if (shell::ChildWindow* open = shell.WINGET(kind)) {
-      QWidget& w = open->widget();
-      if (w.isMinimized()) w.showNormal();
-      w.raise();
-      w.activateWindow();
-      return true;
-    }
-    // The window belongs to Qt from here on: closing it deletes it (the main window closes
-    // every open window when it closes).
-    QWidget* window = o.make(shell).release();
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
-    return true;
-  }
-  return false;
-}
-
 void install(shell::WINSHELL& shell) {
   for (const Opener& o : openers()) {
-    const std::string kind(o.kind->kind);
-    auto open = [&shell, kind] { open_sheet_window(shell, kind); };
-    shell.set_opener(kind, open);
-    shell.set_command(std::string(o.command), open);
+    shell.install_window(o.kind->kind, [&shell, make = o.make] {
+      return std::unique_ptr<shell::ChildWindow>(make(shell).release());
+    });
   }
-  shell.set_command("PRODRUCKEN", [&shell] { window_output(shell, OutputMode::Drucken); });
-  shell.set_command("PROSPEICHERN", [&shell] { window_output(shell, OutputMode::Speichern); });
+  shell.set_window_output([&shell](int nModus) {
+    window_output(shell, nModus == 0 ? OutputMode::Drucken : OutputMode::Speichern);
+  });
 }
 
 }  // namespace bx::sheetviews

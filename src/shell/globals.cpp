@@ -4,6 +4,7 @@ namespace bx::shell {
 
 Pfade PFADE;
 Profil PROFIL;
+int nOrtsFilter = 0;
 WINSHELL* oShell = nullptr;
 DLGMSG* oMeldung = nullptr;
 ChildWindow* oKoordMaske = nullptr;
@@ -16,6 +17,7 @@ std::string shared_ini() { return PFADE.cIndex + "blattix.ini"; }
 void reset_shell_globals() {
   PFADE = Pfade{};
   PROFIL = Profil{};
+  nOrtsFilter = 0;
   oShell = nullptr;
   oMeldung = nullptr;
   oKoordMaske = nullptr;

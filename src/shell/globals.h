@@ -47,6 +47,10 @@ struct Profil {
 };
 extern Profil PROFIL;
 
+// The place filter: 1 main places, 2 place parts, 0 before the first choice at start. Only the
+// main window's ORTSFILTER writes it.
+extern int nOrtsFilter;
+
 // The main window, the message object, the coordinate mask and the child window activated last;
 // none of them is owned here.
 extern WINSHELL* oShell;

@@ -64,7 +64,6 @@ TEST_F(SheetViewsInstall, EachKindOpensOnceAndComesBackWhenOpenedAgain) {
   EXPECT_TRUE(shell_->run_command("OEFBLATTSCHNITT"));
   EXPECT_EQ(kinds(), (std::vector<std::string>{"BLATTSCHNITT", "GRUNDKARTEN"}));
   EXPECT_FALSE(first.isMinimized()) << "restored";
-  EXPECT_FALSE(open_sheet_window(*shell_, "STEUER")) << "not a window of this subsystem";
 }
 
 TEST_F(SheetViewsInstall, ClosedWindowsLeaveTheRegistryAndReopenAtStart) {

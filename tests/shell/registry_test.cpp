@@ -100,9 +100,7 @@ class ReopenTest : public RegistryTest, public ::testing::WithParamInterface<Reo
 
 TEST_P(ReopenTest, OpensTheNamedKindsInTheirOrder) {
   for (const char* kind : {"BLATTSCHNITT", "STEUER", "WEITERETK25"})
-    shell_->set_opener(kind, [this, k = std::string(kind)] {
-      if (shell_->WINGET(k) == nullptr) open(k);
-    });
+    shell_->install_window(kind, [this, k = std::string(kind)] { return std::unique_ptr<shell::ChildWindow>(open(k)); });
   ASSERT_TRUE(library::WRITEINISTRING("Config", "FensOffen", GetParam().fens_offen, shell::user_ini()));
   shell_->FENSTEROEFFNEN();
   EXPECT_EQ(kinds(), GetParam().opened);
@@ -136,14 +134,14 @@ TEST_F(RegistryTest, ReleasedKeysOfTextControlsReachTheOwnersTaste) {
   EXPECT_EQ(list->keys_from, nullptr);
 }
 
-TEST_F(RegistryTest, CloseAllStopsAtAWindowThatRefuses) {
+TEST_F(RegistryTest, CloseAllGoesOnPastAWindowThatRefuses) {
   open("BLATTSCHNITT");
   TestWindow* editor = open("STEUER");
   open("REGELN");
   editor->refuse_close = true;
   EXPECT_FALSE(shell_->FENALLESCHLIESSEN());
   flush_deletes();
-  EXPECT_EQ(kinds(), (std::vector<std::string>{"BLATTSCHNITT", "STEUER"}));
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"STEUER"}));
 }
 
 // A window knows its main window only as the host it joined.

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,12 +68,24 @@ class TestWindow : public QWidget, public shell::ChildWindow {
     if (on_refresh) on_refresh();
   }
   void TASTE(QWidget& control, QKeyEvent&) override { keys_from = &control; }
+  void FARBENNEU() override { ++calls["FARBENNEU"]; }
+  void TOOLTIPNEU() override { ++calls["TOOLTIPNEU"]; }
+  void FONTNEU() override { ++calls["FONTNEU"]; }
+  void HILHANDBUCHSENSITIV() override { ++calls["HILHANDBUCHSENSITIV"]; }
+  void FILTERNEU() override { ++calls["FILTERNEU"]; }
+  void SETFILTERBUTTONS() override { ++calls["SETFILTERBUTTONS"]; }
+  bool FENQUADRAT() override {
+    ++calls["FENQUADRAT"];
+    return squarable;
+  }
   const std::string& kind() const { return kind_; }
 
   int refreshed = 0;
   bool refuse_close = false;
   std::function<void()> on_refresh;
   QWidget* keys_from = nullptr;
+  std::map<std::string, int> calls;  // protocol messages received, by name
+  bool squarable = false;
 
  protected:
   void closeEvent(QCloseEvent* e) override {

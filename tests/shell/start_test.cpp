@@ -1,6 +1,7 @@
 // The start: the user's folders and INI files in a scratch home, the version rules, the
 // failures that end the start, the maintenance word and the start as a whole.
 
+#include <QPointer>
 #include <QDialog>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@ class StartTest : public ::testing::Test {
     shell::reset_shell_globals();
     write(program.path() / "help" / "index.html", "<html></html>");
     write(program.path() / "UserData" / "demo.dat", "5818\r\n");
+    write(program.path() / "info" / "bestellen.pdf", "%PDF-1.4\n");
     installation = {program.folder(), program.folder() + "register/"};
   }
   ~StartTest() override { shell::reset_shell_globals(); }
@@ -57,6 +59,7 @@ TEST_F(StartTest, FirstStartCreatesTheUsersFoldersAndIniFile) {
   EXPECT_FALSE(shell::PFADE.lNetzwerk);
   EXPECT_TRUE(fs::is_regular_file(user() + "help/index.html"));
   EXPECT_TRUE(fs::is_regular_file(user() + "UserData/demo.dat"));
+  EXPECT_TRUE(fs::is_regular_file(user() + "bestellen.pdf")) << "the order form beside the INI file";
   EXPECT_EQ(library::GETINISTRING("Copyright", "Version", user() + "blattix.ini"), "BLATTIX 23.02");
   EXPECT_FALSE(library::GETINISTRING("Copyright", "Copyright", user() + "blattix.ini").empty());
   EXPECT_TRUE(messages.empty());
@@ -116,6 +119,7 @@ TEST_F(StartTest, MissingProgramFilesStopTheStartWithTheirFolder) {
 
   write(program.path() / "UserData" / "demo.dat", "5818\r\n");
   fs::remove_all(program.path() / "help");
+  fs::remove_all(program.path() / "info");
   EXPECT_FALSE(getpfade());
   EXPECT_EQ(messages, std::vector<std::string>{"Error on copy files to\n" + user()});
 }
@@ -241,18 +245,28 @@ class RegisterStartTest : public AppStartTest {
     return options;
   }
 
+  // A window handed to the main window's opener, which gives it to Qt; the test deletes what is
+  // left at its end.
+  std::unique_ptr<shell::ChildWindow> made(std::unique_ptr<TestWindow> window) {
+    windows.emplace_back(window.get());
+    return window;
+  }
+  ~RegisterStartTest() override {
+    for (auto& w : windows) delete w.data();
+  }
+
   RegisterFixture reg;
   std::vector<std::string> steps;
-  std::vector<std::unique_ptr<TestWindow>> windows;
+  std::vector<QPointer<TestWindow>> windows;
 };
 
 TEST_F(RegisterStartTest, NormalStartOpensTheRegisterThenTheMaskThenTheWindowsOfTheLastRun) {
   shell::StartOptions options = options_for("BLATTSCHNITT  STEUER FOO");
   options.on_main_window = [&](shell::WINSHELL& w) {
     for (const char* kind : {"BLATTSCHNITT", "STEUER", "VIERBLATT"})
-      w.set_opener(kind, [this, &w, kind] {
+      w.install_window(kind, [this, &w, kind] {
         steps.push_back(kind);
-        windows.push_back(std::make_unique<TestWindow>(kind, &w));
+        return made(std::make_unique<TestWindow>(kind, &w));
       });
   };
   options.installers = {[&](shell::WINSHELL& w) {
@@ -264,22 +278,21 @@ TEST_F(RegisterStartTest, NormalStartOpensTheRegisterThenTheMaskThenTheWindowsOf
   EXPECT_EQ(steps, (std::vector<std::string>{"mask", "BLATTSCHNITT", "STEUER"}));
   EXPECT_TRUE(boxes.empty());
   EXPECT_FALSE(core::oDbTk25);  // closed with the main window
-  windows.clear();
 }
 
 // Each subsystem installs itself with one installer: they run in list order, their openers serve
 // the reopening of the last run's windows, and their commands enable their menu items.
 TEST_F(RegisterStartTest, InstallersRunInOrderAndTheirOpenersAndCommandsServeTheMainWindow) {
   auto open_sheets = [&](shell::WINSHELL& w) {
-    windows.push_back(std::make_unique<TestWindow>("BLATTSCHNITT", &w, library::Symbol{"MENUE1_4_2"}));
+    auto window = made(std::make_unique<TestWindow>("BLATTSCHNITT", &w, library::Symbol{"MENUE1_4_2"}));
     steps.push_back(w.menu()->ISCHECKED({"MENUE1_4_2"}) ? "sheet window ticked" : "sheet window not ticked");
+    return window;
   };
   shell::StartOptions options = options_for("BLATTSCHNITT ORTSLISTEREGBEZ");
   options.installers = {
       [&](shell::WINSHELL& w) {
         steps.push_back("sheet views");
-        w.set_opener("BLATTSCHNITT", [&] { open_sheets(w); });
-        w.set_command("OEFBLATTSCHNITT", [&] { open_sheets(w); });
+        w.install_window("BLATTSCHNITT", [&] { return open_sheets(w); });
       },
       nullptr,  // a subsystem without start work
       [&](shell::WINSHELL& w) {
@@ -289,7 +302,6 @@ TEST_F(RegisterStartTest, InstallersRunInOrderAndTheirOpenersAndCommandsServeThe
   EXPECT_EQ(shell::APP_START(options), 0);
   EXPECT_EQ(steps, (std::vector<std::string>{"sheet views", "lists", "sheet window ticked"}));
   EXPECT_TRUE(boxes.empty());
-  windows.clear();
 }
 
 TEST_F(AppStartTest, InstallersRunOnlyOnAnOpenRegister) {

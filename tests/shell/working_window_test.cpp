@@ -177,16 +177,16 @@ TEST_F(WorkingWindowTest, ClosingAMinimisedWindowKeepsTheStoredPlacement) {
 
 TEST_F(WorkingWindowTest, OneWindowPerKindRestoredAndRaisedBySecondOpen) {
   int made = 0;
-  auto make = [&]() -> shell::WorkingWindow* {
+  shell_->install_window("WEITERETK25", [&] {
     ++made;
-    return open_form();
-  };
-  shell::open_working_window("WEITERETK25", make);
+    return std::unique_ptr<shell::ChildWindow>(open_form());
+  });
+  shell_->OEFWEITERETK25();
   ASSERT_EQ(made, 1);
   auto* w = dynamic_cast<FormWindow*>(shell_->WINGET("WEITERETK25"));
   ASSERT_NE(w, nullptr);
   w->showMinimized();
-  shell::open_working_window("WEITERETK25", make);
+  shell_->OEFWEITERETK25();
   EXPECT_EQ(made, 1);
   EXPECT_FALSE(w->isMinimized());
   EXPECT_EQ(shell_->registry().entries().size(), 1u);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/qt/ui/choice_dialogs.h"
 #include "platform/qt/ui/file_dialogs.h"
 #include "platform/qt/ui/font_dialog.h"
 #include "platform/qt/ui/modal_dialogs.h"
@@ -47,6 +48,19 @@ class FakeFileDialogs final : public platform::FileDialogs {
 
  private:
   platform::ScopedService<platform::FileDialogs> scope_{*this};
+};
+
+class FakeColourDialog final : public platform::ColourDialog {
+ public:
+  QColor choose(QWidget*, const QColor& preset) override {
+    presets.push_back(preset);
+    return answer ? *answer : preset;
+  }
+  std::optional<QColor> answer;  // nothing: the user cancels
+  std::vector<QColor> presets;
+
+ private:
+  platform::ScopedService<platform::ColourDialog> scope_{*this};
 };
 
 class FakeFolderDialog final : public platform::FolderDialog {

@@ -59,7 +59,7 @@ class DTAKOORDMASKE : public DTAKOORDMASKE_UI, public shell::ChildWindow {
   // Profile and appearance.
   void PROFILLADEN();
   void PROFILSICHERN();
-  void SETFILTERBUTTONS();
+  void SETFILTERBUTTONS() override;
   void FARBENNEU() override;
   void TOOLTIPNEU() override;
   void HILHANDBUCHSENSITIV() override;

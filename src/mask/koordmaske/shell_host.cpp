@@ -1,14 +1,13 @@
 #include "mask/koordmaske/shell_host.h"
 
 #include "core/position/berechnen.h"
-#include "core/register/globals.h"
 #include "core/services.h"
 #include "mask/datafenster/anschrift.h"
 #include "mask/datafenster/eckkoord.h"
 #include "mask/koordmaske/dtakoordmaske.h"
 #include "mask/weiteretk25/dtaweiteretk25.h"
 #include "shell/frame/working_window.h"
-#include "shell/help/help_pages.h"
+#include "shell/help/help_display.h"
 #include "shell/globals.h"
 #include "shell/main/winshell.h"
 #include "shell/message/dlgmsg.h"
@@ -31,14 +30,9 @@ const MaskSettings& ShellMaskHost::settings() const {
   return settings_;
 }
 
-void ShellMaskHost::ORTSFILTER(int nFilter) {
-  if (nFilter == filter_) return;
-  filter_ = nFilter;
-  if (core::oDbLokal) core::oDbLokal->FILTERTYP(nFilter);
-  if (mask_ != nullptr) mask_->SETFILTERBUTTONS();
-  // The places window shows the places of the filter: it repaints with the other set.
-  if (shell::ChildWindow* places = shell_.WINGET("ORTSCHAFTEN")) places->AKTUALISIEREN();
-}
+int ShellMaskHost::nOrtsFilter() const { return shell::nOrtsFilter; }
+
+void ShellMaskHost::ORTSFILTER(int nFilter) { shell_.ORTSFILTER(nFilter); }
 
 void ShellMaskHost::ALLEAKTUALISIEREN() { shell_.ALLEAKTUALISIEREN(); }
 
@@ -48,7 +42,7 @@ void ShellMaskHost::hide_messages() {
   shell::oMeldung->HIDEHINWEIS();
 }
 
-void ShellMaskHost::show_help(std::string_view topic) { shell::show_help_page(topic); }
+void ShellMaskHost::show_help(std::string_view topic) { shell::HELPDISPLAY(topic); }
 
 QRect ShellMaskHost::mask_area() const { return shell_.client_area().rect(); }
 
@@ -58,7 +52,7 @@ void ShellMaskHost::error(std::string_view text) {
   if (shell::oMeldung != nullptr) shell::oMeldung->MELDUNGFEHLER(text);
 }
 
-void ShellMaskHost::OEFWEITERETK25() { shell_.run_command("OEFWEITERETK25"); }
+void ShellMaskHost::OEFWEITERETK25() { shell_.OEFWEITERETK25(); }
 
 DTAKOORDMASKE& make_koordmaske(shell::WINSHELL& shell) {
   auto* mask = new DTAKOORDMASKE(&shell.client_area(), std::make_unique<ShellMaskHost>(shell),
@@ -69,14 +63,12 @@ DTAKOORDMASKE& make_koordmaske(shell::WINSHELL& shell) {
 
 void install_mask_windows(shell::WINSHELL& shell) {
   auto host = std::make_shared<shell::ShellFrameHost>(shell);
-  const auto opener = [&shell, host](const std::string& kind, const std::string& command, auto make) {
-    const std::function<void()> open = [kind, host, make] { shell::open_working_window(kind, [&] { return make(*host); }); };
-    shell.set_opener(kind, open);
-    shell.set_command(command, open);
+  const auto window = [&shell, host](std::string_view kind, auto make) {
+    shell.install_window(kind, [host, make] { return std::unique_ptr<shell::ChildWindow>(make(*host)); });
   };
-  opener("WEITERETK25", "OEFWEITERETK25", [](shell::FrameHost& h) -> shell::WorkingWindow* { return new DTAWEITERETK25(h); });
-  opener("ECKKOORD", "OEFECKKOORD", [](shell::FrameHost& h) -> shell::WorkingWindow* { return new DTAECKKOORD(h); });
-  opener("ANSCHRIFT", "OEFANSCHRIFT", [](shell::FrameHost& h) -> shell::WorkingWindow* { return new DTAANSCHRIFT(h); });
+  window("WEITERETK25", [](shell::FrameHost& h) { return new DTAWEITERETK25(h); });
+  window("ECKKOORD", [](shell::FrameHost& h) { return new DTAECKKOORD(h); });
+  window("ANSCHRIFT", [](shell::FrameHost& h) { return new DTAANSCHRIFT(h); });
 
   // The map-service commands of the menu act on the program's mask.
   const auto on_mask = [&shell](const std::string& command, void (*action)(DTAKOORDMASKE&)) {

@@ -16,9 +16,8 @@ class ShellMaskHost final : public MaskHost {
   explicit ShellMaskHost(shell::WINSHELL& shell) : shell_(shell) {}
   void set_mask(DTAKOORDMASKE* mask) override;
   const MaskSettings& settings() const override;
-  int nOrtsFilter() const override { return filter_; }
-  // Filters the place table (1 main places, 2 place parts) and sets the mask's buttons when the
-  // filter changes.
+  int nOrtsFilter() const override;
+  // The main window's place filter.
   void ORTSFILTER(int nFilter) override;
   void ALLEAKTUALISIEREN() override;
   void hide_messages() override;
@@ -32,7 +31,6 @@ class ShellMaskHost final : public MaskHost {
  private:
   shell::WINSHELL& shell_;
   DTAKOORDMASKE* mask_ = nullptr;
-  int filter_ = 0;
   mutable MaskSettings settings_;
 };
 

@@ -6,12 +6,12 @@
 #include <QTimer>
 #include <string>
 
-#include "core/services.h"
 #include "library/functions/ini_func.h"
 #include "library/functions/window_func.h"
 #include "platform/qt/qtext.h"
 #include "shell/busy_flag.h"
 #include "shell/globals.h"
+#include "shell/help/help_display.h"
 #include "shell/main/profile.h"
 #include "shell/title/icon.h"
 #include "sheetviews/frame/paint_frame.h"
@@ -61,13 +61,12 @@ void GraphicWindow::PROFILSICHERN() {
                           shell::user_ini());
 }
 
-void GraphicWindow::HILHANDBUCHSENSITIV() {
-  // The help display comes with the main window's help commands; until then the request is
-  // answered with the warning sound.
-  core::services().sound("SystemExclamation");
-}
+void GraphicWindow::HILHANDBUCHSENSITIV() { shell::HELPDISPLAY(kind_.help_topic); }
 
-void GraphicWindow::FENQUADRAT() { sheetviews::FENQUADRAT(*this, square); }
+bool GraphicWindow::FENQUADRAT() {
+  shell::FENQUADRAT(*this, square);
+  return true;
+}
 
 void GraphicWindow::FENAKTIVESSCHLIESSEN() {
   QTimer::singleShot(0, this, [this] { request_close(); });
@@ -82,7 +81,7 @@ bool GraphicWindow::PAINT(graphics::GRAPHICS* oGraphics) {
 void GraphicWindow::EXPOSE(const graphics::BoundingBox* oExposeEvent) {
   if (!resize_active()) {
     if (shell::PROFIL.lQuadrat) FENQUADRAT();
-    else FENMINMAX(*this);
+    else shell::FENMINMAX(*this);
   }
   CanvasWindowBase::EXPOSE(oExposeEvent);
 }

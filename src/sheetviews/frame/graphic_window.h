@@ -13,7 +13,7 @@
 #include "library/windows/app_windows.h"
 #include "shell/registry/child_window.h"
 #include "sheetviews/frame/sheet_drawing.h"
-#include "sheetviews/frame/window_sizing.h"
+#include "shell/geometry/window_geometry.h"
 
 namespace bx::shell {
 class ChildHost;
@@ -59,7 +59,9 @@ class GraphicWindow : public library::GCHILDAPPWINDOW, public shell::ChildWindow
   // Shows the window's help topic.
   void HILHANDBUCHSENSITIV() override;
   // Squares the window (the main window's squaring command).
-  void FENQUADRAT();
+  bool FENQUADRAT() override;
+  // Repaints with the new place filter.
+  void FILTERNEU() override { PAINTNEW(); }
   // Closes the window after the event that asked for it has been handled.
   void FENAKTIVESSCHLIESSEN();
 
@@ -80,7 +82,7 @@ class GraphicWindow : public library::GCHILDAPPWINDOW, public shell::ChildWindow
   void MOUSEBUTTONUP(Qt::MouseButton button, QPoint pos);
 
   // _NHOEHEALT and _NWEITEALT: the size the last squaring left.
-  SquareMemory square;
+  shell::SquareMemory square;
 
  protected:
   bool event(QEvent* e) override;

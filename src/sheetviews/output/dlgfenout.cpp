@@ -13,7 +13,7 @@
 #include "library/windows/form_builder.h"
 #include "platform/qt/qtext.h"
 #include "platform/qt/ui/clock.h"
-#include "platform/qt/ui/file_dialogs.h"
+#include "platform/qt/ui/choice_dialogs.h"
 #include "platform/qt/ui/modal_dialogs.h"
 #include "platform/qt/ui/service.h"
 #include "shell/globals.h"

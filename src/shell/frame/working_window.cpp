@@ -10,7 +10,7 @@
 #include "library/functions/window_func.h"
 #include "library/statusbar/statusbar2.h"
 #include "shell/globals.h"
-#include "shell/help/help_pages.h"
+#include "shell/help/help_display.h"
 #include "shell/main/profile.h"
 #include "shell/main/winshell.h"
 #include "shell/title/icon.h"
@@ -41,7 +41,7 @@ void ShellFrameHost::status_text(std::string_view text) {
   if (oShell != nullptr && oShell->status_bar() != nullptr) oShell->status_bar()->CONTROLTEXT(text);
 }
 
-void ShellFrameHost::show_help(std::string_view topic) { show_help_page(topic); }
+void ShellFrameHost::show_help(std::string_view topic) { HELPDISPLAY(topic); }
 
 // ---- placement ----
 
@@ -110,18 +110,6 @@ void WorkingWindow::frame_close(QCloseEvent& event) {
 
 void WorkingWindow::frame_change(const QEvent& event) {
   if (event.type() == QEvent::ActivationChange && widget().isActiveWindow()) activated();
-}
-
-void open_working_window(std::string_view kind, const std::function<WorkingWindow*()>& make) {
-  if (oShell == nullptr) return;
-  if (ChildWindow* open = oShell->WINGET(kind)) {
-    QWidget& w = open->widget();
-    if (w.isMinimized()) w.showNormal();
-    w.raise();
-    w.activateWindow();
-    return;
-  }
-  if (WorkingWindow* w = make()) w->widget().show();
 }
 
 // ---- form windows ----

@@ -108,10 +108,6 @@ class WorkingWindow : public ChildWindow {
   bool placement_pending_ = false;
 };
 
-// Opens the working window of a kind at most once: a registered window of that kind is restored
-// when minimised and brought to the front; otherwise make() creates it and it is shown.
-void open_working_window(std::string_view kind, const std::function<WorkingWindow*()>& make);
-
 // ---- form windows ----
 
 // The frame's work on a form window, shared by every form.

@@ -19,6 +19,9 @@
 #include "shell/main/greeting.h"
 #include "shell/main/profile.h"
 #include "shell/main/profile_values.h"
+#include "shell/dialogs/question.h"
+#include "shell/help/help_display.h"
+#include "shell/maplist/map_list.h"
 #include "shell/menu/menu_definition.h"
 #include "shell/message/dlgmsg.h"
 #include "shell/registry/child_window.h"
@@ -77,8 +80,7 @@ WINSHELL::WINSHELL(const QString& toolbar_bitmap) {
   for (const library::MenuItemDef& item : menu_->items())
     if (item.symItem && !item.is_menu_bar_entry() && commands_.find(item.symEvent.name) == commands_.end())
       menu_->DISABLEITEM(*item.symItem);
-  set_command("PROBEENDEN", [this] { PROBEENDEN(); });
-  set_command("FENALLESCHLIESSEN", [this] { FENALLESCHLIESSEN(); });
+  install_commands();
 
   setWindowTitle(platform::to_qstring(cProgName + " " + cVersion));
   _LMINIMIERT = false;
@@ -162,23 +164,14 @@ void WINSHELL::ALLEAKTUALISIEREN(const ChildWindow* except) {
   registry_.for_each([](ChildWindow& w) { w.AKTUALISIEREN(); }, except);
 }
 
-void WINSHELL::set_opener(const std::string& kind, std::function<void()> opener) {
-  openers_[kind] = std::move(opener);
-}
-
 void WINSHELL::FENSTEROEFFNEN() {
   const std::string list = library::GETINISTRING("Config", "FensOffen", user_ini(), 512);
   for (const std::string& token : window_list(list)) {
     pump_events();
-    const auto it = openers_.find(token);
-    if (it != openers_.end()) it->second();
+    open_window(token);
   }
   raise();
   activateWindow();
-}
-
-bool WINSHELL::FENALLESCHLIESSEN() {
-  return registry_.for_each_reverse([](ChildWindow& w) { return w.request_close(); });
 }
 
 // ---- window events ----
@@ -219,16 +212,7 @@ void WINSHELL::restore_children() {
 }
 
 bool WINSHELL::QUERYCLOSE() {
-  if (!PROFIL.lEndeNachfrage) return true;
-  library::TextBoxArgs args;
-  args.caption = cProgName;
-  args.text = "Programm beenden?";
-  args.image = library::TEXTBOXMB::kQuestionIcon;
-  args.buttons[0] = static_cast<int>(library::IDYES);
-  args.buttons[1] = static_cast<int>(library::IDNO);
-  library::TEXTBOXMB box(this, std::move(args));
-  box.SHOW();
-  return box.RESULT() == 1;
+  return !PROFIL.lEndeNachfrage || FRAGE(this, "Programm beenden?");
 }
 
 bool WINSHELL::PROFILSICHERN() {
@@ -268,6 +252,8 @@ void WINSHELL::AUFRAEUMEN() {
   core::DBSCHLIESSEN();
   if (menu_) menu_->DESTROY();
   registry_.clear();
+  kartenliste_.reset();
+  help_.reset();
   PROFIL.aFarbPinsel = {};
   oDrucker.reset();
   if (meldung_) meldung_->DESTROY();

@@ -15,6 +15,11 @@
 #include "shell/registry/key_forwarding.h"
 #include "shell/registry/registry.h"
 
+namespace bx::platform {
+class Printer;
+class PrintingDevice;
+}  // namespace bx::platform
+
 namespace bx::library {
 class MENUEXTRA;
 class STATUSBAR2;
@@ -24,6 +29,8 @@ namespace bx::shell {
 
 class DLGMSG;
 class ChildWindow;
+class HelpWindow;
+class MapListFile;
 
 class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
  public:
@@ -51,11 +58,54 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   void ALLEAKTUALISIEREN() { ALLEAKTUALISIEREN(nullptr); }
   // Reopens the windows named in FensOffen of the user INI file, in their order.
   void FENSTEROEFFNEN();
-  // The opener of a window kind; kinds without one are skipped when FensOffen names them.
-  void set_opener(const std::string& kind, std::function<void()> opener);
-  // Closes the registered windows from the last to the first; stops at a window that refuses
-  // and answers false.
+
+  // ---- window openers (one per window kind) ----
+  // Creates a new window of a kind; the window registers itself and belongs to Qt once shown
+  // (it is deleted when it closes).
+  using WindowFactory = std::function<std::unique_ptr<ChildWindow>()>;
+  // Makes the opener of a window kind work (the subsystem that builds the window installs it):
+  // its menu item and tool-bar button are enabled. Unknown kinds are refused.
+  bool install_window(std::string_view kind, WindowFactory make);
+  // The one opener: a registered window of the kind is restored when minimised and, with
+  // to_front, brought to the front; otherwise a new one is created and shown. A kind without an
+  // installed window does nothing.
+  void open_window(std::string_view kind, bool to_front = true);
+  void OEFTK25LISTELAND() { open_window("TK25LISTELAND"); }
+  void OEFORTSLISTELAND() { open_window("ORTSLISTELAND"); }
+  void OEFORTSLISTEREGBEZ() { open_window("ORTSLISTEREGBEZ"); }
+  void OEFORTSLISTEKREIS() { open_window("ORTSLISTEKREIS"); }
+  void OEFUEBERSICHT() { open_window("UEBERSICHT"); }
+  void OEFTK25LISTEREGBEZ() { open_window("TK25LISTEREGBEZ"); }
+  void OEFTK25LISTEKREIS() { open_window("TK25LISTEKREIS"); }
+  void OEFWEITERETK25() { open_window("WEITERETK25"); }
+  void OEFBLATTSCHNITT() { open_window("BLATTSCHNITT"); }
+  void OEFVIERBLATT() { open_window("VIERBLATT"); }
+  void OEFNEUNBLATT() { open_window("NEUNBLATT"); }
+  void OEFORTSCHAFTEN() { open_window("ORTSCHAFTEN"); }
+  void OEFGRUNDKARTEN() { open_window("GRUNDKARTEN"); }
+  void OEFBLATTWERKE() { open_window("BLATTWERKE"); }
+  void OEFECKKOORD() { open_window("ECKKOORD"); }
+  void OEFFORMAT() { open_window("DATEIPARAGEO"); }
+  void OEFSTEUER(bool lVordergrund = true) { open_window("STEUER", lVordergrund); }
+  void OEFAUSGABE(bool lVordergrund = true) { open_window("AUSGABE", lVordergrund); }
+  void OEFREGELN() { open_window("REGELN"); }
+  void OEFBOX() { open_window("DATEIPARAECK"); }
+  void OEFANSCHRIFT() { open_window("ANSCHRIFT"); }
+
+  // ---- place filter ----
+  // 1 main places, any other value place parts. A change filters the place table anew, marks
+  // the menu, repaints the places window and sets the mask's filter buttons.
+  void ORTSFILTER(int nFilterTyp);
+  void SETFILTERFLAGS();
+
+  // ---- window commands ----
+  // Closes the registered windows from the last to the first; a window that refuses stays open
+  // and the others still close. False when one refused.
   bool FENALLESCHLIESSEN();
+  void FENAKTIVESSCHLIESSEN();
+  void FENFENSTERANORDNEN();
+  void FENQUADRATISCH();
+  void FENAUTOQUADRAT();
 
   // ---- menu commands ----
   library::MENUEXTRA* menu() const { return menu_.get(); }
@@ -70,6 +120,53 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   void set_printout(const std::string& name, PrinterFactory make);
   // The printout of that name; null when no subsystem offers it.
   const PrinterFactory* printout(std::string_view name) const;
+  // ---- menu "Programm" ----
+  void PRODRUCKEN();
+  void PROSPEICHERN();
+  void PROBEGRUESSUNG();
+  void PROENDENACHFRAGE();
+  void PROTOOLTIPEINSTELLEN();
+  void PROFARBENEINSTELLEN();
+  void PROFILTERHAUPTORT() { ORTSFILTER(1); }
+  void PROFILTERORTSTEIL() { ORTSFILTER(2); }
+  void PROFONTEINSTELLEN();
+  void PROTRUETYPEFONT();
+  void PROSTANDARDFONT();
+  void PROINDEXNEU();
+  // The window-output dialog (print mode 0, picture files 1); the graphic windows install it.
+  void set_window_output(std::function<void(int nModus)> dialog);
+
+  // ---- neighbour sheets, help and web ----
+  void NACHBARNORD();
+  void NACHBAROST();
+  void NACHBARSUED();
+  void NACHBARWEST();
+  void HILHANDBUCHINDEX();
+  void HILHANDBUCHSCHLAGWORT();
+  void HILHANDBUCHSENSITIV();
+  void HILURHEBERHINWEIS();
+  // The program's help window, made on first use.
+  HelpWindow& help_window();
+  void WWWONLINEINFO();
+  void WWWFAQ();
+  void WWWHISTORIE();
+  void WWWBESTELLONLINE();
+  void OFFBESTELLOFFLINE();
+  // The folder chooser: the chosen folder in lower case ending in "/", "" when cancelled.
+  std::string GETFOLDER(std::string_view cTitle);
+
+  // ---- map list ----
+  void INFOBESTELLTK25();
+  void INFOBESTELLTK50();
+  void INFOBESTELLTK100();
+  void INFOBESTELLTKU200();
+  void INFOBESTELLDRUCKEN();
+  void INFOBESTELLLOESCHEN();
+  // The printer of text files (made on the shared printing device with a title and the file);
+  // the batch subsystem installs it, and with it the map list can be printed.
+  using FilePrinterFactory = std::function<std::unique_ptr<platform::Printer>(
+      std::shared_ptr<platform::PrintingDevice>, const std::string& title, const std::string& file)>;
+  void set_file_printer(FilePrinterFactory make);
 
   library::STATUSBAR2* status_bar() const { return status_; }
   // The greeting shown in the client area.
@@ -90,6 +187,14 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   void AUFRAEUMEN();
   void minimise_children();
   void restore_children();
+  // The shell's own commands of the menu, tool bar and keys.
+  void install_commands();
+  void neighbour(std::string (*neighbour_of)(), bool sound_on_refusal);
+  // The map list of the user's folder, and one line appended for a series (0 TK25 to 3 TKÜ200).
+  MapListFile& map_list();
+  void map_list_append(int series);
+  // Stores the graphic-window font setting, tells the windows and sets the two menu marks.
+  void font_changed(std::string setting, bool truetype);
 
   ChildRegistry registry_;
   KeyForwarder keys_;
@@ -97,9 +202,13 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   library::STATUSBAR2* status_ = nullptr;  // owned by the window
   QWidget* canvas_ = nullptr;              // owned by the client area
   std::unique_ptr<DLGMSG> meldung_;
+  std::unique_ptr<HelpWindow> help_;
+  std::unique_ptr<MapListFile> kartenliste_;
   std::map<std::string, std::function<void()>, std::less<>> commands_;
-  std::map<std::string, std::function<void()>, std::less<>> openers_;
   std::map<std::string, PrinterFactory, std::less<>> printouts_;
+  std::map<std::string, WindowFactory, std::less<>> factories_;
+  std::function<void(int)> window_output_;
+  FilePrinterFactory file_printer_;
   bool _LMINIMIERT = false;
   bool cleaned_up_ = false;
 };

@@ -42,6 +42,12 @@ class ChildWindow {
   virtual void GROESSENEU() {}
   // A key was released in one of the window's text controls.
   virtual void TASTE(QWidget& /*control*/, QKeyEvent& /*event*/) {}
+  // The place filter changed (the places window repaints with it).
+  virtual void FILTERNEU() {}
+  // The place filter changed (the coordinate mask sets its two filter buttons).
+  virtual void SETFILTERBUTTONS() {}
+  // Squares the window; only windows that can be squared (the graphic windows) answer it.
+  virtual bool FENQUADRAT() { return false; }
 
   // Asks the window to close; false when it refuses (an editor with unsaved text).
   bool request_close();

@@ -15,8 +15,8 @@ namespace bx::shell {
 class WINSHELL;
 
 // A subsystem's part of the start (one per subsystem: mask, batch, sheet views, lists): it
-// registers its window openers by kind name (WINSHELL::set_opener) and its menu commands
-// (WINSHELL::set_command), and creates the windows it shows from the start. Its windows join
+// installs its windows by kind name (WINSHELL::install_window, which makes their openers work) and
+// its other menu commands (WINSHELL::set_command), and creates the windows it shows from the start. Its windows join
 // the main window as their ChildHost.
 using Installer = std::function<void(WINSHELL&)>;
 

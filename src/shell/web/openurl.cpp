@@ -4,11 +4,22 @@
 
 #include "platform/qt/ui/launcher.h"
 #include "platform/qt/ui/service.h"
+#include "platform/text/cp1252.h"
+#include "shell/globals.h"
+#include "shell/message/dlgmsg.h"
+#include "shell/web/maker_site.h"
 
 namespace bx::shell {
 
+using namespace platform::literals;
+
 bool OPENURL(std::string_view cUrl) {
-  return platform::ui<platform::Launcher>().start("xdg-open", {std::string(cUrl)});
+  const std::string url = cUrl.empty() ? maker_url(kHomePage) : std::string(cUrl);
+  if (platform::ui<platform::Launcher>().start("xdg-open", {url})) return true;
+  if (oMeldung != nullptr)
+    oMeldung->MELDUNGFEHLER(std::string("Die Adresse konnte nicht geöffnet werden"_cp) + "\n" + url + "\n" +
+                            std::string("(Das Programm xdg-open ist nicht verfügbar.)"_cp));
+  return false;
 }
 
 }  // namespace bx::shell

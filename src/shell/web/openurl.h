@@ -6,7 +6,8 @@
 
 namespace bx::shell {
 
-// False when the opener cannot be started.
+// An empty address opens the maker's home page. When the opener cannot be started, the message
+// object says so; false then.
 bool OPENURL(std::string_view cUrl);
 
 }  // namespace bx::shell

@@ -44,21 +44,7 @@ class QtFileDialogs final : public FileDialogs {
   }
 };
 
-class QtFolderDialog final : public FolderDialog {
- public:
-  std::optional<QString> choose(QWidget* owner, const QString& title, const QString& start) override {
-    const QString folder = QFileDialog::getExistingDirectory(owner, title, start);
-    if (folder.isEmpty()) return std::nullopt;
-    return folder;
-  }
-};
-
 }  // namespace
-
-FolderDialog& FolderDialog::real() {
-  static QtFolderDialog instance;
-  return instance;
-}
 
 FileDialogs& FileDialogs::real() {
   static QtFileDialogs instance;

@@ -1,8 +1,7 @@
 #pragma once
-// The file open and save dialogs and the folder-browse dialog. Tests install a fake that answers with chosen files or a cancel.
+// The file open and save dialogs. Tests install a fake that answers with chosen files or a cancel.
 
 #include <QString>
-#include <optional>
 #include <QStringList>
 
 class QWidget;
@@ -40,15 +39,6 @@ class FileDialogs {
   virtual FileDialogResult run(const FileDialogRequest& request) = 0;
 
   static FileDialogs& real();
-};
-
-// The folder-browse dialog: answers the chosen folder, nothing when the user cancels.
-class FolderDialog {
- public:
-  virtual ~FolderDialog() = default;
-  virtual std::optional<QString> choose(QWidget* owner, const QString& title, const QString& start) = 0;
-
-  static FolderDialog& real();
 };
 
 }  // namespace bx::platform

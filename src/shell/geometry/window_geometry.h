@@ -2,8 +2,6 @@
 // Keeping the graphic windows at a usable size: squaring (the area below the caption square,
 // the side the user changed leading) and size limiting, both between 0.2 and 0.8 of the monitor
 // height, and both moving a changed window back onto the monitor in steps of 10 pixels.
-// These are the main window's window-geometry functions; until the shell has them they live
-// here, beside the only windows that use them.
 
 #include <optional>
 
@@ -11,7 +9,7 @@
 
 class QWidget;
 
-namespace bx::sheetviews {
+namespace bx::shell {
 
 // A window's size as the last squaring left it (0 for a new window).
 struct SquareMemory {
@@ -36,4 +34,4 @@ std::optional<library::Placement> limited_placement(library::Placement p, Monito
 void FENQUADRAT(QWidget& window, SquareMemory& memory);
 void FENMINMAX(QWidget& window);
 
-}  // namespace bx::sheetviews
+}  // namespace bx::shell

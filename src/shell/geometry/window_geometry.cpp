@@ -1,4 +1,4 @@
-#include "sheetviews/frame/window_sizing.h"
+#include "shell/geometry/window_geometry.h"
 
 #include <QWidget>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "platform/qt/ui/screen.h"
 #include "platform/qt/ui/service.h"
 
-namespace bx::sheetviews {
+namespace bx::shell {
 
 namespace {
 
@@ -78,4 +78,4 @@ void FENMINMAX(QWidget& window) {
   if (const auto p = limited_placement(library::window_placement(window), current_monitor())) apply(window, *p);
 }
 
-}  // namespace bx::sheetviews
+}  // namespace bx::shell

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "sheetviews/frame/window_sizing.h"
+#include "shell/geometry/window_geometry.h"
 
-namespace bx::sheetviews {
+namespace bx::shell {
 namespace {
 
 using library::Placement;
@@ -59,4 +59,4 @@ TEST(WindowSizing, LimitingHoldsBothSidesBetweenTheHeightLimits) {
 }
 
 }  // namespace
-}  // namespace bx::sheetviews
+}  // namespace bx::shell

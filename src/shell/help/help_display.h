@@ -1,0 +1,45 @@
+#pragma once
+// The help display: the program's own help window (a text browser) showing the HTML help pages
+// in help/ of the user's folder, one page per topic ("a_blattschnitt.html"), with the contents
+// page index.html and the keyword index stichwort.html. Links between the pages are followed in
+// the window; links to web addresses open in the web browser. No network is needed.
+
+#include <QWidget>
+#include <string>
+#include <string_view>
+
+class QTextBrowser;
+class QUrl;
+
+namespace bx::shell {
+
+class HelpWindow : public QWidget {
+ public:
+  HelpWindow();
+
+  // Shows the page of a topic (the contents page for a topic without a page of its own) and
+  // brings the window to the front. False when the user's folder has no help pages at all.
+  bool show_topic(std::string_view topic);
+  // The contents page and the keyword index.
+  bool show_contents();
+  bool show_index();
+
+  // The page shown (a local file), for tests.
+  std::string current_page() const;
+  QTextBrowser& browser() const { return *browser_; }
+
+ private:
+  bool show_page(const std::string& file);
+  void follow(const QUrl& link);
+  QTextBrowser* browser_;  // owned by the window
+};
+
+// The help folder of the user's folder ("/" at the end) and the page file of a topic.
+std::string help_folder();
+std::string help_page(std::string_view topic);
+
+// Shows a topic in the main window's help window; without a main window or without help pages
+// it sounds a warning and answers false.
+bool HELPDISPLAY(std::string_view topic);
+
+}  // namespace bx::shell

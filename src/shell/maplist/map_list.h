@@ -1,0 +1,38 @@
+#pragma once
+// The map list: a text file (Windows-1252, CR LF) in which the user collects the sheets to order,
+// one record per line, only ever appended. A record is the series in 9 columns, the sheet number
+// in 9, the sheet name in 38 (a longer name is cut) and the source of supply in brackets.
+
+#include <string>
+#include <string_view>
+
+namespace bx::shell {
+
+// One record with its CR LF.
+std::string map_list_record(std::string_view series, std::string_view number, std::string_view name,
+                            std::string_view source);
+
+// The file, held open for appending from the first append until it is closed.
+class MapListFile {
+ public:
+  explicit MapListFile(std::string path) : path_(std::move(path)) {}
+  ~MapListFile() { BESTELLSCHLIESSEN(); }
+  MapListFile(const MapListFile&) = delete;
+  MapListFile& operator=(const MapListFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  bool is_open() const { return fd_ >= 0; }
+
+  // Opens the file for appending, creating it when missing; false when that fails.
+  bool BESTELLOEFFNEN();
+  void BESTELLSCHLIESSEN();
+  // Writes the record at the end of the file. A write that stops short is undone (the file is
+  // cut back to its length before the record), so the list never holds half a line; false then.
+  bool append(std::string_view record);
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+}  // namespace bx::shell

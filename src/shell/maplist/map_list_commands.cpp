@@ -1,0 +1,138 @@
+// The map-list commands of the main window's menu "Informationen": a line for the sheet of a
+// series that holds the current TK25 sheet, printing and deleting the list.
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "core/grid/map_series.h"
+#include "core/current_position/kartenparameter.h"
+#include "library/functions/beep.h"
+#include "library/statusbar/statusbar2.h"
+#include "platform/sys/files.h"
+#include "platform/sys/fs_path.h"
+#include "platform/text/cp1252.h"
+#include "shell/dialogs/question.h"
+#include "shell/globals.h"
+#include "shell/main/winshell.h"
+#include "shell/maplist/map_list.h"
+#include "shell/message/dlgmsg.h"
+#include "shell/print/print_job.h"
+#include "shell/registry/child_window.h"
+
+namespace bx::shell {
+
+using namespace platform::literals;
+
+namespace {
+
+constexpr std::string_view kFileName = "blattix.lst";
+
+std::string map_list_path() {
+  const std::string folder = PFADE.cBenutzer + "UserData/";
+  if (const auto found = platform::find_file_nocase(platform::fs_path(folder), std::string(kFileName)))
+    return platform::path_text(*found);
+  return folder + std::string(kFileName);
+}
+
+enum class Series { TK25, TK50, TK100, TKU200 };
+
+struct SeriesInfo {
+  std::string_view name;  // in the list and the status text
+  std::string (*number)(std::int32_t);
+};
+
+SeriesInfo info(Series s) {
+  switch (s) {
+    case Series::TK25: return {"TK25", nullptr};
+    case Series::TK50: return {"TK50", core::TK50};
+    case Series::TK100: return {"TK100", core::TK100};
+    case Series::TKU200: return {"TKÜ200"_cp, core::TK200};
+  }
+  return {};
+}
+
+}  // namespace
+
+void WINSHELL::set_file_printer(FilePrinterFactory make) {
+  file_printer_ = std::move(make);
+  set_command("INFOBESTELLDRUCKEN", [this] { INFOBESTELLDRUCKEN(); });
+}
+
+MapListFile& WINSHELL::map_list() {
+  if (!kartenliste_ || kartenliste_->path() != map_list_path()) kartenliste_ = std::make_unique<MapListFile>(map_list_path());
+  return *kartenliste_;
+}
+
+void WINSHELL::map_list_append(int series) {
+  const Series s = static_cast<Series>(series);
+  const SeriesInfo si = info(s);
+  if (core::lPositionUngueltig) {
+    library::TON("SystemExclamation");
+    return;
+  }
+  MapListFile& file = map_list();
+  if (!file.is_open() && !file.BESTELLOEFFNEN()) {
+    library::TON("SystemHand");
+    if (s != Series::TK25) library::TON("SystemExclamation");
+    return;
+  }
+  const core::Kartenparameter& k = core::KARTENPARAMETER;
+  std::string number = k.cBlattNummer1;
+  std::string name = k.cBlattName1;
+  std::string source = k.cBezugsquelle;
+  if (s != Series::TK25) {
+    number = si.number(k.nBlattNummer1);
+    if (number.empty()) {
+      library::TON("SystemExclamation");
+      return;
+    }
+    name = core::TKKLEINNAME(number);
+    if (name.empty()) {
+      library::TON("SystemExclamation");
+      return;
+    }
+    if (s == Series::TKU200) source = "BKG";
+  }
+  if (!file.append(map_list_record(si.name, number, name, source))) {
+    library::TON("SystemHand");
+    return;
+  }
+  if (status_bar() != nullptr)
+    status_bar()->CONTROLTEXT(std::string(si.name) + " Blatt " + number + " in die Kartenliste eingetragen ...");
+}
+
+void WINSHELL::INFOBESTELLTK25() { map_list_append(static_cast<int>(Series::TK25)); }
+void WINSHELL::INFOBESTELLTK50() { map_list_append(static_cast<int>(Series::TK50)); }
+void WINSHELL::INFOBESTELLTK100() { map_list_append(static_cast<int>(Series::TK100)); }
+void WINSHELL::INFOBESTELLTKU200() { map_list_append(static_cast<int>(Series::TKU200)); }
+
+void WINSHELL::INFOBESTELLDRUCKEN() {
+  const std::string path = map_list_path();
+  if (!platform::FFILE(path)) {
+    if (oMeldung != nullptr) oMeldung->MELDUNGHINWEIS("Die Datei BLATTIX.LST ist nicht vorhanden!");
+    return;
+  }
+  if (!std::ifstream(platform::fs_path(path), std::ios::binary)) {
+    if (oMeldung != nullptr) oMeldung->MELDUNGFEHLER(std::string("Fehler beim Öffnen der Datei"_cp) + "\n" + path);
+    return;
+  }
+  if (!file_printer_) return;
+  print_job([this, &path](std::shared_ptr<platform::PrintingDevice> device) {
+    return file_printer_(std::move(device), "Kartenliste", path);
+  });
+}
+
+void WINSHELL::INFOBESTELLLOESCHEN() {
+  const std::string path = map_list_path();
+  if (platform::FFILE(path)) {
+    QWidget* owner = oAktivesSubfenster != nullptr ? &oAktivesSubfenster->widget() : nullptr;
+    if (!FRAGE(owner, std::string("Kartenliste BLATTIX.LST") + "\n" + std::string("löschen?"_cp))) return;
+    map_list().BESTELLSCHLIESSEN();
+    std::error_code ec;
+    std::filesystem::remove(platform::fs_path(path), ec);
+  }
+  if (kartenliste_) kartenliste_->BESTELLSCHLIESSEN();
+}
+
+}  // namespace bx::shell

@@ -1,0 +1,36 @@
+// The neighbour-sheet commands: the current position moves to the TK25 sheet north, east, south
+// or west of the current sheet, and every window shows it.
+
+#include "core/grid/sheet_grid.h"
+#include "core/position/berechnen.h"
+#include "core/current_position/kartenparameter.h"
+#include "library/functions/beep.h"
+#include "shell/busy_flag.h"
+#include "shell/main/winshell.h"
+
+namespace bx::shell {
+
+void WINSHELL::neighbour(std::string (*neighbour_of)(), bool sound_on_refusal) {
+  if (core::lPositionUngueltig || lBerechnungAktiv) {
+    if (sound_on_refusal) library::TON("SystemExclamation");
+    return;
+  }
+  const BusyScope busy;
+  const std::string number = neighbour_of();
+  if (number.empty()) {
+    library::TON("SystemExclamation");
+    return;
+  }
+  core::KARTENPARAMETER.cBlattNummer1 = number;
+  if (core::BERECHNEN("BLATTNUMMER", number))
+    ALLEAKTUALISIEREN(nullptr);
+  else
+    library::TON("SystemExclamation");
+}
+
+void WINSHELL::NACHBARNORD() { neighbour(core::BLATTNORD, true); }
+void WINSHELL::NACHBAROST() { neighbour(core::BLATTOST, false); }
+void WINSHELL::NACHBARSUED() { neighbour(core::BLATTSUED, false); }
+void WINSHELL::NACHBARWEST() { neighbour(core::BLATTWEST, false); }
+
+}  // namespace bx::shell

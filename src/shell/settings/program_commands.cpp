@@ -1,0 +1,121 @@
+// The commands of the main window's menu "Programm": the switches, the graphic-window font, the
+// colours, the window output and the renewal of the index files.
+
+#include <QCoreApplication>
+#include <filesystem>
+#include <system_error>
+
+#include "core/register/globals.h"
+#include "core/register/open_close.h"
+#include "library/dialogs/dlgfontsel.h"
+#include "platform/sys/files.h"
+#include "platform/sys/fs_path.h"
+#include "platform/text/cp1252.h"
+#include "shell/dialogs/dlgfarben.h"
+#include "shell/dialogs/question.h"
+#include "shell/globals.h"
+#include "shell/main/winshell.h"
+#include "shell/registry/child_window.h"
+#include "shell/settings/font_setting.h"
+
+namespace bx::shell {
+
+using namespace platform::literals;
+
+namespace {
+
+// Switches a setting and its menu tick.
+void toggle(WINSHELL& shell, bool& setting, const char* item) {
+  setting = !setting;
+  shell.tick_menu_item({item}, setting);
+}
+
+}  // namespace
+
+void WINSHELL::PRODRUCKEN() {
+  if (window_output_) window_output_(0);
+}
+
+void WINSHELL::PROSPEICHERN() {
+  if (window_output_) window_output_(1);
+}
+
+void WINSHELL::set_window_output(std::function<void(int)> dialog) {
+  window_output_ = std::move(dialog);
+  set_command("PRODRUCKEN", [this] { PRODRUCKEN(); });
+  set_command("PROSPEICHERN", [this] { PROSPEICHERN(); });
+}
+
+void WINSHELL::PROBEGRUESSUNG() { toggle(*this, PROFIL.lBegruessung, "MENUE1_1_16"); }
+
+void WINSHELL::PROENDENACHFRAGE() { toggle(*this, PROFIL.lEndeNachfrage, "MENUE1_1_8"); }
+
+void WINSHELL::PROTOOLTIPEINSTELLEN() {
+  toggle(*this, PROFIL.lTooltip, "MENUE1_1_15");
+  if (oKoordMaske != nullptr) oKoordMaske->TOOLTIPNEU();
+  registry_.for_each([](ChildWindow& w) { w.TOOLTIPNEU(); });
+}
+
+void WINSHELL::PROFARBENEINSTELLEN() {
+  DLGFARBEN dialog(this);
+  dialog.SHOW();
+}
+
+void WINSHELL::font_changed(std::string setting, bool truetype) {
+  PROFIL.cGraphikFont = std::move(setting);
+  registry_.for_each([](ChildWindow& w) { w.FONTNEU(); });
+  tick_menu_item({"MENUE1_1_4"}, truetype);
+  tick_menu_item({"MENUE1_1_5"}, !truetype);
+}
+
+void WINSHELL::PROFONTEINSTELLEN() {
+  library::DLGFONTSEL dialog(this, PROFIL.cFontName.value_or(""), PROFIL.nFontStil);
+  dialog.TRUETYPEFONTS();
+  if (!dialog.SHOW() || dialog.FONTNAME().empty()) return;
+  PROFIL.cFontName = dialog.FONTNAME();
+  PROFIL.nFontStil = font_style_code(dialog.WEIGHT(), dialog.ITALIC());
+  std::string setting = truetype_setting(PROFIL.nFontStil, *PROFIL.cFontName);
+  if (setting != PROFIL.cGraphikFont) font_changed(std::move(setting), true);
+}
+
+void WINSHELL::PROSTANDARDFONT() {
+  std::string setting = setting_with_letter('F', PROFIL.cGraphikFont);
+  if (setting == PROFIL.cGraphikFont) return;
+  PROFIL.cFontName.reset();
+  PROFIL.nFontStil = 0;
+  font_changed(std::move(setting), false);
+}
+
+void WINSHELL::PROTRUETYPEFONT() {
+  if (!font_chosen(PROFIL.cGraphikFont)) {
+    PROFONTEINSTELLEN();
+    return;
+  }
+  std::string setting = setting_with_letter('T', PROFIL.cGraphikFont);
+  if (setting == PROFIL.cGraphikFont) return;
+  PROFIL.cFontName = setting_face(setting);
+  PROFIL.nFontStil = setting_style(setting);
+  font_changed(std::move(setting), true);
+}
+
+void WINSHELL::PROINDEXNEU() {
+  if (!FRAGE(this, std::string("Führen Sie diese Operation nur aus,"_cp) + "\n" +
+                       "wenn sie einen Fehler in einer Indexdatei vermuten!" + "\n\n" + "Indexdateien erneuern?"))
+    return;
+  core::DBSCHLIESSEN();
+  // Removing one index file makes the opening renew all of them.
+  if (const auto index = platform::find_file_nocase(platform::fs_path(PFADE.cIndex), "tkmenr.ntx")) {
+    std::error_code ec;
+    std::filesystem::remove(*index, ec);
+  }
+  if (core::DBOEFFNEN(core::RegisterPaths{PFADE.cDaten, PFADE.cIndex, cProgName})) {
+    // The reopened place table filters as before.
+    if (nOrtsFilter != 0 && core::oDbLokal) core::oDbLokal->FILTERTYP(nOrtsFilter);
+    return;
+  }
+  PROFIL.lEndeNachfrage = false;
+  PROBEENDEN();
+  QCoreApplication::quit();
+}
+
+}  // namespace bx::shell

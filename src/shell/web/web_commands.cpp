@@ -1,0 +1,42 @@
+// The main window's web and offline commands and its folder chooser.
+
+#include <string>
+
+#include "platform/qt/qtext.h"
+#include "platform/qt/ui/choice_dialogs.h"
+#include "platform/qt/ui/launcher.h"
+#include "platform/qt/ui/service.h"
+#include "platform/sys/files.h"
+#include "platform/text/cp1252.h"
+#include "shell/globals.h"
+#include "shell/main/winshell.h"
+#include "shell/message/dlgmsg.h"
+#include "shell/web/maker_site.h"
+#include "shell/web/openurl.h"
+
+namespace bx::shell {
+
+using namespace platform::literals;
+
+void WINSHELL::WWWONLINEINFO() { OPENURL(maker_url(kInfoPage)); }
+void WINSHELL::WWWFAQ() { OPENURL(maker_url(kFaqPage)); }
+void WINSHELL::WWWHISTORIE() { OPENURL(maker_url(kHistoryPage)); }
+void WINSHELL::WWWBESTELLONLINE() { OPENURL(maker_url(kOrderPage)); }
+
+void WINSHELL::OFFBESTELLOFFLINE() {
+  // The opener reports a missing viewer only later, so a missing form is caught here.
+  const std::string form = PFADE.cBenutzer + "bestellen.pdf";
+  if (platform::FFILE(form) && platform::ui<platform::Launcher>().start("xdg-open", {form})) return;
+  if (oMeldung != nullptr) oMeldung->MELDUNGFEHLER("Fehler beim Öffnen des Bestellformulars"_cp);
+}
+
+std::string WINSHELL::GETFOLDER(std::string_view cTitle) {
+  const QString start = platform::to_qstring(PFADE.cBenutzer + "UserData/");
+  const auto chosen = platform::ui<platform::FolderDialog>().choose(this, platform::to_qstring(cTitle), start);
+  if (!chosen || chosen->isEmpty()) return {};
+  std::string folder = platform::from_qstring(*chosen);
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+}  // namespace bx::shell

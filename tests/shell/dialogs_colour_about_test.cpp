@@ -1,0 +1,182 @@
+// The colour dialog (working copies, the direction cycle, the defaults, applying only a change
+// and reaching the mask and every open window) and the about dialog (captions and the
+// information block with the geodetic library's disclaimer).
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+
+#include "library/controls/gtransgroupbox.h"
+#include "platform/qt/qtext.h"
+#include "shell/dialogs/dlgfarben.h"
+#include "shell/dialogs/dlgurheber.h"
+#include "shell/main/profile.h"
+#include "shell_fixture.h"
+#include "support/fake_launcher.h"
+
+namespace bx::test {
+namespace {
+
+using shell::PROFIL;
+
+class ColourDialogTest : public ShellTest {
+ protected:
+  ColourDialogTest() {
+    make_shell();
+    shell::oKoordMaske = &mask;
+  }
+  ~ColourDialogTest() override { shell::oKoordMaske = nullptr; }
+  TestWindow mask{"MASKE", nullptr};
+  FakeColourDialog colours;
+};
+
+TEST(ColourDirection, EightPressesReturnToTheStartAndOtherValuesStay) {
+  std::vector<int> seen{7};
+  for (int i = 0; i < 8; ++i) seen.push_back(shell::next_direction(seen.back()));
+  EXPECT_EQ(seen, (std::vector<int>{7, 0, 4, 2, 5, 1, 6, 3, 7}));
+  EXPECT_EQ(shell::next_direction(9), 9);
+  EXPECT_EQ(shell::next_direction(-1), -1);
+}
+
+TEST_F(ColourDialogTest, ApplyWithoutChangeTouchesNothing) {
+  TestWindow* window = open("BLATTSCHNITT");
+  const std::string before = PROFIL.cFarben;
+  {
+    shell::DLGFARBEN dialog(shell_.get());
+    colours.answer = PROFIL.aFarben[0];  // the colour the field already has
+    dialog.EDITFOCUSCHANGE(1);
+    EXPECT_FALSE(dialog.changed());
+    dialog.FARBWEITER();
+  }
+  EXPECT_EQ(PROFIL.cFarben, before);
+  EXPECT_EQ(mask.calls["FARBENNEU"], 0);
+  EXPECT_EQ(window->calls["FARBENNEU"], 0);
+}
+
+TEST_F(ColourDialogTest, ApplyWritesTheSettingsAndReachesTheMaskAndEveryWindow) {
+  TestWindow* a = open("BLATTSCHNITT");
+  TestWindow* b = open("STEUER");
+  shell::DLGFARBEN dialog(shell_.get());
+  colours.answer = QColor(5, 40, 200);
+  dialog.EDITFOCUSCHANGE(4);
+  EXPECT_EQ(colours.presets.back(), PROFIL.aFarben[3]) << "preset to the field's colour";
+  EXPECT_EQ(dialog.FARBFELD[3]->palette().base().color(), QColor(5, 40, 200));
+  dialog.FARBRICHTUNG();
+  EXPECT_EQ(PROFIL.aFarben[3], QColor(153, 204, 153)) << "nothing applied before Übernehmen";
+  dialog.FARBWEITER();
+  EXPECT_EQ(PROFIL.aFarben[3], QColor(5, 40, 200));
+  EXPECT_EQ(PROFIL.aFarbPinsel[3].color(), QColor(5, 40, 200));
+  EXPECT_EQ(PROFIL.nGradDir, 0) << "7 steps to 0";
+  EXPECT_EQ(PROFIL.cFarben, "220250235255225225255128128005040200222240222");
+  EXPECT_EQ(mask.calls["FARBENNEU"], 1);
+  EXPECT_EQ(a->calls["FARBENNEU"], 1);
+  EXPECT_EQ(b->calls["FARBENNEU"], 1);
+}
+
+TEST_F(ColourDialogTest, CancelDiscardsAndStandardResetsEverything) {
+  PROFIL.nGradient = 25;
+  PROFIL.nGradDir = 2;
+  {
+    shell::DLGFARBEN dialog(shell_.get());
+    EXPECT_EQ(dialog.GRADIENTSLIDER->value(), 20) << "a strength above 20 shows the end position";
+    colours.answer = QColor(1, 2, 3);
+    dialog.EDITFOCUSCHANGE(2);
+    dialog.FARBABBRECHEN();
+  }
+  EXPECT_EQ(PROFIL.aFarben[1], QColor(255, 225, 225));
+  EXPECT_EQ(mask.calls["FARBENNEU"], 0);
+
+  shell::DLGFARBEN dialog(shell_.get());
+  dialog.EDITFOCUSCHANGE(2);
+  dialog.FARBSTANDARD();
+  EXPECT_EQ(dialog.colours(), PROFIL.aFarbenStandard);
+  EXPECT_EQ(dialog.strength(), 15);
+  EXPECT_EQ(dialog.GRADIENTSLIDER->value(), 15);
+  EXPECT_EQ(dialog.direction(), 7);
+  dialog.FARBWEITER();
+  EXPECT_EQ(PROFIL.nGradient, 15);
+  EXPECT_EQ(PROFIL.nGradDir, 7);
+  EXPECT_EQ(mask.calls["FARBENNEU"], 1) << "the change counts though it was undone";
+}
+
+TEST_F(ColourDialogTest, PreviewPaintsTheWorkingBackgroundColour) {
+  PROFIL.nGradient = 0;  // the plain background colour
+  shell::DLGFARBEN dialog(shell_.get());
+  dialog.show();
+  QCoreApplication::processEvents();
+  const QPoint corner(2, 2);
+  ASSERT_FALSE(dialog.screen_image().isNull());
+  EXPECT_EQ(dialog.screen_image().pixelColor(corner), PROFIL.aFarben[3]);
+  colours.answer = QColor(5, 40, 200);
+  dialog.EDITFOCUSCHANGE(4);
+  EXPECT_EQ(dialog.screen_image().pixelColor(corner), QColor(5, 40, 200)) << "the dialog previews the change";
+  EXPECT_EQ(PROFIL.aFarben[3], QColor(153, 204, 153)) << "the program keeps its colour until Übernehmen";
+  dialog.FARBABBRECHEN();
+}
+
+TEST(AboutInformation, BlockListsFoldersLibrariesSystemAndTheRewrappedDisclaimer) {
+  shell::SystemFacts f;
+  f.install_folder = "/Opt/Blattix/";
+  f.user_folder = "/home/u/.local/share/blattix/";
+  f.trafolib_version = "TrafoLib 3.1";
+  f.graphics_version = 12.05;
+  f.ui_version = 28;
+  f.operating_system = "Debian GNU/Linux 12";
+  f.memory_total = 2048.0 * 1024;
+  f.memory_available = 1024.0 * 1024 + 600;
+  f.memory_load = 49.6;
+  f.disclaimer = "Kopfzeile\r\nTrafoLib (c) Hersteller\r\nDie Nutzung von TrafoLib erfolgt auf eigene Gefahr und "
+                 "ohne Gewaehr fuer die Richtigkeit der Ergebnisse.";
+  const std::vector<std::string> texts{"Urheber und Informationen",
+                                       "Version",
+                                       "Verwendet # Version",
+                                       "Betriebssystem",
+                                       "Frei",
+                                       "Hinweis",
+                                       "Auslastung",
+                                       "Installationsverzeichnis",
+                                       "Programmdatenverzeichnis",
+                                       "Benutzerdatenverzeichnis",
+                                       "Gesamt"};
+  const std::string block = shell::urheber_info(f, texts);
+  const std::string head =
+      "Installationsverzeichnis:\r\n\t/Opt/Blattix/\r\n"
+      "Programmdatenverzeichnis:\r\n\t/home/u/.local/share/blattix/\r\n"
+      "Benutzerdatenverzeichnis:\r\n\t/home/u/.local/share/blattix/UserData/\r\n"
+      "Verwendet TrafoLib Version:\r\n\tTrafoLib 3.1\r\n"
+      "Verwendet Tessaly Version:\r\n\t12.05 UI28\r\n"
+      "Betriebssystem:\r\n\tDebian GNU/Linux 12\r\n"
+      "Gesamt:\r\n\t2048 KB\r\n"
+      "Frei:\r\n\t1025 KB\r\n"
+      "Auslastung:\r\n\t50%\r\n";
+  EXPECT_EQ(block.substr(0, head.size()), head);
+  const std::string tail =
+      "\r\nTrafoLib (c) Hersteller\r\n"
+      "Die Nutzung von BLATTIX erfolgt auf eigene Gefahr\r\n"
+      "und ohne Gewaehr fuer die Richtigkeit der\r\n"
+      "Ergebnisse.";
+  ASSERT_GE(block.size(), tail.size());
+  EXPECT_EQ(block.substr(block.size() - tail.size()), tail);
+  EXPECT_NE(block.find("GeoBasis-DE / BKG"), std::string::npos) << "the data sources are named";
+}
+
+TEST_F(ColourDialogTest, AboutDialogCaptionsAndLinks) {
+  FakeLauncher launcher;
+  shell::DLGURHEBER dialog(shell_.get());
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Urheber und Informationen"));
+  EXPECT_EQ(dialog.TEXT1->text(), QStringLiteral("BLATTIX"));
+  EXPECT_EQ(dialog.TEXT2->text(), QStringLiteral("Version 23.02"));
+  EXPECT_NE(dialog.MULTILINEEDIT->toPlainText().indexOf(QStringLiteral("Verwendet TrafoLib Version:")), -1);
+  EXPECT_EQ(dialog.URHEBEROK_BUTTON->text(), QStringLiteral("Weiter"));
+  dialog.URHEBERINTERNET();
+  dialog.URHEBEREMAIL();
+  ASSERT_EQ(launcher.starts.size(), 2u);
+  EXPECT_NE(launcher.starts[0].args[0].find("/home.de.htm"), std::string::npos);
+  EXPECT_EQ(launcher.starts[1].args[0].rfind("mailto:", 0), 0u);
+}
+
+}  // namespace
+}  // namespace bx::test

@@ -1,0 +1,234 @@
+// The map list byte for byte, the undoing of a short write, and on the full register the neighbour
+// commands and the four append commands from sheet 5025.
+
+#include <sys/resource.h>
+
+#include <QDialog>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/position/berechnen.h"
+#include "core/current_position/kartenparameter.h"
+#include "core/register/globals.h"
+#include "core/register/open_close.h"
+#include "core/register/servers.h"
+#include "library/menu/menuextra.h"
+#include "platform/qt/print/printer.h"
+#include "library/statusbar/statusbar2.h"
+#include "platform/trafo/trafolib.h"
+#include "library/boxes/waitbox.h"
+#include "platform/text/blanks.h"
+#include "shell/busy_flag.h"
+#include "shell/message/dlgmsg.h"
+#include "shell/maplist/map_list.h"
+#include "shell_fixture.h"
+#include "support/fake_print.h"
+#include "support/full_register.h"
+
+namespace bx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_all(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(MapListRecord, ColumnsArePaddedAndTheSourceStartsAtColumn57) {
+  EXPECT_EQ(shell::map_list_record("TK25", "5025", "Nordhausen", "LVermGeo Thüringen"),
+            "TK25     5025     Nordhausen                            [LVermGeo Thüringen]\r\n");
+  const std::string longer = shell::map_list_record("TK\xdc" "200", "CC5518", std::string(45, 'N'), "BKG");
+  EXPECT_EQ(longer, "TK\xdc" "200   CC5518   " + std::string(38, 'N') + "[BKG]\r\n");
+  EXPECT_EQ(longer.find('['), 56u);
+}
+
+TEST(MapListFile, AShortWriteIsCutBackSoNoHalfLineStays) {
+  TempDir dir;
+  shell::MapListFile list(dir.folder() + "blattix.lst");
+  ASSERT_TRUE(list.BESTELLOEFFNEN());
+  const std::string record = shell::map_list_record("TK25", "5025", "Nordhausen", "X");
+  ASSERT_TRUE(list.append(record));
+  // A file-size limit a few bytes beyond the first line makes the next write stop short.
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = old;
+  limited.rlim_cur = record.size() + 10;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const bool second = list.append(record);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(read_all(list.path()), record) << "the partial line is gone";
+  EXPECT_TRUE(list.append(record)) << "the next append works again";
+  EXPECT_EQ(read_all(list.path()), record + record);
+}
+
+// A printer of text files that records the title and the file it was made with.
+class RecordingFilePrinter : public platform::Printer {
+ public:
+  RecordingFilePrinter(std::shared_ptr<platform::PrintingDevice> device, std::vector<std::string>& log)
+      : Printer("Test", std::move(device)), log_(log) {}
+  bool PrinterExpose(int) override {
+    log_.emplace_back("page");
+    return false;
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class MapListPrintTest : public ShellTest {
+ protected:
+  MapListPrintTest() { make_shell(); }
+  void install_printer() {
+    shell_->set_file_printer([this](std::shared_ptr<platform::PrintingDevice> device, const std::string& title,
+                                    const std::string& file) {
+      device->pdf_file = home.folder() + "liste.pdf";
+      log.push_back(title + " " + file);
+      return std::make_unique<RecordingFilePrinter>(std::move(device), log);
+    });
+  }
+  FakePrintService printers;
+  std::vector<std::string> log;
+};
+
+TEST_F(MapListPrintTest, PrintingNeedsThePrinterTheFileAndTheSetUp) {
+  EXPECT_TRUE(shell_->menu()->ISDISABLED({"MENUE1_6_6"})) << "no text-file printer installed yet";
+  install_printer();
+  EXPECT_FALSE(shell_->menu()->ISDISABLED({"MENUE1_6_6"}));
+
+  EXPECT_TRUE(shell_->run_command("INFOBESTELLDRUCKEN"));
+  EXPECT_EQ(printers.setups, 0) << "no file: no set-up";
+  std::string hint;
+  for (const std::string& line : shell::oMeldung->hint_box()->lines()) hint += line;
+  EXPECT_EQ(platform::all_trim(hint), "Die Datei BLATTIX.LST ist nicht vorhanden!");
+  EXPECT_TRUE(log.empty());
+
+  const std::string list = home.folder() + "UserData/blattix.lst";
+  std::ofstream(list, std::ios::binary) << shell::map_list_record("TK25", "5025", "Nordhausen", "X");
+  printers.accept = false;
+  shell_->INFOBESTELLDRUCKEN();
+  EXPECT_EQ(printers.setups, 1);
+  EXPECT_TRUE(log.empty()) << "a cancelled set-up prints nothing";
+
+  printers.accept = true;
+  shell_->INFOBESTELLDRUCKEN();
+  EXPECT_EQ(log, (std::vector<std::string>{"Kartenliste " + list, "page"}));
+  EXPECT_TRUE(fs::exists(home.path() / "liste.pdf"));
+}
+
+class FullRegisterShellTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    std::string error;
+    const std::string folder = full_register_folder(error);
+    ASSERT_TRUE(error.empty()) << error;
+    if (folder.empty()) GTEST_SKIP() << "the register sources (../shared/data/register) are absent";
+    ASSERT_TRUE(platform::setdllinit()) << platform::geterrorcode();
+    core::DBLOKAL::nLetzterFilter = 0;
+    ASSERT_TRUE(core::DBOEFFNEN({folder, folder, "BLATTIX"}));
+    opened_ = true;
+    make_shell();
+    ASSERT_TRUE(core::BERECHNEN("BLATTNUMMER", "5025"));
+    mask_.emplace("MASKE", nullptr);
+    shell::oKoordMaske = &*mask_;
+  }
+  void TearDown() override {
+    shell::oKoordMaske = nullptr;
+    if (!opened_) return;
+    shell_.reset();
+    core::DBSCHLIESSEN();
+    core::DBLOKAL::nLetzterFilter = 0;
+    core::LOESCHEN();
+  }
+  std::string list_file() const { return home.folder() + "UserData/blattix.lst"; }
+
+  std::optional<TestWindow> mask_;
+  bool opened_ = false;
+};
+
+TEST_F(FullRegisterShellTest, NeighbourCommandsFrom5025ComputeTheFourNeighbours) {
+  TestWindow* window = open("BLATTSCHNITT");
+  struct Step {
+    const char* command;
+    const char* sheet;
+  };
+  for (const Step& step : {Step{"NACHBARNORD", "4925"}, Step{"NACHBARSUED", "5125"}, Step{"NACHBARWEST", "5024"},
+                           Step{"NACHBAROST", "5026"}}) {
+    ASSERT_TRUE(core::BERECHNEN("BLATTNUMMER", "5025"));
+    const int refreshed = window->refreshed;
+    EXPECT_TRUE(shell_->run_command(step.command));
+    EXPECT_EQ(core::KARTENPARAMETER.cBlattNummer1, step.sheet) << step.command;
+    EXPECT_EQ(core::KARTENPARAMETER.nBlattNummer1, std::stoi(step.sheet)) << step.command;
+    EXPECT_EQ(window->refreshed, refreshed + 1) << step.command;
+    EXPECT_GE(mask_->refreshed, 1);
+    EXPECT_FALSE(shell::lBerechnungAktiv);
+  }
+  EXPECT_TRUE(sound.aliases.empty());
+
+  // While a computation runs nothing moves; only "north" sounds.
+  ASSERT_TRUE(core::BERECHNEN("BLATTNUMMER", "5025"));
+  {
+    const shell::BusyScope busy;
+    for (const char* command : {"NACHBARNORD", "NACHBAROST", "NACHBARSUED", "NACHBARWEST"})
+      shell_->run_command(command);
+  }
+  EXPECT_EQ(core::KARTENPARAMETER.cBlattNummer1, "5025");
+  EXPECT_EQ(sound.aliases, std::vector<std::string>{"SystemExclamation"});
+}
+
+TEST_F(FullRegisterShellTest, AppendCommandsWriteOneLinePerSeriesAndReportIt) {
+  const std::string name = core::KARTENPARAMETER.cBlattName1;
+  const std::string source = core::KARTENPARAMETER.cBezugsquelle;
+  ASSERT_FALSE(name.empty());
+  ASSERT_FALSE(fs::exists(list_file()));
+  EXPECT_TRUE(shell_->run_command("INFOBESTELLTK25"));
+  const std::string tk25 = shell::map_list_record("TK25", "5025", name, source);
+  EXPECT_EQ(read_all(list_file()), tk25);
+  EXPECT_EQ(shell_->status_bar()->message_area(), "TK25 Blatt 5025 in die Kartenliste eingetragen ...");
+
+  EXPECT_TRUE(shell_->run_command("INFOBESTELLTKU200"));
+  const std::string content = read_all(list_file());
+  const std::string line = content.substr(tk25.size());
+  EXPECT_EQ(line.substr(0, 9), "TK\xdc" "200   ");
+  EXPECT_EQ(line.substr(9, 2), "CC");
+  EXPECT_EQ(line.substr(56), "[BKG]\r\n");
+
+  EXPECT_TRUE(shell_->run_command("INFOBESTELLTK25"));
+  EXPECT_EQ(read_all(list_file()).substr(content.size()), tk25) << "the same sheet twice: two equal lines";
+}
+
+TEST_F(FullRegisterShellTest, NoPositionOnlySoundsAndDeletingAsksFirst) {
+  core::lPositionUngueltig = true;
+  shell_->INFOBESTELLTK25();
+  EXPECT_FALSE(fs::exists(list_file()));
+  EXPECT_EQ(sound.aliases, std::vector<std::string>{"SystemExclamation"});
+  core::lPositionUngueltig = false;
+
+  shell_->INFOBESTELLLOESCHEN();  // no file: nothing asked
+  EXPECT_EQ(dialogs.runs, 0);
+  shell_->INFOBESTELLTK25();
+  ASSERT_TRUE(fs::exists(list_file()));
+  shell_->INFOBESTELLLOESCHEN();  // the fake answers No
+  EXPECT_EQ(dialogs.runs, 1);
+  EXPECT_TRUE(fs::exists(list_file()));
+  dialogs.answer = [](QDialog& d) {
+    d.done(1);
+    return d.result();
+  };
+  shell_->INFOBESTELLLOESCHEN();
+  EXPECT_FALSE(fs::exists(list_file()));
+  shell_->INFOBESTELLTK25();
+  EXPECT_EQ(read_all(list_file()).size(), shell::map_list_record("TK25", "5025", "", "").size() +
+                                             core::KARTENPARAMETER.cBezugsquelle.size())
+      << "a new file after the deletion";
+}
+
+}  // namespace
+}  // namespace bx::test

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Smoke test on a real X server: starts the program under Xvfb with the xcb platform plugin on
+# the full register (start sheet 5025), moves to the northern sheet through the menu, enters it
+# into the map list with Alt+1, types a sheet number into the mask, ends the program with
+# "Programm beenden" and "Ja", and checks the exit code 0, the INI file it wrote and the map list.
+# Exit code 77 (skipped) where Xvfb or xdotool is missing or Xvfb cannot start.
+#   smoke_test.sh <build folder> <repository>
+set -uo pipefail
+build=${1:?usage: smoke_test.sh <build folder> <repository>}
+root=${2:?usage: smoke_test.sh <build folder> <repository>}
+
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (scripts/deps.sh installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*"
+  [ -f "$work/app.log" ] && cat "$work/app.log"
+  exit 1
+}
+
+if ! "$root/scripts/register" "$build" >"$work/register.log" 2>&1; then
+  cat "$work/register.log"
+  fail "the register could not be built"
+fi
+
+# A free display number, reported by the server itself.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+exec 3>&-
+if [ ! -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+  echo "SKIPPED: Xvfb could not start"
+  cat "$work/xvfb.log"
+  exit 77
+fi
+export DISPLAY=":$(head -1 "$work/display")"
+
+mkdir -p "$work/home"
+env QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/home" HOME="$work/home" \
+  BLATTIX_REGISTER_DIR="$build/register" ASAN_OPTIONS=detect_leaks=0 \
+  "$build/app/blattix" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1; }
+wait_for() {
+  for _ in $(seq 150); do
+    w=$(visible "$1")
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    kill -0 "$app_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+main=$(wait_for '^BLATTIX 23\.02$') || fail "the main window did not appear"
+# The greeting keeps the window disabled for its time.
+sleep 5
+ini="$work/home/blattix/blattix.ini"
+[ -f "$ini" ] || fail "no INI file at start"
+
+# Without a window manager the window gets the keyboard only when it is given the focus.
+focus_main() { xdotool windowfocus --sync "$main"; sleep 0.5; }
+# Opens the first menu of the menu bar ("Programm"), then the one `right` menus further on.
+open_menu() {
+  focus_main
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  xdotool mousemove $((X + 25)) $((Y + 10)) click 1
+  sleep 0.7
+  for _ in $(seq "$1"); do xdotool key Right; sleep 0.3; done
+}
+
+# "Nachbarblätter" > "Nördliches Blatt": 5025 becomes 4925; Alt+1 enters it into the map list.
+open_menu 1
+xdotool key Return
+sleep 1.5
+focus_main
+xdotool key alt+1
+sleep 1
+# A sheet number typed into the mask's sheet-number field (the tenth stop of the Tab key from
+# the mask) and computed with Return.
+focus_main
+for _ in $(seq 10); do xdotool key Tab; done
+xdotool type --delay 60 "5125"
+xdotool key Return
+sleep 1.5
+
+# "Programm" > "Programm beenden" (the last item), then "Ja" (the first button of the question).
+open_menu 0
+xdotool key Up Return
+box=$(wait_for '^BLATTIX$') || fail "the question \"Programm beenden?\" did not appear"
+eval "$(xdotool getwindowgeometry --shell "$box")"
+xdotool mousemove $((X + 20)) $((Y + HEIGHT - 20)) click 1
+
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
+wait "$app_pid"
+rc=$?
+app_pid=""
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+
+grep -q '^\[Config\]' "$ini" || fail "section Config missing in blattix.ini"
+grep -q '^Ansicht=[0-9]\{20\}' "$ini" || fail "the main window's placement missing in blattix.ini"
+grep -q '^BlattNummer=5125' "$ini" || fail "the typed sheet 5125 was not computed: $(grep BlattNummer "$ini")"
+list="$work/home/blattix/UserData/blattix.lst"
+grep -q '^TK25     4925     ' "$list" 2>/dev/null || fail "the northern sheet 4925 is not in the map list"
+echo "PASSED"
