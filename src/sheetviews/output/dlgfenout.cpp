@@ -17,7 +17,7 @@
 #include "platform/qt/ui/modal_dialogs.h"
 #include "platform/qt/ui/service.h"
 #include "shell/globals.h"
-#include "shell/help/help_pages.h"
+#include "shell/help/help_display.h"
 #include "shell/message/dlgmsg.h"
 #include "shell/print/print_job.h"
 #include "shell/print/prnfenster.h"
@@ -129,7 +129,7 @@ int DLGFENOUT::SHOW() { return platform::ui<platform::ModalDialogs>().run(*this)
 void DLGFENOUT::SELECTABBRECHEN() { done(0); }
 
 void DLGFENOUT::SELECTHILFE() {
-  shell::show_help_page(_NMODUS == OutputMode::Drucken ? "a_auswahldrucken" : "a_auswahlgraphik");
+  shell::HELPDISPLAY(_NMODUS == OutputMode::Drucken ? "a_auswahldrucken" : "a_auswahlgraphik");
 }
 
 void DLGFENOUT::process_events() { platform::ui<platform::Clock>().process_events(0); }
