@@ -53,6 +53,7 @@ ControlFileReader::ControlFileReader(ControlFileReader&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       shown_(std::move(other.shown_)),
       utf8_(other.utf8_),
+      size_(other.size_),
       offset_(other.offset_),
       line_number_(other.line_number_) {}
 
@@ -62,6 +63,7 @@ ControlFileReader& ControlFileReader::operator=(ControlFileReader&& other) noexc
     fd_ = std::exchange(other.fd_, -1);
     shown_ = std::move(other.shown_);
     utf8_ = other.utf8_;
+    size_ = other.size_;
     offset_ = other.offset_;
     line_number_ = other.line_number_;
   }
@@ -77,6 +79,7 @@ bool ControlFileReader::open(const std::filesystem::path& file, std::string& err
   close();
   shown_ = platform::path_text(file);
   utf8_ = false;
+  size_ = 0;
   offset_ = 0;
   line_number_ = 0;
   const auto fail = [&](const char* why) {
@@ -90,6 +93,7 @@ bool ControlFileReader::open(const std::filesystem::path& file, std::string& err
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return fail(std::strerror(errno));
   if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+  size_ = static_cast<std::uint64_t>(st.st_size);
 
   // The encoding is decided once for the whole file.
   platform::Utf8Check check;

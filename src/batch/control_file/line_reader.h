@@ -57,11 +57,14 @@ class ControlFileReader {
   std::uint64_t offset() const { return offset_; }
   // True when the file is read as UTF-8.
   bool utf8() const { return utf8_; }
+  // The file's size in bytes when it was opened.
+  std::uint64_t size() const { return size_; }
 
  private:
   int fd_ = -1;
   std::string shown_;  // the file's name for messages
   bool utf8_ = false;
+  std::uint64_t size_ = 0;
   std::uint64_t offset_ = 0;
   int line_number_ = 0;
   std::string block_;

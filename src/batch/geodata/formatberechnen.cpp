@@ -1,0 +1,454 @@
+#include "batch/geodata/formatberechnen.h"
+
+#include <cstdint>
+
+#include "batch/output/layout.h"
+#include "core/geodesy/conversions.h"
+#include "core/geodesy/notation.h"
+#include "core/geodesy/strips.h"
+#include "core/grid/map_series.h"
+#include "core/grid/sheet_grid.h"
+#include "core/lookup/lookups.h"
+#include "core/position/kartenparameter.h"
+#include "core/position/number_text.h"
+#include "platform/sys/numbers.h"
+#include "platform/text/blanks.h"
+#include "platform/text/cp1252.h"
+
+namespace bx::batch {
+
+using namespace platform::literals;
+using core::KARTENPARAMETER;
+using core::zahl_text;
+using platform::is_blank;
+using platform::text_value;
+
+namespace {
+
+std::string z7(double v) { return zahl_text(v, 7, 0); }
+std::string z8(double v) { return zahl_text(v, 8, 0); }
+std::string grad(double v) { return zahl_text(v, 8, 1); }
+std::string dez(double v) { return zahl_text(v, 9, 6); }
+
+// Minutes (characters 3, 4) or seconds (5, 6) of a packed text "ggmmss.z" above 59.
+bool above_59(const std::string& text) {
+  return text.size() >= 6 && (text_value(text.substr(2, 2)) > 59 || text_value(text.substr(4, 2)) > 59);
+}
+
+}  // namespace
+
+// One call: the branch of the object's type with the shared steps; the first refusal ends it.
+class GeoComputation::Branch {
+ public:
+  Branch(const GeoComputation& owner, std::string_view wert1, std::string_view wert2)
+      : o_(owner.options_), out_(owner.out_), ohne_suche_(owner._LOHNESUCHE), wert1_(wert1), wert2_(wert2) {}
+
+  bool run(std::string_view typ);
+
+ private:
+  // The refusal: the message into the output file when WEIT4 is ticked, nothing else.
+  void refuse(std::string_view message) {
+    if (o_.WEIT(4)) write_error(out_, o_.format, message);
+    ok_ = false;
+  }
+  // Reads a value and refuses an empty text or a value outside [low, high].
+  bool in_range(const std::string& text, double& value, double low, double high, std::string_view message) {
+    value = text_value(text);
+    if (is_blank(text) || value < low || value > high) {
+      refuse(message);
+      return false;
+    }
+    return true;
+  }
+
+  void gauss_krueger_pair();
+  void packed_pair();
+  void decimal_pair();
+  void utm_pair();
+  void tk25_number();
+  void smaller_number();
+  void smaller_number_tail();
+  void tk25_name();
+  void smaller_name();
+  void place_name();
+  void place_id();
+  void place_tail();
+  void final_check();
+
+  void decimal_from_packed();
+  void gauss_krueger_from_geographic();
+  void strip_pair(double rechts, double hoch);
+  void utm_from_geographic();
+  void utmref();
+  void point_look_ups();
+  void place_group_of_sheet();
+  void administration();
+  void smaller_sheets(std::int32_t n);
+  void sheet_corner(const std::string& nummer);
+
+  const GeoOptions& o_;
+  OutputFile& out_;
+  const bool ohne_suche_;
+  std::string wert1_, wert2_;
+  double lon_ = 0, lat_ = 0;
+  bool ok_ = true;
+};
+
+bool GeoComputation::FORMATBERECHNEN(std::string_view cTyp, std::string_view cWert1, std::string_view cWert2) {
+  return Branch(*this, cWert1, cWert2).run(cTyp);
+}
+
+bool GeoComputation::Branch::run(std::string_view t) {
+  core::LOESCHEN();
+  if (t == "GKRECHTS" || t == "GKHOCH") gauss_krueger_pair();
+  else if (t == "GEOLANGGR" || t == "GEOBREITGR") packed_pair();
+  else if (t == "GEOLANGDEZ" || t == "GEOBREITDEZ") decimal_pair();
+  else if (t == "UTMOST" || t == "UTMNORD") utm_pair();
+  else if (t == "BLATTNUMMER_TK25") tk25_number();
+  else if (t == "BLATTNUMMER_TK50" || t == "BLATTNUMMER_TK100" || t == "BLATTNUMMER_TK200") smaller_number();
+  else if (t == "BLATTNAME_TK25") tk25_name();
+  else if (t == "BLATTNAME_TK50" || t == "BLATTNAME_TK100" || t == "BLATTNAME_TK200") smaller_name();
+  else if (t == "ORTSNAME") place_name();
+  else if (t == "ORTSID") place_id();
+  else return false;
+  if (ok_) final_check();
+  return ok_;
+}
+
+// ---- branches ----
+
+void GeoComputation::Branch::gauss_krueger_pair() {
+  auto& k = KARTENPARAMETER;
+  k.cGkRechts = wert1_;
+  k.cGkHoch = wert2_;
+  double r = 0, h = 0;
+  if (!in_range(k.cGkRechts, r, 50000, 9500000, "Der Gauß-Krüger-Rechtswert ist zu klein, zu groß oder ungültig!"_cp))
+    return;
+  if (!in_range(k.cGkHoch, h, 0, 9800000, "Der Gauß-Krüger-Hochwert ist zu klein, zu groß oder ungültig!"_cp))
+    return;
+  double rk = 0, hk = 0;
+  if (!core::GKNACHBARMERIKORDATEI(r, h, rk, hk, k.fWestGkRechts, k.fWestGkHoch, k.fOstGkRechts, k.fOstGkHoch,
+                                   o_.strip_pair()))
+    return refuse("Die Gauß-Krüger-Koordinaten sind ungültig!"_cp);
+  k.fGkRechtsOrig = r;
+  k.cGkRechtsOrig = z7(r);
+  k.fGkHochOrig = h;
+  k.cGkHochOrig = z7(h);
+  k.fGkRechts = rk;
+  k.cGkRechts = z7(rk);
+  k.fGkHoch = hk;
+  k.cGkHoch = z7(hk);
+  if (o_.strip_pair()) {
+    k.cWestGkRechts = z7(k.fWestGkRechts);
+    k.cWestGkHoch = z7(k.fWestGkHoch);
+    k.cOstGkRechts = z7(k.fOstGkRechts);
+    k.cOstGkHoch = z7(k.fOstGkHoch);
+  }
+  core::GKTOGEO(k.fGkRechts, k.fGkHoch, lon_, lat_);
+  if (lon_ < 0 || lat_ < 0) return refuse("Die Gauß-Krüger-Koordinaten sind ungültig!"_cp);
+  k.fGeoLangGr = lon_;
+  k.cGeoLangGr = grad(core::GRADROUND(lon_));
+  k.fGeoBreitGr = lat_;
+  k.cGeoBreitGr = grad(core::GRADROUND(lat_));
+  decimal_from_packed();
+  utm_from_geographic();
+  utmref();
+  point_look_ups();
+}
+
+void GeoComputation::Branch::packed_pair() {
+  auto& k = KARTENPARAMETER;
+  k.cGeoLangGr = wert1_;
+  k.cGeoBreitGr = wert2_;
+  double x = 0, y = 0;
+  if (!in_range(k.cGeoLangGr, x, 0, 280000,
+                "Die Geographische Länge ist zu klein, zu groß oder ungültig! [ggmmss.z]"_cp))
+    return;
+  k.fGeoLangGr = core::GRADROUND(x);
+  k.cGeoLangGr = grad(k.fGeoLangGr);
+  const std::string_view sixty = "Die gradielle Notation erlaubt nur 60 Minuten bzw. 60 Sekunden! [ggmmss.z]";
+  if (above_59(k.cGeoLangGr)) return refuse(sixty);
+  if (!in_range(k.cGeoBreitGr, y, 0, 890000,
+                "Die Geographische Breite ist zu klein, zu groß oder ungültig! [ggmmss.z]"_cp))
+    return;
+  k.fGeoBreitGr = core::GRADROUND(y);
+  k.cGeoBreitGr = grad(k.fGeoBreitGr);
+  if (above_59(k.cGeoBreitGr)) return refuse(sixty);
+  decimal_from_packed();
+  gauss_krueger_from_geographic();
+  strip_pair(k.fGkRechts, k.fGkHoch);
+  utm_from_geographic();
+  utmref();
+  point_look_ups();
+}
+
+void GeoComputation::Branch::decimal_pair() {
+  auto& k = KARTENPARAMETER;
+  k.cGeoLangDez = wert1_;
+  k.cGeoBreitDez = wert2_;
+  double x = 0, y = 0;
+  if (!in_range(k.cGeoLangDez, x, 0, 28, "die Geographische Länge ist zu klein, zu groß oder ungültig! [gg.zhtzhm]"_cp))
+    return;
+  k.fGeoLangDez = x;
+  k.cGeoLangDez = dez(x);
+  if (!in_range(k.cGeoBreitDez, y, 0, 89, "Die Geographische Breite ist zu klein, zu groß oder ungültig! [gg.zhtzhm]"_cp))
+    return;
+  k.fGeoBreitDez = y;
+  k.cGeoBreitDez = dez(y);
+  k.fGeoLangGr = core::DEZITOGRAD(k.fGeoLangDez);
+  k.cGeoLangGr = grad(k.fGeoLangGr);
+  k.fGeoBreitGr = core::DEZITOGRAD(k.fGeoBreitDez);
+  k.cGeoBreitGr = grad(k.fGeoBreitGr);
+  gauss_krueger_from_geographic();
+  strip_pair(k.fGkRechts, k.fGkHoch);
+  utm_from_geographic();
+  utmref();
+  point_look_ups();
+}
+
+void GeoComputation::Branch::utm_pair() {
+  auto& k = KARTENPARAMETER;
+  k.cUtmOst = wert1_;
+  k.cUtmNord = wert2_;
+  double e = 0, n = 0;
+  if (!in_range(k.cUtmOst, e, 31200000, 35500000, "Der UTM-Ostwert ist zu klein, zu groß oder ungültig!"_cp)) return;
+  k.fUtmOst = e;
+  k.cUtmOst = z8(e);
+  if (!in_range(k.cUtmNord, n, 600, 9800000, "Der UTM-Nordwert ist zu klein, zu groß oder ungültig!"_cp)) return;
+  k.fUtmNord = n;
+  k.cUtmNord = z7(n);
+  if (core::UTMTOGEO(k.fUtmOst, k.fUtmNord, lon_, lat_) != 0)
+    return refuse("Die UTM-Koordinaten sind ungültig!"_cp);
+  k.fGeoLangGr = lon_;
+  k.cGeoLangGr = grad(core::GRADROUND(lon_));
+  k.fGeoBreitGr = lat_;
+  k.cGeoBreitGr = grad(core::GRADROUND(lat_));
+  decimal_from_packed();
+  utmref();
+  gauss_krueger_from_geographic();
+  strip_pair(k.fGkRechts, k.fGkHoch);
+  point_look_ups();
+}
+
+void GeoComputation::Branch::tk25_number() {
+  auto& k = KARTENPARAMETER;
+  k.cBlattNummer1 = platform::all_trim(wert1_);
+  if (k.cBlattNummer1.size() < 4)
+    return refuse("Die Blattnummer muß 4-stellig mit optionaler römischer Ziffer eingegeben werden!"_cp);
+  k.nBlattNummer1 = static_cast<std::int32_t>(text_value(k.cBlattNummer1));
+  const std::string name = core::NAMEAUSNUMMER(k.cBlattNummer1);
+  if (name.empty()) return refuse("Die Blattnummer der TK25 ist ungültig!"_cp);
+  k.cBlattName1 = name;
+  place_group_of_sheet();
+  smaller_sheets(k.nBlattNummer1);
+  sheet_corner(k.cBlattNummer1);
+  if (o_.WERT(9)) core::DREIKARTEN();
+}
+
+// Number of a TK50, TK100 or TK200 sheet: cWert2 the whole number, cWert1 its four digits.
+void GeoComputation::Branch::smaller_number() {
+  wert2_ = platform::cp1252_upper(platform::all_trim(wert1_));
+  wert1_ = wert2_.size() > 4 ? wert2_.substr(wert2_.size() - 4) : wert2_;
+  if (wert1_.size() < 4) return refuse("Die Blattnummer muß mit L / C / CC und 4 Ziffern eingegeben werden!"_cp);
+  if (core::TKKLEINNAME(wert2_).empty()) return refuse("Die Blattnummer L / C / CC ist ungültig!"_cp);
+  smaller_number_tail();
+}
+
+// The four digits taken as a TK25 number: its sheet when the register has it, and in any case
+// the position of that grid cell's south-west corner.
+void GeoComputation::Branch::smaller_number_tail() {
+  auto& k = KARTENPARAMETER;
+  const std::string name = core::NAMEAUSNUMMER(wert1_);
+  if (!name.empty()) {
+    k.cBlattNummer1 = wert1_;
+    k.nBlattNummer1 = static_cast<std::int32_t>(text_value(wert1_));
+    k.cBlattName1 = name;
+    place_group_of_sheet();
+  }
+  smaller_sheets(static_cast<std::int32_t>(text_value(wert1_)));
+  sheet_corner(wert1_);
+  if (!name.empty() && o_.WERT(9)) core::DREIKARTEN();
+}
+
+void GeoComputation::Branch::tk25_name() {
+  auto& k = KARTENPARAMETER;
+  k.cBlattName1 = platform::all_trim(wert1_);
+  const std::string nummer = k.cBlattName1.empty() ? std::string() : core::NUMMERAUSNAME(k.cBlattName1);
+  if (nummer.empty()) return refuse("Zum Blattnamen ist keine Topographische Karte TK25 vorhanden!"_cp);
+  k.cBlattNummer1 = nummer;
+  k.nBlattNummer1 = static_cast<std::int32_t>(text_value(nummer));
+  place_group_of_sheet();
+  smaller_sheets(k.nBlattNummer1);
+  sheet_corner(k.cBlattNummer1);
+  if (o_.WERT(9)) core::DREIKARTEN();
+}
+
+// Name of a TK50, TK100 or TK200 sheet: the prefix before the first "_", the name behind it. An
+// empty name is not searched for (it would find the series' first sheet).
+void GeoComputation::Branch::smaller_name() {
+  const std::string line = platform::all_trim(wert1_);
+  const auto p = line.find('_');
+  wert2_ = line.substr(0, p);
+  const std::string name = p == std::string::npos ? std::string() : line.substr(p + 1);
+  const std::string nummer = is_blank(name) ? std::string() : core::TKKLEINNUMMER(name, wert2_);
+  if (nummer.empty()) return refuse("Zum Blattnamen ist keine Topographische Karte TK50 / 100 / 200 vorhanden!"_cp);
+  wert1_ = nummer.size() > 4 ? nummer.substr(nummer.size() - 4) : nummer;
+  smaller_number_tail();
+}
+
+// A place name is found among the places that the run's filter admits (main places). An empty
+// name is not searched for (it would find the first place of the register).
+void GeoComputation::Branch::place_name() {
+  auto& k = KARTENPARAMETER;
+  k.cOrtsName = platform::all_trim(wert1_);
+  const std::string name = k.cOrtsName.empty() ? std::string() : core::GEOAUSORT(k.cOrtsName, lon_, lat_);
+  if (name.empty()) return refuse("Zum Ortsnamen ist kein passender Eintrag gefunden worden!");
+  k.cOrtsName = name;
+  k.cOrtsId = core::IDAUSORT(k.cOrtsName);
+  administration();
+  place_tail();
+}
+
+void GeoComputation::Branch::place_id() {
+  auto& k = KARTENPARAMETER;
+  k.cOrtsId = platform::all_trim(wert1_);
+  const std::string id = k.cOrtsId.empty() ? std::string() : core::GEOAUSID(k.cOrtsId, lon_, lat_);
+  if (id.empty()) return refuse("Zur Gemeinde-ID ist kein passender Eintrag gefunden worden!");
+  k.cOrtsId = id;
+  k.cOrtsName = core::ORTAUSID(k.cOrtsId);
+  administration();
+  place_tail();
+}
+
+// The stored coordinates of the place, unrounded, and everything from them; the sheets only when
+// a sheet or place value is chosen, keeping the place found.
+void GeoComputation::Branch::place_tail() {
+  auto& k = KARTENPARAMETER;
+  k.fGeoLangGr = lon_;
+  k.cGeoLangGr = grad(lon_);
+  k.fGeoBreitGr = lat_;
+  k.cGeoBreitGr = grad(lat_);
+  decimal_from_packed();
+  gauss_krueger_from_geographic();
+  strip_pair(k.fGkRechts, k.fGkHoch);
+  utm_from_geographic();
+  utmref();
+  if (!ohne_suche_) core::VIERKARTEN(o_.WERT(9));
+}
+
+// A negative value or one too wide for its text refuses the object.
+void GeoComputation::Branch::final_check() {
+  const auto& k = KARTENPARAMETER;
+  for (const std::string* text : {&k.cGkRechts, &k.cGkHoch, &k.cGeoLangGr, &k.cGeoBreitGr, &k.cGeoLangDez,
+                                  &k.cGeoBreitDez, &k.cUtmOst, &k.cUtmNord}) {
+    if (!text->empty() && (text->front() == '-' || text->front() == '*'))
+      return refuse("Die Koordinaten sind zu klein, zu groß oder ungültig!"_cp);
+  }
+}
+
+// ---- shared steps ----
+
+void GeoComputation::Branch::decimal_from_packed() {
+  auto& k = KARTENPARAMETER;
+  k.fGeoLangDez = core::GRADTODEZI(k.fGeoLangGr);
+  k.cGeoLangDez = dez(k.fGeoLangDez);
+  k.fGeoBreitDez = core::GRADTODEZI(k.fGeoBreitGr);
+  k.cGeoBreitDez = dez(k.fGeoBreitDez);
+}
+
+void GeoComputation::Branch::gauss_krueger_from_geographic() {
+  auto& k = KARTENPARAMETER;
+  double r = 0, h = 0;
+  core::GEOTOGK(k.fGeoLangGr, k.fGeoBreitGr, r, h);
+  k.fGkRechts = k.fGkRechtsOrig = r;
+  k.cGkRechts = k.cGkRechtsOrig = z7(r);
+  k.fGkHoch = k.fGkHochOrig = h;
+  k.cGkHoch = k.cGkHochOrig = z7(h);
+}
+
+void GeoComputation::Branch::strip_pair(double rechts, double hoch) {
+  if (!o_.strip_pair()) return;
+  auto& k = KARTENPARAMETER;
+  core::GKNACHBARMERIDATEI(rechts, hoch, k.fWestGkRechts, k.fWestGkHoch, k.fOstGkRechts, k.fOstGkHoch);
+  k.cWestGkRechts = z7(k.fWestGkRechts);
+  k.cWestGkHoch = z7(k.fWestGkHoch);
+  k.cOstGkRechts = z7(k.fOstGkRechts);
+  k.cOstGkHoch = z7(k.fOstGkHoch);
+}
+
+void GeoComputation::Branch::utm_from_geographic() {
+  auto& k = KARTENPARAMETER;
+  double e = 0, n = 0;
+  core::GEOTOUTM(k.fGeoLangGr, k.fGeoBreitGr, e, n);
+  k.fUtmOst = e;
+  k.cUtmOst = z8(e);
+  k.fUtmNord = n;
+  k.cUtmNord = z7(n);
+}
+
+void GeoComputation::Branch::utmref() {
+  if (!o_.WERT(13)) return;
+  auto& k = KARTENPARAMETER;
+  core::GEOTOMELDE(k.fGeoLangGr, k.fGeoBreitGr, k.cUtmRef);
+}
+
+void GeoComputation::Branch::point_look_ups() {
+  if (ohne_suche_) return;
+  core::VIERKARTEN(o_.WERT(9));
+  place_group_of_sheet();
+}
+
+// The reference place of sheet 1 and its administration. A point on no sheet keeps them empty
+// (a search with an empty number would find the register's first sheet).
+void GeoComputation::Branch::place_group_of_sheet() {
+  auto& k = KARTENPARAMETER;
+  if (k.cBlattNummer1.empty()) return;
+  k.cOrtsId = core::IDAUSNUMMER(k.cBlattNummer1);
+  k.cOrtsName = k.cOrtsId.empty() ? std::string() : core::ORTAUSID(k.cOrtsId);
+  administration();
+  k.cBezugsquelle = core::BEZUGAUSNUMMER(k.cBlattNummer1);
+}
+
+void GeoComputation::Branch::administration() {
+  auto& k = KARTENPARAMETER;
+  if (k.cOrtsId.empty()) return;
+  const std::string_view id = k.cOrtsId;
+  k.cKreis = core::KREISAUSID(id.substr(0, 5));
+  k.cRegBez = core::REGBEZAUSID(id.substr(0, 3));
+  k.cBundesland = core::LANDAUSID(id.substr(0, 2));
+}
+
+void GeoComputation::Branch::smaller_sheets(std::int32_t n) {
+  KARTENPARAMETER.cTkKlein = core::TK50(n) + "  " + core::TK100(n) + "  " + core::TK200(n);
+}
+
+// The sheet's south-west corner is the position: the corner texts unrounded, the position texts
+// rounded.
+void GeoComputation::Branch::sheet_corner(const std::string& nummer) {
+  auto& k = KARTENPARAMETER;
+  double west = 0, sued = 0;
+  core::TKECKE(nummer, west, sued);
+  k.cEckGeoLangGr1 = grad(west);
+  k.cEckGeoBreitGr1 = grad(sued);
+  k.fEckGeoLangGr1 = k.fGeoLangGr = west;
+  k.fEckGeoBreitGr1 = k.fGeoBreitGr = sued;
+  k.cGeoLangGr = grad(core::GRADROUND(west));
+  k.cGeoBreitGr = grad(core::GRADROUND(sued));
+  decimal_from_packed();
+  double r = 0, h = 0;
+  core::GEOTOGK(k.fEckGeoLangGr1, k.fEckGeoBreitGr1, r, h);
+  k.fEckGkRechts1 = k.fGkRechts = k.fGkRechtsOrig = r;
+  k.cEckGkRechts1 = k.cGkRechts = k.cGkRechtsOrig = z7(r);
+  k.fEckGkHoch1 = k.fGkHoch = k.fGkHochOrig = h;
+  k.cEckGkHoch1 = k.cGkHoch = k.cGkHochOrig = z7(h);
+  strip_pair(r, h);
+  double e = 0, n = 0;
+  core::GEOTOUTM(k.fGeoLangGr, k.fGeoBreitGr, e, n);
+  k.fEckUtmOst1 = k.fUtmOst = e;
+  k.cEckUtmOst1 = k.cUtmOst = z8(e);
+  k.fEckUtmNord1 = k.fUtmNord = n;
+  k.cEckUtmNord1 = k.cUtmNord = z7(n);
+  utmref();
+}
+
+}  // namespace bx::batch

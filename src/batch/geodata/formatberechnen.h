@@ -1,0 +1,35 @@
+#pragma once
+// The computation of one control-file object for the geodata output: checks the values, converts
+// and looks up only what the chosen options need, and leaves the position in KARTENPARAMETER.
+// A refused object leaves its message in the output file when WEIT4 is ticked and nothing on the
+// screen. It never runs the interactive position computation.
+
+#include <string>
+#include <string_view>
+
+#include "batch/geodata/geodata_options.h"
+#include "batch/output/output_file.h"
+
+namespace bx::batch {
+
+class GeoComputation {
+ public:
+  // options are read on every call; errors go to out.
+  GeoComputation(const GeoOptions& options, OutputFile& out) : options_(options), out_(out) {}
+
+  // Set once by the run before its first line: no sheet or place value is chosen, so point
+  // inputs skip the register look-ups.
+  bool _LOHNESUCHE = false;
+
+  // cTyp is an input name of the line classification ("GKRECHTS", "BLATTNAME_TK50", ...; the
+  // second name of a pair, "GKHOCH", is accepted alike), cWert1 and cWert2 its values. True when
+  // KARTENPARAMETER holds the object's position; false when it was refused or the type is unknown.
+  bool FORMATBERECHNEN(std::string_view cTyp, std::string_view cWert1, std::string_view cWert2);
+
+ private:
+  class Branch;
+  const GeoOptions& options_;
+  OutputFile& out_;
+};
+
+}  // namespace bx::batch

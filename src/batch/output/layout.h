@@ -1,0 +1,49 @@
+#pragma once
+// The three layouts of a batch output file, shared by the geodata and the corner run: columns
+// (fixed widths under a title line and a dash line), rows (one labelled line per value, an empty
+// line after each record) and CSV (quoted values separated by ";" under a line of quoted titles).
+// The runs name their columns and fill the cells; this file lays them out. Texts are CP1252.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/output/output_file.h"
+
+namespace bx::batch {
+
+// The format radio buttons: FORMAT1 columns, FORMAT2 rows, FORMAT3 CSV.
+enum class Format { columns = 1, rows = 2, csv = 3 };
+
+// One value group of an output record.
+struct Column {
+  std::string_view title;  // title of the columns and CSV header
+  std::size_t width;       // column width, the two separating blanks included
+  std::string_view label;  // label of the rows layout, padded to kLabelWidth
+};
+
+inline constexpr std::size_t kLabelWidth = 29;
+
+// One value of a record in each layout's form.
+struct Cell {
+  const Column* column = nullptr;
+  std::string columns;  // padded or cut to the column width
+  std::string rows;     // after the padded label
+  std::string csv;      // between the quotes
+};
+
+// The header of the chosen columns: the title line and the dash line (columns), the line of
+// quoted titles (CSV), nothing (rows).
+void write_header(OutputFile& out, Format format, const std::vector<const Column*>& columns);
+
+// One record. Columns: the cells padded or cut and joined, written less its last two characters
+// unless it holds only blanks. CSV: quoted and joined by ";". Rows: one labelled line per cell
+// and an empty line after them.
+void write_record(OutputFile& out, Format format, const std::vector<Cell>& cells);
+
+// A line that is no record: a copied comment line or empty line, written as it is.
+void write_plain(OutputFile& out, std::string_view text);
+// The message of a faulty line or refused object; in rows followed by an empty line.
+void write_error(OutputFile& out, Format format, std::string_view message);
+
+}  // namespace bx::batch

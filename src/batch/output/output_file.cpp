@@ -1,0 +1,96 @@
+#include "batch/output/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace bx::batch {
+
+namespace {
+
+// Bytes gathered before one write to the file.
+constexpr std::size_t kBlock = 64 * 1024;
+
+}  // namespace
+
+OutputFile::~OutputFile() { discard(); }
+
+bool OutputFile::create(const std::filesystem::path& target) {
+  discard();
+  failed_ = false;
+  target_ = target.string();
+  temp_ = target_ + ".tmpXXXXXX";
+  fd_ = ::mkstemp(temp_.data());
+  if (fd_ < 0) {
+    temp_.clear();
+    return false;
+  }
+  // The permissions of a file that is replaced; a new file gets 0666 less the umask.
+  struct stat st {};
+  if (::stat(target_.c_str(), &st) == 0) {
+    ::fchmod(fd_, st.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd_, 0666 & ~mask);
+  }
+  buffer_.clear();
+  buffer_.reserve(kBlock + 512);
+  return true;
+}
+
+bool OutputFile::write(std::string_view text) {
+  if (failed_ || fd_ < 0) return false;
+  buffer_.append(text);
+  return buffer_.size() < kBlock || flush();
+}
+
+bool OutputFile::write_line(std::string_view text) {
+  if (failed_ || fd_ < 0) return false;
+  buffer_.append(text);
+  buffer_.append("\r\n");
+  return buffer_.size() < kBlock || flush();
+}
+
+bool OutputFile::flush() {
+  const char* p = buffer_.data();
+  std::size_t left = buffer_.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd_, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed_ = true;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  buffer_.clear();
+  return true;
+}
+
+bool OutputFile::commit() {
+  if (fd_ < 0) return false;
+  bool ok = !failed_ && flush();
+  ok = ::close(fd_) == 0 && ok;
+  fd_ = -1;
+  ok = ok && ::rename(temp_.c_str(), target_.c_str()) == 0;
+  if (!ok) {
+    failed_ = true;
+    ::unlink(temp_.c_str());
+  }
+  temp_.clear();
+  return ok;
+}
+
+void OutputFile::discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+  buffer_.clear();
+}
+
+}  // namespace bx::batch

@@ -1,0 +1,49 @@
+#pragma once
+// The output file of a batch run. It is written line by line into a temporary file beside the
+// target and takes the target's name only when the run commits it, so a run that fails to write
+// leaves an existing file of that name as it was. Every write is checked; the first failure is
+// kept and every later write is skipped.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace bx::batch {
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  // Removes the temporary file unless it was committed.
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Creates the temporary file in the target's folder. False when that fails.
+  bool create(const std::filesystem::path& target);
+  bool is_open() const { return fd_ >= 0; }
+
+  // Appends text; the bytes reach the file in blocks. False once a write has failed.
+  bool write(std::string_view text);
+  // Appends text and CR LF.
+  bool write_line(std::string_view text);
+
+  // Writes what is buffered, closes the file and gives it the target's name. False when any
+  // write, the close or the rename failed; the temporary file is then removed.
+  bool commit();
+  // Removes the temporary file; the target stays as it was.
+  void discard();
+
+  // True once a write failed.
+  bool failed() const { return failed_; }
+
+ private:
+  bool flush();
+
+  int fd_ = -1;
+  std::string temp_;
+  std::string target_;
+  std::string buffer_;
+  bool failed_ = false;
+};
+
+}  // namespace bx::batch

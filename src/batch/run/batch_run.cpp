@@ -1,0 +1,190 @@
+#include "batch/run/batch_run.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "batch/control_file/line_reader.h"
+#include "batch/output/layout.h"
+#include "core/position/kartenparameter.h"
+#include "core/register/globals.h"
+#include "core/register/servers.h"
+#include "platform/sys/fs_path.h"
+#include "platform/text/cp1252.h"
+#include "shell/busy_flag.h"
+
+namespace bx::batch {
+
+using namespace platform::literals;
+
+namespace {
+
+constexpr std::string_view kAbgebrochen = "Berechnung abgebrochen!";
+constexpr std::string_view kBeendet = "Berechnung beendet!";
+
+// A message of two or three parts (CP1252).
+std::string text(std::string_view a, std::string_view b, std::string_view c = {}) {
+  std::string s(a);
+  s += b;
+  s += c;
+  return s;
+}
+
+// The current position is saved for the run and restored afterwards.
+class SavedPosition {
+ public:
+  SavedPosition() { core::VARSICHERN(); }
+  ~SavedPosition() { core::VARZURUECK(); }
+  SavedPosition(const SavedPosition&) = delete;
+  SavedPosition& operator=(const SavedPosition&) = delete;
+};
+
+// The run looks places up among main places only; the filter chosen before is restored.
+class MainPlacesOnly {
+ public:
+  MainPlacesOnly() : previous_(core::DBLOKAL::nLetzterFilter) {
+    if (core::oDbLokal) core::oDbLokal->FILTERTYP(1);
+  }
+  ~MainPlacesOnly() {
+    if (!core::oDbLokal) return;
+    if (previous_ == 1 || previous_ == 2) {
+      core::oDbLokal->FILTERTYP(previous_);
+    } else {
+      core::oDbLokal->FILTERTYP(3);
+      core::DBLOKAL::nLetzterFilter = previous_;
+    }
+  }
+  MainPlacesOnly(const MainPlacesOnly&) = delete;
+  MainPlacesOnly& operator=(const MainPlacesOnly&) = delete;
+
+ private:
+  int previous_;
+};
+
+// Whether two path texts name one file: the same file reached through links, or through another
+// spelling on a file system that ignores case.
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec) && !ec;
+}
+
+}  // namespace
+
+void BatchRun::refuse_start(bool as_error, std::string_view text) {
+  if (as_error) host_.error(text);
+  else host_.hint(text);
+  host_.status(kAbgebrochen);
+}
+
+RunOutcome BatchRun::SCHALTBERECHNEN(const RunFiles& files) {
+  if (shell::lBerechnungAktiv) return RunOutcome::not_started;
+  shell::BusyScope busy;
+  running_ = true;
+  struct NotRunning {
+    bool& flag;
+    ~NotRunning() { flag = false; }
+  } not_running{running_};
+
+  if (!variant_.any_value()) {
+    refuse_start(false, "Es sind keine auszugebenden Werte zur Berechnung gewählt worden!"_cp);
+    return RunOutcome::not_started;
+  }
+  if (files.control.empty()) {
+    refuse_start(false, "Es ist noch keine Steuerdatei zur Bearbeitung ausgewählt worden!"_cp);
+    return RunOutcome::not_started;
+  }
+  const std::filesystem::path control = platform::fs_path(files.control);
+  const std::filesystem::path output = platform::fs_path(files.output);
+  ControlFileReader reader;
+  std::string reason;
+  if (!reader.open(control, reason)) {
+    refuse_start(true, text("Fehler beim Öffnen der Datei\n"_cp, files.control));
+    return RunOutcome::not_started;
+  }
+  if (reader.size() == 0) {
+    refuse_start(false, text("Die Steuerdatei\n", files.control, "\nenthält keine Daten!"_cp));
+    return RunOutcome::not_started;
+  }
+  // The output must never overwrite the control file that is being read.
+  if (!files.output.empty() && same_file(control, output)) {
+    refuse_start(true, text("Die Ausgabedatei darf nicht die Steuerdatei sein!\n", files.output));
+    return RunOutcome::not_started;
+  }
+  OutputFile out;
+  if (files.output.empty() || !out.create(output)) {
+    refuse_start(true, text("Fehler beim Anlegen der Datei\n", files.output));
+    return RunOutcome::not_started;
+  }
+
+  variant_.begin(out);
+  bool read_failed = false;
+  {
+    SavedPosition position;
+    MainPlacesOnly places;
+    _LABBRUCH = false;
+    std::string status;
+    for (;;) {
+      host_.process_events();
+      if (_LABBRUCH) {
+        host_.status(kAbgebrochen);
+        break;
+      }
+      status.assign("Berechne Zeile ");
+      status += std::to_string(reader.line_number() + 1);
+      host_.status(status);
+      const LineRead read = reader.next();
+      if (read.status == ReadStatus::end) {
+        host_.status(kBeendet);
+        break;
+      }
+      if (read.status == ReadStatus::too_long) {
+        variant_.line_too_long(host_);
+        host_.status(kAbgebrochen);
+        _LABBRUCH = true;
+        break;
+      }
+      if (read.status == ReadStatus::failed) {
+        host_.error(text("Fehler beim Lesen der Datei\n", files.control));
+        host_.status(kAbgebrochen);
+        read_failed = true;
+        break;
+      }
+      write_line(classify_control_line(read.text), reader.line_number(), out);
+      if (out.failed()) break;
+    }
+  }
+  reader.close();
+
+  // A failed write ends the run: the error names the file, the old file of that name stays.
+  if (read_failed || out.failed() || !out.commit()) {
+    out.discard();
+    if (!read_failed) host_.error(text("Fehler beim Schreiben der Datei\n", files.output));
+    host_.status(kAbgebrochen);
+    _LABBRUCH = false;
+    return RunOutcome::failed;
+  }
+  const bool cancelled = _LABBRUCH;
+  if (!cancelled) host_.open_output(files.output);
+  _LABBRUCH = false;
+  return cancelled ? RunOutcome::cancelled : RunOutcome::finished;
+}
+
+void BatchRun::write_line(const ClassifiedLine& line, int number, OutputFile& out) {
+  const RunOptions& o = variant_.options();
+  switch (line.kind) {
+    case LineKind::comment:
+      if (o.WEIT(2)) write_plain(out, line.text);
+      break;
+    case LineKind::empty:
+      if (o.WEIT(3)) write_plain(out, {});
+      break;
+    case LineKind::error:
+      if (o.WEIT(4)) write_error(out, o.format, line.text);
+      break;
+    case LineKind::object:
+      variant_.object(line, number, out);
+      break;
+  }
+}
+
+}  // namespace bx::batch
