@@ -1,0 +1,265 @@
+#include "batch/run/batch_run.h"
+
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "batch/run/geodata_run.h"
+#include "core/lookup/lookups.h"
+#include "core/position/kartenparameter.h"
+#include "core/register/globals.h"
+#include "platform/sys/atomic_file.h"
+#include "platform/text/cp1252.h"
+#include "shell/busy_flag.h"
+#include "support/paths.h"
+#include "support/position_register.h"
+
+namespace bx::batch {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::utf8_to_cp1252;
+
+class FakeRunHost final : public RunHost {
+ public:
+  void hint(std::string_view text) override { hints.emplace_back(text); }
+  void error(std::string_view text) override { errors.emplace_back(text); }
+  void status(std::string_view text) override { statuses.emplace_back(text); }
+  void process_events() override {
+    ++events;
+    if (on_events) on_events(events);
+  }
+  void open_output(const std::string& path) override { opened.push_back(path); }
+
+  std::vector<std::string> hints, errors, statuses, opened;
+  int events = 0;
+  std::function<void(int)> on_events;
+};
+
+std::string read(const fs::path& file) {
+  std::string bytes;
+  EXPECT_TRUE(platform::read_file(file, bytes)) << file;
+  return bytes;
+}
+
+class BatchRunTest : public test::PositionRegister {
+ protected:
+  void SetUp() override {
+    PositionRegister::SetUp();
+    for (int n = 1; n <= 18; ++n) options_.wert.at(static_cast<std::size_t>(n)) = n != 8;
+    for (int n = 1; n <= 5; ++n) options_.weit.at(static_cast<std::size_t>(n)) = true;
+  }
+
+  RunOutcome run(const std::string& control, const std::string& output) {
+    GeoRun variant(options_);
+    BatchRun run(host_, variant);
+    run_ = &run;
+    const RunOutcome outcome = run.SCHALTBERECHNEN({control, output});
+    run_ = nullptr;
+    return outcome;
+  }
+  // A control file with these bytes in the scratch folder.
+  std::string control(const std::string& bytes, const std::string& name = "steuer.dat") {
+    const fs::path file = dir_.path() / name;
+    EXPECT_TRUE(platform::write_file_atomically(file, bytes));
+    return file.string();
+  }
+  std::string output() const { return (dir_.path() / "ausgabe.bxa").string(); }
+
+  GeoOptions options_;
+  FakeRunHost host_;
+  BatchRun* run_ = nullptr;
+  test::TempDir dir_;
+};
+
+TEST_F(BatchRunTest, WholeRunInEachLayoutMatchesItsFixture) {
+  const std::string steuer = (test::fixtures_dir() / "batch" / "geodaten.dat").string();
+  for (const auto& [format, fixture] : {std::pair{Format::columns, "geodaten_spalten.bxa"},
+                                        std::pair{Format::rows, "geodaten_zeilen.bxa"},
+                                        std::pair{Format::csv, "geodaten_csv.bxa"}}) {
+    SCOPED_TRACE(fixture);
+    options_.format = format;
+    host_ = {};
+    ASSERT_EQ(run(steuer, output()), RunOutcome::finished);
+    const std::string got = read(output());
+    const std::string expected = read(test::fixtures_dir() / "batch" / fixture);
+    EXPECT_EQ(got, expected);
+    if (got != expected) platform::write_file_atomically(fs::path(BLATTIX_BINARY_DIR) / fixture, got);
+    EXPECT_EQ(host_.opened, std::vector<std::string>{output()});
+    EXPECT_TRUE(host_.errors.empty());
+    EXPECT_EQ(host_.statuses.back(), "Berechnung beendet!");
+    // One chance for events before every line, and the status names the line.
+    EXPECT_EQ(host_.events, 21);
+    EXPECT_EQ(host_.statuses[2], "Berechne Zeile 3");
+  }
+}
+
+TEST_F(BatchRunTest, CancelRestoresPositionAndPlaceFilter) {
+  // A position in every saved field and the place parts chosen before the run.
+  const auto& fields = core::kartenparameter_fields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    std::visit(
+        [&](auto member) {
+          auto& value = core::KARTENPARAMETER.*member;
+          using T = std::remove_reference_t<decltype(value)>;
+          if constexpr (std::is_same_v<T, std::string>) value = "Feld " + std::to_string(i);
+          else value = static_cast<T>(i + 1);
+        },
+        fields[i].member);
+  }
+  const core::Kartenparameter before = core::KARTENPARAMETER;
+  core::oDbLokal->FILTERTYP(2);
+
+  host_.on_events = [this](int n) {
+    if (n == 6) run_->cancel();
+  };
+  const std::string steuer = (test::fixtures_dir() / "batch" / "geodaten.dat").string();
+  options_.format = Format::csv;
+  EXPECT_EQ(run(steuer, output()), RunOutcome::cancelled);
+  EXPECT_EQ(host_.statuses.back(), "Berechnung abgebrochen!");
+  EXPECT_TRUE(host_.opened.empty());
+  EXPECT_FALSE(shell::lBerechnungAktiv);
+
+  // Every one of the 95 saved fields is back (the first four, the pair as read, are not saved).
+  for (std::size_t i = 4; i < fields.size(); ++i) {
+    SCOPED_TRACE(fields[i].name);
+    std::visit([&](auto member) { EXPECT_EQ(core::KARTENPARAMETER.*member, before.*member); }, fields[i].member);
+  }
+  // The place parts are still chosen: a place part is found, a main place is not.
+  EXPECT_EQ(core::DBLOKAL::nLetzterFilter, 2);
+  double lon = 0, lat = 0;
+  EXPECT_EQ(core::GEOAUSORT("Erfurt-Nord", lon, lat), "Erfurt-Nord");
+  EXPECT_EQ(core::GEOAUSORT("Gotha", lon, lat), "");
+
+  // The output keeps the records of the five lines before the cancel.
+  const std::string got = read(output());
+  const std::string all = read(test::fixtures_dir() / "batch" / "geodaten_csv.bxa");
+  std::size_t end = 0;
+  for (int line = 0; line < 6; ++line) end = all.find("\r\n", end) + 2;  // header, comment, empty, 3 records
+  EXPECT_EQ(got, all.substr(0, end));
+
+  // The next run starts normally.
+  host_ = {};
+  EXPECT_EQ(run(steuer, output()), RunOutcome::finished);
+}
+
+TEST_F(BatchRunTest, ChecksRefuseBeforeAnyFileIsTouched) {
+  const std::string old = "alte Ausgabe\r\n";
+  ASSERT_TRUE(platform::write_file_atomically(output(), old));
+  const std::string steuer = control("5025\r\n");
+  struct Case {
+    std::string name;
+    std::function<void()> prepare;
+    std::string control, output;
+    bool error;
+    std::string message;  // UTF-8
+  };
+  GeoOptions only_further;
+  only_further.weit = {false, true, false, false, false, true};
+  const std::string missing = (dir_.path() / "fehlt.dat").string();
+  const std::string empty = control("", "leer.dat");
+  const std::string no_folder = (dir_.path() / "fehlt" / "a.bxa").string();
+  const Case cases[] = {
+      {"no value", [&] { options_ = only_further; }, steuer, output(), false,
+       "Es sind keine auszugebenden Werte zur Berechnung gewählt worden!"},
+      {"no control file", {}, "", output(), false, "Es ist noch keine Steuerdatei zur Bearbeitung ausgewählt worden!"},
+      {"missing", {}, missing, output(), true, "Fehler beim Öffnen der Datei\n" + missing},
+      {"empty", {}, empty, output(), false, "Die Steuerdatei\n" + empty + "\nenthält keine Daten!"},
+      {"no folder", {}, steuer, no_folder, true, "Fehler beim Anlegen der Datei\n" + no_folder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    options_.wert.at(1) = true;
+    if (c.prepare) c.prepare();
+    host_ = {};
+    EXPECT_EQ(run(c.control, c.output), RunOutcome::not_started);
+    const auto& boxes = c.error ? host_.errors : host_.hints;
+    EXPECT_EQ(boxes, std::vector<std::string>{utf8_to_cp1252(c.message)});
+    EXPECT_EQ(host_.statuses, std::vector<std::string>{"Berechnung abgebrochen!"});
+    EXPECT_EQ(host_.events, 0);
+    EXPECT_FALSE(shell::lBerechnungAktiv);
+    EXPECT_EQ(read(output()), old);
+  }
+
+  // While another computation runs, nothing happens at all.
+  host_ = {};
+  shell::lBerechnungAktiv = true;
+  EXPECT_EQ(run(steuer, output()), RunOutcome::not_started);
+  shell::lBerechnungAktiv = false;
+  EXPECT_TRUE(host_.statuses.empty() && host_.hints.empty() && host_.errors.empty());
+  EXPECT_EQ(read(output()), old);
+}
+
+TEST_F(BatchRunTest, OutputNeverOverwritesTheControlFile) {
+  const std::string bytes = "5025\r\n";
+  const std::string steuer = control(bytes);
+  fs::create_symlink(steuer, dir_.path() / "verweis.dat");
+  for (const std::string& out : {steuer, (dir_.path() / "verweis.dat").string(), dir_.folder() + "./steuer.dat",
+                                 dir_.folder() + "../" + dir_.path().filename().string() + "/steuer.dat"}) {
+    SCOPED_TRACE(out);
+    host_ = {};
+    EXPECT_EQ(run(steuer, out), RunOutcome::not_started);
+    EXPECT_EQ(host_.errors, std::vector<std::string>{"Die Ausgabedatei darf nicht die Steuerdatei sein!\n" + out});
+    EXPECT_EQ(read(steuer), bytes);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(BatchRunTest, FailedWriteEndsTheRunAndKeepsTheOldOutput) {
+  const std::string old = "alte Ausgabe\r\n";
+  ASSERT_TRUE(platform::write_file_atomically(output(), old));
+  std::string bytes;
+  for (int i = 0; i < 200; ++i) bytes += "5025\r\n";
+  const std::string steuer = control(bytes);
+
+  // Files of this process may grow to 4 KiB only: the output needs more.
+  struct rlimit saved {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const RunOutcome outcome = run(steuer, output());
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_EQ(outcome, RunOutcome::failed);
+  EXPECT_EQ(host_.errors, std::vector<std::string>{"Fehler beim Schreiben der Datei\n" + output()});
+  EXPECT_EQ(host_.statuses.back(), "Berechnung abgebrochen!");
+  EXPECT_TRUE(host_.opened.empty());
+  EXPECT_EQ(read(output()), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 2);
+  EXPECT_FALSE(shell::lBerechnungAktiv);
+}
+
+TEST_F(BatchRunTest, LineTooLongEndsTheRunKeepingWhatWasWritten) {
+  options_ = {};
+  options_.wert.at(5) = true;
+  options_.format = Format::csv;
+  const std::string steuer = control("5025\r\n" + std::string(151, 'a') + "\r\n5026\r\n");
+  EXPECT_EQ(run(steuer, output()), RunOutcome::cancelled);
+  EXPECT_EQ(host_.errors,
+            std::vector<std::string>{utf8_to_cp1252("Fehler in der Steuerdatei!\nDie maximale Zeilenlänge geträgt 150 Zeichen!")});
+  EXPECT_EQ(host_.statuses.back(), "Berechnung abgebrochen!");
+  EXPECT_TRUE(host_.opened.empty());
+  EXPECT_EQ(read(output()), "\"Blattnummer und Blattname TK25\"\r\n\"5025 Erfurt West\"\r\n");
+}
+
+TEST_F(BatchRunTest, OneByteFileGivesTheHeaderOnly) {
+  options_ = {};
+  options_.wert.at(1) = true;
+  options_.format = Format::csv;
+  EXPECT_EQ(run(control("*"), output()), RunOutcome::finished);
+  EXPECT_EQ(read(output()), "\"GKp (Bessel) R/H\"\r\n");
+  EXPECT_EQ(host_.statuses.back(), "Berechnung beendet!");
+  EXPECT_EQ(host_.opened.size(), 1u);
+}
+
+}  // namespace
+}  // namespace bx::batch
