@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "batch/install.h"
 #include "core/maintenance/makedatabase.h"
 #include "core/services.h"
 #include "lists/install.h"
@@ -107,6 +108,6 @@ int main(int argc, char** argv) {
   options.command_line = std::move(command_line);
   options.maintenance = [&settings] { return bx::core::MAKEDATABASE(settings); };
   // Each subsystem installs its windows, openers and menu commands: one line per subsystem.
-  options.installers = {bx::mask::install, bx::sheetviews::install, bx::lists::install};
+  options.installers = {bx::mask::install, bx::sheetviews::install, bx::lists::install, bx::batch::install};
   return bx::shell::APP_START(options);
 }

@@ -1,0 +1,138 @@
+// The geodata batch run on the full register: 100,000 Gauß-Krüger pairs spread over Germany with
+// every value ticked, CSV, written to a file, beside BERECHNEN alone on the same pairs in the same
+// program; and a mixed control file of all fourteen object types. The run's host pumps Qt events
+// as the batch window does. Items per second are control-file lines per second.
+//
+// Needs the register of this build folder: run scripts/register <build folder> first.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "batch/run/batch_run.h"
+#include "batch/run/event_pump.h"
+#include "batch/run/geodata_run.h"
+#include "build_register.h"
+#include "core/geodesy/conversions.h"
+#include "core/position/berechnen.h"
+#include "core/position/number_text.h"
+#include "scratch_register.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kLines = 100000;
+
+// The window's way of running: events at screen rate, nothing shown.
+class PumpHost final : public bx::batch::RunHost {
+ public:
+  void hint(std::string_view) override {}
+  void error(std::string_view text) override { std::fprintf(stderr, "%.*s\n", int(text.size()), text.data()); }
+  void status(std::string_view text) override { status_.assign(text); }
+  void process_events() override {
+    if (pump_.due()) pump_.run();
+  }
+  void open_output(const std::string&) override {}
+
+ private:
+  std::string status_;
+  bx::batch::EventPump pump_;
+};
+
+struct Inputs {
+  bench::ScratchRegister folder{"batch_bench"};
+  std::vector<std::pair<std::string, std::string>> pairs;
+  std::string gk_file, mixed_file, output;
+};
+
+// Packed degrees of a decimal value.
+double packed(double d) {
+  const int deg = static_cast<int>(d);
+  const double m = (d - deg) * 60;
+  const int min = static_cast<int>(m);
+  return deg * 10000 + min * 100 + (m - min) * 60;
+}
+
+const Inputs& inputs() {
+  static const Inputs in = [] {
+    Inputs i;
+    std::mt19937 random(20231);
+    std::uniform_real_distribution<double> lon(6.0, 15.0), lat(47.4, 54.9);
+    std::string gk, mixed;
+    const char* const other[] = {"5025", "l4316", "C5502", "CC5518", "Leipzig", "l_Leipzig", "c_Leipzig",
+                                 "cc_Leipzig", "#Bonn", "#05315000", "073000.0 503000.0", "7,5 50,25",
+                                 "32500000 5600000"};
+    for (int n = 0; n < kLines; ++n) {
+      double r = 0, h = 0;
+      bx::core::GEOTOGK(packed(lon(random)), packed(lat(random)), r, h);
+      i.pairs.emplace_back(bx::core::zahl_text(r, 7, 0), bx::core::zahl_text(h, 7, 0));
+      const std::string line = i.pairs.back().first + " " + i.pairs.back().second + "\r\n";
+      gk += line;
+      mixed += n % 14 == 0 ? line : std::string(other[n % 14 - 1]) + "\r\n";
+    }
+    i.gk_file = (i.folder.root / "gk.dat").string();
+    i.mixed_file = (i.folder.root / "gemischt.dat").string();
+    i.output = (i.folder.root / "ausgabe.bxa").string();
+    std::ofstream(i.gk_file, std::ios::binary) << gk;
+    std::ofstream(i.mixed_file, std::ios::binary) << mixed;
+    return i;
+  }();
+  return in;
+}
+
+bx::batch::GeoOptions every_value() {
+  bx::batch::GeoOptions o;
+  for (int n = 1; n <= 18; ++n) o.wert.at(static_cast<std::size_t>(n)) = n != 8;
+  for (int n = 1; n <= 5; ++n) o.weit.at(static_cast<std::size_t>(n)) = true;
+  o.format = bx::batch::Format::csv;
+  return o;
+}
+
+void run_file(benchmark::State& state, const std::string& file) {
+  if (!bench::open_build_register()) return state.SkipWithError("the register did not open");
+  const Inputs& in = inputs();
+  const bx::batch::GeoOptions options = every_value();
+  PumpHost host;
+  for (auto _ : state) {
+    bx::batch::GeoRun variant(options);
+    bx::batch::BatchRun run(host, variant);
+    if (run.SCHALTBERECHNEN({file, in.output}) != bx::batch::RunOutcome::finished)
+      return state.SkipWithError("the run did not finish");
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+void BM_GeodataRun_GaussKrueger(benchmark::State& state) { run_file(state, inputs().gk_file); }
+void BM_GeodataRun_Mixed(benchmark::State& state) { run_file(state, inputs().mixed_file); }
+
+void BM_BERECHNEN_SameInputs(benchmark::State& state) {
+  if (!bench::open_build_register()) return state.SkipWithError("the register did not open");
+  const Inputs& in = inputs();
+  for (auto _ : state) {
+    for (const auto& [r, h] : in.pairs) benchmark::DoNotOptimize(bx::core::BERECHNEN("GKRECHTS", r, h));
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+BENCHMARK(BM_BERECHNEN_SameInputs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GeodataRun_GaussKrueger)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BERECHNEN_SameInputs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GeodataRun_GaussKrueger)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GeodataRun_Mixed)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The forms of the two batch windows, DTADATEIPARAGEO_UI and DTADATEIPARAECK_UI: 392 x 213
+// dialog units with the value check boxes, the further outputs, the format choice, the two file
+// fields, the status text and five push buttons. Both forms are tables of controls built by one
+// form class; the form sets no control's state.
+
+#include <QRect>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/windows/form_builder.h"
+#include "library/windows/form_windows.h"
+
+namespace bx::batch {
+
+// The fonts of the batch forms: F1 "MS Sans Serif" 8 bold (check boxes, radio buttons, push
+// buttons, group boxes), F2 "MS Sans Serif" 10 bold (the file labels), F3 "Arial Black" 10 italic
+// (the status text); the file fields and the icon keep the dialog font.
+enum class BatchFont { F1, F2, F3, Dialog };
+
+struct BatchControl {
+  int id;
+  std::string_view name;
+  library::ControlKind kind;
+  std::string_view caption;      // UTF-8 here, CP1252 on the form
+  QRect dlu;
+  std::string_view description;  // status-bar text and tool tip, UTF-8 here
+  BatchFont font;
+  Qt::Alignment align = Qt::AlignLeft;
+};
+
+// The controls of the geodata form and of the corner form, in id order.
+const std::vector<BatchControl>& dtadateiparageo_controls();
+const std::vector<BatchControl>& dtadateiparaeck_controls();
+
+class BatchFormUI : public library::GDATAWINDOW {
+ public:
+  BatchFormUI(const std::vector<BatchControl>& table, QWidget* owner);
+
+  QWidget* control(std::string_view name) const { return controls_.by_name(name); }
+  template <class T>
+  T* get(std::string_view name) const {
+    return controls_.get<T>(name);
+  }
+  const library::FormControls& controls() const { return controls_; }
+
+ private:
+  library::FormControls controls_;
+};
+
+}  // namespace bx::batch
