@@ -60,30 +60,33 @@ double packed(double d) {
   return deg * 10000 + min * 100 + (m - min) * 60;
 }
 
+bool fill(Inputs& i) {
+  std::mt19937 random(20231);
+  std::uniform_real_distribution<double> lon(6.0, 15.0), lat(47.4, 54.9);
+  std::string gk, mixed;
+  const char* const other[] = {"5025", "l4316", "C5502", "CC5518", "Leipzig", "l_Leipzig", "c_Leipzig",
+                               "cc_Leipzig", "#Bonn", "#05315000", "073000.0 503000.0", "7,5 50,25",
+                               "32500000 5600000"};
+  for (int n = 0; n < kLines; ++n) {
+    double r = 0, h = 0;
+    bx::core::GEOTOGK(packed(lon(random)), packed(lat(random)), r, h);
+    i.pairs.emplace_back(bx::core::zahl_text(r, 7, 0), bx::core::zahl_text(h, 7, 0));
+    const std::string line = i.pairs.back().first + " " + i.pairs.back().second + "\r\n";
+    gk += line;
+    mixed += n % 14 == 0 ? line : std::string(other[n % 14 - 1]) + "\r\n";
+  }
+  i.gk_file = (i.folder.root / "gk.dat").string();
+  i.mixed_file = (i.folder.root / "gemischt.dat").string();
+  i.output = (i.folder.root / "ausgabe.bxa").string();
+  std::ofstream(i.gk_file, std::ios::binary) << gk;
+  std::ofstream(i.mixed_file, std::ios::binary) << mixed;
+  return true;
+}
+
 const Inputs& inputs() {
-  static const Inputs in = [] {
-    Inputs i;
-    std::mt19937 random(20231);
-    std::uniform_real_distribution<double> lon(6.0, 15.0), lat(47.4, 54.9);
-    std::string gk, mixed;
-    const char* const other[] = {"5025", "l4316", "C5502", "CC5518", "Leipzig", "l_Leipzig", "c_Leipzig",
-                                 "cc_Leipzig", "#Bonn", "#05315000", "073000.0 503000.0", "7,5 50,25",
-                                 "32500000 5600000"};
-    for (int n = 0; n < kLines; ++n) {
-      double r = 0, h = 0;
-      bx::core::GEOTOGK(packed(lon(random)), packed(lat(random)), r, h);
-      i.pairs.emplace_back(bx::core::zahl_text(r, 7, 0), bx::core::zahl_text(h, 7, 0));
-      const std::string line = i.pairs.back().first + " " + i.pairs.back().second + "\r\n";
-      gk += line;
-      mixed += n % 14 == 0 ? line : std::string(other[n % 14 - 1]) + "\r\n";
-    }
-    i.gk_file = (i.folder.root / "gk.dat").string();
-    i.mixed_file = (i.folder.root / "gemischt.dat").string();
-    i.output = (i.folder.root / "ausgabe.bxa").string();
-    std::ofstream(i.gk_file, std::ios::binary) << gk;
-    std::ofstream(i.mixed_file, std::ios::binary) << mixed;
-    return i;
-  }();
+  static Inputs in;
+  static const bool made = fill(in);
+  (void)made;
   return in;
 }
 

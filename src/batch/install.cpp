@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "batch/window/dtadateiparaeck.h"
 #include "batch/window/dtadateiparageo.h"
 #include "batch/window/shell_batch_host.h"
 #include "shell/main/winshell.h"
@@ -20,6 +21,7 @@ void install(shell::WINSHELL& shell) {
     shell.set_command(std::string(kind.opener), open);
   };
   opener(dateiparageo_kind(), [](BatchHost& h) -> shell::WorkingWindow* { return new DTADATEIPARAGEO(h); });
+  opener(dateiparaeck_kind(), [](BatchHost& h) -> shell::WorkingWindow* { return new DTADATEIPARAECK(h); });
 }
 
 }  // namespace bx::batch

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/run/corner_run.h"
 #include "batch/run/geodata_run.h"
 #include "core/lookup/lookups.h"
 #include "core/position/kartenparameter.h"
@@ -259,6 +260,60 @@ TEST_F(BatchRunTest, OneByteFileGivesTheHeaderOnly) {
   EXPECT_EQ(read(output()), "\"GKp (Bessel) R/H\"\r\n");
   EXPECT_EQ(host_.statuses.back(), "Berechnung beendet!");
   EXPECT_EQ(host_.opened.size(), 1u);
+}
+
+TEST_F(BatchRunTest, CornerRunInEachLayoutMatchesItsFixture) {
+  CornerOptions corner;
+  corner.wert.fill(true);
+  corner.weit.fill(true);
+  const std::string steuer = (test::fixtures_dir() / "batch" / "ecken.dat").string();
+  for (const auto& [format, fixture] : {std::pair{Format::columns, "ecken_spalten.bxa"},
+                                        std::pair{Format::rows, "ecken_zeilen.bxa"},
+                                        std::pair{Format::csv, "ecken_csv.bxa"}}) {
+    SCOPED_TRACE(fixture);
+    corner.format = format;
+    host_ = {};
+    CornerRun variant(corner);
+    BatchRun run(host_, variant);
+    ASSERT_EQ(run.SCHALTBERECHNEN({steuer, output()}), RunOutcome::finished);
+    const std::string got = read(output());
+    const std::string expected = read(test::fixtures_dir() / "batch" / fixture);
+    EXPECT_EQ(got, expected);
+    if (got != expected) platform::write_file_atomically(fs::path(BLATTIX_BINARY_DIR) / fixture, got);
+  }
+}
+
+TEST_F(BatchRunTest, CornerRunHeadAndLineLengthHint) {
+  CornerOptions corner;
+  corner.wert.at(2) = true;
+  corner.weit.at(1) = true;
+  const std::string steuer = control("*\r\n*\r\n5025\r\n" + std::string(151, 'a') + "\r\n");
+  const std::string head = "Blattecken: links unten / rechts unten / rechts oben / links oben\r\n"
+                           "Koordinatenpaare: Ostwert / Nordwert\r\n";
+  const std::pair<Format, std::string> cases[] = {
+      {Format::columns, head + "\r\nZeile  Bl.-Nr.\r\n-------------\r\n00003  5025  \r\n"},
+      {Format::csv, head + "\"Zeile\";\"Blattnummer\"\r\n\"3\";\"5025\"\r\n"},
+      {Format::rows, head + "Zeilennummer:                3\r\nBlattnummer:                 5025\r\n\r\n"},
+  };
+  for (const auto& [format, expected] : cases) {
+    corner.format = format;
+    host_ = {};
+    CornerRun variant(corner);
+    BatchRun run(host_, variant);
+    EXPECT_EQ(run.SCHALTBERECHNEN({steuer, output()}), RunOutcome::cancelled);
+    EXPECT_EQ(read(output()), expected);
+    EXPECT_EQ(host_.hints, std::vector<std::string>{utf8_to_cp1252("Die maximale Zeilenlänge in der Steuerdatei geträgt 150 Zeichen!")});
+    EXPECT_TRUE(host_.errors.empty());
+    EXPECT_TRUE(host_.opened.empty());
+  }
+  // Only further outputs: the no-values hint, no file touched.
+  corner = {};
+  corner.weit.at(1) = corner.weit.at(5) = true;
+  host_ = {};
+  CornerRun variant(corner);
+  BatchRun run(host_, variant);
+  EXPECT_EQ(run.SCHALTBERECHNEN({steuer, (dir_.path() / "neu.bxa").string()}), RunOutcome::not_started);
+  EXPECT_FALSE(fs::exists(dir_.path() / "neu.bxa"));
 }
 
 }  // namespace

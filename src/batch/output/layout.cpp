@@ -30,7 +30,7 @@ void write_header(OutputFile& out, Format format, const std::vector<const Column
     case Format::csv:
       for (const Column* c : columns) {
         line += '"';
-        line += c->title;
+        line += c->csv_title.empty() ? c->title : c->csv_title;
         line += "\";";
       }
       if (!line.empty()) line.pop_back();

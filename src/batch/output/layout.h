@@ -17,9 +17,10 @@ enum class Format { columns = 1, rows = 2, csv = 3 };
 
 // One value group of an output record.
 struct Column {
-  std::string_view title;  // title of the columns and CSV header
-  std::size_t width;       // column width, the two separating blanks included
-  std::string_view label;  // label of the rows layout, padded to kLabelWidth
+  std::string_view title;      // title of the columns header (and of the CSV header)
+  std::size_t width;           // column width, the two separating blanks included
+  std::string_view label;      // label of the rows layout, padded to kLabelWidth
+  std::string_view csv_title;  // title of the CSV header where it differs, else empty
 };
 
 inline constexpr std::size_t kLabelWidth = 29;
