@@ -8,9 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <utility>
@@ -98,7 +101,7 @@ bx::batch::GeoOptions every_value() {
   return o;
 }
 
-void run_file(benchmark::State& state, const std::string& file) {
+void run_file(benchmark::State& state, std::string Inputs::*file) {
   if (!bench::open_build_register()) return state.SkipWithError("the register did not open");
   const Inputs& in = inputs();
   const bx::batch::GeoOptions options = every_value();
@@ -106,14 +109,23 @@ void run_file(benchmark::State& state, const std::string& file) {
   for (auto _ : state) {
     bx::batch::GeoRun variant(options);
     bx::batch::BatchRun run(host, variant);
-    if (run.SCHALTBERECHNEN({file, in.output}) != bx::batch::RunOutcome::finished)
+    if (run.SCHALTBERECHNEN({in.*file, in.output}) != bx::batch::RunOutcome::finished)
       return state.SkipWithError("the run did not finish");
   }
   state.SetItemsProcessed(state.iterations() * kLines);
+  // The records written, so that a run that refuses its lines cannot pass for a fast one.
+  std::ifstream written(in.output, std::ios::binary);
+  if (std::getenv("BATCH_BENCH_SHOW")) {
+    std::ifstream again(in.output, std::ios::binary);
+    std::string line;
+    for (int n = 0; n < 3 && std::getline(again, line); ++n) std::fprintf(stderr, "%s\n", line.c_str());
+  }
+  state.counters["output_lines"] = static_cast<double>(
+      std::count(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>(), '\n'));
 }
 
-void BM_GeodataRun_GaussKrueger(benchmark::State& state) { run_file(state, inputs().gk_file); }
-void BM_GeodataRun_Mixed(benchmark::State& state) { run_file(state, inputs().mixed_file); }
+void BM_GeodataRun_GaussKrueger(benchmark::State& state) { run_file(state, &Inputs::gk_file); }
+void BM_GeodataRun_Mixed(benchmark::State& state) { run_file(state, &Inputs::mixed_file); }
 
 void BM_BERECHNEN_SameInputs(benchmark::State& state) {
   if (!bench::open_build_register()) return state.SkipWithError("the register did not open");

@@ -166,5 +166,35 @@ TEST_F(LineReader, FilesThatCannotBeOpenedAreNamed) {
   EXPECT_EQ(reader.next().status, ReadStatus::failed);
 }
 
+TEST_F(LineReader, LongFilesReadEveryLineAcrossTheReadAhead) {
+  // Lines of every length up to 150, CR LF and LF mixed, far beyond one read-ahead block; once in
+  // Windows-1252 and once in UTF-8 with two-byte characters cut anywhere by the block edges.
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8);
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3000; ++i) {
+      const std::size_t length = 1 + static_cast<std::size_t>(i * 37) % 150;
+      std::string line(length, static_cast<char>('a' + i % 26));
+      std::string written = line;
+      if (utf8 && i % 3 == 0) {
+        line.back() = '\xFC';
+        written.back() = '\xC3';
+        written += '\xBC';  // "ü"
+      }
+      expected.push_back(line);
+      bytes += written + (i % 2 ? "\n" : "\r\n");
+    }
+    ControlFileReader reader = open(bytes);
+    EXPECT_EQ(reader.utf8(), utf8);
+    ReadStatus last = ReadStatus::line;
+    const std::vector<std::string> lines = read_all(reader, last);
+    EXPECT_EQ(last, ReadStatus::end);
+    ASSERT_EQ(lines.size(), expected.size());
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(reader.offset(), bytes.size());
+  }
+}
+
 }  // namespace
 }  // namespace bx::batch

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -23,6 +24,8 @@ namespace {
 // takes up to four bytes.
 constexpr std::size_t kCp1252Block = kMaxLineLength + 2;
 constexpr std::size_t kUtf8Block = kMaxLineLength * 4 + 2;
+// The bytes read from the file at once; the blocks of the following lines are taken from them.
+constexpr std::size_t kReadAhead = 64 * 1024;
 
 // Reads up to size bytes at offset; the number read, or -1 on an error.
 ssize_t read_at(int fd, char* buffer, std::size_t size, std::uint64_t offset) {
@@ -55,7 +58,10 @@ ControlFileReader::ControlFileReader(ControlFileReader&& other) noexcept
       utf8_(other.utf8_),
       size_(other.size_),
       offset_(other.offset_),
-      line_number_(other.line_number_) {}
+      line_number_(other.line_number_),
+      block_(std::move(other.block_)),
+      cache_offset_(other.cache_offset_),
+      cache_at_end_(other.cache_at_end_) {}
 
 ControlFileReader& ControlFileReader::operator=(ControlFileReader&& other) noexcept {
   if (this != &other) {
@@ -66,6 +72,9 @@ ControlFileReader& ControlFileReader::operator=(ControlFileReader&& other) noexc
     size_ = other.size_;
     offset_ = other.offset_;
     line_number_ = other.line_number_;
+    block_ = std::move(other.block_);
+    cache_offset_ = other.cache_offset_;
+    cache_at_end_ = other.cache_at_end_;
   }
   return *this;
 }
@@ -82,6 +91,9 @@ bool ControlFileReader::open(const std::filesystem::path& file, std::string& err
   size_ = 0;
   offset_ = 0;
   line_number_ = 0;
+  block_.clear();
+  cache_offset_ = 0;
+  cache_at_end_ = false;
   const auto fail = [&](const char* why) {
     error = shown_ + ": " + why;
     close();
@@ -113,14 +125,27 @@ LineRead ControlFileReader::next() {
   ++line_number_;
   if (fd_ < 0) return {ReadStatus::failed, shown_ + ": not open"};
   const std::size_t size = utf8_ ? kUtf8Block : kCp1252Block;
-  block_.resize(size);
-  const ssize_t got = read_at(fd_, block_.data(), size, offset_);
-  if (got < 0) return {ReadStatus::failed, shown_ + ": " + std::strerror(errno)};
-  const auto n = static_cast<std::size_t>(got);
+  // The block of this line starts at the recorded offset. It comes from the read-ahead when that
+  // holds the whole block (or reaches the file's end), else the file is read again from there.
+  const std::uint64_t cache_end = cache_offset_ + block_.size();
+  const bool cached = offset_ >= cache_offset_ && (offset_ + size <= cache_end || (cache_at_end_ && offset_ <= cache_end));
+  if (!cached) {
+    block_.resize(kReadAhead);
+    const ssize_t got = read_at(fd_, block_.data(), kReadAhead, offset_);
+    if (got < 0) {
+      block_.clear();
+      return {ReadStatus::failed, shown_ + ": " + std::strerror(errno)};
+    }
+    block_.resize(static_cast<std::size_t>(got));
+    cache_offset_ = offset_;
+    cache_at_end_ = block_.size() < kReadAhead;
+  }
+  const std::size_t start = static_cast<std::size_t>(offset_ - cache_offset_);
+  const std::size_t n = std::min(size, block_.size() - start);
   // Fewer than two bytes left count as the end of the file.
   if (n < 2) return {ReadStatus::end, {}};
 
-  const std::string_view block(block_.data(), n);
+  const std::string_view block(block_.data() + start, n);
   std::string_view raw;
   std::size_t advance = 0;
   if (const auto lf = block.find('\n'); lf != std::string_view::npos) {

@@ -1,6 +1,7 @@
 #pragma once
-// Reads a control file line by line. Each read positions the file at the offset of the next line
-// and takes one block, so the reader depends on no file position between reads.
+// Reads a control file line by line. Each line is taken from the block that starts at its recorded
+// byte offset (served from a read-ahead of the following bytes), so the reader depends on no file
+// position between reads.
 //
 // A line ends at CR LF or at LF alone (a lone CR belongs to the line) and may hold at most 150
 // characters without its line end; the last line may lack its line end. A file that is
@@ -67,7 +68,9 @@ class ControlFileReader {
   std::uint64_t size_ = 0;
   std::uint64_t offset_ = 0;
   int line_number_ = 0;
-  std::string block_;
+  std::string block_;              // read-ahead: the file's bytes from cache_offset_ on
+  std::uint64_t cache_offset_ = 0;
+  bool cache_at_end_ = false;      // block_ reaches the end of the file
 };
 
 }  // namespace bx::batch

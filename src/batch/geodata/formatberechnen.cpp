@@ -399,14 +399,14 @@ void GeoComputation::Branch::point_look_ups() {
 }
 
 // The reference place of sheet 1 and its administration. A point on no sheet keeps them empty
-// (a search with an empty number would find the register's first sheet).
+// (a search with an empty number would find the register's first sheet). The supply source is
+// not looked up: no value of the geodata output shows it.
 void GeoComputation::Branch::place_group_of_sheet() {
   auto& k = KARTENPARAMETER;
   if (k.cBlattNummer1.empty()) return;
   k.cOrtsId = core::IDAUSNUMMER(k.cBlattNummer1);
   k.cOrtsName = k.cOrtsId.empty() ? std::string() : core::ORTAUSID(k.cOrtsId);
   administration();
-  k.cBezugsquelle = core::BEZUGAUSNUMMER(k.cBlattNummer1);
 }
 
 void GeoComputation::Branch::administration() {

@@ -19,37 +19,34 @@ struct Choice {
   int number;
 };
 
-std::string joined(std::initializer_list<std::string_view> parts) {
-  std::string s;
+// Texts joined by single blanks, appended to out.
+void join(std::string& out, std::initializer_list<std::string_view> parts) {
   bool first = true;
   for (const std::string_view p : parts) {
-    if (!first) s += ' ';
+    if (!first) out += ' ';
     first = false;
-    s += p;
+    out += p;
   }
-  return s;
 }
 
 // Every pair of blanks becomes one blank, scanning from the left without rescanning.
-std::string single_blanks(std::string_view text) {
-  std::string s;
-  s.reserve(text.size());
+void single_blanks(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    s += text[i];
+    out += text[i];
     if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ') ++i;
   }
-  return s;
 }
 
-// A cell whose three forms are the same text; trimmed in CSV when asked.
-void same(Cell& cell, std::string text, bool trim_csv) {
-  cell.csv = trim_csv ? platform::all_trim(text) : text;
-  cell.rows = text;
-  cell.columns = std::move(text);
+// CSV shows the pair, sheet, TK, further-sheet and description values without surrounding blanks.
+void trim_in_csv(Cell& c, Format f) {
+  if (f != Format::csv) return;
+  const auto last = c.text.find_last_not_of(' ');
+  c.text.erase(last == std::string::npos ? 0 : last + 1);
+  c.text.erase(0, c.text.find_first_not_of(' '));
 }
 
 using K = core::Kartenparameter;
-using Fill = void (*)(Cell&, const K&, const RecordLine&);
+using Fill = void (*)(Cell&, const K&, const RecordLine&, Format);
 
 struct Group {
   Choice choice;
@@ -59,50 +56,58 @@ struct Group {
 
 // A pair of texts joined by a blank, trimmed in CSV.
 template <std::string K::*A, std::string K::*B>
-void pair(Cell& c, const K& k, const RecordLine&) {
-  same(c, joined({k.*A, k.*B}), true);
+void pair(Cell& c, const K& k, const RecordLine&, Format f) {
+  join(c.text, {k.*A, k.*B});
+  trim_in_csv(c, f);
 }
 
 // A text as it is in every layout.
 template <std::string K::*A>
-void plain(Cell& c, const K& k, const RecordLine&) {
-  same(c, k.*A, false);
+void plain(Cell& c, const K& k, const RecordLine&, Format) {
+  c.text = k.*A;
 }
 
 // The line number: five digits in columns, without leading blanks elsewhere.
-void line_number(Cell& c, const K&, const RecordLine& line) {
+void line_number(Cell& c, const K&, const RecordLine& line, Format f) {
   char digits[16];
   const auto end = std::to_chars(digits, digits + sizeof digits, line.number).ptr;
-  c.rows.assign(digits, end);
-  c.csv = c.rows;
-  c.columns = c.rows.size() < 5 ? std::string(5 - c.rows.size(), '0') + c.rows : c.rows;
+  const auto length = static_cast<std::size_t>(end - digits);
+  if (f == Format::columns && length < 5) c.text.assign(5 - length, '0');
+  c.text.append(digits, length);
 }
 
-void description(Cell& c, const K&, const RecordLine& line) { same(c, std::string(line.description), true); }
+void description(Cell& c, const K&, const RecordLine& line, Format f) {
+  c.text = line.description;
+  trim_in_csv(c, f);
+}
 
 // The pair as read is shown for a Gauß-Krüger object only, a single blank for any other.
-void pair_as_read(Cell& c, const K& k, const RecordLine& line) {
-  same(c, line.gauss_krueger ? joined({k.cGkRechtsOrig, k.cGkHochOrig}) : std::string(" "), true);
+void pair_as_read(Cell& c, const K& k, const RecordLine& line, Format f) {
+  if (line.gauss_krueger) join(c.text, {k.cGkRechtsOrig, k.cGkHochOrig});
+  else c.text = " ";
+  trim_in_csv(c, f);
 }
 
 // The corner of sheet 1 in three systems; in CSV the first four values trimmed, then the UTM pair.
-void corner(Cell& c, const K& k, const RecordLine&) {
-  c.columns = joined({k.cEckGkRechts1, k.cEckGkHoch1, k.cEckGeoLangGr1, k.cEckGeoBreitGr1, k.cEckUtmOst1,
-                      k.cEckUtmNord1});
-  c.rows = c.columns;
-  c.csv = platform::all_trim(joined({k.cEckGkRechts1, k.cEckGkHoch1, k.cEckGeoLangGr1, k.cEckGeoBreitGr1})) + " " +
-          k.cEckUtmOst1 + " " + k.cEckUtmNord1;
+void corner(Cell& c, const K& k, const RecordLine&, Format f) {
+  join(c.text, {k.cEckGkRechts1, k.cEckGkHoch1, k.cEckGeoLangGr1, k.cEckGeoBreitGr1});
+  trim_in_csv(c, f);
+  join(c.text, {"", k.cEckUtmOst1, k.cEckUtmNord1});
 }
 
 // The smaller-scale sheets: single blanks in columns and CSV, as stored in rows.
-void smaller_sheets(Cell& c, const K& k, const RecordLine&) {
-  c.columns = single_blanks(k.cTkKlein);
-  c.csv = platform::all_trim(c.columns);
-  c.rows = k.cTkKlein;
+void smaller_sheets(Cell& c, const K& k, const RecordLine&, Format f) {
+  if (f == Format::rows) {
+    c.text = k.cTkKlein;
+    return;
+  }
+  single_blanks(c.text, k.cTkKlein);
+  trim_in_csv(c, f);
 }
 
-void further_sheets(Cell& c, const K& k, const RecordLine&) {
-  same(c, joined({k.cBlattNummer2, k.cBlattNummer3, k.cBlattNummer4}), true);
+void further_sheets(Cell& c, const K& k, const RecordLine&, Format f) {
+  join(c.text, {k.cBlattNummer2, k.cBlattNummer3, k.cBlattNummer4});
+  trim_in_csv(c, f);
 }
 
 // The nineteen groups in output order.
@@ -142,13 +147,16 @@ std::vector<const Column*> geodata_columns(const GeoOptions& options) {
 
 void geodata_cells(const GeoOptions& options, const core::Kartenparameter& k, const RecordLine& line,
                    std::vector<Cell>& cells) {
-  cells.clear();
+  std::size_t n = 0;
   for (const Group& g : kGroups) {
     if (!chosen(options, g.choice)) continue;
-    Cell& cell = cells.emplace_back();
+    if (n == cells.size()) cells.emplace_back();
+    Cell& cell = cells[n++];
     cell.column = &g.column;
-    g.fill(cell, k, line);
+    cell.text.clear();
+    g.fill(cell, k, line, options.format);
   }
+  cells.resize(n);
 }
 
 }  // namespace bx::batch

@@ -21,7 +21,8 @@ struct RecordLine {
   bool gauss_krueger = false;    // the object was a Gauß-Krüger pair (the pair as read is shown)
 };
 
-// The cells of the chosen groups for one computed line; cells is reused from line to line.
+// The cells of the chosen groups for one computed line, in the options' format; cells is reused
+// from line to line.
 void geodata_cells(const GeoOptions& options, const core::Kartenparameter& k, const RecordLine& line,
                    std::vector<Cell>& cells);
 

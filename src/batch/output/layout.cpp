@@ -45,7 +45,7 @@ void write_record(OutputFile& out, Format format, const std::vector<Cell>& cells
   std::string line;
   switch (format) {
     case Format::columns:
-      for (const Cell& c : cells) append_fitted(line, c.columns, c.column->width);
+      for (const Cell& c : cells) append_fitted(line, c.text, c.column->width);
       if (line.find_first_not_of(' ') == std::string::npos) return;
       line.resize(line.size() - 2);
       out.write_line(line);
@@ -53,7 +53,7 @@ void write_record(OutputFile& out, Format format, const std::vector<Cell>& cells
     case Format::csv:
       for (const Cell& c : cells) {
         line += '"';
-        line += c.csv;
+        line += c.text;
         line += "\";";
       }
       if (line.empty()) return;
@@ -65,7 +65,7 @@ void write_record(OutputFile& out, Format format, const std::vector<Cell>& cells
         line.clear();
         line += c.column->label;
         if (line.size() < kLabelWidth) line.append(kLabelWidth - line.size(), ' ');
-        line += c.rows;
+        line += c.text;
         out.write_line(line);
       }
       if (!cells.empty()) out.write_line({});

@@ -25,12 +25,11 @@ struct Column {
 
 inline constexpr std::size_t kLabelWidth = 29;
 
-// One value of a record in each layout's form.
+// One value of a record in the form of the record's layout: padded or cut to the column width
+// (columns), after the padded label (rows), between the quotes (CSV).
 struct Cell {
   const Column* column = nullptr;
-  std::string columns;  // padded or cut to the column width
-  std::string rows;     // after the padded label
-  std::string csv;      // between the quotes
+  std::string text;
 };
 
 // The header of the chosen columns: the title line and the dash line (columns), the line of

@@ -68,13 +68,12 @@ void CornerRun::object(const ClassifiedLine& line, int number, OutputFile& out) 
     if (i.weit && i.number == 1) {
       char digits[16];
       const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-      cell.rows.assign(digits, end);
-      cell.columns = cell.rows.size() < 5 ? std::string(5 - cell.rows.size(), '0') + cell.rows : cell.rows;
+      cell.text.assign(digits, end);
+      if (options_.format == Format::columns && cell.text.size() < 5) cell.text.insert(0, 5 - cell.text.size(), '0');
     } else {
-      cell.rows = i.weit ? line.description : values_.joined(static_cast<std::size_t>(i.number));
-      cell.columns = cell.rows;
+      cell.text = i.weit ? line.description : values_.joined(static_cast<std::size_t>(i.number));
     }
-    cell.csv = platform::all_trim(cell.rows);
+    if (options_.format == Format::csv) cell.text = platform::all_trim(cell.text);
   }
   write_record(out, options_.format, cells_);
 }
