@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "batch/window/dtadateiparaeck.h"
 #include "batch/window/dtadateiparageo.h"
 #include "core/position/kartenparameter.h"
 #include "core/register/globals.h"
@@ -59,7 +60,7 @@ class BatchWindowTest : public test::PositionRegister {
     for (std::size_t i = 0; i < 5; ++i) shell::PROFIL.aFarbPinsel[i] = QBrush(shell::PROFIL.aFarben[i]);
   }
 
-  static QAbstractButton* button(const DTADATEIPARAGEO& w, std::string_view name) {
+  static QAbstractButton* button(const BatchWindow& w, std::string_view name) {
     return w.get<QAbstractButton>(name);
   }
   static std::string field(const DTADATEIPARAGEO& w, std::string_view name) {
@@ -226,6 +227,59 @@ TEST_F(BatchWindowTest, ClosingDuringARunCancelsItThenCloses) {
     settle();
     EXPECT_TRUE(w.isNull());
   }
+}
+
+TEST_F(BatchWindowTest, CornerWindowRemembersSchalterAndPlacementAcrossARestart) {
+  std::string s(21, 'F');
+  s[0] = 'T';   // WERT1
+  s[12] = 'T';  // WERT13
+  s[19] = 'T';  // FORMAT2
+  library::WRITEINISTRING("DateiParaEck", "Schalter", s, host_.user_ini());
+  auto* w = new DTADATEIPARAECK(host_);
+  EXPECT_EQ(platform::from_qstring(w->windowTitle()),
+            utf8_to_cp1252("Parameterauswahl für die Auflistung von Eckkoordinaten"));
+  EXPECT_EQ(host_.children.calls, (std::vector<std::string>{"register DATEIPARAECK 1", "tick MENUE1_5_5"}));
+  EXPECT_TRUE(w->schalter("WERT1") && w->schalter("WERT13") && w->schalter("FORMAT2"));
+  EXPECT_TRUE(w->options().WERT(13));
+  EXPECT_EQ(w->options().format, Format::rows);
+  w->show();
+  w->move(40, 60);
+  w->resize(w->width() + 30, w->height() + 20);
+  settle();
+  const QRect placed = w->geometry();
+  button(*w, "WEIT2")->setChecked(true);
+  w->close();
+  settle();
+  s[14] = 'T';  // WEIT2
+  EXPECT_EQ(library::GETINISTRING("DateiParaEck", "Schalter", host_.user_ini()), s);
+  EXPECT_FALSE(library::GETINISTRING("DateiParaEck", "Ansicht", host_.user_ini()).empty());
+
+  auto* again = new DTADATEIPARAECK(host_);
+  again->show();
+  settle();
+  EXPECT_EQ(again->size(), placed.size());
+  EXPECT_TRUE(again->schalter("WEIT2"));
+  again->SCHALTHILFE();
+  EXPECT_EQ(host_.help.back(), "a_box");
+  delete again;
+}
+
+TEST_F(BatchWindowTest, CornerRunThroughTheWindow) {
+  auto* w = new DTADATEIPARAECK(host_);
+  button(*w, "WERT4")->setChecked(true);
+  button(*w, "FORMAT3")->setChecked(true);
+  w->UPDATESTEUER(control_file(1));
+  w->SCHALTBERECHNEN();
+  EXPECT_EQ(w->status_text(), "Berechnung beendet!");
+  std::string bytes;
+  ASSERT_TRUE(platform::read_file(host_.dir.folder() + "steuer.bxa", bytes));
+  EXPECT_EQ(bytes,
+            "Blattecken: links unten / rechts unten / rechts oben / links oben\r\n"
+            "Koordinatenpaare: Ostwert / Nordwert\r\n"
+            "\"Geographische Eckkoordinaten (Bessel) graduell\"\r\n"
+            "\"095000.0 505400.0 100000.0 505400.0 100000.0 510000.0 095000.0 510000.0\"\r\n");
+  EXPECT_EQ(host_.output_editor.size(), 1u);
+  delete w;
 }
 
 }  // namespace

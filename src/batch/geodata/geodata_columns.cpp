@@ -84,7 +84,7 @@ void description(Cell& c, const K&, const RecordLine& line, Format f) {
 // The pair as read is shown for a Gauß-Krüger object only, a single blank for any other.
 void pair_as_read(Cell& c, const K& k, const RecordLine& line, Format f) {
   if (line.gauss_krueger) join(c.text, {k.cGkRechtsOrig, k.cGkHochOrig});
-  else c.text = " ";
+  else c.text.push_back(' ');
   trim_in_csv(c, f);
 }
 
