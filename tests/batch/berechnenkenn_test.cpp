@@ -163,6 +163,20 @@ TEST(CornerColumns, AllFifteenItemsMake770Characters) {
   for (const Column* c : corner_columns(o)) width += c->width;
   EXPECT_EQ(width, 770u);
   EXPECT_EQ(corner_columns(o).back()->title, "UTMref-Eckkoordinaten (ETRS89) [NATO-Notation}");
+  // The head in columns: the fixed lines, an empty line, the titles ending at 751, 768 dashes.
+  test::TempDir dir;
+  OutputFile out;
+  ASSERT_TRUE(out.create(dir.path() / "kopf.bxa"));
+  CornerRun(o).begin(out);
+  ASSERT_TRUE(out.commit());
+  std::string bytes;
+  ASSERT_TRUE(platform::read_file(dir.path() / "kopf.bxa", bytes));
+  const std::string fixed = "Blattecken: links unten / rechts unten / rechts oben / links oben\r\n"
+                            "Koordinatenpaare: Ostwert / Nordwert\r\n\r\n";
+  ASSERT_EQ(bytes.substr(0, fixed.size()), fixed);
+  const std::string titles = bytes.substr(fixed.size(), bytes.find("\r\n", fixed.size()) - fixed.size());
+  EXPECT_EQ(titles.size(), 751u);
+  EXPECT_EQ(bytes.substr(fixed.size() + titles.size() + 2), std::string(768, '-') + "\r\n");
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ bool OutputFile::flush() {
 
 bool OutputFile::commit() {
   if (fd_ < 0) return false;
-  bool ok = !failed_ && flush();
+  bool ok = !failed_ && flush() && ::fsync(fd_) == 0;
   ok = ::close(fd_) == 0 && ok;
   fd_ = -1;
   ok = ok && ::rename(temp_.c_str(), target_.c_str()) == 0;

@@ -117,8 +117,9 @@ void BatchWindow::PROFILLADEN() {
   WorkingWindow::PROFILLADEN();
 }
 
+// The placement is kept only while the window is not minimised; the options always.
 void BatchWindow::PROFILSICHERN() {
-  if (!isMinimized()) WorkingWindow::PROFILSICHERN();
+  WorkingWindow::PROFILSICHERN();
   std::string s;
   for (const std::string_view name : kind_.schalter) s += schalter(name) ? 'T' : 'F';
   library::WRITEINISTRING(kind_.frame.section, "Schalter", s, host_.user_ini());
