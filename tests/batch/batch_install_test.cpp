@@ -1,0 +1,94 @@
+// The batch windows in the main window: opened once each through their commands, and a run that
+// the main window's close interrupts.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <filesystem>
+
+#include "batch/install.h"
+#include "batch/window/dtadateiparaeck.h"
+#include "batch/window/dtadateiparageo.h"
+#include "core/position/kartenparameter.h"
+#include "platform/sys/atomic_file.h"
+#include "shell/busy_flag.h"
+#include "shell/globals.h"
+#include "shell/main/winshell.h"
+#include "support/fake_clock.h"
+#include "support/fake_sound.h"
+#include "support/fake_ui.h"
+#include "support/position_register.h"
+#include "support/qt_app.h"
+
+namespace bx::batch {
+namespace {
+
+class BatchInShell : public test::PositionRegister {
+ protected:
+  BatchInShell() {
+    shell::reset_shell_globals();
+    shell::PFADE.cBenutzer = shell::PFADE.cIndex = home_.folder();
+    std::filesystem::create_directories(home_.path() / "UserData");
+    shell_ = std::make_unique<shell::WINSHELL>();
+    shell::PROFIL.lEndeNachfrage = false;
+    install(*shell_);
+  }
+  ~BatchInShell() override {
+    shell_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shell::reset_shell_globals();
+  }
+  static void settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  QApplication& app_ = test::qt_app();
+  test::TempDir home_;
+  test::FakeClock clock_;
+  test::FakeSound sound_;
+  test::FakeModalDialogs dialogs_;
+  std::unique_ptr<shell::WINSHELL> shell_;
+};
+
+TEST_F(BatchInShell, EachWindowOpensOnce) {
+  ASSERT_TRUE(shell_->run_command("OEFFORMAT"));
+  auto* geo = dynamic_cast<DTADATEIPARAGEO*>(shell_->WINGET("DATEIPARAGEO"));
+  ASSERT_NE(geo, nullptr);
+  ASSERT_TRUE(shell_->run_command("OEFFORMAT"));
+  EXPECT_EQ(shell_->WINGET("DATEIPARAGEO"), geo);
+  ASSERT_TRUE(shell_->run_command("OEFBOX"));
+  EXPECT_NE(dynamic_cast<DTADATEIPARAECK*>(shell_->WINGET("DATEIPARAECK")), nullptr);
+  EXPECT_EQ(shell_->registry().open_kinds(), "DATEIPARAGEO DATEIPARAECK");
+}
+
+TEST_F(BatchInShell, ClosingTheMainWindowDuringARunCancelsIt) {
+  ASSERT_TRUE(shell_->run_command("OEFFORMAT"));
+  QPointer<DTADATEIPARAGEO> geo = dynamic_cast<DTADATEIPARAGEO*>(shell_->WINGET("DATEIPARAGEO"));
+  ASSERT_FALSE(geo.isNull());
+  geo->get<QAbstractButton>("WERT5")->setChecked(true);
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes += "5025\r\n";
+  const std::string steuer = home_.folder() + "UserData/steuer.dat";
+  ASSERT_TRUE(platform::write_file_atomically(steuer, bytes));
+  geo->UPDATESTEUER(steuer);
+  core::KARTENPARAMETER.cBlattNummer1 = "4711";
+
+  bool main_closed = true;
+  QTimer::singleShot(0, shell_.get(), [&] { main_closed = shell_->close(); });
+  geo->SCHALTBERECHNEN();
+  EXPECT_FALSE(main_closed);  // the close-all stopped at the running window
+  ASSERT_FALSE(geo.isNull());
+  EXPECT_EQ(geo->status_text(), "Berechnung abgebrochen!");
+  EXPECT_EQ(core::KARTENPARAMETER.cBlattNummer1, "4711");
+  EXPECT_FALSE(shell::lBerechnungAktiv);
+  settle();
+  EXPECT_TRUE(geo.isNull());  // the batch window closed once its run was over
+  EXPECT_EQ(shell_->WINGET("DATEIPARAGEO"), nullptr);
+}
+
+}  // namespace
+}  // namespace bx::batch
