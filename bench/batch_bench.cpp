@@ -7,10 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +21,7 @@
 #include "batch/run/event_pump.h"
 #include "batch/run/geodata_run.h"
 #include "build_register.h"
+#include "qt_benchmark_main.h"
 #include "core/geodesy/conversions.h"
 #include "core/position/berechnen.h"
 #include "core/position/number_text.h"
@@ -115,11 +114,6 @@ void run_file(benchmark::State& state, std::string Inputs::*file) {
   state.SetItemsProcessed(state.iterations() * kLines);
   // The records written, so that a run that refuses its lines cannot pass for a fast one.
   std::ifstream written(in.output, std::ios::binary);
-  if (std::getenv("BATCH_BENCH_SHOW")) {
-    std::ifstream again(in.output, std::ios::binary);
-    std::string line;
-    for (int n = 0; n < 3 && std::getline(again, line); ++n) std::fprintf(stderr, "%s\n", line.c_str());
-  }
   state.counters["output_lines"] = static_cast<double>(
       std::count(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>(), '\n'));
 }
@@ -144,10 +138,4 @@ BENCHMARK(BM_GeodataRun_Mixed)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BLATTIX_QT_BENCHMARK_MAIN()
