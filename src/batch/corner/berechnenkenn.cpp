@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "batch/output/layout.h"
+#include "batch/run/object_checks.h"
 #include "core/geodesy/conversions.h"
 #include "core/geodesy/notation.h"
 #include "core/geodesy/strips.h"
@@ -34,11 +34,6 @@ std::string plain(double v, std::size_t width) {
   std::string s = std::to_string(static_cast<long long>(r));
   if (s.size() > width) s.assign(width, '*');
   return s;
-}
-
-// Minutes (characters 3, 4) or seconds (5, 6) of a packed text "ggmmss.z" above 59.
-bool above_59(const std::string& text) {
-  return text.size() >= 6 && (text_value(text.substr(2, 2)) > 59 || text_value(text.substr(4, 2)) > 59);
 }
 
 // The map series and the size of their sheets in packed degrees.
@@ -81,16 +76,13 @@ class CornerComputation::Branch {
 
  private:
   void refuse(std::string_view message) {
-    if (c_.options_.WEIT(4)) write_error(c_.out_, c_.options_.format, message);
+    write_refusal(c_.out_, c_.options_, message);
     ok_ = false;
   }
   bool in_range(const std::string& text, double& value, double low, double high, std::string_view message) {
-    value = text_value(text);
-    if (is_blank(text) || value < low || value > high) {
-      refuse(message);
-      return false;
-    }
-    return true;
+    if (value_in_range(text, value, low, high)) return true;
+    refuse(message);
+    return false;
   }
 
   void gauss_krueger_pair();
@@ -133,7 +125,7 @@ bool CornerComputation::Branch::run(std::string_view t) {
   const auto& k = KARTENPARAMETER;
   for (const std::string* text : {&k.cGeoLangGr, &k.cGeoBreitGr}) {
     if (!text->empty() && (text->front() == '-' || text->front() == '*')) {
-      refuse("Die Koordinaten sind zu klein, zu groß oder ungültig!"_cp);
+      refuse(meldung::kKoordinaten);
       return false;
     }
   }
@@ -148,20 +140,20 @@ void CornerComputation::Branch::gauss_krueger_pair() {
   k.cGkRechts = wert1_;
   k.cGkHoch = wert2_;
   double r = 0, h = 0;
-  if (!in_range(k.cGkRechts, r, 50000, 9500000, "Der Gauß-Krüger-Rechtswert ist zu klein, zu groß oder ungültig!"_cp))
+  if (!in_range(k.cGkRechts, r, 50000, 9500000, meldung::kGkRechtswert))
     return;
-  if (!in_range(k.cGkHoch, h, 0, 9800000, "Der Gauß-Krüger-Hochwert ist zu klein, zu groß oder ungültig!"_cp))
+  if (!in_range(k.cGkHoch, h, 0, 9800000, meldung::kGkHochwert))
     return;
   double rk = 0, hk = 0, unused = 0;
   if (!core::GKNACHBARMERIKORDATEI(r, h, rk, hk, unused, unused, unused, unused, false))
-    return refuse("Die Gauß-Krüger-Koordinaten sind ungültig!"_cp);
+    return refuse(meldung::kGkUngueltig);
   k.fGkRechts = rk;
   k.cGkRechts = zahl_text(rk, 7, 0);
   k.fGkHoch = hk;
   k.cGkHoch = zahl_text(hk, 7, 0);
   double lon = 0, lat = 0;
   core::GKTOGEO(rk, hk, lon, lat);
-  if (lon < 0 || lat < 0) return refuse("Die Gauß-Krüger-Koordinaten sind ungültig!"_cp);
+  if (lon < 0 || lat < 0) return refuse(meldung::kGkUngueltig);
   point(lon, lat, true);
 }
 
@@ -170,17 +162,17 @@ void CornerComputation::Branch::packed_pair() {
   k.cGeoLangGr = wert1_;
   k.cGeoBreitGr = wert2_;
   double x = 0, y = 0;
-  if (!in_range(k.cGeoLangGr, x, 0, 280000, "Die Geographische Länge ist zu klein, zu groß oder ungültig! [ggmmss.z]"_cp))
+  if (!in_range(k.cGeoLangGr, x, 0, 280000, meldung::kLaengeGrad))
     return;
   k.fGeoLangGr = core::GRADROUND(x);
   k.cGeoLangGr = grad(k.fGeoLangGr);
   const std::string_view sixty = "Die graduelle Notation erlaubt nur 60 Minuten bzw. 60 Sekunden! [ggmmss.z]";
-  if (above_59(k.cGeoLangGr)) return refuse(sixty);
-  if (!in_range(k.cGeoBreitGr, y, 0, 890000, "Die Geographische Breite ist zu klein, zu groß oder ungültig! [ggmmss.z]"_cp))
+  if (minutes_or_seconds_above_59(k.cGeoLangGr)) return refuse(sixty);
+  if (!in_range(k.cGeoBreitGr, y, 0, 890000, meldung::kBreiteGrad))
     return;
   k.fGeoBreitGr = core::GRADROUND(y);
   k.cGeoBreitGr = grad(k.fGeoBreitGr);
-  if (above_59(k.cGeoBreitGr)) return refuse(sixty);
+  if (minutes_or_seconds_above_59(k.cGeoBreitGr)) return refuse(sixty);
   core::VIERKARTEN(false);
 }
 
@@ -189,11 +181,11 @@ void CornerComputation::Branch::decimal_pair() {
   k.cGeoLangDez = wert1_;
   k.cGeoBreitDez = wert2_;
   double x = 0, y = 0;
-  if (!in_range(k.cGeoLangDez, x, 0, 28, "die Geographische Länge ist zu klein, zu groß oder ungültig! [gg.zhtzhm]"_cp))
+  if (!in_range(k.cGeoLangDez, x, 0, 28, meldung::kLaengeDez))
     return;
   k.fGeoLangDez = x;
   k.cGeoLangDez = zahl_text(x, 9, 6);
-  if (!in_range(k.cGeoBreitDez, y, 0, 89, "Die Geographische Breite ist zu klein, zu groß oder ungültig! [gg.zhtzhm]"_cp))
+  if (!in_range(k.cGeoBreitDez, y, 0, 89, meldung::kBreiteDez))
     return;
   k.fGeoBreitDez = y;
   k.cGeoBreitDez = zahl_text(y, 9, 6);
@@ -209,14 +201,14 @@ void CornerComputation::Branch::utm_pair() {
   k.cUtmOst = wert1_;
   k.cUtmNord = wert2_;
   double e = 0, n = 0;
-  if (!in_range(k.cUtmOst, e, 31200000, 35500000, "Der UTM-Ostwert ist zu klein, zu groß oder ungültig!"_cp)) return;
+  if (!in_range(k.cUtmOst, e, 31200000, 35500000, meldung::kUtmOst)) return;
   k.fUtmOst = e;
   k.cUtmOst = zahl_text(e, 8, 0);
-  if (!in_range(k.cUtmNord, n, 600, 9800000, "Der UTM-Nordwert ist zu klein, zu groß oder ungültig!"_cp)) return;
+  if (!in_range(k.cUtmNord, n, 600, 9800000, meldung::kUtmNord)) return;
   k.fUtmNord = n;
   k.cUtmNord = zahl_text(n, 7, 0);
   double lon = 0, lat = 0;
-  if (core::UTMTOGEO(e, n, lon, lat) != 0) return refuse("Die UTM-Koordinaten sind ungültig!"_cp);
+  if (core::UTMTOGEO(e, n, lon, lat) != 0) return refuse(meldung::kUtmUngueltig);
   point(lon, lat, true);
 }
 
@@ -224,18 +216,18 @@ void CornerComputation::Branch::tk25_number() {
   auto& k = KARTENPARAMETER;
   k.cBlattNummer1 = platform::all_trim(wert1_);
   if (k.cBlattNummer1.size() < 4)
-    return refuse("Die Blattnummer muß 4-stellig mit optionaler römischer Ziffer eingegeben werden!"_cp);
+    return refuse(meldung::kTk25Stellen);
   k.nBlattNummer1 = static_cast<std::int32_t>(text_value(k.cBlattNummer1));
   k.cBlattName1 = core::NAMEAUSNUMMER(k.cBlattNummer1);
-  if (k.cBlattName1.empty()) return refuse("Die Blattnummer der TK25 ist ungültig!"_cp);
+  if (k.cBlattName1.empty()) return refuse(meldung::kTk25Ungueltig);
   sheet_from(k.cBlattNummer1);
 }
 
 void CornerComputation::Branch::smaller_number(std::string_view typ) {
   auto& k = KARTENPARAMETER;
   const std::string whole = platform::cp1252_upper(platform::all_trim(wert1_));
-  if (whole.size() < 4) return refuse("Die Blattnummer muß mit L / C / CC und 4 Ziffern eingegeben werden!"_cp);
-  if (core::TKKLEINNAME(whole).empty()) return refuse("Die Blattnummer L / C / CC ist ungültig!"_cp);
+  if (whole.size() < 4) return refuse(meldung::kKleinStellen);
+  if (core::TKKLEINNAME(whole).empty()) return refuse(meldung::kKleinUngueltig);
   series_ = &series_of(typ);
   k.cBlattNummer1 = whole.substr(whole.size() - 4);
   k.nBlattNummer1 = static_cast<std::int32_t>(text_value(k.cBlattNummer1));
@@ -246,7 +238,7 @@ void CornerComputation::Branch::tk25_name() {
   auto& k = KARTENPARAMETER;
   k.cBlattName1 = platform::all_trim(wert1_);
   const std::string nummer = k.cBlattName1.empty() ? std::string() : core::NUMMERAUSNAME(k.cBlattName1);
-  if (nummer.empty()) return refuse("Zum Blattnamen ist keine Topographische Karte TK25 vorhanden!"_cp);
+  if (nummer.empty()) return refuse(meldung::kTk25Name);
   k.cBlattNummer1 = nummer;
   k.nBlattNummer1 = static_cast<std::int32_t>(text_value(nummer));
   sheet_from(nummer);
@@ -260,7 +252,7 @@ void CornerComputation::Branch::smaller_name(std::string_view typ) {
   const std::string name = p == std::string::npos ? std::string() : text.substr(p + 1);
   const std::string nummer = is_blank(name) ? std::string() : core::TKKLEINNUMMER(name, text.substr(0, p));
   if (nummer.empty())
-    return refuse("Zum Blattnamen ist keine Topographische Karte TK50 / 100 / 200 vorhanden!"_cp);
+    return refuse(meldung::kKleinName);
   series_ = &series_of(typ);
   k.cBlattNummer1 = nummer.size() > 4 ? nummer.substr(nummer.size() - 4) : nummer;
   k.nBlattNummer1 = static_cast<std::int32_t>(text_value(k.cBlattNummer1));
@@ -275,8 +267,8 @@ void CornerComputation::Branch::place(bool by_id) {
   double lon = 0, lat = 0;
   const std::string found = key.empty() ? std::string() : by_id ? core::GEOAUSID(key, lon, lat) : core::GEOAUSORT(key, lon, lat);
   if (found.empty())
-    return refuse(by_id ? "Zur Gemeinde-ID ist kein passender Eintrag gefunden worden!"
-                        : "Zum Ortsnamen ist kein passender Eintrag gefunden worden!");
+    return refuse(by_id ? meldung::kGemeindeId
+                        : meldung::kOrtsname);
   point(lon, lat, false);
 }
 

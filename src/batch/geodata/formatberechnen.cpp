@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "batch/output/layout.h"
+#include "batch/run/object_checks.h"
 #include "core/geodesy/conversions.h"
 #include "core/geodesy/notation.h"
 #include "core/geodesy/strips.h"
@@ -30,11 +30,6 @@ std::string z8(double v) { return zahl_text(v, 8, 0); }
 std::string grad(double v) { return zahl_text(v, 8, 1); }
 std::string dez(double v) { return zahl_text(v, 9, 6); }
 
-// Minutes (characters 3, 4) or seconds (5, 6) of a packed text "ggmmss.z" above 59.
-bool above_59(const std::string& text) {
-  return text.size() >= 6 && (text_value(text.substr(2, 2)) > 59 || text_value(text.substr(4, 2)) > 59);
-}
-
 }  // namespace
 
 // One call: the branch of the object's type with the shared steps; the first refusal ends it.
@@ -48,17 +43,14 @@ class GeoComputation::Branch {
  private:
   // The refusal: the message into the output file when WEIT4 is ticked, nothing else.
   void refuse(std::string_view message) {
-    if (o_.WEIT(4)) write_error(out_, o_.format, message);
+    write_refusal(out_, o_, message);
     ok_ = false;
   }
   // Reads a value and refuses an empty text or a value outside [low, high].
   bool in_range(const std::string& text, double& value, double low, double high, std::string_view message) {
-    value = text_value(text);
-    if (is_blank(text) || value < low || value > high) {
-      refuse(message);
-      return false;
-    }
-    return true;
+    if (value_in_range(text, value, low, high)) return true;
+    refuse(message);
+    return false;
   }
 
   void gauss_krueger_pair();
@@ -122,14 +114,14 @@ void GeoComputation::Branch::gauss_krueger_pair() {
   k.cGkRechts = wert1_;
   k.cGkHoch = wert2_;
   double r = 0, h = 0;
-  if (!in_range(k.cGkRechts, r, 50000, 9500000, "Der Gauß-Krüger-Rechtswert ist zu klein, zu groß oder ungültig!"_cp))
+  if (!in_range(k.cGkRechts, r, 50000, 9500000, meldung::kGkRechtswert))
     return;
-  if (!in_range(k.cGkHoch, h, 0, 9800000, "Der Gauß-Krüger-Hochwert ist zu klein, zu groß oder ungültig!"_cp))
+  if (!in_range(k.cGkHoch, h, 0, 9800000, meldung::kGkHochwert))
     return;
   double rk = 0, hk = 0;
   if (!core::GKNACHBARMERIKORDATEI(r, h, rk, hk, k.fWestGkRechts, k.fWestGkHoch, k.fOstGkRechts, k.fOstGkHoch,
                                    o_.strip_pair()))
-    return refuse("Die Gauß-Krüger-Koordinaten sind ungültig!"_cp);
+    return refuse(meldung::kGkUngueltig);
   k.fGkRechtsOrig = r;
   k.cGkRechtsOrig = z7(r);
   k.fGkHochOrig = h;
@@ -145,7 +137,7 @@ void GeoComputation::Branch::gauss_krueger_pair() {
     k.cOstGkHoch = z7(k.fOstGkHoch);
   }
   core::GKTOGEO(k.fGkRechts, k.fGkHoch, lon_, lat_);
-  if (lon_ < 0 || lat_ < 0) return refuse("Die Gauß-Krüger-Koordinaten sind ungültig!"_cp);
+  if (lon_ < 0 || lat_ < 0) return refuse(meldung::kGkUngueltig);
   k.fGeoLangGr = lon_;
   k.cGeoLangGr = grad(core::GRADROUND(lon_));
   k.fGeoBreitGr = lat_;
@@ -162,18 +154,18 @@ void GeoComputation::Branch::packed_pair() {
   k.cGeoBreitGr = wert2_;
   double x = 0, y = 0;
   if (!in_range(k.cGeoLangGr, x, 0, 280000,
-                "Die Geographische Länge ist zu klein, zu groß oder ungültig! [ggmmss.z]"_cp))
+                meldung::kLaengeGrad))
     return;
   k.fGeoLangGr = core::GRADROUND(x);
   k.cGeoLangGr = grad(k.fGeoLangGr);
   const std::string_view sixty = "Die gradielle Notation erlaubt nur 60 Minuten bzw. 60 Sekunden! [ggmmss.z]";
-  if (above_59(k.cGeoLangGr)) return refuse(sixty);
+  if (minutes_or_seconds_above_59(k.cGeoLangGr)) return refuse(sixty);
   if (!in_range(k.cGeoBreitGr, y, 0, 890000,
-                "Die Geographische Breite ist zu klein, zu groß oder ungültig! [ggmmss.z]"_cp))
+                meldung::kBreiteGrad))
     return;
   k.fGeoBreitGr = core::GRADROUND(y);
   k.cGeoBreitGr = grad(k.fGeoBreitGr);
-  if (above_59(k.cGeoBreitGr)) return refuse(sixty);
+  if (minutes_or_seconds_above_59(k.cGeoBreitGr)) return refuse(sixty);
   decimal_from_packed();
   gauss_krueger_from_geographic();
   strip_pair(k.fGkRechts, k.fGkHoch);
@@ -187,11 +179,11 @@ void GeoComputation::Branch::decimal_pair() {
   k.cGeoLangDez = wert1_;
   k.cGeoBreitDez = wert2_;
   double x = 0, y = 0;
-  if (!in_range(k.cGeoLangDez, x, 0, 28, "die Geographische Länge ist zu klein, zu groß oder ungültig! [gg.zhtzhm]"_cp))
+  if (!in_range(k.cGeoLangDez, x, 0, 28, meldung::kLaengeDez))
     return;
   k.fGeoLangDez = x;
   k.cGeoLangDez = dez(x);
-  if (!in_range(k.cGeoBreitDez, y, 0, 89, "Die Geographische Breite ist zu klein, zu groß oder ungültig! [gg.zhtzhm]"_cp))
+  if (!in_range(k.cGeoBreitDez, y, 0, 89, meldung::kBreiteDez))
     return;
   k.fGeoBreitDez = y;
   k.cGeoBreitDez = dez(y);
@@ -211,14 +203,14 @@ void GeoComputation::Branch::utm_pair() {
   k.cUtmOst = wert1_;
   k.cUtmNord = wert2_;
   double e = 0, n = 0;
-  if (!in_range(k.cUtmOst, e, 31200000, 35500000, "Der UTM-Ostwert ist zu klein, zu groß oder ungültig!"_cp)) return;
+  if (!in_range(k.cUtmOst, e, 31200000, 35500000, meldung::kUtmOst)) return;
   k.fUtmOst = e;
   k.cUtmOst = z8(e);
-  if (!in_range(k.cUtmNord, n, 600, 9800000, "Der UTM-Nordwert ist zu klein, zu groß oder ungültig!"_cp)) return;
+  if (!in_range(k.cUtmNord, n, 600, 9800000, meldung::kUtmNord)) return;
   k.fUtmNord = n;
   k.cUtmNord = z7(n);
   if (core::UTMTOGEO(k.fUtmOst, k.fUtmNord, lon_, lat_) != 0)
-    return refuse("Die UTM-Koordinaten sind ungültig!"_cp);
+    return refuse(meldung::kUtmUngueltig);
   k.fGeoLangGr = lon_;
   k.cGeoLangGr = grad(core::GRADROUND(lon_));
   k.fGeoBreitGr = lat_;
@@ -234,10 +226,10 @@ void GeoComputation::Branch::tk25_number() {
   auto& k = KARTENPARAMETER;
   k.cBlattNummer1 = platform::all_trim(wert1_);
   if (k.cBlattNummer1.size() < 4)
-    return refuse("Die Blattnummer muß 4-stellig mit optionaler römischer Ziffer eingegeben werden!"_cp);
+    return refuse(meldung::kTk25Stellen);
   k.nBlattNummer1 = static_cast<std::int32_t>(text_value(k.cBlattNummer1));
   const std::string name = core::NAMEAUSNUMMER(k.cBlattNummer1);
-  if (name.empty()) return refuse("Die Blattnummer der TK25 ist ungültig!"_cp);
+  if (name.empty()) return refuse(meldung::kTk25Ungueltig);
   k.cBlattName1 = name;
   place_group_of_sheet();
   smaller_sheets(k.nBlattNummer1);
@@ -249,8 +241,8 @@ void GeoComputation::Branch::tk25_number() {
 void GeoComputation::Branch::smaller_number() {
   wert2_ = platform::cp1252_upper(platform::all_trim(wert1_));
   wert1_ = wert2_.size() > 4 ? wert2_.substr(wert2_.size() - 4) : wert2_;
-  if (wert1_.size() < 4) return refuse("Die Blattnummer muß mit L / C / CC und 4 Ziffern eingegeben werden!"_cp);
-  if (core::TKKLEINNAME(wert2_).empty()) return refuse("Die Blattnummer L / C / CC ist ungültig!"_cp);
+  if (wert1_.size() < 4) return refuse(meldung::kKleinStellen);
+  if (core::TKKLEINNAME(wert2_).empty()) return refuse(meldung::kKleinUngueltig);
   smaller_number_tail();
 }
 
@@ -274,7 +266,7 @@ void GeoComputation::Branch::tk25_name() {
   auto& k = KARTENPARAMETER;
   k.cBlattName1 = platform::all_trim(wert1_);
   const std::string nummer = k.cBlattName1.empty() ? std::string() : core::NUMMERAUSNAME(k.cBlattName1);
-  if (nummer.empty()) return refuse("Zum Blattnamen ist keine Topographische Karte TK25 vorhanden!"_cp);
+  if (nummer.empty()) return refuse(meldung::kTk25Name);
   k.cBlattNummer1 = nummer;
   k.nBlattNummer1 = static_cast<std::int32_t>(text_value(nummer));
   place_group_of_sheet();
@@ -291,7 +283,7 @@ void GeoComputation::Branch::smaller_name() {
   wert2_ = line.substr(0, p);
   const std::string name = p == std::string::npos ? std::string() : line.substr(p + 1);
   const std::string nummer = is_blank(name) ? std::string() : core::TKKLEINNUMMER(name, wert2_);
-  if (nummer.empty()) return refuse("Zum Blattnamen ist keine Topographische Karte TK50 / 100 / 200 vorhanden!"_cp);
+  if (nummer.empty()) return refuse(meldung::kKleinName);
   wert1_ = nummer.size() > 4 ? nummer.substr(nummer.size() - 4) : nummer;
   smaller_number_tail();
 }
@@ -302,7 +294,7 @@ void GeoComputation::Branch::place_name() {
   auto& k = KARTENPARAMETER;
   k.cOrtsName = platform::all_trim(wert1_);
   const std::string name = k.cOrtsName.empty() ? std::string() : core::GEOAUSORT(k.cOrtsName, lon_, lat_);
-  if (name.empty()) return refuse("Zum Ortsnamen ist kein passender Eintrag gefunden worden!");
+  if (name.empty()) return refuse(meldung::kOrtsname);
   k.cOrtsName = name;
   k.cOrtsId = core::IDAUSORT(k.cOrtsName);
   administration();
@@ -313,7 +305,7 @@ void GeoComputation::Branch::place_id() {
   auto& k = KARTENPARAMETER;
   k.cOrtsId = platform::all_trim(wert1_);
   const std::string id = k.cOrtsId.empty() ? std::string() : core::GEOAUSID(k.cOrtsId, lon_, lat_);
-  if (id.empty()) return refuse("Zur Gemeinde-ID ist kein passender Eintrag gefunden worden!");
+  if (id.empty()) return refuse(meldung::kGemeindeId);
   k.cOrtsId = id;
   k.cOrtsName = core::ORTAUSID(k.cOrtsId);
   administration();
@@ -342,7 +334,7 @@ void GeoComputation::Branch::final_check() {
   for (const std::string* text : {&k.cGkRechts, &k.cGkHoch, &k.cGeoLangGr, &k.cGeoBreitGr, &k.cGeoLangDez,
                                   &k.cGeoBreitDez, &k.cUtmOst, &k.cUtmNord}) {
     if (!text->empty() && (text->front() == '-' || text->front() == '*'))
-      return refuse("Die Koordinaten sind zu klein, zu groß oder ungültig!"_cp);
+      return refuse(meldung::kKoordinaten);
   }
 }
 
