@@ -143,7 +143,15 @@ TEST_F(BatchWindowTest, ControlFileGivesTheOutputName) {
   EXPECT_EQ(w->_CAUSGABEDATEI(), "/daten/andere/liste.bxa");
   EXPECT_EQ(host_.control_editor, std::vector<std::string>{"/daten/andere/liste.txt"});
   ASSERT_EQ(dialogs.requests.size(), 1u);
-  EXPECT_EQ(platform::from_qstring(dialogs.requests[0].folder), host_.dir.folder() + "UserData/");
+  const platform::FileDialogRequest& request = dialogs.requests[0];
+  EXPECT_EQ(platform::from_qstring(request.folder), host_.dir.folder() + "UserData/");
+  EXPECT_EQ(platform::from_qstring(request.title), utf8_to_cp1252("BLATTIX -- Steuerdatei öffnen"));
+  EXPECT_TRUE(request.open);
+  ASSERT_EQ(request.filters.size(), 2);
+  EXPECT_EQ(request.filters[0].pattern, QStringLiteral("*.dat;*.txt;*.str;*.asc"));
+  EXPECT_EQ(request.filters[0].name, QStringLiteral("Steuerdateien"));
+  EXPECT_EQ(request.filters[1].pattern, QStringLiteral("*.*"));
+  EXPECT_EQ(request.filter_index, 1);
 
   // Cancelling the dialog empties both names; the editor is asked to load nothing.
   dialogs.answer = {};
