@@ -24,7 +24,7 @@
 #include "qt_benchmark_main.h"
 #include "core/geodesy/conversions.h"
 #include "core/position/berechnen.h"
-#include "core/position/number_text.h"
+#include "core/current_position/number_text.h"
 #include "scratch_register.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "batch/install.h"
 #include "batch/window/dtadateiparaeck.h"
 #include "batch/window/dtadateiparageo.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "platform/sys/atomic_file.h"
 #include "shell/busy_flag.h"
 #include "shell/globals.h"

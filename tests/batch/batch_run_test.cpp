@@ -13,7 +13,7 @@
 #include "batch/run/corner_run.h"
 #include "batch/run/geodata_run.h"
 #include "core/lookup/lookups.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "core/register/globals.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/text/cp1252.h"

@@ -12,7 +12,7 @@
 
 #include "batch/window/dtadateiparaeck.h"
 #include "batch/window/dtadateiparageo.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "core/register/globals.h"
 #include "core/register/servers.h"
 #include "library/functions/ini_func.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "batch/corner/berechnenkenn.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "core/register/globals.h"
 #include "core/register/open_close.h"
 #include "core/register/servers.h"

@@ -7,8 +7,8 @@
 
 #include "core/geodesy/conversions.h"
 #include "core/grid/map_series.h"
-#include "core/position/kartenparameter.h"
-#include "core/position/number_text.h"
+#include "core/current_position/kartenparameter.h"
+#include "core/current_position/number_text.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/text/cp1252.h"
 #include "support/position_register.h"

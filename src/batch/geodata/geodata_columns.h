@@ -7,7 +7,7 @@
 
 #include "batch/geodata/geodata_options.h"
 #include "batch/output/layout.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 
 namespace bx::batch {
 

@@ -5,7 +5,7 @@
 
 #include "batch/control_file/line_reader.h"
 #include "batch/output/layout.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 #include "core/register/globals.h"
 #include "core/register/servers.h"
 #include "platform/sys/fs_path.h"

@@ -1,7 +1,7 @@
 #include "batch/run/geodata_run.h"
 
 #include "batch/control_file/line_reader.h"
-#include "core/position/kartenparameter.h"
+#include "core/current_position/kartenparameter.h"
 
 namespace bx::batch {
 
