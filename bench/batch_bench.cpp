@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "batch/run/batch_run.h"
 #include "batch/run/event_pump.h"
 #include "batch/run/geodata_run.h"
+#include "batch/window/dtadateiparageo.h"
 #include "build_register.h"
 #include "qt_benchmark_main.h"
 #include "core/geodesy/conversions.h"
@@ -32,7 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kLines = 100000;
 
-// The window's way of running: events at screen rate, nothing shown.
+// The window's way of running without the window: events at screen rate, nothing shown.
 class PumpHost final : public bx::batch::RunHost {
  public:
   void hint(std::string_view) override {}
@@ -121,6 +123,52 @@ void run_file(benchmark::State& state, std::string Inputs::*file) {
 void BM_GeodataRun_GaussKrueger(benchmark::State& state) { run_file(state, &Inputs::gk_file); }
 void BM_GeodataRun_Mixed(benchmark::State& state) { run_file(state, &Inputs::mixed_file); }
 
+// The same run started from the geodata window, with its event handling and status line.
+class NullChildHost final : public bx::shell::ChildHost {
+ public:
+  void REGISTERCHILD(bx::shell::ChildWindow&, const std::string&, int) override {}
+  void REMOVECHILD(bx::shell::ChildWindow&) override {}
+  void tick_menu_item(const bx::library::Symbol&, bool) override {}
+  void ALLEAKTUALISIEREN(const bx::shell::ChildWindow*) override {}
+};
+
+class NullBatchHost final : public bx::batch::BatchHost {
+ public:
+  explicit NullBatchHost(std::string folder) : folder_(std::move(folder)) {}
+  bx::shell::ChildHost& child_host() override { return children_; }
+  std::string user_ini() const override { return folder_ + "blattix.ini"; }
+  void status_text(std::string_view) override {}
+  void show_help(std::string_view) override {}
+  void hint(std::string_view) override {}
+  void error(std::string_view text) override { std::fprintf(stderr, "%.*s\n", int(text.size()), text.data()); }
+  std::string user_folder() const override { return folder_; }
+  void open_control_editor(const std::string&) override {}
+  void open_output_editor(const std::string&) override {}
+  void print(QWidget&, const std::string&, const std::string&) override {}
+
+ private:
+  std::string folder_;
+  NullChildHost children_;
+};
+
+void BM_GeodataWindow_GaussKrueger(benchmark::State& state) {
+  if (!bench::open_build_register()) return state.SkipWithError("the register did not open");
+  const Inputs& in = inputs();
+  NullBatchHost host((in.folder.root / "").string());
+  bx::batch::DTADATEIPARAGEO window(host);
+  for (int n = 1; n <= 18; ++n)
+    if (n != 8) window.get<QAbstractButton>("WERT" + std::to_string(n))->setChecked(true);
+  for (int n = 1; n <= 5; ++n) window.get<QAbstractButton>("WEIT" + std::to_string(n))->setChecked(true);
+  window.get<QAbstractButton>("FORMAT3")->setChecked(true);
+  window.show();
+  window.UPDATESTEUER(in.gk_file);
+  for (auto _ : state) {
+    window.SCHALTBERECHNEN();
+    if (window.status_text() != "Berechnung beendet!") return state.SkipWithError("the run did not finish");
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+
 void BM_BERECHNEN_SameInputs(benchmark::State& state) {
   if (!bench::open_build_register()) return state.SkipWithError("the register did not open");
   const Inputs& in = inputs();
@@ -135,6 +183,7 @@ BENCHMARK(BM_GeodataRun_GaussKrueger)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_BERECHNEN_SameInputs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GeodataRun_GaussKrueger)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GeodataRun_Mixed)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GeodataWindow_GaussKrueger)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
