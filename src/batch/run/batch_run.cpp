@@ -60,18 +60,6 @@ class MainPlacesOnly {
   int previous_;
 };
 
-// Marks the run as running for its lifetime.
-class RunningScope {
- public:
-  explicit RunningScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~RunningScope() { flag_ = false; }
-  RunningScope(const RunningScope&) = delete;
-  RunningScope& operator=(const RunningScope&) = delete;
-
- private:
-  bool& flag_;
-};
-
 // Whether two path texts name one file: the same file reached through links, or through another
 // spelling on a file system that ignores case.
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -91,7 +79,6 @@ void BatchRun::refuse_start(bool as_error, std::string_view text) {
 RunOutcome BatchRun::SCHALTBERECHNEN(const RunFiles& files) {
   if (shell::lBerechnungAktiv) return RunOutcome::not_started;
   shell::BusyScope busy;
-  const RunningScope running(running_);
 
   if (!variant_.any_value()) {
     refuse_start(false, "Es sind keine auszugebenden Werte zur Berechnung gewählt worden!"_cp);

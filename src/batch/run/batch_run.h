@@ -57,7 +57,6 @@ class BatchRun {
 
   // The cancel request of the window's "Beenden": honoured before the next line.
   void cancel() { _LABBRUCH = true; }
-  bool running() const { return running_; }
 
  private:
   void refuse_start(bool as_error, std::string_view text);
@@ -66,7 +65,6 @@ class BatchRun {
   RunHost& host_;
   RunVariant& variant_;
   bool _LABBRUCH = false;
-  bool running_ = false;
 };
 
 }  // namespace bx::batch

@@ -60,7 +60,6 @@ class BatchWindow : public shell::FormWorkingWindow<BatchFormUI>, public RunHost
   // The state of an option control of the Schalter list.
   bool schalter(std::string_view name) const;
   std::string status_text() const;
-  bool running() const { return run_ != nullptr; }
 
   // ---- RunHost ----
   void hint(std::string_view text) override { host_.hint(text); }
