@@ -1,7 +1,6 @@
 #include "batch/install.h"
 
 #include <memory>
-#include <string>
 
 #include "batch/window/dtadateiparaeck.h"
 #include "batch/window/dtadateiparageo.h"
@@ -10,18 +9,14 @@
 
 namespace bx::batch {
 
+// Each window opens once per kind from its menu command, and again at start when it was open.
 void install(shell::WINSHELL& shell) {
   auto host = std::make_shared<ShellBatchHost>(shell);
-  const auto opener = [&shell, host](const BatchKind& kind, auto make) {
-    const std::string name = kind.frame.kind;
-    const std::function<void()> open = [name, host, make] {
-      shell::open_working_window(name, [&] { return make(*host); });
-    };
-    shell.set_opener(name, open);
-    shell.set_command(std::string(kind.opener), open);
+  const auto window = [&shell, host](const BatchKind& kind, auto make) {
+    shell.install_window(kind.frame.kind, [host, make] { return std::unique_ptr<shell::ChildWindow>(make(*host)); });
   };
-  opener(dateiparageo_kind(), [](BatchHost& h) -> shell::WorkingWindow* { return new DTADATEIPARAGEO(h); });
-  opener(dateiparaeck_kind(), [](BatchHost& h) -> shell::WorkingWindow* { return new DTADATEIPARAECK(h); });
+  window(dateiparageo_kind(), [](BatchHost& h) { return new DTADATEIPARAGEO(h); });
+  window(dateiparaeck_kind(), [](BatchHost& h) { return new DTADATEIPARAECK(h); });
 }
 
 }  // namespace bx::batch

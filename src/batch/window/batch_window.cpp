@@ -37,7 +37,6 @@ const BatchKind& dateiparageo_kind() {
   static const BatchKind kind{
       {"DATEIPARAGEO", "MENUE1_5_1", "DateiParaGeo", "a_format", std::nullopt},
       "Parameterauswahl für die Auflistung von Geodaten",
-      "OEFFORMAT",
       dtadateiparageo_controls,
       {"WERT1", "WERT2", "WERT3", "WERT4", "WERT5", "WERT6", "WERT7", "WERT9", "WERT10", "WERT11", "WERT12",
        "WERT13", "WERT14", "WERT15", "WERT16", "WERT17", "WERT18", "WEIT1", "WEIT2", "WEIT3", "WEIT4", "WEIT5",
@@ -49,7 +48,6 @@ const BatchKind& dateiparaeck_kind() {
   static const BatchKind kind{
       {"DATEIPARAECK", "MENUE1_5_5", "DateiParaEck", "a_box", std::nullopt},
       "Parameterauswahl für die Auflistung von Eckkoordinaten",
-      "OEFBOX",
       dtadateiparaeck_controls,
       {"WERT1", "WERT2", "WERT3", "WERT4", "WERT5", "WERT6", "WERT7", "WERT8", "WERT9", "WERT10", "WERT11",
        "WERT12", "WERT13", "WEIT1", "WEIT2", "WEIT3", "WEIT4", "WEIT5", "FORMAT1", "FORMAT2", "FORMAT3"}};

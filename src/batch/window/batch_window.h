@@ -29,7 +29,6 @@ namespace bx::batch {
 struct BatchKind {
   shell::WindowFrame frame;           // kind name, menu item, INI section, help topic
   std::string_view caption;           // UTF-8
-  std::string_view opener;            // the main window's command
   const std::vector<BatchControl>& (*controls)();
   std::vector<std::string_view> schalter;  // the option controls in Schalter order, formats last
 };
