@@ -1,24 +1,29 @@
 #pragma once
-// The main window as the batch windows' host. The hand-overs to the control-file and output-file
-// editors and to the printing of files are hooks that those windows install when they come;
-// until then a batch window's hand-over does nothing.
+// The main window as the batch windows' host. The editors are opened through the main window's
+// openers (without coming to the front); how an editor window loads a file, and the printing of
+// files, are hooks that the editors and the print choice install when they come. Until then an
+// editor that is not installed is not opened and a print command does nothing.
 
 #include <functional>
 #include <string>
 
 #include "batch/window/batch_host.h"
 
+namespace bx::shell {
+class WINSHELL;
+}
+
 namespace bx::batch {
 
 struct BatchHooks {
-  std::function<void(const std::string& file)> open_control_editor;
-  std::function<void(const std::string& file)> open_output_editor;
+  // EDITORAKTUALISIEREN of an editor window ("STEUER" or "AUSGABE"): it loads the file.
+  std::function<void(shell::ChildWindow& editor, const std::string& file)> load_editor;
   std::function<void(QWidget& window, const std::string& control, const std::string& output)> print;
 };
 
 class ShellBatchHost final : public BatchHost {
  public:
-  explicit ShellBatchHost(shell::ChildHost& children) : frame_(children) {}
+  explicit ShellBatchHost(shell::WINSHELL& shell);
 
   shell::ChildHost& child_host() override { return frame_.child_host(); }
   std::string user_ini() const override { return frame_.user_ini(); }
@@ -35,6 +40,10 @@ class ShellBatchHost final : public BatchHost {
   BatchHooks hooks;
 
  private:
+  // Opens the editor of a kind without bringing it to the front and lets it load the file.
+  void hand_to_editor(std::string_view kind, const std::string& file);
+
+  shell::WINSHELL& shell_;
   shell::ShellFrameHost frame_;
 };
 
