@@ -1,0 +1,130 @@
+// Ending the program from the menu, its key and the mask's button: the close waits until the
+// event that asked for it has been handled (the menu delivering a click is never destroyed under
+// it), then saves section Config and the mask's section KoordMaske and ends cleanly.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+
+#include "core/position/kartenparameter.h"
+#include "library/functions/ini_func.h"
+#include "library/menu/menuextra.h"
+#include "mask/koordmaske/dtakoordmaske.h"
+#include "mask/koordmaske/shell_host.h"
+#include "shell/globals.h"
+#include "shell/main/winshell.h"
+#include "support/fake_clock.h"
+#include "support/fake_sound.h"
+#include "support/fake_ui.h"
+#include "support/position_register.h"
+#include "support/qt_app.h"
+
+namespace bx::mask {
+namespace {
+
+class ProgramEnd : public test::PositionRegister {
+ protected:
+  ProgramEnd() {
+    shell::reset_shell_globals();
+    shell::PFADE.cBenutzer = shell::PFADE.cIndex = home_.folder();
+    std::filesystem::create_directories(home_.path() / "UserData");
+    dialogs_.answer = [this](QDialog& d) {
+      questions_.push_back(d.windowTitle().toStdString());
+      d.done(1);  // "Ja"
+      return 1;
+    };
+  }
+  ~ProgramEnd() override {
+    shell_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    shell::reset_shell_globals();
+  }
+
+  QApplication& app_ = test::qt_app();
+  test::TempDir home_;
+  test::FakeClock clock_;
+  test::FakeSound sound_;
+  test::FakeModalDialogs dialogs_;
+  std::vector<std::string> questions_;
+  std::unique_ptr<shell::WINSHELL> shell_;
+};
+
+// "Programm" > "Programm beenden" clicked as the user clicks it; answers the menu that delivers it.
+QWidget* click_menu_entry(shell::WINSHELL& shell, const std::function<void(QWidget&, QPoint)>& click) {
+  library::MENUEXTRA& menu = *shell.menu();
+  QMenuBar& bar = *menu.menu_bar();
+  QAction* programm = menu.menu_action({"MENUE1_1"});
+  QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(programm).center());
+  QMenu* popup = programm->menu();
+  if (!popup->isVisible()) return nullptr;
+  const QPoint at = popup->actionGeometry(menu.menu_action({"MENUE1_1_9"})).center();
+  QTest::mouseMove(popup, at);
+  click(*popup, at);
+  return popup;
+}
+
+enum class Way { Menu, Key, Button };
+
+class ProgramEndBy : public ProgramEnd, public ::testing::WithParamInterface<Way> {};
+
+TEST_P(ProgramEndBy, ClosesOnceItsEventIsHandledAndSavesTheSettings) {
+  ASSERT_TRUE(library::WRITEINISTRING("KoordMaske", "BlattNummer", "5025", shell::user_ini()));
+  shell_ = std::make_unique<shell::WINSHELL>();
+  DTAKOORDMASKE& mask = make_koordmaske(*shell_);
+  shell_->show();
+  shell_->activateWindow();
+  QApplication::processEvents();
+  core::KARTENPARAMETER.cBlattNummer1 = "5024";
+
+  // Whatever delivers the event must outlive its delivery.
+  bool delivering = true;
+  bool gone_while_delivering = false;
+  QPointer<QWidget> sender;
+  const auto watch = [&](QWidget& w) {
+    sender = &w;
+    QObject::connect(&w, &QObject::destroyed, [&] { gone_while_delivering = gone_while_delivering || delivering; });
+  };
+  switch (GetParam()) {
+    case Way::Menu:
+      ASSERT_NE(click_menu_entry(*shell_, [&](QWidget& popup, QPoint at) {
+        watch(popup);
+        QTest::mouseClick(&popup, Qt::LeftButton, {}, at);
+      }), nullptr);
+      break;
+    case Way::Key:
+      watch(*shell_->menu()->menu_bar());
+      QTest::keyClick(shell_.get(), Qt::Key_B, Qt::ControlModifier);
+      break;
+    case Way::Button:
+      watch(*mask.control("BUTBEENDEN"));
+      QTest::mouseClick(mask.control("BUTBEENDEN"), Qt::LeftButton);
+      break;
+  }
+  delivering = false;
+  EXPECT_FALSE(gone_while_delivering);
+  EXPECT_FALSE(sender.isNull());
+  EXPECT_EQ(shell::oShell, shell_.get()) << "the program ends after the event";
+
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(questions_, std::vector<std::string>{"BLATTIX"});
+  EXPECT_EQ(shell::oShell, nullptr);
+  EXPECT_FALSE(shell_->isVisible());
+  shell_.reset();
+  EXPECT_EQ(library::GETINISTRING("KoordMaske", "BlattNummer", shell::user_ini()), "5024");
+  EXPECT_FALSE(library::GETINISTRING("Config", "Ansicht", shell::user_ini()).empty());
+  EXPECT_EQ(library::GETINISTRING("Config", "EndeNachfrage", shell::user_ini()), "T");
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuKeyAndMaskButton, ProgramEndBy, ::testing::Values(Way::Menu, Way::Key, Way::Button));
+
+}  // namespace
+}  // namespace bx::mask
