@@ -14,7 +14,9 @@
 #include "mask/koordmaske/shell_host.h"
 #include "shell/globals.h"
 #include "shell/main/winshell.h"
+#include "library/functions/window_func.h"
 #include "support/fake_clock.h"
+#include "support/fake_screen.h"
 #include "support/fake_sound.h"
 #include "support/fake_ui.h"
 #include "support/position_register.h"
@@ -68,6 +70,35 @@ TEST_F(KoordMaskeInShell, TheStartPutsTheMaskIntoTheClientAreaWithItsProfile) {
   EXPECT_EQ(shell::oKoordMaske, nullptr);
   EXPECT_EQ(library::GETINISTRING("KoordMaske", "BlattNummer", shell::user_ini()), "5024");
   EXPECT_EQ(library::GETINISTRING("KoordMaske", "Filter", shell::user_ini()), "2");
+}
+
+// The part of the client area that the form's controls need.
+QRect controls_extent(const DTAKOORDMASKE& mask) {
+  QRect extent;
+  for (const auto& e : mask.controls().entries()) extent |= e.widget->geometry();
+  return extent;
+}
+
+TEST_F(KoordMaskeInShell, TheFirstStartShowsTheWholeMask) {
+  test::FakeScreen screen;
+  shell_ = std::make_unique<shell::WINSHELL>();
+  shell_->SHOW();
+  DTAKOORDMASKE& mask = make_koordmaske(*shell_);
+  QApplication::processEvents();
+  const QRect client(QPoint(0, 0), shell_->client_area().size());
+  EXPECT_TRUE(client.contains(controls_extent(mask))) << "the controls reach x " << controls_extent(mask).right()
+                                                       << ", the client area " << client.right();
+  EXPECT_EQ(mask.geometry(), client);
+}
+
+TEST_F(KoordMaskeInShell, AStoredPlacementIsKeptEvenWhenItCutsTheMask) {
+  test::FakeScreen screen;
+  ASSERT_TRUE(library::WRITEINISTRING("Config", "Ansicht", "00050000500060000400", shell::user_ini()));
+  shell_ = std::make_unique<shell::WINSHELL>();
+  shell_->SHOW();
+  make_koordmaske(*shell_);
+  QApplication::processEvents();
+  EXPECT_EQ(library::window_placement(*shell_), (library::Placement{50, 50, 600, 400}));
 }
 
 }  // namespace
