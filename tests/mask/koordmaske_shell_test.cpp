@@ -87,7 +87,7 @@ QRect controls_extent(const DTAKOORDMASKE& mask) {
   return extent;
 }
 
-TEST_F(KoordMaskeInShell, TheFirstStartShowsTheWholeMask) {
+TEST_F(KoordMaskeInShell, TheFirstStartAndTheArrangedWindowShowTheWholeMask) {
   test::FakeScreen screen;
   shell_ = std::make_unique<shell::WINSHELL>();
   shell_->SHOW();
@@ -97,6 +97,12 @@ TEST_F(KoordMaskeInShell, TheFirstStartShowsTheWholeMask) {
   EXPECT_TRUE(client.contains(controls_extent(mask))) << "the controls reach x " << controls_extent(mask).right()
                                                        << ", the client area " << client.right();
   EXPECT_EQ(mask.geometry(), client);
+
+  // "Fenster anordnen" gives the main window its standard size, which holds the whole mask too.
+  shell_->resize(300, 200);
+  shell_->FENFENSTERANORDNEN();
+  QApplication::processEvents();
+  EXPECT_TRUE(QRect(QPoint(0, 0), shell_->client_area().size()).contains(controls_extent(mask)));
 }
 
 TEST_F(KoordMaskeInShell, AStoredPlacementIsKeptEvenWhenItCutsTheMask) {

@@ -167,11 +167,13 @@ void WINSHELL::settle_placement() {
 }
 
 void WINSHELL::fit_client_area(QSize needed) {
-  if (placement_stored_) return;
   layout()->activate();  // the client area's size, also before the window is first shown
-  const QSize missing = (needed - client_area().size()).expandedTo(QSize(0, 0));
-  if (missing.isNull()) return;
-  place({placement_.x, placement_.y, placement_.width + missing.width(), placement_.height + missing.height()});
+  // Frame, menu, tool bar and status bar around the client area.
+  const QSize around = frameGeometry().size() - client_area().size();
+  standard_size_ = standard_size_.expandedTo(needed + around);
+  if (placement_stored_) return;
+  const QSize size = QSize(placement_.width, placement_.height).expandedTo(standard_size_);
+  if (size != QSize(placement_.width, placement_.height)) place({placement_.x, placement_.y, size.width(), size.height()});
 }
 
 bool WINSHELL::greeting_painted() const { return GreetingCanvas::painted(); }

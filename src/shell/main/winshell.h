@@ -12,6 +12,7 @@
 
 #include "library/functions/window_func.h"
 #include "library/windows/app_windows.h"
+#include "shell/main/profile.h"
 #include "shell/print/print_job.h"
 #include "shell/registry/child_host.h"
 #include "shell/registry/key_forwarding.h"
@@ -47,9 +48,11 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   // Shows the window and keeps it disabled for the greeting time (4 s with the greeting on,
   // 0.5 s without) while pending events are handled.
   void SHOW();
-  // On a start without a stored placement, the window grows until its client area holds `needed`
-  // (the coordinate mask's size), kept on the screen.
+  // The client area must hold `needed` (the coordinate mask's size): the standard size grows to
+  // it, and on a start without a stored placement the window grows too, kept on the screen.
   void fit_client_area(QSize needed);
+  // The size of the first start and of the arranged main window.
+  QSize standard_size() const { return standard_size_; }
 
   // ---- registry and protocol ----
   ChildRegistry& registry() { return registry_; }
@@ -225,6 +228,7 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   library::Placement placement_;
   QSize placed_frame_;
   bool placement_stored_ = false;
+  QSize standard_size_{kStandardWidth, kStandardHeight};
   int running_commands_ = 0;
   bool _LMINIMIERT = false;
   bool cleaned_up_ = false;
