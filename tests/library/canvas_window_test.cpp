@@ -11,6 +11,7 @@
 #include "library/windows/canvas_window.h"
 #include "library/windows/form_windows.h"
 #include "platform/qt/gdi/gdi_types.h"
+#include "support/frame_drag.h"
 #include "support/qt_app.h"
 
 namespace bx::library {
@@ -97,7 +98,8 @@ TEST_F(CanvasWindowTest, FrameDragPaintsNothingUntilItEndsThenOnce) {
   expose(*w);
   ASSERT_EQ(w->paints, 1);
   const QRgb line = w->screen_image().pixel(50, 149 - 20);
-  w->resize(300, 200);
+  test::drag_frame(*w, {300, 200});
+  ASSERT_EQ(w->size(), QSize(300, 200));
   EXPECT_TRUE(w->resize_active());
   EXPECT_TRUE(w->size_move_settling()) << "the drag ends after the settle time";
   expose(*w);
@@ -132,6 +134,41 @@ TEST_F(CanvasWindowTest, TopWindowPaintsItsClientAreaAndRepaintsWhenMaximised) {
   EXPECT_EQ(control->requests, 1);
   w->setWindowState(Qt::WindowMaximized);
   EXPECT_GE(w->repaints, 1);
+}
+
+TEST_F(CanvasWindowTest, MaximiseRestoreAndResizesByTheProgramRepaintAtOnce) {
+  auto w = std::make_unique<Probe<GTOPAPPWINDOW>>();
+  w->setStatusBar(new QStatusBar);
+  w->resize(200, 150);
+  w->show();
+  QApplication::processEvents();
+  expose(*w);
+  ASSERT_EQ(w->paints, 1);
+  const auto painted_at_size = [&](const char* what) {
+    QApplication::processEvents();
+    EXPECT_FALSE(w->resize_active()) << what;
+    EXPECT_FALSE(w->size_move_settling()) << what;
+    expose(*w);
+    EXPECT_EQ(w->last_width(), w->client_area().width()) << what;
+    // The line of PAINT runs across the whole new width.
+    const QImage& s = w->screen_image();
+    const int row = w->client_area().height() - 1 - 20;
+    EXPECT_EQ(s.pixel(s.width() - 2, row), s.pixel(10, row)) << what;
+    EXPECT_NE(s.pixel(s.width() - 2, row), s.pixel(s.width() - 2, row - 5)) << what;
+  };
+  w->showMaximized();
+  QApplication::processEvents();
+  ASSERT_GT(w->width(), 200);
+  painted_at_size("maximised");
+  const int paints = w->paints;
+  w->showNormal();
+  painted_at_size("restored");
+  w->resize(320, 240);
+  painted_at_size("resized by the program");
+  EXPECT_EQ(w->paints, paints + 2);
+  // The user's drag of the frame waits for its end.
+  test::drag_frame(*w, {360, 260});
+  EXPECT_TRUE(w->resize_active());
 }
 
 TEST_F(CanvasWindowTest, TimerTicksReachTheHookOnlyFromItsOwnTimer) {

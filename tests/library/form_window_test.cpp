@@ -10,6 +10,7 @@
 #include "graphics/canvas/graphics.h"
 #include "library/controls/fixed_controls.h"
 #include "library/windows/form_windows.h"
+#include "support/frame_drag.h"
 #include "support/qt_app.h"
 
 namespace bx::library {
@@ -134,15 +135,17 @@ TEST_F(FormWindowTest, TransparencyFlags) {
 }
 
 TEST_F(FormWindowTest, SizeMoveEndRepaintsAndPutsTheSurfaceBack) {
+  QApplication::processEvents();  // shown and activated
+  const int before = form_->repaints;
   form_->form_surface().move(0, -30);
   form_->size_move_end();  // the end of a plain move
-  EXPECT_EQ(form_->repaints, 1);
+  EXPECT_EQ(form_->repaints, before + 1);
   EXPECT_EQ(form_->form_surface().pos(), QPoint(0, 0));
-  form_->resize(300, 200);
+  test::drag_frame(*form_, {300, 200});
   EXPECT_TRUE(form_->resize_active());
   EXPECT_EQ(form_->form_surface().size(), QSize(300, 200));
   form_->size_move_end();
-  EXPECT_EQ(form_->repaints, 2);
+  EXPECT_EQ(form_->repaints, before + 2);
   EXPECT_FALSE(form_->resize_active());
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QPixmap>
 #include <memory>
 
@@ -65,7 +66,6 @@ TEST_F(TransparentControlsTest, GroupBoxCaptionChangesAndFont) {
   bold.setPixelSize(14);
   bold.setBold(true);
   box->setFont(bold);
-  EXPECT_TRUE(box->caption_font().styleStrategy() & QFont::NoAntialias);
   EXPECT_TRUE(box->caption_font().bold());
   EXPECT_EQ(box->caption_font().pixelSize(), 14);
 
@@ -109,6 +109,34 @@ TEST_F(TransparentControlsTest, IconTakesTheSystemIconSizeAndNoInput) {
   EXPECT_EQ(img.pixel(40 + 4, 40 + 4), qRgb(255, 0, 0));
   EXPECT_EQ(img.pixel(40 + 12, 40 + 12), qRgb(255, 0, 0)) << "scaled to 32 x 32";
   EXPECT_EQ(img.pixel(40 + 24, 40 + 24), kOwner);
+}
+
+TEST_F(TransparentControlsTest, GroupBoxCaptionLooksAsQtDrawsTheStringInTheSameFont) {
+  QFont label(QStringLiteral("Arial"), 8);
+  label.setBold(true);
+  for (const char* caption : {"Passende TK25 mit Eckkoordinaten", "Ortschaft und politische Einheiten"}) {
+    auto box = std::make_unique<GTRANSGROUPBOX>(owner_.get(), QRect(0, 0, 290, 60), caption);
+    box->setFont(label);
+    box->set_text_color(Qt::black);
+    const QImage drawn = render();
+    // Qt's own drawing of the string in the control's font, at the caption's place.
+    QImage wanted(owner_->size(), QImage::Format_RGB32);
+    wanted.fill(kOwner);
+    {
+      QPainter p(&wanted);
+      p.setFont(label);
+      p.setPen(Qt::black);
+      p.drawText(QPoint(10, QFontMetrics(label).ascent()), QString::fromLatin1(caption));
+    }
+    // The caption's rows above the frame line, across the gap that the frame leaves for it.
+    const QFontMetrics fm(label);
+    const int m = fm.height() / 2;
+    const int right = 13 + fm.horizontalAdvance(QString::fromLatin1(caption));
+    int differing = 0;
+    for (int y = 0; y < m; ++y)
+      for (int x = 7; x <= right; ++x) differing += drawn.pixel(x, y) != wanted.pixel(x, y);
+    EXPECT_EQ(differing, 0) << caption;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "library/controls/self_painting.h"
 #include "library/windows/app_windows.h"
 #include "library/windows/gshellwindow.h"
+#include "support/frame_drag.h"
 #include "support/qt_app.h"
 
 namespace bx::library {
@@ -82,7 +83,7 @@ TEST_F(ShellWindowTest, DocumentAreaPaintsFullyOnceThenFromTheRefreshImage) {
   EXPECT_NE(s.pixel(5, 5), kScribble);
 
   // A border drag: nothing is painted until it ends; then one full paint at the new size.
-  w->resize(360, 240);
+  test::drag_frame(*w, {360, 240});
   ASSERT_TRUE(w->resize_active());
   w->device().screen_dc().select_clip_none();
   w->device().screen_dc().fill_rect(0, 10, 10, 0, platform::Brush::solid(platform::rgb(255, 0, 255)));
@@ -107,7 +108,7 @@ TEST_F(ShellWindowTest, DocumentWindowsFollowDragsRestoreAndMaximise) {
   plain->ends = zoomed->ends = 0;
 
   // The frame's border drag reaches the maximised document window only.
-  w->resize(400, 300);
+  test::drag_frame(*w, {400, 300});
   ASSERT_TRUE(w->resize_active());
   EXPECT_TRUE(zoomed->resize_active());
   EXPECT_FALSE(plain->resize_active());

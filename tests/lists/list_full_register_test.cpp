@@ -32,6 +32,7 @@ class QuietMaskHost final : public mask::MaskHost {
   std::string user_ini() const override { return ini; }
   void error(std::string_view) override {}
   void OEFWEITERETK25() override {}
+  void PROBEENDEN() override {}
 
   mask::MaskSettings settings_;
   std::string ini;

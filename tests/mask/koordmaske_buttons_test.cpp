@@ -238,7 +238,7 @@ TEST_F(KoordMaskeButtonsTest, TestPointNeedsNeitherConsentNorPosition) {
   EXPECT_EQ(dialogs_.runs, 0);
 }
 
-TEST_F(KoordMaskeButtonsTest, WindowWebPapersAndHelpButtons) {
+TEST_F(KoordMaskeButtonsTest, WindowWebPapersHelpAndEndButtons) {
   klick("BUTWEITERETK25");
   EXPECT_EQ(host_.weitere_opened, 1);
   klick("BUTORVELIN");
@@ -246,6 +246,8 @@ TEST_F(KoordMaskeButtonsTest, WindowWebPapersAndHelpButtons) {
   EXPECT_EQ(geoeffnet()[0][0].rfind("https://", 0), 0u);
   klick("BUTHILFE");
   EXPECT_EQ(host_.helps, (std::vector<std::string>{"a_koordinatenmaske"}));
+  klick("BUTBEENDEN");
+  EXPECT_EQ(host_.ends, 1);
 }
 
 // The real launcher with a recording xdg-open first on the PATH: the started process receives

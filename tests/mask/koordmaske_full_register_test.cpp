@@ -139,6 +139,19 @@ TEST_F(KoordMaskeFullRegister, APairInTheNeighbouringStripShowsTheHintAndTheNatu
   EXPECT_EQ(text("BLATTNUMMER"), "5025");
 }
 
+TEST_F(KoordMaskeFullRegister, APairOnNoSheetShowsNoAuthorityAddress) {
+  make_mask();
+  ASSERT_FALSE(mask_->BEZUGANSCHRIFT->toPlainText().isEmpty()) << "the start sheet's authority";
+  tippen("GKRECHTS", "1234567");
+  tippen("GKHOCH", "1234567");
+  return_taste("GKHOCH");
+  ASSERT_FALSE(core::lPositionUngueltig);
+  EXPECT_EQ(KARTENPARAMETER.cBlattNummer1, "");
+  EXPECT_EQ(KARTENPARAMETER.cBezugsquelle, "");
+  EXPECT_EQ(text("BUNDESLAND"), "");
+  EXPECT_EQ(mask_->BEZUGANSCHRIFT->toPlainText(), QString());
+}
+
 TEST_F(KoordMaskeFullRegister, ARefusedInputFocusesItsFieldAndKeepsTheTypedTexts) {
   make_mask();
   tippen("GKHOCH", "9900000");

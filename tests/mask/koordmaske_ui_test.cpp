@@ -14,6 +14,7 @@
 #include "library/controls/gtransgroupbox.h"
 #include "library/windows/dialog_units.h"
 #include "platform/qt/qtext.h"
+#include "shell/title/icon.h"
 #include "support/qt_app.h"
 
 namespace bx::mask {
@@ -140,6 +141,25 @@ TEST_F(KoordMaskeFormTest, PlacesFollowTheDialogUnitsOfTheFormFont) {
   // The picture button shows the bitmap in place of its caption.
   EXPECT_FALSE(form_.BUTORVELIN_BUTTON->icon().isNull());
   EXPECT_EQ(BMPORVELIN().image().size(), QSize(152, 116));
+}
+
+TEST_F(KoordMaskeFormTest, TheProgramsIconStandsBesideItsName) {
+  auto* icon = form_.control_as<library::GTRANSFIXEDICON>("FESTESSYMBOL2");
+  ASSERT_NE(icon, nullptr);
+  const QImage drawn = icon->grab().toImage();
+  const QImage wanted = shell::ICOAPP_UI().pixmap(icon->icon_width(), icon->icon_height()).toImage();
+  ASSERT_EQ(drawn.size(), wanted.size());
+  // Every opaque pixel of the icon is drawn as it is.
+  int opaque = 0;
+  int differing = 0;
+  for (int y = 0; y < wanted.height(); ++y)
+    for (int x = 0; x < wanted.width(); ++x) {
+      if (qAlpha(wanted.pixel(x, y)) != 255) continue;
+      ++opaque;
+      if ((drawn.pixel(x, y) & 0xFFFFFFu) != (wanted.pixel(x, y) & 0xFFFFFFu)) ++differing;
+    }
+  EXPECT_GT(opaque, wanted.width() * wanted.height() / 2);
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

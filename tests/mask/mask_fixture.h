@@ -25,6 +25,7 @@ class FakeMaskHost : public mask::MaskHost {
   std::string user_ini() const override { return ini; }
   void error(std::string_view text) override { errors.emplace_back(text); }
   void OEFWEITERETK25() override { ++weitere_opened; }
+  void PROBEENDEN() override { ++ends; }
 
   mask::DTAKOORDMASKE* mask = nullptr;
   mask::MaskSettings settings_;
@@ -35,6 +36,7 @@ class FakeMaskHost : public mask::MaskHost {
   std::vector<std::string> helps;
   std::vector<std::string> errors;
   int weitere_opened = 0;
+  int ends = 0;
   QRect area{0, 28, 900, 480};
   TempDir dir;
   std::string ini;

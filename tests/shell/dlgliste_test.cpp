@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "library/controls/gtransgroupbox.h"
@@ -98,6 +99,43 @@ TEST_F(DlgListeTest, AClickOnAnEntryEndsTheDialogWithItsNumber) {
   EXPECT_EQ(dlg.SHOW(), 3);
   EXPECT_FALSE(still_open);
   EXPECT_EQ(modal_.runs, 1);
+}
+
+TEST_F(DlgListeTest, ReturnTakesTheHighlightedEntryAndEscapeCancels) {
+  struct Case {
+    const char* what;
+    int key;
+    std::optional<bool> preselect;
+    int highlighted;  // 1-based; 0: none chosen
+    int expected;
+    bool ends = true;
+  };
+  const Case cases[] = {
+      {"Return", Qt::Key_Return, std::nullopt, 3, 3},
+      {"Enter", Qt::Key_Enter, std::nullopt, 2, 2},
+      {"Return on the preselected entry", Qt::Key_Return, std::nullopt, 0, 1},
+      {"Return with nothing highlighted", Qt::Key_Return, false, 0, 0, false},
+      {"Escape", Qt::Key_Escape, std::nullopt, 3, 0},
+  };
+  for (const Case& c : cases) {
+    DLGLISTE dlg(nullptr, kEntries, c.preselect);
+    bool still_open = true;
+    modal_.answer = [&](QDialog&) {
+      dlg.show();
+      QApplication::processEvents();
+      if (c.highlighted > 0) dlg.COMBOBOX->setCurrentRow(c.highlighted - 1);
+      // The key goes to the control with the focus, as the user presses it.
+      QWidget* focus = dlg.focusWidget() != nullptr ? dlg.focusWidget() : dlg.COMBOBOX;
+      QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+      QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier);
+      QApplication::sendEvent(focus, &press);
+      QApplication::sendEvent(focus, &release);
+      still_open = dlg.isVisible();
+      return dlg.result();
+    };
+    EXPECT_EQ(dlg.SHOW(), c.expected) << c.what;
+    EXPECT_EQ(still_open, !c.ends) << c.what;
+  }
 }
 
 TEST_F(DlgListeTest, TheCloseBoxGivesZeroWhateverIsCurrent) {

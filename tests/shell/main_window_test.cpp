@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "graphics/devices/memory_device.h"
 #include "library/functions/ini_func.h"
 #include "library/functions/window_func.h"
 #include "shell/main/profile.h"
@@ -110,6 +111,20 @@ TEST_F(MainWindowTest, CloseWritesTheWholeSectionWithItsDefaults) {
   EXPECT_FALSE(shell::oDrucker.has_value());
 }
 
+TEST_F(MainWindowTest, AStoredPlacementComesBackAndIsStoredUnchanged) {
+  const std::string ansicht = "00030000400062000410";
+  ASSERT_TRUE(library::WRITEINISTRING("Config", "Ansicht", ansicht, shell::user_ini()));
+  for (int run = 1; run <= 2; ++run) {
+    make_shell().SHOW();
+    EXPECT_EQ(shell::placement_text(library::window_placement(*shell_)), ansicht) << run;
+    answer_close(true);
+    ASSERT_TRUE(shell_->close());
+    EXPECT_EQ(library::GETINISTRING("Config", "Ansicht", shell::user_ini()), ansicht) << run;
+    shell_.reset();
+    flush_deletes();
+  }
+}
+
 TEST_F(MainWindowTest, AnsweringNoKeepsTheProgramRunning) {
   make_shell().SHOW();
   answer_close(false);
@@ -129,6 +144,8 @@ TEST_F(MainWindowTest, AWindowThatRefusesToCloseStopsTheShutdown) {
   EXPECT_FALSE(shell_->close());
   flush_deletes();
   EXPECT_EQ(dialogs.runs, 0);  // no question with the setting off
+  // Nothing of section Config is written while the program goes on.
+  EXPECT_EQ(section_lines(shell::user_ini(), "Config"), std::vector<std::string>{"EndeNachfrage=F"});
   EXPECT_TRUE(shell_->isVisible());
   EXPECT_EQ(shell_->WINGET("STEUER"), editor);
   EXPECT_NE(shell::oMeldung, nullptr);
@@ -165,6 +182,30 @@ TEST_F(MainWindowTest, GreetingIsDrawnOnceAndTheCaptionNamesTheVersion) {
   QApplication::processEvents();
   shell_->canvas().repaint();
   EXPECT_EQ(canvas->picture(), first);  // nothing drawn anew
+}
+
+TEST_F(MainWindowTest, GreetingBackgroundIsTheSpotGradientFromGreenToBlack) {
+  make_shell().SHOW();
+  QApplication::processEvents();
+  shell_->canvas().repaint();
+  const QImage picture = static_cast<const shell::GreetingCanvas&>(shell_->canvas()).picture();
+  ASSERT_FALSE(picture.isNull());
+  graphics::GMEMORY reference(graphics::PictureSource{2.0}, picture.width(), picture.height());
+  reference.graphics()->SETBACKGROUNDCOLOR(graphics::Color(153, 204, 153)).SETGRADIENTCOLOR(16.0);
+  reference.graphics()->PAINTSPOTCANVAS(10.0, 7);
+  const QImage wanted = reference.bitmap()->convertToFormat(QImage::Format_RGB32);
+  // The texts stand in the middle and at the lower right; the left edge and the top rows show the
+  // background alone.
+  int differing = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < 8; ++x) differing += picture.pixel(x, y) != wanted.pixel(x, y);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < picture.width(); ++x) differing += picture.pixel(x, y) != wanted.pixel(x, y);
+  EXPECT_EQ(differing, 0);
+  // The gradient runs from the green toward black.
+  EXPECT_EQ(QColor(picture.pixel(0, 0)), QColor(153, 204, 153));
+  const int middle = picture.height() / 2;
+  EXPECT_LT(qGreen(picture.pixel(picture.width() - 1, middle)), qGreen(picture.pixel(0, middle)) / 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "library/functions/ini_func.h"
 #include "library/menu/menuextra.h"
 #include "shell/message/dlgmsg.h"
 #include "shell/settings/font_setting.h"
@@ -148,6 +149,22 @@ TEST_F(ProgramCommandsTest, IndexRenewalOnlyAfterYesAndAFailedReopeningEndsThePr
   EXPECT_FALSE(PROFIL.lEndeNachfrage);
   EXPECT_FALSE(shell_->isVisible());
   EXPECT_GE(dialogs.runs, questions + 1);
+}
+
+TEST_F(ProgramCommandsTest, IndexRenewalFromTheMenuEndsTheProgramOnceItsEventIsHandled) {
+  dialogs.answer = [](QDialog& d) {
+    d.done(1);  // Yes
+    return 1;
+  };
+  shell_->show();
+  // The command runs from its menu entry: the close, which destroys that menu, waits for it.
+  EXPECT_TRUE(shell_->run_command("PROINDEXNEU"));
+  EXPECT_TRUE(shell_->isVisible());
+  EXPECT_EQ(shell::oShell, shell_.get());
+  QApplication::processEvents();
+  EXPECT_FALSE(shell_->isVisible());
+  EXPECT_EQ(shell::oShell, nullptr);
+  EXPECT_EQ(library::GETINISTRING("Config", "EndeNachfrage", shell::user_ini()), "F");
 }
 
 TEST_F(ProgramCommandsTest, WebCommandsOpenTheMakersPagesAndAFailureIsReported) {

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QWindow>
 
 #include "library/statusbar/statusbar2.h"
 #include "shell/main/shell_services.h"
@@ -58,6 +60,28 @@ TEST_F(ShellServicesTest, HintsStatusTextsBoxesPointerAndSounds) {
 
   core::services().sound("SystemHand");
   EXPECT_EQ(sound.aliases.back(), "SystemHand");
+}
+
+TEST_F(ShellServicesTest, TheNoticeBoxBelongsToTheMainWindow) {
+  shell_->show();
+  QPointer<QWidget> shown;
+  {
+    QWidget* box = nullptr;
+    const auto notice = core::services().wait_notice("BLATTIX", "Die Indexdateien werden erneuert!");
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle() == QStringLiteral("BLATTIX")) box = w;
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isWindow());
+    EXPECT_EQ(box->parentWidget(), shell_.get());
+    ASSERT_NE(box->windowHandle(), nullptr);
+    EXPECT_EQ(box->windowHandle()->transientParent(), shell_->windowHandle());
+    shown = box;
+  }
+  EXPECT_TRUE(shown.isNull());
+  // A notice that outlives the main window ends quietly.
+  auto late = core::services().wait_notice("BLATTIX", "Die Indexdateien werden erneuert!");
+  shell_.reset();
+  late.reset();
 }
 
 }  // namespace

@@ -9,11 +9,12 @@ namespace bx::core {
 
 namespace {
 
-// The frame of every look-up: find `key` in `order`, then run found(server) or not_found().
+// The frame of every look-up: find `key` in `order`, then run found(server) or not_found(). An
+// empty key finds nothing: as a prefix it would match the first record of the index.
 template <typename Server, typename Found, typename NotFound>
 std::string look_up(Server& server, typename Server::Order order, std::string_view key, Found found,
                     NotFound not_found) {
-  return find(server, order, key) ? found(server) : not_found();
+  return !key.empty() && find(server, order, key) ? found(server) : not_found();
 }
 
 template <typename Server, typename Found>
@@ -63,6 +64,7 @@ std::string BEZUGAUSNUMMER(std::string_view cNummer) {
 }
 
 std::string ORTAUSID(std::string_view cId) {
+  if (cId.empty()) return {};
   oDbLokal->FILTERTYP(3);
   std::string result = find(*oDbLokal, DBLOKAL::Order::Ags, cId) ? platform::all_trim(oDbLokal->ORT()) : std::string();
   oDbLokal->FILTERTYP(4);

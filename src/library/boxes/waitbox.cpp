@@ -24,10 +24,10 @@ constexpr int kIconSize = 32;
 
 }  // namespace
 
-WAITBOX::WAITBOX(QWidget*, std::optional<std::string> cTitle, std::optional<std::string> cText, int nSeconds,
+WAITBOX::WAITBOX(QWidget* oOwner, std::optional<std::string> cTitle, std::optional<std::string> cText, int nSeconds,
                  std::optional<int> nWidth, WaitPicture xIcon, bool lFixedWidth, bool lIconRight, bool lHideOnClose,
                  int nMinSeconds)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(oOwner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       wrap_width_(std::max(nWidth.value_or(400), 100)),
       fixed_width_(lFixedWidth),
       icon_right_(lIconRight),

@@ -23,7 +23,8 @@ using WaitPicture = std::variant<std::monostate, QIcon, QPixmap>;
 
 class WAITBOX : public QWidget {
  public:
-  // oOwner is accepted and not used: the box stands free on the desktop. nSeconds > 0 starts the
+  // A box with an owner belongs to the owner's window: it stays above it and goes with it (the
+  // owner deletes a box that is still alive); without one it stands free. nSeconds > 0 starts the
   // count-down; nWidth is the wrap width (400 when not given, at least 100); nMinSeconds is taken
   // only with lHideOnClose and when smaller than nSeconds.
   WAITBOX(QWidget* oOwner, std::optional<std::string> cTitle, std::optional<std::string> cText, int nSeconds = 0,

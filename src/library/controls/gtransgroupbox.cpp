@@ -9,7 +9,6 @@
 #include <initializer_list>
 
 #include "library/controls/sys_colors.h"
-#include "library/fonts/font.h"
 #include "platform/qt/qtext.h"
 
 namespace bx::library {
@@ -34,7 +33,6 @@ void line_chain(QPainter& p, std::initializer_list<QPoint> points) {
 
 GTRANSGROUPBOX::GTRANSGROUPBOX(QWidget* owner, const QRect& rect, std::string_view caption)
     : QWidget(owner),
-      caption_font_(QApplication::font()),
       text_color_(palette().color(QPalette::WindowText)),
       caption_(platform::to_qstring(caption)),
       full_width_(rect.width()),
@@ -55,20 +53,17 @@ void GTRANSGROUPBOX::set_text_color(const QColor& color) {
 }
 
 void GTRANSGROUPBOX::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::FontChange) {
-    LOGFONT lf = Font::from_qfont(font()).GETLOGFONTSTRUCT();
-    lf.lfQuality = kNonAntialiasedQuality;
-    caption_font_ = font_from_logfont(lf);
-    update();
-  }
+  if (e->type() == QEvent::FontChange) update();
   QWidget::changeEvent(e);
 }
 
 void GTRANSGROUPBOX::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing, false);
-  p.setFont(caption_font_);
-  const QFontMetrics fm(caption_font_);
+  // The caption in the control's font as Qt draws any text: the font's own glyph spacing (a
+  // font without antialiasing places FreeType's hinted glyphs apart from their advances).
+  p.setFont(font());
+  const QFontMetrics fm(font(), this);
   const int tw = fm.horizontalAdvance(caption_);
   const int th = fm.height();
   const int m = th / 2;

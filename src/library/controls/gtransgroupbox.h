@@ -23,7 +23,7 @@ class GTRANSGROUPBOX : public QWidget, public SelfPaintingControl {
   void PAINTNEW() override { update(); }
   void set_caption(std::string_view caption);  // CP1252
   void set_text_color(const QColor& color);
-  const QFont& caption_font() const { return caption_font_; }
+  QFont caption_font() const { return font(); }
   int full_width() const { return full_width_; }
   int full_height() const { return full_height_; }
 
@@ -32,7 +32,6 @@ class GTRANSGROUPBOX : public QWidget, public SelfPaintingControl {
   void changeEvent(QEvent* e) override;
 
  private:
-  QFont caption_font_;
   QColor text_color_;
   QString caption_;
   int full_width_;

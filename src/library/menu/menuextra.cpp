@@ -368,16 +368,38 @@ void MENUEXTRA::run_command(std::size_t i, bool from_accelerator) {
   if (QAction* button = ui_[i].button; button != nullptr && button->isCheckable()) button->setChecked(true);
   // An accelerator does not run the command of a disabled entry.
   if (from_accelerator && items_[i].lDisabled) return;
-  if (handler_) handler_(items_[i].symEvent);  // the handler may end this object
+  if (!handler_) return;
+  // The handler may end this object: the count outlives it.
+  const std::shared_ptr<int> running = running_;
+  const Symbol event = items_[i].symEvent;
+  ++*running;
+  handler_(event);
+  --*running;
 }
 
 MENUEXTRA& MENUEXTRA::DESTROY() {
   accel_.reset();
-  delete toolbar_.data();
+  // No entry or button runs a command of this object any more.
+  for (const EntryUi& ui : ui_)
+    for (QAction* a : {ui.action.data(), ui.button.data()})
+      if (a != nullptr) QObject::disconnect(a, &QAction::triggered, a, nullptr);
+  // A command of this menu that destroys it is still being delivered by the menu or the tool
+  // bar: they go once the event has been handled.
+  const bool delivering = *running_ > 0;
+  const auto discard = [delivering](QWidget* w) {
+    if (w == nullptr) return;
+    if (delivering)
+      w->deleteLater();
+    else
+      delete w;
+  };
+  discard(toolbar_.data());
+  toolbar_ = nullptr;
   if (pending_bar_)
     pending_bar_.reset();
   else
-    delete bar_.data();
+    discard(bar_.data());
+  bar_ = nullptr;
   items_.clear();
   ids_.clear();
   texts_.clear();

@@ -131,6 +131,7 @@ class MENUEXTRA {
   QPointer<MENEXTBR> toolbar_;
   std::unique_ptr<MENUEXACC> accel_;
   std::vector<EntryUi> ui_;
+  std::shared_ptr<int> running_ = std::make_shared<int>(0);  // commands being run
 };
 
 }  // namespace bx::library

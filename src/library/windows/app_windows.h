@@ -35,6 +35,7 @@ class GTOPAPPWINDOW : public QMainWindow, public CanvasWindowBase {
  protected:
   void moveEvent(QMoveEvent* e) override;
   void changeEvent(QEvent* e) override;
+  const QWidget& state_widget() const override { return *this; }
 };
 
 class GCHILDAPPWINDOW : public CanvasWidget<QWidget> {

@@ -3,9 +3,11 @@
 #include <QEvent>
 #include <QPainter>
 #include <QWidget>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 
 #include "library/controls/self_painting.h"
+#include "library/windows/size_move_watch.h"
 #include "platform/qt/gdi/image_dc.h"
 
 namespace bx::library {
@@ -155,7 +157,15 @@ void CanvasWindowBase::resize_screen(QSize size) {
 
 void CanvasWindowBase::on_resize() {
   resize_screen(host_.size());
+  const bool drag = frame_drag_resize(host_);
   if (!host_.isVisible()) return;
+  if (!drag) {
+    // A maximise, a restore or a resize by the program shows the new size at once.
+    size_move_timer_.stop();
+    if (_LRESIZEAKTIV) size_move_end();
+    else REPAINT();
+    return;
+  }
   size_move_begin();
   size_move_timer_.start();
 }
@@ -166,7 +176,17 @@ void CanvasWindowBase::on_move() {
 }
 
 void CanvasWindowBase::on_change(const QEvent& e) {
-  if (e.type() == QEvent::WindowStateChange && !minimised()) REPAINT();
+  if (e.type() != QEvent::WindowStateChange || minimised()) return;
+  // A maximise or restore of the window, reported after its resize, ends the drag that the
+  // resize began.
+  const auto& change = static_cast<const QWindowStateChangeEvent&>(e);
+  const QWidget& window = state_widget();
+  if (_LRESIZEAKTIV && window.isWindow() && change.oldState() != window.windowState()) {
+    size_move_timer_.stop();
+    size_move_end();
+    return;
+  }
+  REPAINT();
 }
 
 void CanvasWindowBase::on_paint(const QRect& rect) {

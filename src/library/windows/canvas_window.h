@@ -6,9 +6,10 @@
 // image, or repaints fully when the size has changed since the last full repaint. While the user
 // drags the frame nothing is restored or painted; one repaint follows the drag.
 //
-// Qt has no size-move loop: a resize of a visible window begins the drag state, and the drag ends
-// when no further resize has come for kSizeMoveSettleMs (size_move_begin / size_move_end are the
-// two hooks). "Methods bound by name" of the platform are virtual functions with empty defaults.
+// Qt has no size-move loop: a resize that the window system makes while the user drags the frame
+// begins the drag state (see frame_drag_resize), and the drag ends when no further resize has
+// come for kSizeMoveSettleMs (size_move_begin / size_move_end are the two hooks). A maximise, a
+// restore and a resize by the program repaint at once. "Methods bound by name" of the platform are virtual functions with empty defaults.
 
 #include <QImage>
 #include <QTimer>
@@ -66,7 +67,8 @@ class CanvasWindowBase {
   // Releases the canvas and stops the timer; the window must not be painted afterwards.
   void DESTROY();
 
-  // The frame drag: begins with a resize of the visible window, ends after the settle time.
+  // The frame drag: begins with the user's resize of the visible window, ends after the settle
+  // time.
   void size_move_begin();
   virtual void size_move_end();
   bool resize_active() const { return _LRESIZEAKTIV; }
@@ -100,6 +102,8 @@ class CanvasWindowBase {
   void on_move();
   // WindowStateChange: a restored or maximised window repaints.
   virtual void on_change(const QEvent& e);
+  // The widget whose window-state changes reach on_change.
+  virtual const QWidget& state_widget() const { return host_; }
   // True when the timer event was the window's timer.
   bool on_timer(int timer_id);
 

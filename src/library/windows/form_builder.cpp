@@ -82,10 +82,15 @@ QWidget* FormControls::by_name(std::string_view name) const {
   return nullptr;
 }
 
+QSize form_size(const FormSpec& spec) {
+  const DialogBaseUnits units = dialog_base_units(spec.font);
+  return {dialog_x_to_pixels(spec.size_dlu.width(), units), dialog_y_to_pixels(spec.size_dlu.height(), units)};
+}
+
 FormControls build_form(QWidget& surface, const FormSpec& spec) {
   surface.setFont(spec.font);
   const DialogBaseUnits units = dialog_base_units(spec.font);
-  surface.resize(dialog_x_to_pixels(spec.size_dlu.width(), units), dialog_y_to_pixels(spec.size_dlu.height(), units));
+  surface.resize(form_size(spec));
 
   FormControls form;
   QButtonGroup* radios = nullptr;

@@ -69,6 +69,9 @@ class FormControls {
   std::vector<Entry> entries_;
 };
 
+// The form's size in pixels of its font's dialog units.
+QSize form_size(const FormSpec& spec);
+
 // Creates the controls of spec on surface, sizes surface to the form and gives it the form font.
 FormControls build_form(QWidget& surface, const FormSpec& spec);
 

@@ -103,8 +103,9 @@ DTAKOORDMASKE::DTAKOORDMASKE(QWidget* owner, MaskHost& host, Berechnen berechnen
   BUTMAPSERVICEINFO_BUTTON->SETFORM(2);
   BUTBERECHNEN_BUTTON->SETFORM(6);
   BUTMAPSERVICEINFO_BUTTON->set_action([this] { BUTMAPSERVICEINFO(); });
-  const std::array<std::pair<std::string_view, void (DTAKOORDMASKE::*)()>, 7> buttons = {{
+  const std::array<std::pair<std::string_view, void (DTAKOORDMASKE::*)()>, 8> buttons = {{
       {"BUTHILFE", &DTAKOORDMASKE::HILHANDBUCHSENSITIV},
+      {"BUTBEENDEN", &DTAKOORDMASKE::BUTBEENDEN},
       {"BUTDRUCKEN", &DTAKOORDMASKE::BUTDRUCKEN},
       {"BUTWEITERETK25", &DTAKOORDMASKE::BUTWEITERETK25},
       {"BUTORVELIN", &DTAKOORDMASKE::BUTORVELIN},

@@ -66,8 +66,9 @@ class DTAKOORDMASKE : public DTAKOORDMASKE_UI, public shell::ChildWindow {
   void GROESSENEU() override;
   void PAINT() override;
 
-  // The buttons: data sheet, matching-sheets window, the maker's web papers, the map services and
-  // their consent box with its help.
+  // The buttons: the end of the program, data sheet, matching-sheets window, the maker's web
+  // papers, the map services and their consent box with its help.
+  void BUTBEENDEN() { host_.PROBEENDEN(); }
   void BUTDRUCKEN();
   void BUTWEITERETK25();
   void BUTORVELIN();

@@ -13,6 +13,7 @@
 #include "library/controls/gtransgroupbox.h"
 #include "platform/qt/qtext.h"
 #include "platform/text/cp1252.h"
+#include "shell/title/icon.h"
 
 namespace bx::mask {
 
@@ -237,6 +238,8 @@ DTAKOORDMASKE_UI::DTAKOORDMASKE_UI(QWidget* owner) : library::GDATAWINDOW(owner)
   BUTORVELIN_BUTTON->setText({});
   BUTORVELIN_BUTTON->setIcon(QPixmap::fromImage(bitmap.image()));
   BUTORVELIN_BUTTON->setIconSize(BUTORVELIN_BUTTON->size() - QSize(6, 6));
+  // Beside the program's name stands the program's icon.
+  control_as<library::GTRANSFIXEDICON>("FESTESSYMBOL2")->set_icon(shell::ICOAPP_UI());
 
   setWindowTitle(QStringLiteral("Koordinatentransformation / Information"));
   setAccessibleDescription(QStringLiteral("Koordinatentransformationen und topographische Informationen"));

@@ -51,6 +51,9 @@ class MaskHost {
   virtual void error(std::string_view text) = 0;
   // Opens the matching-sheets window or brings it to the front.
   virtual void OEFWEITERETK25() = 0;
+  // Ends the program as the menu command does (with the exit question when it is switched on),
+  // once the event that asked for it has been handled.
+  virtual void PROBEENDEN() = 0;
 };
 
 // The position computation that the mask runs with an input name and the two values of the

@@ -2,6 +2,7 @@
 
 #include "core/position/berechnen.h"
 #include "core/services.h"
+#include "library/windows/form_builder.h"
 #include "mask/datafenster/anschrift.h"
 #include "mask/datafenster/eckkoord.h"
 #include "mask/koordmaske/dtakoordmaske.h"
@@ -54,7 +55,11 @@ void ShellMaskHost::error(std::string_view text) {
 
 void ShellMaskHost::OEFWEITERETK25() { shell_.OEFWEITERETK25(); }
 
+void ShellMaskHost::PROBEENDEN() { shell_.run_command("PROBEENDEN"); }
+
 DTAKOORDMASKE& make_koordmaske(shell::WINSHELL& shell) {
+  // On the first start the main window grows to show the whole mask.
+  shell.fit_client_area(library::form_size(koordmaske_form()));
   auto* mask = new DTAKOORDMASKE(&shell.client_area(), std::make_unique<ShellMaskHost>(shell),
                                  [](std::string_view a, std::string_view b, std::string_view c) { return core::BERECHNEN(a, b, c); });
   mask->show();

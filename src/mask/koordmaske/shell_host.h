@@ -27,6 +27,7 @@ class ShellMaskHost final : public MaskHost {
   std::string user_ini() const override;
   void error(std::string_view text) override;
   void OEFWEITERETK25() override;
+  void PROBEENDEN() override;
 
  private:
   shell::WINSHELL& shell_;

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -69,6 +70,10 @@ DLGLISTE::DLGLISTE(QWidget* owner, const std::vector<std::string>& aEntries, std
     COMBOBOX->setCurrentItem(item);
     LISTBOXCLICK();
   });
+  // Return (or a double click) on the highlighted entry takes it like a click.
+  QObject::connect(COMBOBOX, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    if (item->isSelected()) LISTBOXCLICK();
+  });
   COMBOBOX->setFocus();
 }
 
@@ -85,5 +90,14 @@ void DLGLISTE::WEITER() {
 }
 
 void DLGLISTE::LISTBOXCLICK() { WEITER(); }
+
+void DLGLISTE::keyPressEvent(QKeyEvent* e) {
+  // Escape cancels, whatever entry is highlighted, as the close box does.
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    done(0);
+    return;
+  }
+  DLGLISTE_UI::keyPressEvent(e);
+}
 
 }  // namespace bx::shell

@@ -48,8 +48,11 @@ class DLGLISTE : public DLGLISTE_UI {
 
   // Ends the dialog with the current entry's number (0 when none).
   void WEITER();
-  // A click on an entry chooses it and ends the dialog at once.
+  // A click on an entry (or Return on it) chooses it and ends the dialog at once.
   void LISTBOXCLICK();
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
 };
 
 }  // namespace bx::shell

@@ -51,7 +51,7 @@ void WINSHELL::FENFENSTERANORDNEN() {
     x += 20;
     y += 20;
   });
-  library::FENAUFFENPOSITIONIEREN(*this, x, y, kStandardWidth, kStandardHeight, true);
+  library::FENAUFFENPOSITIONIEREN(*this, x, y, standard_size().width(), standard_size().height(), true);
   to_front(*this);
 }
 

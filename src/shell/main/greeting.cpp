@@ -1,8 +1,8 @@
 #include "shell/main/greeting.h"
 
 #include <QPainter>
-#include <QRadialGradient>
 
+#include "graphics/devices/memory_device.h"
 #include "shell/globals.h"
 
 namespace bx::shell {
@@ -30,6 +30,19 @@ QFont arial(int pixel_height, bool bold) {
   return font;
 }
 
+// The background behind the title: the spot gradient of the drawing kit from the default window
+// colour (not the user's) to colour 16, black.
+QImage greeting_background(QSize size) {
+  graphics::GMEMORY memory(graphics::PictureSource{2.0}, size.width(), size.height());
+  graphics::GRAPHICS* g = memory.graphics();
+  if (g == nullptr) return {};
+  const QColor& green = PROFIL.aFarbenStandard[3];
+  g->SETBACKGROUNDCOLOR(graphics::Color(green.red(), green.green(), green.blue()));
+  g->SETGRADIENTCOLOR(16.0);
+  g->PAINTSPOTCANVAS(10.0, 7);
+  return memory.bitmap()->convertToFormat(QImage::Format_RGB32);
+}
+
 }  // namespace
 
 GreetingCanvas::GreetingCanvas(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
@@ -38,15 +51,10 @@ bool GreetingCanvas::painted() { return greeting_drawn; }
 void GreetingCanvas::reset_painted() { greeting_drawn = false; }
 
 void GreetingCanvas::draw_greeting() {
-  picture_ = QImage(size(), QImage::Format_RGB32);
-  const int w = picture_.width();
-  const int h = picture_.height();
+  const int w = width();
+  const int h = height();
+  picture_ = greeting_background(QSize(w, h));
   QPainter p(&picture_);
-  // Spot gradient from the default background colour to white.
-  QRadialGradient spot(QPointF(w / 2, h / 2), std::max(w, h) / 1.2);
-  spot.setColorAt(0.0, Qt::white);
-  spot.setColorAt(1.0, PROFIL.aFarbenStandard[3]);
-  p.fillRect(picture_.rect(), spot);
   // Device y grows downward; the title stands above the centre, the three lines below it.
   const double cx = w / 2;
   const double cy = h / 2;

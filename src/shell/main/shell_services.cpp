@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <string>
 
 #include "library/boxes/waitbox.h"
@@ -18,15 +19,20 @@ namespace bx::shell {
 
 namespace {
 
+// The notice box belongs to the main window: it stays over it.
 class WaitBoxNotice final : public core::WaitNotice {
  public:
-  WaitBoxNotice(std::string_view caption, std::string_view text)
-      : box_(nullptr, std::string(caption), std::string(text)) {
-    box_.SHOW();
+  WaitBoxNotice(QWidget* owner, std::string_view caption, std::string_view text)
+      : box_(new library::WAITBOX(owner, std::string(caption), std::string(text))) {
+    box_->SHOW();
   }
+  // A box whose owner has gone is gone with it.
+  ~WaitBoxNotice() override { delete box_.data(); }
+  WaitBoxNotice(const WaitBoxNotice&) = delete;
+  WaitBoxNotice& operator=(const WaitBoxNotice&) = delete;
 
  private:
-  library::WAITBOX box_;
+  QPointer<library::WAITBOX> box_;
 };
 
 int icon_number(core::BoxIcon icon) {
@@ -58,7 +64,7 @@ void ShellServices::status(core::StatusKind kind, std::string_view text) {
 }
 
 std::unique_ptr<core::WaitNotice> ShellServices::wait_notice(std::string_view caption, std::string_view text) {
-  return std::make_unique<WaitBoxNotice>(caption, text);
+  return std::make_unique<WaitBoxNotice>(oShell, caption, text);
 }
 
 void ShellServices::message_box(std::string_view caption, std::string_view text, core::BoxIcon icon) {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -64,8 +66,8 @@ WINSHELL::WINSHELL(const QString& toolbar_bitmap) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(canvas_);
 
-  const library::Placement placement = load_profile(user_ini());
-  library::FENAUFFENPOSITIONIEREN(*this, placement.x, placement.y, placement.width, placement.height);
+  place(load_profile(user_ini()));
+  placement_stored_ = parse_placement(library::GETINISTRING("Config", "Ansicht", user_ini())).has_value();
 
   meldung_ = std::make_unique<DLGMSG>();
   oMeldung = meldung_.get();
@@ -127,18 +129,51 @@ bool WINSHELL::run_command(std::string_view event) {
   const auto it = commands_.find(event);
   if (it == commands_.end()) return false;
   const auto command = it->second;  // the command may replace its own entry
+  ++running_commands_;
   command();
+  --running_commands_;
   return true;
 }
 
-void WINSHELL::PROBEENDEN() { close(); }
+void WINSHELL::PROBEENDEN() {
+  // The close destroys the menu, tool bar and buttons: one of them delivering the command that
+  // asks for it, the close waits until that event has been handled.
+  if (running_commands_ > 0)
+    QTimer::singleShot(0, this, [this] { close(); });
+  else
+    close();
+}
 
 void WINSHELL::SHOW() {
   show();
+  settle_placement();
   setEnabled(false);
   const int limit = PROFIL.lBegruessung ? 4000 : 500;
   for (int counter = 1; counter <= limit; counter += 100) pump_events(100);
+  settle_placement();
   setEnabled(true);
+}
+
+// ---- placement ----
+
+void WINSHELL::place(const library::Placement& p) {
+  placement_ = p;
+  library::FENAUFFENPOSITIONIEREN(*this, p.x, p.y, p.width, p.height);
+  placed_frame_ = frameGeometry().size() - size();
+}
+
+void WINSHELL::settle_placement() {
+  if (frameGeometry().size() - size() != placed_frame_) place(placement_);
+}
+
+void WINSHELL::fit_client_area(QSize needed) {
+  layout()->activate();  // the client area's size, also before the window is first shown
+  // Frame, menu, tool bar and status bar around the client area.
+  const QSize around = frameGeometry().size() - client_area().size();
+  standard_size_ = standard_size_.expandedTo(needed + around);
+  if (placement_stored_) return;
+  const QSize size = QSize(placement_.width, placement_.height).expandedTo(standard_size_);
+  if (size != QSize(placement_.width, placement_.height)) place({placement_.x, placement_.y, size.width(), size.height()});
 }
 
 bool WINSHELL::greeting_painted() const { return GreetingCanvas::painted(); }
@@ -215,11 +250,12 @@ bool WINSHELL::QUERYCLOSE() {
   return !PROFIL.lEndeNachfrage || FRAGE(this, "Programm beenden?");
 }
 
-bool WINSHELL::PROFILSICHERN() {
-  std::optional<library::Placement> ansicht;
-  if (!isMinimized()) ansicht = library::window_placement(*this);
-  return save_profile(user_ini(), ansicht, registry_.open_kinds());
+std::optional<library::Placement> WINSHELL::ansicht() const {
+  if (isMinimized()) return std::nullopt;  // a minimised window keeps the stored placement
+  return library::window_placement(*this);
 }
+
+bool WINSHELL::PROFILSICHERN() { return save_profile(user_ini(), ansicht(), registry_.open_kinds()); }
 
 void WINSHELL::closeEvent(QCloseEvent* event) {
   if (cleaned_up_) {
@@ -230,12 +266,15 @@ void WINSHELL::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  PROFILSICHERN();
-  // A window that refuses to close (an editor with unsaved text) keeps the program running.
+  // Section Config lists the windows open now; it is written only once every window has agreed
+  // to close. A window that refuses (an editor with unsaved text) keeps the program running.
+  const std::optional<library::Placement> placement = ansicht();
+  const std::string fens_offen = registry_.open_kinds();
   if (!FENALLESCHLIESSEN()) {
     event->ignore();
     return;
   }
+  save_profile(user_ini(), placement, fens_offen);
   if (meldung_) {
     meldung_->DESTROY();
     meldung_.reset();

@@ -6,10 +6,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "library/functions/window_func.h"
 #include "library/windows/app_windows.h"
+#include "shell/main/profile.h"
 #include "shell/print/print_job.h"
 #include "shell/registry/child_host.h"
 #include "shell/registry/key_forwarding.h"
@@ -45,6 +48,11 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   // Shows the window and keeps it disabled for the greeting time (4 s with the greeting on,
   // 0.5 s without) while pending events are handled.
   void SHOW();
+  // The client area must hold `needed` (the coordinate mask's size): the standard size grows to
+  // it, and on a start without a stored placement the window grows too, kept on the screen.
+  void fit_client_area(QSize needed);
+  // The size of the first start and of the arranged main window.
+  QSize standard_size() const { return standard_size_; }
 
   // ---- registry and protocol ----
   ChildRegistry& registry() { return registry_; }
@@ -113,7 +121,8 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   void set_command(const std::string& event, std::function<void()> command);
   // Runs a command by its name; false when the main window has no such command.
   bool run_command(std::string_view event);
-  // Closes the main window (menu "Programm beenden").
+  // Closes the main window; asked by a command (its menu entry, tool-bar button, key or a
+  // window's button), once the event that runs the command has been handled.
   void PROBEENDEN();
 
   // ---- printouts that subsystems offer each other by name ("DATENBLATT") ----
@@ -184,7 +193,14 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
  private:
   void MENUEGRUNDEINSTELLUNG();
   bool QUERYCLOSE();
+  // The placement that section Config stores; none while minimised.
+  std::optional<library::Placement> ansicht() const;
   void AUFRAEUMEN();
+  // Places the window; its outer size and origin are those of the stored placement.
+  void place(const library::Placement& p);
+  // The frame of a window is known only once it is shown: the placement, which counts the
+  // frame, is applied again when the frame has changed since it was placed.
+  void settle_placement();
   void minimise_children();
   void restore_children();
   // The shell's own commands of the menu, tool bar and keys.
@@ -209,6 +225,11 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   std::map<std::string, WindowFactory, std::less<>> factories_;
   std::function<void(int)> window_output_;
   FilePrinterFactory file_printer_;
+  library::Placement placement_;
+  QSize placed_frame_;
+  bool placement_stored_ = false;
+  QSize standard_size_{kStandardWidth, kStandardHeight};
+  int running_commands_ = 0;
   bool _LMINIMIERT = false;
   bool cleaned_up_ = false;
 };

@@ -2,6 +2,7 @@
 // colours, the window output and the renewal of the index files.
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <filesystem>
 #include <system_error>
 
@@ -115,7 +116,8 @@ void WINSHELL::PROINDEXNEU() {
   }
   PROFIL.lEndeNachfrage = false;
   PROBEENDEN();
-  QCoreApplication::quit();
+  // The loop ends after the close, which waits until this command's event has been handled.
+  QTimer::singleShot(0, this, [] { QCoreApplication::quit(); });
 }
 
 }  // namespace bx::shell

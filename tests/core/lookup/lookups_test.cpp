@@ -31,6 +31,27 @@ TEST_F(Lookups, SheetLookUps) {
   }
 }
 
+TEST_F(Lookups, AnEmptyKeyFindsNothing) {
+  // A point on no sheet leaves the sheet number empty; no look-up may take the first record.
+  EXPECT_EQ(ADRESSEAUSNUMMER(""), "");
+  EXPECT_EQ(BEZUGAUSNUMMER(""), "");
+  EXPECT_EQ(NAMEAUSNUMMER(""), "");
+  EXPECT_EQ(IDAUSNUMMER(""), "");
+  EXPECT_EQ(ORTAUSID(""), "");
+  EXPECT_EQ(KREISAUSID(""), "");
+  EXPECT_EQ(LANDAUSID(""), "");
+  EXPECT_EQ(REGBEZAUSID(""), "nicht vorhanden");
+  EXPECT_EQ(IDAUSORT(""), "");
+  std::string name;
+  EXPECT_EQ(NUMMERAUSNAME(name), "");
+  EXPECT_EQ(name, "");
+  double lang = -1, breit = -1;
+  EXPECT_EQ(GEOAUSORT("", lang, breit), "");
+  EXPECT_EQ(GEOAUSID("", lang, breit), "");
+  EXPECT_EQ(lang, -1);
+  EXPECT_EQ(breit, -1);
+}
+
 TEST_F(Lookups, SheetNumberByReferenceIsNormalised) {
   std::string nummer = "51";  // a prefix finds the first sheet in number order
   EXPECT_EQ(NAMEAUSNUMMER(nummer, &nummer), "Bad Tabarz");

@@ -8,7 +8,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QShortcut>
+#include <QTest>
 #include <QToolBar>
 #include <string>
 #include <vector>
@@ -254,6 +256,48 @@ TEST_F(MenuExtraTest, AcceleratorKeysRunTheirCommandsButNotForDisabledEntries) {
   menu->ENABLEITEM(Symbol{"MENUE1_1_9"});
   emit by_key["Ctrl+B"]->activated();
   EXPECT_EQ(events.back(), "PROBEENDEN");
+}
+
+TEST_F(MenuExtraTest, ACommandThatDestroysItsOwnMenuLeavesItUntilTheClickIsHandled) {
+  window.show();
+  QApplication::processEvents();
+  std::unique_ptr<MENUEXTRA> menu;
+  bool delivering = false;
+  for (const bool from_tool_bar : {false, true}) {
+    Definition d = main_window_definition();
+    menu = std::make_unique<MENUEXTRA>(
+        window, std::move(d.items), [&](const Symbol& s) {
+          events.push_back(s.name);
+          menu->DESTROY();
+        }, 1, std::vector<MenuLanguage>{std::move(d.texts)}, write_strip(dir, 23));
+    QWidget* sender = nullptr;
+    QPoint at;
+    if (from_tool_bar) {
+      sender = menu->tool_bar()->widgetForAction(menu->tool_button(Symbol{"MENUE1_8_1"}));
+      at = sender->rect().center();
+    } else {
+      QAction* programm = menu->menu_action(Symbol{"MENUE1_1"});
+      QTest::mouseClick(menu->menu_bar(), Qt::LeftButton, {}, menu->menu_bar()->actionGeometry(programm).center());
+      auto* popup = programm->menu();
+      ASSERT_TRUE(popup->isVisible());
+      sender = popup;
+      at = popup->actionGeometry(menu->menu_action(Symbol{"MENUE1_1_2"})).center();
+      QTest::mouseMove(popup, at);
+    }
+    ASSERT_NE(sender, nullptr);
+    const QPointer<QWidget> alive(sender);
+    bool gone_while_delivering = false;
+    QObject::connect(sender, &QObject::destroyed, [&] { gone_while_delivering = delivering; });
+    delivering = true;
+    QTest::mouseClick(sender, Qt::LeftButton, {}, at);
+    delivering = false;
+    EXPECT_EQ(events.back(), from_tool_bar ? "HILHANDBUCHSENSITIV" : "PROFARBENEINSTELLEN");
+    EXPECT_FALSE(gone_while_delivering) << from_tool_bar;
+    EXPECT_EQ(menu->menu_bar(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull()) << "gone once the click has been handled";
+    EXPECT_EQ(window.findChild<QToolBar*>(), nullptr);
+  }
 }
 
 TEST_F(MenuExtraTest, ToolBarGroupsButtonsOfEachPopupBehindOneSeparator) {
