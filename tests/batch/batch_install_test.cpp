@@ -13,6 +13,7 @@
 #include "batch/window/dtadateiparaeck.h"
 #include "batch/window/dtadateiparageo.h"
 #include "core/current_position/kartenparameter.h"
+#include "library/functions/ini_func.h"
 #include "platform/sys/atomic_file.h"
 #include "shell/busy_flag.h"
 #include "shell/globals.h"
@@ -88,6 +89,28 @@ TEST_F(BatchInShell, ClosingTheMainWindowDuringARunCancelsIt) {
   settle();
   EXPECT_TRUE(geo.isNull());  // the batch window closed once its run was over
   EXPECT_EQ(shell_->WINGET("DATEIPARAGEO"), nullptr);
+  // ... and then the main window carried on with its close and saved its settings.
+  settle();
+  EXPECT_EQ(library::GETINISTRING("Config", "EndeNachfrage", shell::user_ini(), 8), "F");
+}
+
+TEST_F(BatchInShell, ClosingOnlyTheBatchWindowDuringARunLeavesTheMainWindowOpen) {
+  ASSERT_TRUE(shell_->run_command("OEFFORMAT"));
+  QPointer<DTADATEIPARAGEO> geo = dynamic_cast<DTADATEIPARAGEO*>(shell_->WINGET("DATEIPARAGEO"));
+  ASSERT_FALSE(geo.isNull());
+  geo->get<QAbstractButton>("WERT5")->setChecked(true);
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes += "5025\r\n";
+  const std::string steuer = home_.folder() + "UserData/steuer.dat";
+  ASSERT_TRUE(platform::write_file_atomically(steuer, bytes));
+  geo->UPDATESTEUER(steuer);
+
+  QTimer::singleShot(0, shell_.get(), [&] { geo->widget().close(); });
+  geo->SCHALTBERECHNEN();
+  settle();
+  EXPECT_TRUE(geo.isNull());
+  settle();
+  EXPECT_EQ(library::GETINISTRING("Config", "EndeNachfrage", shell::user_ini(), 8), "");  // no program close
 }
 
 }  // namespace

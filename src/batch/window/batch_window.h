@@ -52,6 +52,8 @@ class BatchWindow : public shell::FormWorkingWindow<BatchFormUI>, public RunHost
   void PROFILSICHERN() override;
   // Refuses while the window's run is active and turns the close into a cancel.
   bool QUERYCLOSE() override;
+  // True from such a refused close until the run is over and the window closes.
+  bool CLOSEAFTERWORK() const override { return close_after_run_; }
 
   // The current control file and its output file (CP1252; read by the editors).
   const std::string& _CSTEUERDATEI() const { return steuerdatei_; }

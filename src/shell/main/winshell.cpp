@@ -184,7 +184,20 @@ void WINSHELL::REGISTERCHILD(ChildWindow& window, const std::string& kind, int r
   registry_.REGISTERCHILD(window, kind, reopen);
 }
 
-void WINSHELL::REMOVECHILD(ChildWindow& window) { registry_.REMOVECHILD(window); }
+void WINSHELL::REMOVECHILD(ChildWindow& window) {
+  registry_.REMOVECHILD(window);
+  if (!close_waits_for_children_ || cleaned_up_) return;
+  bool waits = false;
+  registry_.for_each([&waits](ChildWindow& w) { waits = waits || w.CLOSEAFTERWORK(); });
+  if (waits) return;
+  close_waits_for_children_ = false;
+  // The closing window is still delivering its own close: the program's close follows after it.
+  QTimer::singleShot(0, this, [this] {
+    close_confirmed_ = true;
+    close();
+    close_confirmed_ = false;
+  });
+}
 
 void WINSHELL::tick_menu_item(const library::Symbol& item, bool checked) {
   if (!menu_) return;
@@ -262,7 +275,8 @@ void WINSHELL::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  if (!QUERYCLOSE()) {
+  close_waits_for_children_ = false;
+  if (!close_confirmed_ && !QUERYCLOSE()) {
     event->ignore();
     return;
   }
@@ -271,6 +285,9 @@ void WINSHELL::closeEvent(QCloseEvent* event) {
   const std::optional<library::Placement> placement = ansicht();
   const std::string fens_offen = registry_.open_kinds();
   if (!FENALLESCHLIESSEN()) {
+    bool waits = false;
+    registry_.for_each([&waits](ChildWindow& w) { waits = waits || w.CLOSEAFTERWORK(); });
+    close_waits_for_children_ = waits;
     event->ignore();
     return;
   }

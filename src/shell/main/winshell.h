@@ -232,6 +232,10 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   int running_commands_ = 0;
   bool _LMINIMIERT = false;
   bool cleaned_up_ = false;
+  // A close of the program waits for windows that close after their work; it resumes (without
+  // asking again) once the last of them has gone.
+  bool close_waits_for_children_ = false;
+  bool close_confirmed_ = false;
 };
 
 }  // namespace bx::shell

@@ -48,6 +48,9 @@ class ChildWindow {
   virtual void SETFILTERBUTTONS() {}
   // Squares the window; only windows that can be squared (the graphic windows) answer it.
   virtual bool FENQUADRAT() { return false; }
+  // True while the window has refused a close only to finish its work first (a batch run it
+  // cancelled), after which it closes itself; the main window then carries on with its close.
+  virtual bool CLOSEAFTERWORK() const { return false; }
 
   // Asks the window to close; false when it refuses (an editor with unsaved text).
   bool request_close();
