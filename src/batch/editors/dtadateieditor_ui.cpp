@@ -98,7 +98,7 @@ DTADATEIEDITOR_UI::DTADATEIEDITOR_UI(QWidget* owner, bool group_button) : librar
   const QFont button = bold("MS Sans Serif", 8);
   for (QPushButton* b : {SCHALTGRUPPE_BUTTON, SCHALTLOESCHEN_BUTTON, SCHALTSPEICHERN_BUTTON, SCHALTOEFFNEN_BUTTON,
                          SCHALTHILFE_BUTTON, SCHALTBEENDEN_BUTTON, SCHALTDRUCKEN_BUTTON})
-    b->setFont(button);
+    if (b != nullptr) b->setFont(button);
   TEXT1->setFont(bold("MS Sans Serif", 10));
   if (!group_button) {
     // The width the group button would have had, in the form's pixels.

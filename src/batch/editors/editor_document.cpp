@@ -16,6 +16,8 @@ namespace {
 // then take the usual line end.
 constexpr std::size_t kMatchCells = 4'000'000;
 
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
   std::string out;
   out.reserve(text.size());
@@ -88,6 +90,10 @@ EditorDocument EditorDocument::from_bytes(std::string_view bytes) {
 EditorDocument EditorDocument::from_bytes(std::string_view bytes, TextEncoding encoding) {
   EditorDocument doc;
   doc.encoding_ = encoding;
+  if (encoding == TextEncoding::Utf8 && bytes.starts_with(kBom)) {
+    doc.bom_ = kBom;
+    bytes.remove_prefix(kBom.size());
+  }
   const bool crlf = bytes.find("\r\n") != std::string_view::npos;
   const bool lf = bytes.find('\n') != std::string_view::npos;
   // Without any line end, a UTF-8 file is taken for a Linux file.
@@ -117,7 +123,7 @@ EditorDocument EditorDocument::from_bytes(std::string_view bytes, TextEncoding e
 std::string EditorDocument::to_bytes(std::string_view edited) const {
   const std::vector<std::string> lines = split_lf(edited);
   const std::vector<std::optional<std::size_t>> from = match_lines(lines_, lines);
-  std::string out;
+  std::string out = bom_;
   out.reserve(edited.size() + lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string raw = replace_all(lines[i], kShownCr, "\r");

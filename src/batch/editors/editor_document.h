@@ -4,7 +4,8 @@
 // is shown and saved as UTF-8; every other file as Windows-1252. A line ends at CR LF or at LF
 // alone; every line the user leaves as it was keeps the end it had in the file, and a line the
 // user adds or changes takes the file's usual end (CR LF, unless the file ends its lines with LF
-// only). Saving an unchanged text therefore gives the file's bytes back exactly.
+// only). Saving an unchanged text therefore gives the file's bytes back exactly, a UTF-8 byte
+// order mark included.
 
 #include <string>
 #include <string_view>
@@ -37,6 +38,7 @@ class EditorDocument {
 
  private:
   TextEncoding encoding_ = TextEncoding::Cp1252;
+  std::string bom_;  // a UTF-8 file's byte order mark, kept apart from the text
   std::string line_end_ = "\r\n";
   std::vector<std::string> lines_;  // display lines of the file
   std::vector<std::string> ends_;   // their ends in the file; the last line has none
