@@ -15,7 +15,7 @@
 
 namespace bx::test {
 
-class FakeBatchWindow final : public batch::BatchFileWindow {
+class FakeBatchWindow : public batch::BatchFileWindow {
  public:
   FakeBatchWindow(std::string control, std::string output) : control_(std::move(control)), output_(std::move(output)) {}
   const std::string& _CSTEUERDATEI() const override { return control_; }

@@ -15,56 +15,28 @@
 #include "editors_fixture.h"
 #include "library/msgbox/textboxmb.h"
 #include "platform/text/cp1252.h"
-#include "shell/globals.h"
-#include "shell/main/greeting.h"
-#include "shell/main/winshell.h"
-#include "shell/registry/child_window.h"
-#include "support/fake_clock.h"
-#include "support/fake_sound.h"
+#include "shell/shell_fixture.h"
 
 namespace bx::batch {
 namespace {
 
 // A batch window in the registry, as the editors see it.
-class RegisteredBatchWindow final : public QWidget, public shell::ChildWindow, public BatchFileWindow {
+class RegisteredBatchWindow final : public test::TestWindow, public test::FakeBatchWindow {
  public:
   RegisteredBatchWindow(shell::ChildHost& host, const char* kind, std::string control)
-      : control_(std::move(control)) {
-    join_registry(host, kind, std::nullopt);
-  }
-  ~RegisteredBatchWindow() override { leave_registry(); }
-  QWidget& widget() override { return *this; }
-  const std::string& _CSTEUERDATEI() const override { return control_; }
-  const std::string& _CAUSGABEDATEI() const override { return output_; }
-  void UPDATESTEUER(const std::string& cDatei) override { handed.push_back(cDatei); }
-
-  std::vector<std::string> handed;
-
- private:
-  std::string control_;
-  std::string output_;
+      : TestWindow(kind, &host), FakeBatchWindow(std::move(control), "") {}
 };
 
-class EditorsInstall : public ::testing::Test {
+class EditorsInstall : public test::ShellTest {
  protected:
-  EditorsInstall() {
-    test::qt_app();
-    shell::reset_shell_globals();
-    shell::GreetingCanvas::reset_painted();
-    shell::PFADE.cBenutzer = shell::PFADE.cIndex = home.folder();
-    std::filesystem::create_directories(home.path() / "UserData");
-    shell_ = std::make_unique<shell::WINSHELL>();
-    install_editors(*shell_);
-  }
+  EditorsInstall() { install_editors(make_shell()); }
   ~EditorsInstall() override {
     dialogs.answer = [](QDialog& d) {
       dynamic_cast<library::TEXTBOXMB&>(d).BUT1();
       return 1;
     };
     shell_->FENALLESCHLIESSEN();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    shell_.reset();
-    shell::reset_shell_globals();
+    flush_deletes();
   }
   std::vector<std::string> kinds() const {
     std::vector<std::string> out;
@@ -77,12 +49,6 @@ class EditorsInstall : public ::testing::Test {
     test::write_bytes(path, bytes);
     return path;
   }
-
-  test::TempDir home;
-  test::FakeClock clock;
-  test::FakeSound sound;
-  test::FakeModalDialogs dialogs;
-  std::unique_ptr<shell::WINSHELL> shell_;
 };
 
 TEST_F(EditorsInstall, MenuCommandsOpenEachWindowOnce) {
@@ -158,7 +124,7 @@ TEST_F(EditorsInstall, UnsavedTextAnsweredNoStopsClosingAllWindows) {
     return 2;
   };
   EXPECT_FALSE(shell_->FENALLESCHLIESSEN());
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  flush_deletes();
   EXPECT_EQ(kinds(), (std::vector<std::string>{"AUSGABE"})) << "the rules window closed first, the editor stayed";
   EXPECT_EQ(editor("AUSGABE")->TextValue(), "Ergebnis");
   ASSERT_FALSE(asked.empty());
