@@ -101,10 +101,12 @@ TEST_F(PrintTest, AThreePageFileHasItsHeaderOnceAndEveryLineAndFooterOnItsPages)
 TEST_F(PrintTest, LongLinesAreWrappedAndTheLastLineWithoutLineEndIsPrinted) {
   std::string longer;
   for (int i = 0; i < 60; ++i) longer += "Qx1234567z";
+  // A UTF-8 file (as Linux editors write it) prints in its characters.
   const std::string text =
-      without_blanks(print("*Anfang\r\n" + longer + "\r\ndanach\nLF-Zeile\r\nletzte ohne Ende"));
+      without_blanks(print("*Anfang\r\n" + longer + "\r\ndanach\n#Straße\r\nletzte ohne Ende"));
   EXPECT_EQ(count(text, "Qx1234567z"), 60u) << "all 600 characters of the long line";
-  for (const char* expected : {"*Anfang", "danach", "LF-Zeile", "letzteohneEnde"})
+  for (const std::string& expected : {std::string("*Anfang"), std::string("danach"), platform::utf8_to_cp1252("#Straße"),
+                                      std::string("letzteohneEnde")})
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
 

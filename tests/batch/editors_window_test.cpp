@@ -370,6 +370,8 @@ TEST_F(EditorWindowTest, FormFrameAndLayoutFollowTheWindowSize) {
   EXPECT_EQ(platform::from_qstring(s.MEHRFELD->statusTip()), "Scrollfeld zum Editieren des Dateiinhalts");
   EXPECT_EQ(s.MEHRFELD->palette().brush(QPalette::Base), shell::PROFIL.aFarbPinsel[0]);
   EXPECT_EQ(s.FELDDATEI->palette().brush(QPalette::Base), shell::PROFIL.aFarbPinsel[1]);
+  s.SCHALTHILFE();
+  EXPECT_EQ(host.help, std::vector<std::string>{"a_steuer"});
 
   DTADATEIAUSGABE& a = ausgabe();
   EXPECT_EQ(a.windowTitle(), QStringLiteral("Ausgabedatei-Editor"));
