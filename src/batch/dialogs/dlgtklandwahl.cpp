@@ -102,11 +102,11 @@ DLGTKLANDWAHL_UI::DLGTKLANDWAHL_UI(QWidget* owner) : library::GDIALOGWINDOW(owne
   SCHALTUEBERNEHMEN_BUTTON->setFont(f1);
   SCHALTABBRECHEN_BUTTON->setFont(f1);
   SCHALTUEBERNEHMEN_BUTTON->setStatusTip(
-      QStringLiteral("Gruppe mit den Karten des gewählten Kartenwerks und Bundeslandes zusammenstellen"));
-  SCHALTABBRECHEN_BUTTON->setStatusTip(QStringLiteral("Keine Zusammenstellung übernehmen"));
+      platform::to_qstring(cp("Gruppe mit den Karten des gewählten Kartenwerks und Bundeslandes zusammenstellen")));
+  SCHALTABBRECHEN_BUTTON->setStatusTip(platform::to_qstring(cp("Keine Zusammenstellung übernehmen")));
   form.get<QLabel>("FESTERTEXT1")->setFont(sans_serif(10, true));
   setFixedSize(size());
-  setWindowTitle(QStringLiteral("Gruppe wählen"));
+  setWindowTitle(platform::to_qstring(cp("Gruppe wählen")));
   POSTINIT();
 }
 

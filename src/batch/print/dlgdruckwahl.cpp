@@ -57,7 +57,7 @@ DLGDRUCKWAHL_UI::DLGDRUCKWAHL_UI(QWidget* owner) : library::GDIALOGWINDOW(owner,
   }};
   for (const auto& [b, description] : descriptions) {
     b->setFont(button);
-    b->setStatusTip(QString::fromLatin1(description));
+    b->setStatusTip(platform::to_qstring(description));
   }
   form.get<QLabel>("FESTERTEXT1")->setFont(sans_serif(10, true));
   setFixedSize(size());
