@@ -1,7 +1,7 @@
 // The editors in a main window: the menu commands open the control-file editor, the output-file
 // editor and the rules window once each; a batch window's hand-over opens an editor without a
 // question and lets it show a file; the editors find the batch windows in the registry; an editor
-// with unsaved text stops the closing of all windows when the user answers No.
+// with unsaved text stays open when all windows close and the user answers No.
 
 #include <gtest/gtest.h>
 
@@ -110,7 +110,7 @@ TEST_F(EditorsInstall, EditorsFindTheBatchWindowsInTheRegistry) {
   EXPECT_EQ(eck.handed, para.handed);
 }
 
-TEST_F(EditorsInstall, UnsavedTextAnsweredNoStopsClosingAllWindows) {
+TEST_F(EditorsInstall, UnsavedTextAnsweredNoKeepsTheEditorWhenAllWindowsClose) {
   ASSERT_TRUE(shell_->run_command("OEFAUSGABE"));
   ASSERT_TRUE(shell_->run_command("OEFREGELN"));
   DTADATEIEDITOR& e = *editor("AUSGABE");
@@ -125,7 +125,7 @@ TEST_F(EditorsInstall, UnsavedTextAnsweredNoStopsClosingAllWindows) {
   };
   EXPECT_FALSE(shell_->FENALLESCHLIESSEN());
   flush_deletes();
-  EXPECT_EQ(kinds(), (std::vector<std::string>{"AUSGABE"})) << "the rules window closed first, the editor stayed";
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"AUSGABE"})) << "the rules window closed, the editor stayed";
   EXPECT_EQ(editor("AUSGABE")->TextValue(), "Ergebnis");
   ASSERT_FALSE(asked.empty());
   EXPECT_TRUE(asked.front().starts_with(platform::utf8_to_cp1252("Das geänderte Editierfeld"))) << asked.front();
