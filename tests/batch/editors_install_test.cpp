@@ -94,6 +94,12 @@ TEST_F(EditorsInstall, BatchHandOverOpensWithoutRaisingAndShowsTheFile) {
   open_output_editor(*shell_, file("a.bxa", "Ausgabe"));
   EXPECT_EQ(editor("AUSGABE")->TextValue(), "Ausgabe");
   EXPECT_EQ(kinds(), (std::vector<std::string>{"STEUER", "AUSGABE"}));
+  // The batch windows' loading hook reaches an open editor only.
+  load_editor(*shell_->WINGET("STEUER"), a);
+  EXPECT_EQ(editor("STEUER")->TextValue(), "5025\n");
+  ASSERT_TRUE(shell_->run_command("OEFREGELN"));
+  load_editor(*shell_->WINGET("REGELN"), a);
+  EXPECT_EQ(dynamic_cast<DTADATEIREGELN&>(*shell_->WINGET("REGELN")).TextValue(), regeln_text());
 }
 
 TEST_F(EditorsInstall, EditorsFindTheBatchWindowsInTheRegistry) {

@@ -4,18 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "batch/editors/dtadateisteuer.h"
+#include "batch/print/dlgdruckwahl.h"
+#include "batch/print/print_choice.h"
 #include "batch/print/prndatei.h"
 #include "editors_fixture.h"
 #include "platform/qt/qtext.h"
 #include "platform/text/cp1252.h"
 #include "shell/globals.h"
 #include "support/fake_print.h"
+#include "support/fake_ui.h"
 
 namespace bx::batch {
 namespace {
@@ -82,7 +87,6 @@ TEST_F(PrintTest, AThreePageFileHasItsHeaderOnceAndEveryLineAndFooterOnItsPages)
     EXPECT_EQ(count(pages[p], "BLATTIX - Steuerdatei"), p == 0 ? 1u : 0u);
     EXPECT_EQ(count(pages[p], "Dateipfad: " + dir.folder() + "steuer.dat"), p == 0 ? 1u : 0u);
     EXPECT_NE(pages[p].find("Seite " + std::to_string(p + 1)), std::string::npos);
-    EXPECT_NE(pages[p].find("BLATTIX 23.02"), std::string::npos);
     EXPECT_NE(pages[p].find("Halvorn Mapworks"), std::string::npos);
   }
   // Portrait: 58 body lines on page 1, 63 on further pages.
@@ -167,6 +171,63 @@ TEST_F(PrintTest, TheEditorPrintsTheStoredFileNotTheScreen) {
   a.SCHALTDRUCKEN();
   EXPECT_EQ(other.errors.back(), platform::utf8_to_cp1252("Fehler beim Öffnen der Datei\n") + path);
   a.EDITORAKTUALISIEREN("");
+}
+
+TEST_F(PrintTest, ThePrintChoicePrintsTheChosenFileOrTheWindowAndReportsInTheStatusLine) {
+  test::FakeModalDialogs modal;
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Parameterauswahl"));
+  window.resize(300, 200);
+  auto* status = new QLabel(QStringLiteral("BLATTIX"), &window);
+  status->setObjectName(QStringLiteral("TEXT3"));
+  std::vector<std::string> hints, errors;
+  const PrintMessages messages{[&](std::string_view t) { hints.emplace_back(t); }, [&](std::string_view t) { errors.emplace_back(t); }};
+  const auto press = [&](QPushButton* DLGDRUCKWAHL_UI::*button) {
+    modal.answer = [button](QDialog& d) {
+      auto& dialog = dynamic_cast<DLGDRUCKWAHL&>(d);
+      (dialog.*button)->click();
+      return dialog.result();
+    };
+  };
+  const std::string control = dir.folder() + "steuer.dat";
+  test::write_bytes(control, "5025\r\n");
+  no_printer.accept = true;
+  const auto pdf = [&](const char* name) {
+    no_printer.answer.pdf_file = dir.folder() + name;
+    return dir.path() / name;
+  };
+
+  press(&DLGDRUCKWAHL_UI::ABBRECHEN);
+  print_choice(window, control, "", messages);
+  EXPECT_EQ(no_printer.setups, 0);
+  EXPECT_EQ(status->text(), QStringLiteral("BLATTIX"));
+
+  press(&DLGDRUCKWAHL_UI::AUSGABEDATEI);
+  print_choice(window, control, "", messages);
+  EXPECT_EQ(hints.back(), platform::utf8_to_cp1252("Es ist noch keine Ausgabedateizum Drucken ausgewählt worden!"));
+  EXPECT_EQ(status->text(), QStringLiteral("Drucken abgebrochen!"));
+
+  print_choice(window, control, dir.folder() + "fehlt.bxa", messages);
+  EXPECT_EQ(errors.back(), platform::utf8_to_cp1252("Fehler beim Öffnen der Datei\n") + dir.folder() + "fehlt.bxa");
+
+  press(&DLGDRUCKWAHL_UI::STEUERDATEI);
+  const auto steuer_pdf = pdf("steuer.pdf");
+  print_choice(window, control, "", messages);
+  EXPECT_EQ(status->text(), QStringLiteral("Drucken beendet!"));
+  EXPECT_NE(pdf_text(steuer_pdf.string()).find("BLATTIX - Steuerdatei"), std::string::npos);
+
+  // A cancelled set-up leaves the status line as it was.
+  status->setText(QStringLiteral("BLATTIX"));
+  no_printer.accept = false;
+  print_choice(window, control, "", messages);
+  EXPECT_EQ(status->text(), QStringLiteral("BLATTIX"));
+
+  no_printer.accept = true;
+  press(&DLGDRUCKWAHL_UI::FENSTERINHALT);
+  const auto fenster_pdf = pdf("fenster.pdf");
+  print_choice(window, control, "", messages);
+  EXPECT_EQ(status->text(), QStringLiteral("Drucken beendet!"));
+  EXPECT_NE(pdf_text(fenster_pdf.string()).find("Parameterauswahl"), std::string::npos);
 }
 
 }  // namespace

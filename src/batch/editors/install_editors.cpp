@@ -14,7 +14,7 @@ namespace {
 
 // Hands a file to the open editor of a kind.
 void show_in_editor(shell::WINSHELL& shell, std::string_view kind, const std::string& file) {
-  if (auto* editor = dynamic_cast<DTADATEIEDITOR*>(shell.WINGET(kind))) editor->EDITORAKTUALISIEREN(file);
+  if (shell::ChildWindow* editor = shell.WINGET(kind)) load_editor(*editor, file);
 }
 
 }  // namespace
@@ -24,6 +24,10 @@ void install_editors(shell::WINSHELL& shell) {
   shell.install_window("STEUER", [host] { return std::unique_ptr<shell::ChildWindow>(new DTADATEISTEUER(*host)); });
   shell.install_window("AUSGABE", [host] { return std::unique_ptr<shell::ChildWindow>(new DTADATEIAUSGABE(*host)); });
   shell.install_window("REGELN", [host] { return std::unique_ptr<shell::ChildWindow>(new DTADATEIREGELN(*host)); });
+}
+
+void load_editor(shell::ChildWindow& editor, const std::string& file) {
+  if (auto* e = dynamic_cast<DTADATEIEDITOR*>(&editor)) e->EDITORAKTUALISIEREN(file);
 }
 
 void open_control_editor(shell::WINSHELL& shell, const std::string& file) {

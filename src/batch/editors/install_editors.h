@@ -6,6 +6,7 @@
 #include <string>
 
 namespace bx::shell {
+class ChildWindow;
 class WINSHELL;
 }
 
@@ -18,5 +19,7 @@ void install_editors(shell::WINSHELL& shell);
 void open_control_editor(shell::WINSHELL& shell, const std::string& file);
 // The same for the output-file editor, which a batch run opens on its output file at its end.
 void open_output_editor(shell::WINSHELL& shell, const std::string& file);
+// Lets an open editor window show a file (EDITORAKTUALISIEREN); other windows are left alone.
+void load_editor(shell::ChildWindow& editor, const std::string& file);
 
 }  // namespace bx::batch

@@ -15,7 +15,7 @@ namespace bx::batch {
 using namespace platform::literals;
 
 PrintOutcome print_text_file(const std::string& path, std::string_view title,
-                             const std::function<void(std::string_view)>& error) {
+                             const std::function<void(std::string_view)>& error, const std::function<void()>& printing) {
   std::error_code ec;
   const std::filesystem::path file_path = platform::fs_path(path);
   std::ifstream file;
@@ -24,10 +24,14 @@ PrintOutcome print_text_file(const std::string& path, std::string_view title,
     error(std::string("Fehler beim Öffnen der Datei\n"_cp) + path);
     return PrintOutcome::NotOpened;
   }
+  bool set_up = false;
   const bool printed = shell::print_job([&](std::shared_ptr<platform::PrintingDevice> device) {
+    set_up = true;
+    if (printing) printing();
     return std::make_unique<PRNDATEI>(file, std::string(title), path, std::move(device));
   });
-  return printed ? PrintOutcome::Printed : PrintOutcome::NotPrinted;
+  if (printed) return PrintOutcome::Printed;
+  return set_up ? PrintOutcome::NotPrinted : PrintOutcome::NotSetUp;
 }
 
 }  // namespace bx::batch

@@ -10,12 +10,15 @@ namespace bx::batch {
 
 enum class PrintOutcome {
   NotOpened,   // the file could not be opened (reported through `error`)
-  NotPrinted,  // set-up cancelled or the printer not ready (reported by the sequence)
+  NotSetUp,    // the printer set-up was cancelled or found no usable printer
+  NotPrinted,  // the printer was not ready (reported by the sequence)
   Printed,
 };
 
-// Prints the file at path (CP1252) with the title of its kind ("Steuerdatei").
+// Prints the file at path (CP1252) with the title of its kind ("Steuerdatei"). `printing`, when
+// given, is called once the set-up has succeeded, before the job is made.
 PrintOutcome print_text_file(const std::string& path, std::string_view title,
-                             const std::function<void(std::string_view)>& error);
+                             const std::function<void(std::string_view)>& error,
+                             const std::function<void()>& printing = {});
 
 }  // namespace bx::batch

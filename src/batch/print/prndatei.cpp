@@ -7,15 +7,9 @@
 
 #include "platform/text/cp1252.h"
 #include "platform/text/utf8_check.h"
-#include "shell/globals.h"
+#include "shell/print/page_text.h"
 
 namespace bx::batch {
-
-namespace {
-
-constexpr std::string_view kMakerLine = "Halvorn Mapworks GmbH - https://www.halvornsoft.de";
-
-}  // namespace
 
 TextPage text_page(int nBreite, int nHoehe, bool lQuer) {
   TextPage p;
@@ -51,10 +45,8 @@ bool PRNDATEI::PrinterExpose(int nPage) {
   const int h = area.height();
   const TextPage g = text_page(area.width(), h, device().orientation == 2);
   const int f = g.zeilenhoehe;
-  // Positions count upward from the lower edge; the device counts downward from the upper one.
-  const auto print = [&](const std::string& text, int x, int y, const QFont& font) { TextPrint(text, x, h - y, font); };
   const auto centred = [&](const std::string& text, int y, const QFont& font) {
-    print(text, g.rand_h + (g.breite - TextWidth(text, font)) / 2, y, font);
+    shell::print_centred(*this, text, g.rand_h, g.breite, y, h, font);
   };
 
   int y = g.y1 + f;
@@ -86,7 +78,8 @@ bool PRNDATEI::PrinterExpose(int nPage) {
       break;
     }
     const std::string& line = lines_[line_];
-    print(line.substr(column_, per_line), g.rand_h, y, body);
+    // Positions count upward from the lower edge; the device counts downward from the upper one.
+    TextPrint(line.substr(column_, per_line), g.rand_h, h - y, body);
     y -= f;
     column_ += per_line;
     if (column_ >= line.size()) {
@@ -96,9 +89,7 @@ bool PRNDATEI::PrinterExpose(int nPage) {
   }
 
   centred("Seite " + std::to_string(nPage), g.rand_v - f, platform::PrinterFont(9, true));
-  const QFont footer = platform::PrinterFont(9, false);
-  centred(std::string(kMakerLine), static_cast<int>(h * 0.025), footer);
-  centred(shell::cProgName + " " + shell::cVersion, static_cast<int>(h * 0.01), footer);
+  shell::print_window_footer(*this, g.rand_h, g.breite, h);
   return more;
 }
 
