@@ -1,0 +1,48 @@
+#pragma once
+// The text of a file in an editor: the file's bytes decoded for display and encoded again for
+// saving. A file that is well-formed UTF-8 holding non-ASCII bytes (as Linux editors write it)
+// is shown and saved as UTF-8; every other file as Windows-1252. A line ends at CR LF or at LF
+// alone; every line the user leaves as it was keeps the end it had in the file, and a line the
+// user adds or changes takes the file's usual end (CR LF, unless the file ends its lines with LF
+// only). Saving an unchanged text therefore gives the file's bytes back exactly, a UTF-8 byte
+// order mark included.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bx::batch {
+
+enum class TextEncoding { Cp1252, Utf8 };
+
+// A carriage return inside a line (not followed by LF) is shown as this symbol (U+240D), since
+// the edit control would take it for a line break.
+inline constexpr std::string_view kShownCr = "\xE2\x90\x8D";
+
+class EditorDocument {
+ public:
+  // A new text: Windows-1252 with CR LF line ends.
+  EditorDocument();
+  static EditorDocument from_bytes(std::string_view bytes);
+  // The same for the bytes just saved from a text of that encoding: it stays the text's encoding.
+  static EditorDocument from_bytes(std::string_view bytes, TextEncoding encoding);
+
+  TextEncoding encoding() const { return encoding_; }
+  // The file's usual line end, given to new lines.
+  const std::string& line_end() const { return line_end_; }
+  // The text for display: UTF-8, lines separated by LF.
+  const std::string& text() const { return text_; }
+  // The bytes of an edited display text (UTF-8, lines separated by LF) in the file's encoding.
+  // A character that Windows-1252 cannot hold becomes "?" in a Windows-1252 file.
+  std::string to_bytes(std::string_view edited) const;
+
+ private:
+  TextEncoding encoding_ = TextEncoding::Cp1252;
+  std::string bom_;  // a UTF-8 file's byte order mark, kept apart from the text
+  std::string line_end_ = "\r\n";
+  std::vector<std::string> lines_;  // display lines of the file
+  std::vector<std::string> ends_;   // their ends in the file; the last line has none
+  std::string text_;
+};
+
+}  // namespace bx::batch

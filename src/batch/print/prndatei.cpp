@@ -1,0 +1,96 @@
+#include "batch/print/prndatei.h"
+
+#include <algorithm>
+#include <istream>
+#include <iterator>
+#include <string_view>
+
+#include "platform/text/cp1252.h"
+#include "platform/text/utf8_check.h"
+#include "shell/print/page_text.h"
+
+namespace bx::batch {
+
+TextPage text_page(int nBreite, int nHoehe, bool lQuer) {
+  TextPage p;
+  p.zeilen = lQuer ? 46 : 66;
+  p.rand_v = static_cast<int>(nHoehe * (lQuer ? 0.1 : 0.07));
+  p.rand_h = static_cast<int>(nBreite * (lQuer ? 0.07 : 0.1));
+  p.y1 = nHoehe - p.rand_v;
+  p.zeilenhoehe = (p.y1 - p.rand_v) / (p.zeilen - 1);
+  p.breite = nBreite - 2 * p.rand_h;
+  return p;
+}
+
+std::vector<std::string> print_lines(const std::string& bytes) {
+  const std::string text = platform::is_utf8_beyond_ascii(bytes) ? platform::utf8_to_cp1252(bytes) : bytes;
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (auto lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', start)) {
+    const bool cr = lf > start && text[lf - 1] == '\r';
+    lines.push_back(text.substr(start, lf - start - (cr ? 1 : 0)));
+    start = lf + 1;
+  }
+  // The last line is printed also without its line end.
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+PRNDATEI::PRNDATEI(std::istream& file, std::string cTitel, std::string cPfad,
+                   std::shared_ptr<platform::PrintingDevice> device)
+    : Printer("BLATTIX-Datei", std::move(device)), file_(file), titel_(std::move(cTitel)), pfad_(std::move(cPfad)) {}
+
+bool PRNDATEI::PrinterExpose(int nPage) {
+  const QSize area = CanvasArea();
+  const int h = area.height();
+  const TextPage g = text_page(area.width(), h, device().orientation == 2);
+  const int f = g.zeilenhoehe;
+  const auto centred = [&](const std::string& text, int y, const QFont& font) {
+    shell::print_centred(*this, text, g.rand_h, g.breite, y, h, font);
+  };
+
+  int y = g.y1 + f;
+  if (nPage == 1) {
+    file_.clear();
+    file_.seekg(0, std::ios::beg);
+    const std::string bytes{std::istreambuf_iterator<char>(file_), std::istreambuf_iterator<char>()};
+    // An empty file prints nothing, not even a footer.
+    if (bytes.empty()) return false;
+    lines_ = print_lines(bytes);
+    line_ = 0;
+    column_ = 0;
+    y -= f;
+    centred("BLATTIX - " + titel_, y, platform::PrinterFont(13, true));
+    y -= 2 * f;
+    centred("Dateipfad: " + pfad_, y, platform::PrinterFont(10, false));
+    y -= 2 * f;
+  }
+  y -= 2 * f;
+
+  bool more = true;
+  const QFont body = platform::PrinterFont(1, false);
+  // The body font is fixed-pitch: a line wider than the page goes on in pieces of this many.
+  const int glyph = std::max(1, TextWidth("0", body));
+  const auto per_line = static_cast<std::size_t>(std::max(1, g.breite / glyph));
+  while (y >= g.rand_v + 2 * f) {
+    if (line_ >= lines_.size()) {
+      more = false;
+      break;
+    }
+    const std::string& line = lines_[line_];
+    // Positions count upward from the lower edge; the device counts downward from the upper one.
+    TextPrint(line.substr(column_, per_line), g.rand_h, h - y, body);
+    y -= f;
+    column_ += per_line;
+    if (column_ >= line.size()) {
+      ++line_;
+      column_ = 0;
+    }
+  }
+
+  centred("Seite " + std::to_string(nPage), g.rand_v - f, platform::PrinterFont(9, true));
+  shell::print_window_footer(*this, g.rand_h, g.breite, h);
+  return more;
+}
+
+}  // namespace bx::batch

@@ -1,0 +1,49 @@
+#pragma once
+// PRNDATEI: the printout of a text file (a control file, an output file, the map list): on page 1
+// the title "BLATTIX - " + kind of file and the file's path, then the file's lines in a
+// fixed-pitch font, page after page, each page ending with its number and two centred footer
+// lines. Lines end at CR LF or LF; a last line without line end is printed, and a line wider
+// than the page continues on the next printed line. A UTF-8 file is printed in its characters.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/qt/print/printer.h"
+
+namespace bx::batch {
+
+// The page grid of a text printout from the printable area (width, height): lines per page,
+// margins, the first line and the line height (y upward from the lower edge), the usable width.
+struct TextPage {
+  int zeilen = 0;
+  int rand_v = 0;
+  int rand_h = 0;
+  int y1 = 0;
+  int zeilenhoehe = 0;
+  int breite = 0;
+};
+TextPage text_page(int nBreite, int nHoehe, bool lQuer);
+
+// The lines of a text file as printed (CP1252): split at CR LF or LF, a UTF-8 file converted.
+std::vector<std::string> print_lines(const std::string& bytes);
+
+class PRNDATEI : public platform::Printer {
+ public:
+  // The job "BLATTIX-Datei" over an open file; cTitel "Steuerdatei", "Ausgabedatei", ...;
+  // cPfad the file's path. The caller keeps the file open while the job runs.
+  PRNDATEI(std::istream& file, std::string cTitel, std::string cPfad, std::shared_ptr<platform::PrintingDevice> device);
+
+  bool PrinterExpose(int nPage) override;
+
+ private:
+  std::istream& file_;
+  std::string titel_;
+  std::string pfad_;
+  std::vector<std::string> lines_;  // read on page 1
+  std::size_t line_ = 0;            // the next line to print
+  std::size_t column_ = 0;          // where the next piece of a wrapped line begins
+};
+
+}  // namespace bx::batch

@@ -1,0 +1,234 @@
+// The printout of text files, read back from its PDF file with pdftotext: the header on page 1,
+// the page number and the footer on every page, every line of the file, long lines wrapped and a
+// last line without line end; the editors' print button prints the stored file.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "batch/editors/dtadateisteuer.h"
+#include "batch/print/dlgdruckwahl.h"
+#include "batch/print/print_choice.h"
+#include "batch/print/prndatei.h"
+#include "editors_fixture.h"
+#include "platform/qt/qtext.h"
+#include "platform/text/cp1252.h"
+#include "shell/globals.h"
+#include "support/fake_print.h"
+#include "support/fake_ui.h"
+
+namespace bx::batch {
+namespace {
+
+// The text of a PDF file, pages separated by form feeds.
+std::string pdf_text(const std::string& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+  if (!p.waitForFinished(20000)) return {};
+  return p.readAllStandardOutput().toStdString();
+}
+
+std::vector<std::string> pages_of(const std::string& text) {
+  std::vector<std::string> pages;
+  std::stringstream in(text);
+  for (std::string page; std::getline(in, page, '\f');) pages.push_back(page);
+  return pages;
+}
+
+std::string without_blanks(std::string s) {
+  s.erase(std::remove_if(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; }), s.end());
+  return s;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+class PrintTest : public ::testing::Test {
+ protected:
+  PrintTest() { test::qt_app(); }
+  ~PrintTest() override { shell::oDrucker.reset(); }
+
+  // Prints the bytes as a file of the given kind; the PDF's text (CP1252).
+  std::string print(const std::string& bytes, int orientation = 1) {
+    const std::string path = dir.folder() + "steuer.dat";
+    test::write_bytes(path, bytes);
+    std::ifstream file(path, std::ios::binary);
+    auto device = std::make_shared<platform::PrintingDevice>();
+    device->orientation = orientation;
+    device->pdf_file = dir.folder() + "druck.pdf";
+    PRNDATEI printer(file, "Steuerdatei", path, device);
+    EXPECT_TRUE(printer.IsValid());
+    EXPECT_TRUE(printer.Start());
+    return platform::utf8_to_cp1252(pdf_text(device->pdf_file));
+  }
+
+  test::FakePrintService no_printer;
+  test::TempDir dir;
+};
+
+TEST_F(PrintTest, AThreePageFileHasItsHeaderOnceAndEveryLineAndFooterOnItsPages) {
+  std::string bytes;
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 130; ++i) {
+    lines.push_back("Zeile" + std::to_string(1000 + i) + " 3544123 5654321");
+    bytes += lines.back() + "\r\n";
+  }
+  const std::vector<std::string> pages = pages_of(print(bytes));
+  ASSERT_EQ(pages.size(), 3u);
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    EXPECT_EQ(count(pages[p], "BLATTIX - Steuerdatei"), p == 0 ? 1u : 0u);
+    EXPECT_EQ(count(pages[p], "Dateipfad: " + dir.folder() + "steuer.dat"), p == 0 ? 1u : 0u);
+    EXPECT_NE(pages[p].find("Seite " + std::to_string(p + 1)), std::string::npos);
+    EXPECT_NE(pages[p].find("Halvorn Mapworks"), std::string::npos);
+  }
+  // Portrait: 58 body lines on page 1, 63 on further pages.
+  EXPECT_NE(pages[0].find(lines[57]), std::string::npos);
+  EXPECT_NE(pages[1].find(lines[58]), std::string::npos);
+  EXPECT_NE(pages[1].find(lines[120]), std::string::npos);
+  EXPECT_NE(pages[2].find(lines[121]), std::string::npos);
+  std::size_t at = 0;
+  const std::string all = pages[0] + pages[1] + pages[2];
+  for (const std::string& line : lines) {
+    at = all.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << " is missing or out of order";
+  }
+}
+
+TEST_F(PrintTest, LongLinesAreWrappedAndTheLastLineWithoutLineEndIsPrinted) {
+  std::string longer;
+  for (int i = 0; i < 60; ++i) longer += "Qx1234567z";
+  // A UTF-8 file (as Linux editors write it) prints in its characters.
+  const std::string text =
+      without_blanks(print("*Anfang\r\n" + longer + "\r\ndanach\n#Straße\r\nletzte ohne Ende"));
+  EXPECT_EQ(count(text, "Qx1234567z"), 60u) << "all 600 characters of the long line";
+  for (const std::string& expected : {std::string("*Anfang"), std::string("danach"), platform::utf8_to_cp1252("#Straße"),
+                                      std::string("letzteohneEnde")})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+TEST_F(PrintTest, AnEmptyFilePrintsAnEmptyPage) {
+  const std::string text = print("");
+  EXPECT_EQ(text.find("BLATTIX"), std::string::npos);
+  EXPECT_EQ(text.find("Seite"), std::string::npos);
+}
+
+TEST_F(PrintTest, LandscapeUsesItsOwnGrid) {
+  const TextPage hoch = text_page(1000, 1400, false);
+  EXPECT_EQ(hoch.zeilen, 66);
+  EXPECT_EQ(hoch.rand_v, 98);
+  EXPECT_EQ(hoch.rand_h, 100);
+  EXPECT_EQ(hoch.zeilenhoehe, (1302 - 98) / 65);
+  const TextPage quer = text_page(1400, 1000, true);
+  EXPECT_EQ(quer.zeilen, 46);
+  EXPECT_EQ(quer.rand_v, 100);
+  EXPECT_EQ(quer.rand_h, 98);
+  EXPECT_EQ(quer.breite, 1400 - 196);
+  // 38 body lines on the first landscape page, 43 on the next.
+  std::string bytes;
+  for (int i = 1; i <= 39; ++i) bytes += "L" + std::to_string(100 + i) + "\r\n";
+  const std::vector<std::string> pages = pages_of(print(bytes, 2));
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_NE(pages[0].find("L138"), std::string::npos);
+  EXPECT_NE(pages[1].find("L139"), std::string::npos);
+}
+
+TEST_F(PrintTest, TheEditorPrintsTheStoredFileNotTheScreen) {
+  test::FakeEditorHost host;
+  DTADATEISTEUER e(host);
+  const std::string path = host.data() + "liste.dat";
+  test::write_bytes(path, "5025\r\n5026\r\n");
+  e.EDITORAKTUALISIEREN(path);
+  e.SetTextValue("9999\n");
+  e.SetValueChanged(true);
+
+  no_printer.accept = true;
+  no_printer.answer.pdf_file = dir.folder() + "editor.pdf";
+  e.SCHALTDRUCKEN();
+  const std::string text = pdf_text(no_printer.answer.pdf_file);
+  EXPECT_NE(text.find("BLATTIX - Steuerdatei"), std::string::npos);
+  EXPECT_NE(text.find("5026"), std::string::npos);
+  EXPECT_EQ(text.find("9999"), std::string::npos);
+
+  // A cancelled set-up prints nothing.
+  no_printer.accept = false;
+  no_printer.answer.pdf_file = dir.folder() + "abgebrochen.pdf";
+  e.SCHALTDRUCKEN();
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "abgebrochen.pdf"));
+
+  // A named file that is gone: the error box.
+  test::FakeEditorHost other;
+  DTADATEIAUSGABE a(other);
+  a.EDITORAKTUALISIEREN(path);
+  std::filesystem::remove(path);
+  a.SCHALTDRUCKEN();
+  EXPECT_EQ(other.errors.back(), platform::utf8_to_cp1252("Fehler beim Öffnen der Datei\n") + path);
+  a.EDITORAKTUALISIEREN("");
+}
+
+TEST_F(PrintTest, ThePrintChoicePrintsTheChosenFileOrTheWindowAndReportsInTheStatusLine) {
+  test::FakeModalDialogs modal;
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Parameterauswahl"));
+  window.resize(300, 200);
+  auto* status = new QLabel(QStringLiteral("BLATTIX"), &window);
+  status->setObjectName(QStringLiteral("TEXT3"));
+  std::vector<std::string> hints, errors;
+  const PrintMessages messages{[&](std::string_view t) { hints.emplace_back(t); }, [&](std::string_view t) { errors.emplace_back(t); }};
+  const auto press = [&](QPushButton* DLGDRUCKWAHL_UI::*button) {
+    modal.answer = [button](QDialog& d) {
+      auto& dialog = dynamic_cast<DLGDRUCKWAHL&>(d);
+      (dialog.*button)->click();
+      return dialog.result();
+    };
+  };
+  const std::string control = dir.folder() + "steuer.dat";
+  test::write_bytes(control, "5025\r\n");
+  no_printer.accept = true;
+  const auto pdf = [&](const char* name) {
+    no_printer.answer.pdf_file = dir.folder() + name;
+    return dir.path() / name;
+  };
+
+  press(&DLGDRUCKWAHL_UI::ABBRECHEN);
+  print_choice(window, control, "", messages);
+  EXPECT_EQ(no_printer.setups, 0);
+  EXPECT_EQ(status->text(), QStringLiteral("BLATTIX"));
+
+  press(&DLGDRUCKWAHL_UI::AUSGABEDATEI);
+  print_choice(window, control, "", messages);
+  EXPECT_EQ(hints.back(), platform::utf8_to_cp1252("Es ist noch keine Ausgabedateizum Drucken ausgewählt worden!"));
+  EXPECT_EQ(status->text(), QStringLiteral("Drucken abgebrochen!"));
+
+  print_choice(window, control, dir.folder() + "fehlt.bxa", messages);
+  EXPECT_EQ(errors.back(), platform::utf8_to_cp1252("Fehler beim Öffnen der Datei\n") + dir.folder() + "fehlt.bxa");
+
+  press(&DLGDRUCKWAHL_UI::STEUERDATEI);
+  const auto steuer_pdf = pdf("steuer.pdf");
+  print_choice(window, control, "", messages);
+  EXPECT_EQ(status->text(), QStringLiteral("Drucken beendet!"));
+  EXPECT_NE(pdf_text(steuer_pdf.string()).find("BLATTIX - Steuerdatei"), std::string::npos);
+
+  // A cancelled set-up leaves the status line as it was.
+  status->setText(QStringLiteral("BLATTIX"));
+  no_printer.accept = false;
+  print_choice(window, control, "", messages);
+  EXPECT_EQ(status->text(), QStringLiteral("BLATTIX"));
+
+  no_printer.accept = true;
+  press(&DLGDRUCKWAHL_UI::FENSTERINHALT);
+  const auto fenster_pdf = pdf("fenster.pdf");
+  print_choice(window, control, "", messages);
+  EXPECT_EQ(status->text(), QStringLiteral("Drucken beendet!"));
+  EXPECT_NE(pdf_text(fenster_pdf.string()).find("Parameterauswahl"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace bx::batch
