@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "batch/editors/install_editors.h"
 #include "batch/window/dtadateiparaeck.h"
 #include "batch/window/dtadateiparageo.h"
 #include "batch/window/shell_batch_host.h"
@@ -9,7 +10,8 @@
 
 namespace bx::batch {
 
-// Each window opens once per kind from its menu command, and again at start when it was open.
+// Each window (the two batch windows, the editors and the rules window) opens once per kind from its
+// menu command, and again at start when it was open.
 void install(shell::WINSHELL& shell) {
   auto host = std::make_shared<ShellBatchHost>(shell);
   const auto window = [&shell, host](const BatchKind& kind, auto make) {
@@ -17,6 +19,7 @@ void install(shell::WINSHELL& shell) {
   };
   window(dateiparageo_kind(), [](BatchHost& h) { return new DTADATEIPARAGEO(h); });
   window(dateiparaeck_kind(), [](BatchHost& h) { return new DTADATEIPARAECK(h); });
+  install_editors(shell);
 }
 
 }  // namespace bx::batch

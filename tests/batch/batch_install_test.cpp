@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "batch/editors/dtadateieditor.h"
 #include "batch/install.h"
 #include "batch/window/dtadateiparaeck.h"
 #include "batch/window/dtadateiparageo.h"
@@ -64,6 +65,28 @@ TEST_F(BatchInShell, EachWindowOpensOnce) {
   ASSERT_TRUE(shell_->run_command("OEFBOX"));
   EXPECT_NE(dynamic_cast<DTADATEIPARAECK*>(shell_->WINGET("DATEIPARAECK")), nullptr);
   EXPECT_EQ(shell_->registry().open_kinds(), "DATEIPARAGEO DATEIPARAECK");
+}
+
+TEST_F(BatchInShell, AFinishedRunShowsItsOutputInTheOutputFileEditor) {
+  ASSERT_TRUE(shell_->run_command("OEFFORMAT"));
+  auto* geo = dynamic_cast<DTADATEIPARAGEO*>(shell_->WINGET("DATEIPARAGEO"));
+  ASSERT_NE(geo, nullptr);
+  geo->get<QAbstractButton>("WERT5")->setChecked(true);
+  const std::string steuer = home_.folder() + "UserData/steuer.dat";
+  ASSERT_TRUE(platform::write_file_atomically(steuer, "5025\r\n"));
+  geo->UPDATESTEUER(steuer);
+  geo->SCHALTBERECHNEN();
+  settle();
+
+  auto* ausgabe = dynamic_cast<DTADATEIEDITOR*>(shell_->WINGET("AUSGABE"));
+  ASSERT_NE(ausgabe, nullptr) << "the run opened no output-file editor";
+  EXPECT_EQ(ausgabe->file_name(), geo->_CAUSGABEDATEI());
+  EXPECT_NE(ausgabe->TextValue().find("5025"), std::string::npos) << ausgabe->TextValue();
+  // The control-file editor, opened now, takes the batch window's control file.
+  ASSERT_TRUE(shell_->run_command("OEFSTEUER"));
+  auto* steuer_editor = dynamic_cast<DTADATEIEDITOR*>(shell_->WINGET("STEUER"));
+  ASSERT_NE(steuer_editor, nullptr);
+  EXPECT_EQ(steuer_editor->file_name(), steuer);
 }
 
 TEST_F(BatchInShell, ClosingTheMainWindowDuringARunCancelsIt) {

@@ -68,6 +68,28 @@ TEST_F(OpenersTest, OnlyInstalledWindowsEnableTheirOpenersAndEachOpensOnce) {
   EXPECT_EQ(made["STEUER"], 1);
 }
 
+TEST_F(OpenersTest, WindowsStillOpenGoWithTheMainWindowBeforeWhatTheirFactoriesHold) {
+  // A factory that owns the host its windows use (as the subsystems' installers do).
+  auto host = std::make_shared<int>(0);
+  std::weak_ptr<int> host_seen_by_window;
+  bool host_alive_when_window_died = false;
+  shell_->install_window("STEUER", [this, host, &host_seen_by_window, &host_alive_when_window_died] {
+    TestWindow* w = open("STEUER");
+    host_seen_by_window = host;
+    QObject::connect(w, &QObject::destroyed, [&] { host_alive_when_window_died = !host_seen_by_window.expired(); });
+    return std::unique_ptr<shell::ChildWindow>(w);
+  });
+  host.reset();
+  shell_->open_window("STEUER");
+  QPointer<TestWindow> steuer = window("STEUER");
+  ASSERT_FALSE(steuer.isNull());
+
+  shell_.reset();
+  EXPECT_TRUE(steuer.isNull()) << "an open window outlived the main window";
+  EXPECT_TRUE(host_alive_when_window_died);
+  EXPECT_TRUE(host_seen_by_window.expired());
+}
+
 TEST_F(OpenersTest, FensOffenReopensEveryKindInItsOrderAfterARestart) {
   install_all();
   // Opened in an order of their own, not the table's.

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/editors/batch_file_window.h"
 #include "batch/run/batch_run.h"
 #include "batch/run/event_pump.h"
 #include "batch/window/batch_form.h"
@@ -36,7 +37,7 @@ struct BatchKind {
 const BatchKind& dateiparageo_kind();
 const BatchKind& dateiparaeck_kind();
 
-class BatchWindow : public shell::FormWorkingWindow<BatchFormUI>, public RunHost {
+class BatchWindow : public shell::FormWorkingWindow<BatchFormUI>, public RunHost, public BatchFileWindow {
  public:
   ~BatchWindow() override;
 
@@ -46,7 +47,7 @@ class BatchWindow : public shell::FormWorkingWindow<BatchFormUI>, public RunHost
   void SCHALTHILFE() { HILHANDBUCHSENSITIV(); }
   void SCHALTDRUCKEN();
   // Makes cDatei the control file and derives the output file.
-  void UPDATESTEUER(const std::string& cDatei);
+  void UPDATESTEUER(const std::string& cDatei) override;
 
   void PROFILLADEN() override;
   void PROFILSICHERN() override;
@@ -56,8 +57,8 @@ class BatchWindow : public shell::FormWorkingWindow<BatchFormUI>, public RunHost
   bool CLOSEAFTERWORK() const override { return close_after_run_; }
 
   // The current control file and its output file (CP1252; read by the editors).
-  const std::string& _CSTEUERDATEI() const { return steuerdatei_; }
-  const std::string& _CAUSGABEDATEI() const { return ausgabedatei_; }
+  const std::string& _CSTEUERDATEI() const override { return steuerdatei_; }
+  const std::string& _CAUSGABEDATEI() const override { return ausgabedatei_; }
   // The state of an option control of the Schalter list.
   bool schalter(std::string_view name) const;
   std::string status_text() const;

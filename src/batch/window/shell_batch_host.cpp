@@ -1,5 +1,7 @@
 #include "batch/window/shell_batch_host.h"
 
+#include "batch/editors/install_editors.h"
+#include "batch/print/print_choice.h"
 #include "shell/globals.h"
 #include "shell/main/winshell.h"
 #include "shell/message/dlgmsg.h"
@@ -18,18 +20,12 @@ void ShellBatchHost::error(std::string_view text) {
 
 std::string ShellBatchHost::user_folder() const { return shell::PFADE.cBenutzer; }
 
-void ShellBatchHost::hand_to_editor(std::string_view kind, const std::string& file) {
-  shell_.open_window(kind, false);
-  shell::ChildWindow* editor = shell_.WINGET(kind);
-  if (editor != nullptr && hooks.load_editor) hooks.load_editor(*editor, file);
-}
+void ShellBatchHost::open_control_editor(const std::string& file) { batch::open_control_editor(shell_, file); }
 
-void ShellBatchHost::open_control_editor(const std::string& file) { hand_to_editor("STEUER", file); }
-
-void ShellBatchHost::open_output_editor(const std::string& file) { hand_to_editor("AUSGABE", file); }
+void ShellBatchHost::open_output_editor(const std::string& file) { batch::open_output_editor(shell_, file); }
 
 void ShellBatchHost::print(QWidget& window, const std::string& control, const std::string& output) {
-  if (hooks.print) hooks.print(window, control, output);
+  print_choice(window, control, output);
 }
 
 }  // namespace bx::batch

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "core/register/open_close.h"
 #include "library/functions/ini_func.h"
@@ -89,6 +90,9 @@ WINSHELL::WINSHELL(const QString& toolbar_bitmap) {
 }
 
 WINSHELL::~WINSHELL() {
+  // Windows still open (the program's close has closed them all; a start that stopped early or a
+  // test may leave some) are deleted while the hosts their factories hold still exist.
+  for (const QPointer<QWidget>& w : std::exchange(opened_, {})) delete w.data();
   AUFRAEUMEN();
   if (oShell == this) oShell = nullptr;
 }

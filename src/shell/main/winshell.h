@@ -3,12 +3,14 @@
 // message object and the settings; its client area holds the coordinate mask. Closing it saves
 // the settings, closes every window and releases the shared state in a fixed order.
 
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "library/functions/window_func.h"
 #include "library/windows/app_windows.h"
@@ -223,6 +225,8 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   std::map<std::string, std::function<void()>, std::less<>> commands_;
   std::map<std::string, PrinterFactory, std::less<>> printouts_;
   std::map<std::string, WindowFactory, std::less<>> factories_;
+  // The windows the factories made: they may hold what the factories own, so they go first.
+  std::vector<QPointer<QWidget>> opened_;
   std::function<void(int)> window_output_;
   FilePrinterFactory file_printer_;
   library::Placement placement_;

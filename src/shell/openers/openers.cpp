@@ -1,6 +1,7 @@
 // The main window's window openers and the place filter.
 
 #include <QWidget>
+#include <vector>
 
 #include "core/register/globals.h"
 #include "shell/globals.h"
@@ -35,6 +36,8 @@ void WINSHELL::open_window(std::string_view kind, bool to_front) {
   // From here on the window belongs to Qt: closing it deletes it.
   QWidget& w = window.release()->widget();
   w.setAttribute(Qt::WA_DeleteOnClose);
+  std::erase_if(opened_, [](const QPointer<QWidget>& p) { return p.isNull(); });
+  opened_.emplace_back(&w);
   w.showNormal();
 }
 
