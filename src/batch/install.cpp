@@ -1,8 +1,11 @@
 #include "batch/install.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "batch/editors/install_editors.h"
+#include "batch/print/prndatei.h"
 #include "batch/window/dtadateiparaeck.h"
 #include "batch/window/dtadateiparageo.h"
 #include "batch/window/shell_batch_host.h"
@@ -20,6 +23,11 @@ void install(shell::WINSHELL& shell) {
   window(dateiparageo_kind(), [](BatchHost& h) { return new DTADATEIPARAGEO(h); });
   window(dateiparaeck_kind(), [](BatchHost& h) { return new DTADATEIPARAECK(h); });
   install_editors(shell);
+  // The map list prints as a text file.
+  shell.set_file_printer([](std::shared_ptr<platform::PrintingDevice> device, const std::string& title,
+                            const std::string& file) -> std::unique_ptr<platform::Printer> {
+    return std::make_unique<PRNDATEIFILE>(file, title, std::move(device));
+  });
 }
 
 }  // namespace bx::batch

@@ -15,13 +15,16 @@
 #include "batch/window/dtadateiparageo.h"
 #include "core/current_position/kartenparameter.h"
 #include "library/functions/ini_func.h"
+#include "library/menu/menuextra.h"
 #include "platform/sys/atomic_file.h"
 #include "shell/busy_flag.h"
 #include "shell/globals.h"
 #include "shell/main/winshell.h"
 #include "support/fake_clock.h"
+#include "support/fake_print.h"
 #include "support/fake_sound.h"
 #include "support/fake_ui.h"
+#include "support/pdf_text.h"
 #include "support/position_register.h"
 #include "support/qt_app.h"
 
@@ -65,6 +68,21 @@ TEST_F(BatchInShell, EachWindowOpensOnce) {
   ASSERT_TRUE(shell_->run_command("OEFBOX"));
   EXPECT_NE(dynamic_cast<DTADATEIPARAECK*>(shell_->WINGET("DATEIPARAECK")), nullptr);
   EXPECT_EQ(shell_->registry().open_kinds(), "DATEIPARAGEO DATEIPARAECK");
+}
+
+TEST_F(BatchInShell, TheMapListPrintsAsATextFile) {
+  EXPECT_FALSE(shell_->menu()->ISDISABLED({"MENUE1_6_6"}));
+  ASSERT_TRUE(platform::write_file_atomically(home_.folder() + "UserData/blattix.lst",
+                                              "TK25     5025 Erfurt West\r\nTK50    L5130 Erfurt"));
+  test::FakePrintService no_printer;
+  no_printer.accept = true;
+  no_printer.answer.pdf_file = home_.folder() + "kartenliste.pdf";
+  ASSERT_TRUE(shell_->run_command("INFOBESTELLDRUCKEN"));
+  const std::string text = test::pdf_text(no_printer.answer.pdf_file);
+  EXPECT_NE(text.find("Kartenliste"), std::string::npos) << text;
+  EXPECT_NE(text.find("5025 Erfurt West"), std::string::npos) << text;
+  EXPECT_NE(text.find("L5130 Erfurt"), std::string::npos) << text;  // the last line has no line end
+  shell::oDrucker.reset();
 }
 
 TEST_F(BatchInShell, AFinishedRunShowsItsOutputInTheOutputFileEditor) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <algorithm>
 #include <fstream>
@@ -20,18 +19,13 @@
 #include "platform/text/cp1252.h"
 #include "shell/globals.h"
 #include "support/fake_print.h"
+#include "support/pdf_text.h"
 #include "support/fake_ui.h"
 
 namespace bx::batch {
 namespace {
 
-// The text of a PDF file, pages separated by form feeds.
-std::string pdf_text(const std::string& pdf) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
-  if (!p.waitForFinished(20000)) return {};
-  return p.readAllStandardOutput().toStdString();
-}
+using test::pdf_text;
 
 std::vector<std::string> pages_of(const std::string& text) {
   std::vector<std::string> pages;

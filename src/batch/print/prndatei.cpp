@@ -4,7 +4,9 @@
 #include <istream>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
+#include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/utf8_check.h"
 #include "shell/print/page_text.h"
@@ -92,5 +94,10 @@ bool PRNDATEI::PrinterExpose(int nPage) {
   shell::print_window_footer(*this, g.rand_h, g.breite, h);
   return more;
 }
+
+detail::OpenFile::OpenFile(const std::string& cPfad) : stream(platform::fs_path(cPfad), std::ios::binary) {}
+
+PRNDATEIFILE::PRNDATEIFILE(const std::string& cPfad, std::string cTitel, std::shared_ptr<platform::PrintingDevice> device)
+    : OpenFile(cPfad), PRNDATEI(stream, std::move(cTitel), cPfad, std::move(device)) {}
 
 }  // namespace bx::batch

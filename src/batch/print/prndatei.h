@@ -5,6 +5,7 @@
 // lines. Lines end at CR LF or LF; a last line without line end is printed, and a line wider
 // than the page continues on the next printed line. A UTF-8 file is printed in its characters.
 
+#include <fstream>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -44,6 +45,21 @@ class PRNDATEI : public platform::Printer {
   std::vector<std::string> lines_;  // read on page 1
   std::size_t line_ = 0;            // the next line to print
   std::size_t column_ = 0;          // where the next piece of a wrapped line begins
+};
+
+namespace detail {
+// Holds the file open for the printout that reads it (a base, so it is opened before the printout).
+struct OpenFile {
+  explicit OpenFile(const std::string& cPfad);
+  std::ifstream stream;
+};
+}  // namespace detail
+
+// PRNDATEI over a file it opens and keeps open itself (the map list's printout). A file that
+// cannot be opened prints as an empty file: the caller checks that it opens first.
+class PRNDATEIFILE : private detail::OpenFile, public PRNDATEI {
+ public:
+  PRNDATEIFILE(const std::string& cPfad, std::string cTitel, std::shared_ptr<platform::PrintingDevice> device);
 };
 
 }  // namespace bx::batch
