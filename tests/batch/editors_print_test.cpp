@@ -18,6 +18,7 @@
 #include "platform/qt/qtext.h"
 #include "platform/text/cp1252.h"
 #include "shell/globals.h"
+#include "shell/print/page_text.h"
 #include "support/fake_print.h"
 #include "support/pdf_text.h"
 #include "support/fake_ui.h"
@@ -115,12 +116,12 @@ TEST_F(PrintTest, AnEmptyFilePrintsAnEmptyPage) {
 }
 
 TEST_F(PrintTest, LandscapeUsesItsOwnGrid) {
-  const TextPage hoch = text_page(1000, 1400, false);
+  const shell::TextPage hoch = shell::text_page(1000, 1400, false);
   EXPECT_EQ(hoch.zeilen, 66);
   EXPECT_EQ(hoch.rand_v, 98);
   EXPECT_EQ(hoch.rand_h, 100);
   EXPECT_EQ(hoch.zeilenhoehe, (1302 - 98) / 65);
-  const TextPage quer = text_page(1400, 1000, true);
+  const shell::TextPage quer = shell::text_page(1400, 1000, true);
   EXPECT_EQ(quer.zeilen, 46);
   EXPECT_EQ(quer.rand_v, 100);
   EXPECT_EQ(quer.rand_h, 98);

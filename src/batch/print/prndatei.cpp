@@ -13,17 +13,6 @@
 
 namespace bx::batch {
 
-TextPage text_page(int nBreite, int nHoehe, bool lQuer) {
-  TextPage p;
-  p.zeilen = lQuer ? 46 : 66;
-  p.rand_v = static_cast<int>(nHoehe * (lQuer ? 0.1 : 0.07));
-  p.rand_h = static_cast<int>(nBreite * (lQuer ? 0.07 : 0.1));
-  p.y1 = nHoehe - p.rand_v;
-  p.zeilenhoehe = (p.y1 - p.rand_v) / (p.zeilen - 1);
-  p.breite = nBreite - 2 * p.rand_h;
-  return p;
-}
-
 std::vector<std::string> print_lines(const std::string& bytes) {
   const std::string text = platform::is_utf8_beyond_ascii(bytes) ? platform::utf8_to_cp1252(bytes) : bytes;
   std::vector<std::string> lines;
@@ -45,7 +34,7 @@ PRNDATEI::PRNDATEI(std::istream& file, std::string cTitel, std::string cPfad,
 bool PRNDATEI::PrinterExpose(int nPage) {
   const QSize area = CanvasArea();
   const int h = area.height();
-  const TextPage g = text_page(area.width(), h, device().orientation == 2);
+  const shell::TextPage g = shell::text_page(area.width(), h, device().orientation == 2);
   const int f = g.zeilenhoehe;
   const auto centred = [&](const std::string& text, int y, const QFont& font) {
     shell::print_centred(*this, text, g.rand_h, g.breite, y, h, font);

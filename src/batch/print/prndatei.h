@@ -15,18 +15,6 @@
 
 namespace bx::batch {
 
-// The page grid of a text printout from the printable area (width, height): lines per page,
-// margins, the first line and the line height (y upward from the lower edge), the usable width.
-struct TextPage {
-  int zeilen = 0;
-  int rand_v = 0;
-  int rand_h = 0;
-  int y1 = 0;
-  int zeilenhoehe = 0;
-  int breite = 0;
-};
-TextPage text_page(int nBreite, int nHoehe, bool lQuer);
-
 // The lines of a text file as printed (CP1252): split at CR LF or LF, a UTF-8 file converted.
 std::vector<std::string> print_lines(const std::string& bytes);
 

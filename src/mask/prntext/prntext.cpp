@@ -78,12 +78,7 @@ DatenblattZeilen datenblatt_zeilen(const Kartenparameter& k) {
 
 DatenblattSeite datenblatt_seite(int nBreite, int nHoehe, bool lQuer) {
   DatenblattSeite s;
-  s.zeilen = lQuer ? 46 : 66;
-  s.rand_v = static_cast<int>(nHoehe * (lQuer ? 0.1 : 0.07));
-  s.rand_h = static_cast<int>(nBreite * (lQuer ? 0.07 : 0.1));
-  s.y1 = nHoehe - s.rand_v;
-  s.zeilenhoehe = (s.y1 - s.rand_v) / (s.zeilen - 1);
-  s.breite = nBreite - 2 * s.rand_h;
+  static_cast<shell::TextPage&>(s) = shell::text_page(nBreite, nHoehe, lQuer);
   s.x_label = s.rand_h;
   s.x_wert = s.rand_h + s.breite / 2;
   return s;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/qt/print/printer.h"
+#include "shell/print/page_text.h"
 
 namespace bx::core {
 struct Kartenparameter;
@@ -21,15 +22,8 @@ namespace bx::mask {
 using DatenblattZeilen = std::vector<std::pair<std::string, std::string>>;
 DatenblattZeilen datenblatt_zeilen(const core::Kartenparameter& k);
 
-// The page grid of a printable area: lines per page, margins, first line and line height (y
-// upward from the lower edge), label and value columns.
-struct DatenblattSeite {
-  int zeilen = 0;
-  int rand_v = 0;
-  int rand_h = 0;
-  int y1 = 0;
-  int zeilenhoehe = 0;
-  int breite = 0;  // usable width
+// The text page grid of a printable area with the data sheet's label and value columns.
+struct DatenblattSeite : shell::TextPage {
   int x_label = 0;
   int x_wert = 0;
   // Rows a page holds below the title.

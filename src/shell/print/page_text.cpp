@@ -21,4 +21,15 @@ void print_window_footer(platform::Printer& printer, int left, int width, int pa
   print_centred(printer, main_window_caption(), left, width, caption_line_y(page_height), page_height, footer);
 }
 
+TextPage text_page(int nBreite, int nHoehe, bool lQuer) {
+  TextPage p;
+  p.zeilen = lQuer ? 46 : 66;
+  p.rand_v = static_cast<int>(nHoehe * (lQuer ? 0.1 : 0.07));
+  p.rand_h = static_cast<int>(nBreite * (lQuer ? 0.07 : 0.1));
+  p.y1 = nHoehe - p.rand_v;
+  p.zeilenhoehe = (p.y1 - p.rand_v) / (p.zeilen - 1);
+  p.breite = nBreite - 2 * p.rand_h;
+  return p;
+}
+
 }  // namespace bx::shell

@@ -30,6 +30,19 @@ void print_centred(platform::Printer& printer, std::string_view text, int left, 
 inline int maker_line_y(int page_height) { return static_cast<int>(page_height * 0.025); }
 inline int caption_line_y(int page_height) { return static_cast<int>(page_height * 0.01); }
 
+// The page grid of a text printout (data sheet, text files) on a printable area nBreite x nHoehe:
+// lines per page (66 upright, 46 across), margins, the first line and the line height (y upward
+// from the lower edge) and the usable width.
+struct TextPage {
+  int zeilen = 0;
+  int rand_v = 0;
+  int rand_h = 0;
+  int y1 = 0;
+  int zeilenhoehe = 0;
+  int breite = 0;
+};
+TextPage text_page(int nBreite, int nHoehe, bool lQuer);
+
 // The two footer lines of a window printout in the small footer font, centred between `left`
 // and `left + width`.
 void print_window_footer(platform::Printer& printer, int left, int width, int page_height);
