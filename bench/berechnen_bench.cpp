@@ -1,79 +1,186 @@
-// BERECHNEN from a Gauß-Krüger pair on the full register, with all its look-ups, beside a floor
-// made of only the PROJ and GeographicLib calls that this computation makes.
+// BERECHNEN from a Gauß-Krüger pair on the full register, with all its look-ups, measured beside
+// two floors in the same run:
+// - the four conversions of the input point that every computation needs (GKTOGEO, the strip
+//   pair's neighbour conversion, GEOTOUTM, GEOTOMELDE), through the program's own calls;
+// - the bare PROJ and GeographicLib calls of such a computation, without the program around them.
+// The inputs are one point inside every sheet of the register, in a shuffled order, so that the
+// register's look-ups and any per-sheet caches are measured over the whole register and never on
+// one warm record. After the run the medians of the CPU times and their ratios are printed (the
+// CPU time, as the machine may be busy with other work).
 //
 // Needs the register of this build folder: run scripts/register <build folder> first.
 
 #include <benchmark/benchmark.h>
 
-#include <array>
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "bare_proj.h"
 #include "build_register.h"
-#include "core/geodesy/conversions.h"
-#include "core/position/berechnen.h"
 #include "core/current_position/number_text.h"
+#include "core/geodesy/conversions.h"
+#include "core/geodesy/notation.h"
+#include "core/grid/sheet_grid.h"
+#include "core/position/berechnen.h"
 #include "core/register/globals.h"
-#include "core/register/open_close.h"
-#include "platform/trafo/trafolib.h"
+#include "core/register/query.h"
+#include "platform/sys/numbers.h"
 
 namespace {
 
 using namespace bench;
 
-// Four points inside sheets of strip 3 (natural), as Gauß-Krüger texts and numbers.
-struct Pair {
+constexpr int kRepetitions = 9;
+
+// One input: the Gauß-Krüger texts that BERECHNEN reads, the numbers they stand for, and the
+// point in strip 3 and zone 32 for the bare calls (whose pipelines are fixed to those).
+struct Input {
   std::string rechts, hoch;
   double r = 0, h = 0;
+  double lon_rad = 0, lat_rad = 0;
+  double r3 = 0, h3 = 0;
 };
 
-const std::array<Pair, 4>& pairs() {
-  static const std::array<Pair, 4> p = [] {
-    std::array<Pair, 4> out{};
-    const double packed[4][2] = {{95500, 505700}, {84512.3, 513012.7}, {101530.5, 481203.1}, {73000, 534500}};
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      bx::core::GEOTOGK(packed[i][0], packed[i][1], out[i].r, out[i].h);
-      out[i].rechts = bx::core::zahl_text(out[i].r, 7, 0);
-      out[i].hoch = bx::core::zahl_text(out[i].h, 7, 0);
-    }
-    return out;
-  }();
-  return p;
+// A point at a fixed pseudo-random place inside each sheet of the register.
+std::vector<Input> make_inputs() {
+  std::vector<std::string> numbers;
+  bx::core::scan_prefix(*bx::core::oDbTk25, bx::core::DBTK25::Order::Nummer, "", [&](bx::core::DBTK25& t) {
+    numbers.push_back(t.TK25NR());
+    return true;
+  });
+  std::mt19937_64 random(20261214);
+  std::uniform_real_distribution<double> fraction(0.02, 0.98);
+  std::vector<Input> inputs;
+  for (const std::string& number : numbers) {
+    double west = 0, south = 0;
+    bx::core::TKECKE(number, west, south);
+    const double lon = bx::core::GRADTODEZI(west) + fraction(random) * (10.0 / 60);
+    const double lat = bx::core::GRADTODEZI(south) + fraction(random) * (6.0 / 60);
+    Input in;
+    double r = 0, h = 0;
+    bx::core::GEOTOGK(bx::core::DEZITOGRAD(lon), bx::core::DEZITOGRAD(lat), r, h);
+    in.rechts = bx::core::zahl_text(r, 7, 0);
+    in.hoch = bx::core::zahl_text(h, 7, 0);
+    in.r = bx::platform::text_value(in.rechts);
+    in.h = bx::platform::text_value(in.hoch);
+    in.lon_rad = lon * kRad;
+    in.lat_rad = lat * kRad;
+    const PJ_COORD gk3 = trans(bare().geo_to_gk.get(), in.lon_rad, in.lat_rad);
+    in.r3 = gk3.xy.x;
+    in.h3 = gk3.xy.y;
+    inputs.push_back(std::move(in));
+  }
+  std::shuffle(inputs.begin(), inputs.end(), random);
+  return inputs;
+}
+
+const std::vector<Input>& inputs() {
+  static const std::vector<Input> all = make_inputs();
+  return all;
 }
 
 void BM_BERECHNEN_GaussKrueger(benchmark::State& state) {
   if (!open_build_register()) return state.SkipWithError("the register did not open");
-  const auto& p = pairs();
+  const auto& in = inputs();
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(bx::core::BERECHNEN("GKRECHTS", p[i].rechts, p[i].hoch));
-    i = (i + 1) % p.size();
+    benchmark::DoNotOptimize(bx::core::BERECHNEN("GKRECHTS", in[i].rechts, in[i].hoch));
+    i = i + 1 == in.size() ? 0 : i + 1;
   }
 }
 
-// What BERECHNEN asks of PROJ and GeographicLib for a pair in its natural strip: the strip check
-// (GK -> geographic -> GK), the strip pair (GK -> neighbouring strip), GK -> geographic, UTM,
-// UTMref, and the sheet corner in Gauß-Krüger and UTM.
-void BM_BERECHNEN_GaussKrueger_floor(benchmark::State& state) {
+// The conversions of the input point that no computation can leave out: to geographic, into
+// the neighbouring strip, to UTM and to UTMref.
+void BM_four_conversions(benchmark::State& state) {
   if (!open_build_register()) return state.SkipWithError("the register did not open");
-  const auto& p = pairs();
+  const auto& in = inputs();
+  std::size_t i = 0;
+  double lang = 0, breit = 0, x = 0, y = 0;
+  std::string utmref;
+  for (auto _ : state) {
+    bx::core::GKTOGEO(in[i].r, in[i].h, lang, breit);
+    if (bx::platform::INTEG(in[i].r / 1'000'000) * 1'000'000 + 500'000 <= in[i].r)
+      bx::core::GKMERIOST(in[i].r, in[i].h, x, y);
+    else
+      bx::core::GKMERIWEST(in[i].r, in[i].h, x, y);
+    benchmark::DoNotOptimize(x + y);
+    bx::core::GEOTOUTM(lang, breit, x, y);
+    benchmark::DoNotOptimize(x + y);
+    bx::core::GEOTOMELDE(lang, breit, utmref);
+    benchmark::DoNotOptimize(utmref.data());
+    i = i + 1 == in.size() ? 0 : i + 1;
+  }
+}
+
+// What a computation asks of PROJ and GeographicLib for a pair in its natural strip, bare: the
+// strip check (GK -> geographic -> GK), the strip pair (GK -> neighbouring strip), GK ->
+// geographic, UTM, UTMref, and the sheet corner in Gauß-Krüger and UTM.
+void BM_bare_PROJ_GeographicLib(benchmark::State& state) {
+  if (!open_build_register()) return state.SkipWithError("the register did not open");
+  const auto& in = inputs();
   Bare& b = bare();
   std::size_t i = 0;
   for (auto _ : state) {
-    const PJ_COORD geo = trans(b.gk_to_geo.get(), p[i].r, p[i].h);
+    const PJ_COORD geo = trans(b.gk_to_geo.get(), in[i].r3, in[i].h3);
     benchmark::DoNotOptimize(trans(b.geo_to_gk.get(), geo.xy.x, geo.xy.y));
-    benchmark::DoNotOptimize(trans(b.gk3_to_gk4.get(), p[i].r, p[i].h));
-    benchmark::DoNotOptimize(trans(b.gk_to_geo.get(), p[i].r, p[i].h));
+    benchmark::DoNotOptimize(trans(b.gk3_to_gk4.get(), in[i].r3, in[i].h3));
+    benchmark::DoNotOptimize(trans(b.gk_to_geo.get(), in[i].r3, in[i].h3));
     benchmark::DoNotOptimize(trans(b.geo_to_utm.get(), geo.xy.x, geo.xy.y));
     benchmark::DoNotOptimize(bare_utmref(geo.xy.x / kRad, geo.xy.y / kRad).data());
     benchmark::DoNotOptimize(trans(b.geo_to_gk.get(), geo.xy.x, geo.xy.y));
     benchmark::DoNotOptimize(trans(b.geo_to_utm.get(), geo.xy.x, geo.xy.y));
-    i = (i + 1) % p.size();
+    i = i + 1 == in.size() ? 0 : i + 1;
   }
 }
 
-BENCHMARK(BM_BERECHNEN_GaussKrueger);
-BENCHMARK(BM_BERECHNEN_GaussKrueger_floor);
+BENCHMARK(BM_BERECHNEN_GaussKrueger)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_four_conversions)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_bare_PROJ_GeographicLib)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+
+// The console report, keeping the median of each benchmark for the summary.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        median_ns[run.run_name.function_name] =
+            run.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+            benchmark::GetTimeUnitMultiplier(run.time_unit);
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> median_ns;
+};
+
+void print_summary(const std::map<std::string, double>& median_ns) {
+  const auto at = [&](const char* name) {
+    const auto it = median_ns.find(name);
+    return it == median_ns.end() ? 0.0 : it->second;
+  };
+  const double berechnen = at("BM_BERECHNEN_GaussKrueger");
+  const double four = at("BM_four_conversions");
+  const double bare_calls = at("BM_bare_PROJ_GeographicLib");
+  if (berechnen <= 0 || four <= 0 || bare_calls <= 0) return;
+  std::printf("\nBERECHNEN from a Gauss-Krueger pair, %zu inputs over the register (medians of %d):\n",
+              inputs().size(), kRepetitions);
+  std::printf("  BERECHNEN                       %7.3f us\n", berechnen / 1000);
+  std::printf("  four conversions of the input   %7.3f us   BERECHNEN / four = %.2f (goal <= 2.0)\n", four / 1000,
+              berechnen / four);
+  std::printf("  bare PROJ/GeographicLib calls   %7.3f us   bare / BERECHNEN = %.2f\n", bare_calls / 1000,
+              bare_calls / berechnen);
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  print_summary(reporter.median_ns);
+  return 0;
+}
