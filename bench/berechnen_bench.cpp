@@ -176,6 +176,13 @@ void print_summary(const std::map<std::string, double>& median_ns) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The repetitions of the three benchmarks run interleaved, so that a busy machine weighs on all
+  // of them alike; a flag given on the command line comes later and wins.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   MedianReporter reporter;

@@ -1,6 +1,7 @@
 #include "core/current_position/kartenparameter.h"
 
 #include <algorithm>
+#include <ranges>
 #include <cstddef>
 #include <type_traits>
 
@@ -65,123 +66,139 @@ BasicSheetBlock<Record> block_of(Record& k, int n) {
 SheetBlock sheet_block(Kartenparameter& k, int n) { return block_of(k, n); }
 ConstSheetBlock sheet_block(const Kartenparameter& k, int n) { return block_of(k, n); }
 
-const std::array<KartenparameterField, 99>& kartenparameter_fields() {
+namespace {
+
 #define F(name) KartenparameterField{#name, &Kartenparameter::name}
-  static const std::array<KartenparameterField, 99> fields = {
-      F(cGkRechtsOrig),
-      F(fGkRechtsOrig),
-      F(cGkHochOrig),
-      F(fGkHochOrig),
-      F(cGkRechts),
-      F(fGkRechts),
-      F(cGkHoch),
-      F(fGkHoch),
-      F(fWestGkRechts),
-      F(cWestGkRechts),
-      F(fWestGkHoch),
-      F(cWestGkHoch),
-      F(cWestHinweis),
-      F(fOstGkRechts),
-      F(cOstGkRechts),
-      F(fOstGkHoch),
-      F(cOstGkHoch),
-      F(cOstHinweis),
-      F(cGeoLangGr),
-      F(fGeoLangGr),
-      F(cGeoBreitGr),
-      F(fGeoBreitGr),
-      F(cGeoLangDez),
-      F(fGeoLangDez),
-      F(cGeoBreitDez),
-      F(fGeoBreitDez),
-      F(cUtmOst),
-      F(fUtmOst),
-      F(cUtmNord),
-      F(fUtmNord),
-      F(cUtmRef),
-      F(cBlattNummer1),
-      F(nBlattNummer1),
-      F(cBlattName1),
-      F(cEckGkRechts1),
-      F(fEckGkRechts1),
-      F(cEckGkHoch1),
-      F(fEckGkHoch1),
-      F(cEckGeoLangGr1),
-      F(fEckGeoLangGr1),
-      F(cEckGeoBreitGr1),
-      F(fEckGeoBreitGr1),
-      F(cEckUtmOst1),
-      F(fEckUtmOst1),
-      F(cEckUtmNord1),
-      F(fEckUtmNord1),
-      F(cOrtsName),
-      F(cOrtsId),
-      F(cTkKlein),
-      F(cKreis),
-      F(cRegBez),
-      F(cBundesland),
-      F(cWeitereTk25),
-      F(cBezugsquelle),
-      F(cBlattNummer2),
-      F(nBlattNummer2),
-      F(cBlattName2),
-      F(cEckGkRechts2),
-      F(fEckGkRechts2),
-      F(cEckGkHoch2),
-      F(fEckGkHoch2),
-      F(cEckGeoLangGr2),
-      F(fEckGeoLangGr2),
-      F(cEckGeoBreitGr2),
-      F(fEckGeoBreitGr2),
-      F(cEckUtmOst2),
-      F(fEckUtmOst2),
-      F(cEckUtmNord2),
-      F(fEckUtmNord2),
-      F(cBlattNummer3),
-      F(nBlattNummer3),
-      F(cBlattName3),
-      F(cEckGkRechts3),
-      F(fEckGkRechts3),
-      F(cEckGkHoch3),
-      F(fEckGkHoch3),
-      F(cEckGeoLangGr3),
-      F(fEckGeoLangGr3),
-      F(cEckGeoBreitGr3),
-      F(fEckGeoBreitGr3),
-      F(cEckUtmOst3),
-      F(fEckUtmOst3),
-      F(cEckUtmNord3),
-      F(fEckUtmNord3),
-      F(cBlattNummer4),
-      F(nBlattNummer4),
-      F(cBlattName4),
-      F(cEckGkRechts4),
-      F(fEckGkRechts4),
-      F(cEckGkHoch4),
-      F(fEckGkHoch4),
-      F(cEckGeoLangGr4),
-      F(fEckGeoLangGr4),
-      F(cEckGeoBreitGr4),
-      F(fEckGeoBreitGr4),
-      F(cEckUtmOst4),
-      F(fEckUtmOst4),
-      F(cEckUtmNord4),
-      F(fEckUtmNord4),
-  };
+constexpr std::array<KartenparameterField, 99> kFields = {
+    F(cGkRechtsOrig),
+    F(fGkRechtsOrig),
+    F(cGkHochOrig),
+    F(fGkHochOrig),
+    F(cGkRechts),
+    F(fGkRechts),
+    F(cGkHoch),
+    F(fGkHoch),
+    F(fWestGkRechts),
+    F(cWestGkRechts),
+    F(fWestGkHoch),
+    F(cWestGkHoch),
+    F(cWestHinweis),
+    F(fOstGkRechts),
+    F(cOstGkRechts),
+    F(fOstGkHoch),
+    F(cOstGkHoch),
+    F(cOstHinweis),
+    F(cGeoLangGr),
+    F(fGeoLangGr),
+    F(cGeoBreitGr),
+    F(fGeoBreitGr),
+    F(cGeoLangDez),
+    F(fGeoLangDez),
+    F(cGeoBreitDez),
+    F(fGeoBreitDez),
+    F(cUtmOst),
+    F(fUtmOst),
+    F(cUtmNord),
+    F(fUtmNord),
+    F(cUtmRef),
+    F(cBlattNummer1),
+    F(nBlattNummer1),
+    F(cBlattName1),
+    F(cEckGkRechts1),
+    F(fEckGkRechts1),
+    F(cEckGkHoch1),
+    F(fEckGkHoch1),
+    F(cEckGeoLangGr1),
+    F(fEckGeoLangGr1),
+    F(cEckGeoBreitGr1),
+    F(fEckGeoBreitGr1),
+    F(cEckUtmOst1),
+    F(fEckUtmOst1),
+    F(cEckUtmNord1),
+    F(fEckUtmNord1),
+    F(cOrtsName),
+    F(cOrtsId),
+    F(cTkKlein),
+    F(cKreis),
+    F(cRegBez),
+    F(cBundesland),
+    F(cWeitereTk25),
+    F(cBezugsquelle),
+    F(cBlattNummer2),
+    F(nBlattNummer2),
+    F(cBlattName2),
+    F(cEckGkRechts2),
+    F(fEckGkRechts2),
+    F(cEckGkHoch2),
+    F(fEckGkHoch2),
+    F(cEckGeoLangGr2),
+    F(fEckGeoLangGr2),
+    F(cEckGeoBreitGr2),
+    F(fEckGeoBreitGr2),
+    F(cEckUtmOst2),
+    F(fEckUtmOst2),
+    F(cEckUtmNord2),
+    F(fEckUtmNord2),
+    F(cBlattNummer3),
+    F(nBlattNummer3),
+    F(cBlattName3),
+    F(cEckGkRechts3),
+    F(fEckGkRechts3),
+    F(cEckGkHoch3),
+    F(fEckGkHoch3),
+    F(cEckGeoLangGr3),
+    F(fEckGeoLangGr3),
+    F(cEckGeoBreitGr3),
+    F(fEckGeoBreitGr3),
+    F(cEckUtmOst3),
+    F(fEckUtmOst3),
+    F(cEckUtmNord3),
+    F(fEckUtmNord3),
+    F(cBlattNummer4),
+    F(nBlattNummer4),
+    F(cBlattName4),
+    F(cEckGkRechts4),
+    F(fEckGkRechts4),
+    F(cEckGkHoch4),
+    F(fEckGkHoch4),
+    F(cEckGeoLangGr4),
+    F(fEckGeoLangGr4),
+    F(cEckGeoBreitGr4),
+    F(fEckGeoBreitGr4),
+    F(cEckUtmOst4),
+    F(fEckUtmOst4),
+    F(cEckUtmNord4),
+    F(fEckUtmNord4),
+};
 #undef F
-  return fields;
+
+// The members of one type, in the order of the fields.
+template <class T>
+constexpr auto members_of_type() {
+  constexpr auto count = static_cast<std::size_t>(std::ranges::count_if(
+      kFields, [](const KartenparameterField& f) { return std::holds_alternative<T Kartenparameter::*>(f.member); }));
+  std::array<T Kartenparameter::*, count> members{};
+  std::size_t n = 0;
+  for (const KartenparameterField& f : kFields)
+    if (const auto* m = std::get_if<T Kartenparameter::*>(&f.member)) members[n++] = *m;
+  return members;
 }
 
+constexpr auto kTexts = members_of_type<std::string>();
+constexpr auto kDoubles = members_of_type<double>();
+constexpr auto kIntegers = members_of_type<std::int32_t>();
+static_assert(kTexts.size() + kDoubles.size() + kIntegers.size() == kFields.size());
+
+}  // namespace
+
+const std::array<KartenparameterField, 99>& kartenparameter_fields() { return kFields; }
+
 void LOESCHEN() {
-  // Field by field, so that the texts keep their memory for the next computation.
-  for (const auto& field : kartenparameter_fields())
-    std::visit(
-        [](auto member) {
-          auto& value = KARTENPARAMETER.*member;
-          if constexpr (std::is_same_v<std::remove_reference_t<decltype(value)>, std::string>) value.clear();
-          else value = 0;
-        },
-        field.member);
+  // Member by member, type by type, so that the texts keep their memory for the next computation.
+  auto& k = KARTENPARAMETER;
+  for (const auto m : kTexts) (k.*m).clear();
+  for (const auto m : kDoubles) k.*m = 0.0;
+  for (const auto m : kIntegers) k.*m = 0;
 }
 
 void VARSICHERN() {

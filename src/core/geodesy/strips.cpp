@@ -28,18 +28,8 @@ struct StripPair {
   bool west_natural = false;
 };
 
-// rechts modulo 1,000,000, the easting within its strip, exactly as std::fmod gives it. The strip
-// pair asks for it on every position, so eastings in the usual range are split by multiplication
-// (exact there: the strip number is at most one off, and that is put right).
-double in_strip(double rechts) {
-  if (!(rechts >= 0 && rechts < 1e15)) return std::fmod(rechts, kMillion);
-  double r = rechts - INTEG(rechts * 1e-6) * kMillion;
-  if (r < 0)
-    r += kMillion;
-  else if (r >= kMillion)
-    r -= kMillion;
-  return r;
-}
+// rechts modulo 1,000,000, the easting within its strip, exactly as std::fmod gives it.
+double in_strip(double rechts) { return platform::fmod_whole(rechts, 1'000'000); }
 
 bool east_of_central_meridian(double rechts) { return in_strip(rechts) >= 500'000; }
 
@@ -60,6 +50,7 @@ struct Correction {
   Point corrected;
   bool moved = false;
   StripPair pair;
+  double lang = 0.0, breit = 0.0;  // the input point, packed geographic
 };
 
 // Moves p into its natural strip; the pair is formed only when wanted. False, with c untouched,
@@ -68,6 +59,8 @@ bool correct(const Point& p, bool want_pair, Correction& c) {
   double lang = 0, breit = 0;
   GKTOGEO(p.rechts, p.hoch, lang, breit);
   if (lang < 0 || breit < 0) return false;
+  c.lang = lang;
+  c.breit = breit;
   double natural_rechts = 0, natural_hoch = 0;
   GEOTOGK(lang, breit, natural_rechts, natural_hoch);
   if (std::fabs(p.rechts - natural_rechts) <= 10) {
@@ -100,6 +93,20 @@ void write_labels(const StripPair& pair, std::string& west_hinweis, std::string&
   ost_hinweis = pair.west_natural ? kKoordUmgerechnet : kKoordinatenPassend;
 }
 
+// GKNACHBARMERIKOR's work; c keeps what the correction found.
+bool correct_labelled(double rechts, double hoch, double& rechts_kor, double& hoch_kor, std::string& west_hinweis,
+                      double& west_rechts, double& west_hoch, std::string& ost_hinweis, double& ost_rechts,
+                      double& ost_hoch, Correction& c) {
+  if (!correct({rechts, hoch}, true, c)) return false;
+  if (c.moved)
+    services().hint("Koordinatenpaar wurde in den natürlichen Meridianstreifen umgerechnet!"_cp);
+  rechts_kor = c.corrected.rechts;
+  hoch_kor = c.corrected.hoch;
+  write_labels(c.pair, west_hinweis, ost_hinweis);
+  write_pair(c.pair, west_rechts, west_hoch, ost_rechts, ost_hoch);
+  return true;
+}
+
 }  // namespace
 
 std::int32_t STREIFEN(double rechts) {
@@ -118,13 +125,24 @@ bool GKNACHBARMERIKOR(double rechts, double hoch, double& rechts_kor, double& ho
                       std::string& west_hinweis, double& west_rechts, double& west_hoch,
                       std::string& ost_hinweis, double& ost_rechts, double& ost_hoch) {
   Correction c;
-  if (!correct({rechts, hoch}, true, c)) return false;
-  if (c.moved)
-    services().hint("Koordinatenpaar wurde in den natürlichen Meridianstreifen umgerechnet!"_cp);
-  rechts_kor = c.corrected.rechts;
-  hoch_kor = c.corrected.hoch;
-  write_labels(c.pair, west_hinweis, ost_hinweis);
-  write_pair(c.pair, west_rechts, west_hoch, ost_rechts, ost_hoch);
+  return correct_labelled(rechts, hoch, rechts_kor, hoch_kor, west_hinweis, west_rechts, west_hoch, ost_hinweis,
+                          ost_rechts, ost_hoch, c);
+}
+
+bool GKNACHBARMERIKOR(double rechts, double hoch, double& rechts_kor, double& hoch_kor,
+                      std::string& west_hinweis, double& west_rechts, double& west_hoch,
+                      std::string& ost_hinweis, double& ost_rechts, double& ost_hoch, double& lang,
+                      double& breit) {
+  Correction c;
+  if (!correct_labelled(rechts, hoch, rechts_kor, hoch_kor, west_hinweis, west_rechts, west_hoch, ost_hinweis,
+                        ost_rechts, ost_hoch, c))
+    return false;
+  if (c.moved) {
+    GKTOGEO(c.corrected.rechts, c.corrected.hoch, lang, breit);
+  } else {
+    lang = c.lang;
+    breit = c.breit;
+  }
   return true;
 }
 

@@ -26,6 +26,13 @@ bool GKNACHBARMERIKOR(double rechts, double hoch, double& rechts_kor, double& ho
                       std::string& west_hinweis, double& west_rechts, double& west_hoch,
                       std::string& ost_hinweis, double& ost_rechts, double& ost_hoch);
 
+// The same, giving also the packed geographic position of the corrected pair (GKTOGEO of it): the
+// strip check has it already when the pair needed no move.
+bool GKNACHBARMERIKOR(double rechts, double hoch, double& rechts_kor, double& hoch_kor,
+                      std::string& west_hinweis, double& west_rechts, double& west_hoch,
+                      std::string& ost_hinweis, double& ost_rechts, double& ost_hoch, double& lang,
+                      double& breit);
+
 // The batch forms: no labels, no hint; the strip pair of GKNACHBARMERIKORDATEI is written only
 // when mit_paar is true.
 void GKNACHBARMERIDATEI(double rechts, double hoch, double& west_rechts, double& west_hoch,

@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "core/current_position/kartenparameter.h"
-#include "core/current_position/number_text.h"
-#include "core/geodesy/conversions.h"
 #include "core/geodesy/notation.h"
+#include "core/grid/grid_edges.h"
 #include "core/grid/map_series.h"
+#include "core/grid/sheet_corners.h"
 #include "core/lookup/lookups.h"
 #include "core/register/globals.h"
 #include "core/register/query.h"
@@ -20,29 +20,9 @@ namespace bx::core {
 
 namespace {
 
-constexpr int kSheets = 100;
-
-// Packed edges as integers: column edges from 5°40' in steps of 10', row edges from 56°00'
-// in steps of -6', each step carrying 60 minutes into the degrees.
-constexpr std::array<std::int32_t, kSheets + 1> kColumnEdges = [] {
-  std::array<std::int32_t, kSheets + 1> e{};
-  e[0] = 54000;
-  for (std::size_t c = 1; c < e.size(); ++c) {
-    e[c] = e[c - 1] + 1000;
-    if (e[c] % 10000 == 6000) e[c] += 4000;
-  }
-  return e;
-}();
-
-constexpr std::array<std::int32_t, kSheets + 1> kRowEdges = [] {
-  std::array<std::int32_t, kSheets + 1> e{};
-  e[0] = 560000;
-  for (std::size_t r = 1; r < e.size(); ++r) {
-    e[r] = e[r - 1] - 600;
-    if (e[r] % 10000 == 9400) e[r] -= 4000;
-  }
-  return e;
-}();
+using grid::kColumnEdges;
+using grid::kRowEdges;
+using grid::kSheets;
 
 // The 4-digit number text of a sheet; a number outside 0 to 9999 has no sheet and gives a text
 // that no sheet has.
@@ -55,58 +35,49 @@ std::string four_digits(std::int32_t n) {
 
 std::int32_t whole(double v) { return static_cast<std::int32_t>(std::lround(v)); }
 
-// Number, name and geographic corner of a sheet.
-void set_sheet(const SheetBlock& s, const std::string& nummer, const std::string& name, double west, double sued) {
-  s.cBlattNummer = nummer;
-  s.cBlattName = name;
-  s.fEckGeoLangGr = west;
-  s.cEckGeoLangGr = zahl_text(west, 8, 1);
-  s.fEckGeoBreitGr = sued;
-  s.cEckGeoBreitGr = zahl_text(sued, 8, 1);
-}
+// Row and column of a sheet number "RRCC": the values of the first and the last two characters,
+// kept inside the grid.
+struct GridCell {
+  std::size_t row = 0, column = 0;
+};
 
-// The Gauß-Krüger corners of sheets first..last, then their UTM corners, each in the natural
-// strip or zone; a failed conversion leaves zeros.
-void convert_corners(int first, int last) {
-  for (int i = first; i <= last; ++i) {
-    const SheetBlock s = sheet_block(KARTENPARAMETER, i);
-    GEOTOGK(s.fEckGeoLangGr, s.fEckGeoBreitGr, s.fEckGkRechts, s.fEckGkHoch);
-    s.cEckGkRechts = zahl_text(s.fEckGkRechts, 7, 0);
-    s.cEckGkHoch = zahl_text(s.fEckGkHoch, 7, 0);
-  }
-  for (int i = first; i <= last; ++i) {
-    const SheetBlock s = sheet_block(KARTENPARAMETER, i);
-    GEOTOUTM(s.fEckGeoLangGr, s.fEckGeoBreitGr, s.fEckUtmOst, s.fEckUtmNord);
-    s.cEckUtmOst = zahl_text(s.fEckUtmOst, 8, 0);
-    s.cEckUtmNord = zahl_text(s.fEckUtmNord, 7, 0);
-  }
-}
-
-std::string neighbour(std::int32_t offset) {
-  if (KARTENPARAMETER.cBlattNummer1.empty()) return {};
-  const std::string nummer = four_digits(KARTENPARAMETER.nBlattNummer1 + offset);
-  select_order(*oDbTk25, DBTK25::Order::Nummer);
-  return oDbTk25->SEEK(nummer) ? nummer : std::string();
-}
-
-}  // namespace
-
-void TKECKE(std::string_view cNummer, double& fWest, double& fSued) {
-  // Row and column: the values of the first and the last two characters, kept inside the grid.
+GridCell grid_cell(std::string_view cNummer) {
   const auto value = [](std::string_view digits) {
     return static_cast<std::size_t>(std::clamp(platform::text_value(digits), 0.0, kSheets - 1.0));
   };
-  const std::size_t column = value(cNummer.substr(cNummer.size() < 2 ? 0 : cNummer.size() - 2));
-  const std::size_t row = value(cNummer.substr(0, 2));
-  fWest = kColumnEdges[column];
-  fSued = kRowEdges[row + 1];
+  return {value(cNummer.substr(0, 2)), value(cNummer.substr(cNummer.size() < 2 ? 0 : cNummer.size() - 2))};
 }
 
-void KARTEN(double fLaenge, double fBreite, std::vector<std::string>& aNummern,
-            std::vector<double>& aWest, std::vector<double>& aSued) {
-  aNummern.clear();
-  aWest.clear();
-  aSued.clear();
+// Number, name and south-west corner (in every system) of the sheet in a grid cell.
+void set_sheet(const SheetBlock& s, const std::string& nummer, const std::string& name, GridCell cell) {
+  s.cBlattNummer = nummer;
+  s.cBlattName = name;
+  SheetCorner c = kept_corner(cell.row, cell.column);
+  s.fEckGeoLangGr = c.fGeoLangGr;
+  s.cEckGeoLangGr = std::move(c.cGeoLangGr);
+  s.fEckGeoBreitGr = c.fGeoBreitGr;
+  s.cEckGeoBreitGr = std::move(c.cGeoBreitGr);
+  s.fEckGkRechts = c.fGkRechts;
+  s.cEckGkRechts = std::move(c.cGkRechts);
+  s.fEckGkHoch = c.fGkHoch;
+  s.cEckGkHoch = std::move(c.cGkHoch);
+  s.fEckUtmOst = c.fUtmOst;
+  s.cEckUtmOst = std::move(c.cUtmOst);
+  s.fEckUtmNord = c.fUtmNord;
+  s.cEckUtmNord = std::move(c.cUtmNord);
+}
+
+// A sheet that KARTEN finds, with its register entry when it was asked for.
+struct FoundSheet {
+  std::string nummer;
+  GridCell cell;
+  double west = 0, sued = 0;
+  DBTK25::Entry entry;
+};
+
+// KARTEN's search. With entries, each sheet's entry is read while its record is current.
+void find_sheets(double fLaenge, double fBreite, std::vector<FoundSheet>& found, bool with_entries) {
+  found.clear();
   const std::int32_t lon = whole(fLaenge);
   const std::int32_t lat = whole(fBreite);
   select_order(*oDbTk25, DBTK25::Order::Nummer);
@@ -122,44 +93,76 @@ void KARTEN(double fLaenge, double fBreite, std::vector<std::string>& aNummern,
     if (lon > kColumnEdges[c + 1]) continue;
     for (std::size_t r = first_row; r < kSheets && kRowEdges[r] >= lat; ++r) {
       if (lat < kRowEdges[r + 1]) continue;
-      const std::string nummer = four_digits(static_cast<std::int32_t>(r * 100 + c));
-      if (std::find(aNummern.begin(), aNummern.end(), nummer) != aNummern.end()) continue;
+      std::string nummer = four_digits(static_cast<std::int32_t>(r * 100 + c));
+      if (std::any_of(found.begin(), found.end(), [&](const FoundSheet& f) { return f.nummer == nummer; })) continue;
       if (!oDbTk25->SEEK(nummer)) continue;
-      aNummern.push_back(nummer);
-      aWest.push_back(kColumnEdges[c]);
-      aSued.push_back(kRowEdges[r + 1]);
+      found.push_back({std::move(nummer), {r, c}, static_cast<double>(kColumnEdges[c]),
+                       static_cast<double>(kRowEdges[r + 1]), with_entries ? oDbTk25->entry() : DBTK25::Entry{}});
     }
   }
 }
 
-void VIERKARTEN(std::optional<bool> lAlle) {
+std::string neighbour(std::int32_t offset) {
+  if (KARTENPARAMETER.cBlattNummer1.empty()) return {};
+  const std::string nummer = four_digits(KARTENPARAMETER.nBlattNummer1 + offset);
+  select_order(*oDbTk25, DBTK25::Order::Nummer);
+  return oDbTk25->SEEK(nummer) ? nummer : std::string();
+}
+
+}  // namespace
+
+void TKECKE(std::string_view cNummer, double& fWest, double& fSued) {
+  const GridCell cell = grid_cell(cNummer);
+  fWest = kColumnEdges[cell.column];
+  fSued = kRowEdges[cell.row + 1];
+}
+
+SheetCorner corner_of_sheet(std::string_view cNummer) {
+  const GridCell cell = grid_cell(cNummer);
+  return kept_corner(cell.row, cell.column);
+}
+
+void KARTEN(double fLaenge, double fBreite, std::vector<std::string>& aNummern,
+            std::vector<double>& aWest, std::vector<double>& aSued) {
+  std::vector<FoundSheet> found;
+  find_sheets(fLaenge, fBreite, found, false);
+  aNummern.clear();
+  aWest.clear();
+  aSued.clear();
+  for (FoundSheet& f : found) {
+    aNummern.push_back(std::move(f.nummer));
+    aWest.push_back(f.west);
+    aSued.push_back(f.sued);
+  }
+}
+
+std::optional<DBTK25::Entry> sheets_with_entry(std::optional<bool> lAlle) {
   auto& k = KARTENPARAMETER;
   const double lon = GRADROUND(k.fGeoLangGr);
   const double lat = GRADROUND(k.fGeoBreitGr);
-  std::vector<std::string> nummern;
-  std::vector<double> west, sued;
-  KARTEN(lon, lat, nummern, west, sued);
+  std::vector<FoundSheet> found;
+  find_sheets(lon, lat, found, true);
   // The sheet whose south-west corner is the position comes first.
-  for (std::size_t i = 1; i < nummern.size(); ++i) {
-    if (west[i] == lon && sued[i] == lat) {
-      std::swap(nummern[i], nummern[0]);
-      std::swap(west[i], west[0]);
-      std::swap(sued[i], sued[0]);
+  for (std::size_t i = 1; i < found.size(); ++i) {
+    if (found[i].west == lon && found[i].sued == lat) {
+      std::swap(found[i], found[0]);
       break;
     }
   }
-  if (lAlle == false && nummern.size() > 1) nummern.resize(1);
-  if (nummern.empty()) return;
+  if (lAlle == false && found.size() > 1) found.resize(1);
+  if (found.empty()) return std::nullopt;
 
-  set_sheet(sheet_block(k, 1), nummern[0], NAMEAUSNUMMER(nummern[0]), west[0], sued[0]);
-  k.nBlattNummer1 = static_cast<std::int32_t>(platform::text_value(nummern[0]));
+  set_sheet(sheet_block(k, 1), found[0].nummer, found[0].entry.name, found[0].cell);
+  k.nBlattNummer1 = static_cast<std::int32_t>(platform::text_value(found[0].nummer));
   k.cTkKlein = TK50(k.nBlattNummer1) + "  " + TK100(k.nBlattNummer1) + "  " + TK200(k.nBlattNummer1);
-  for (std::size_t i = 1; i < nummern.size(); ++i) {
-    set_sheet(sheet_block(k, static_cast<int>(i) + 1), nummern[i], NAMEAUSNUMMER(nummern[i]), west[i], sued[i]);
-    k.cWeitereTk25 += nummern[i] + "  ";
+  for (std::size_t i = 1; i < found.size(); ++i) {
+    set_sheet(sheet_block(k, static_cast<int>(i) + 1), found[i].nummer, found[i].entry.name, found[i].cell);
+    k.cWeitereTk25 += found[i].nummer + "  ";
   }
-  convert_corners(1, static_cast<int>(nummern.size()));
+  return std::move(found[0].entry);
 }
+
+void VIERKARTEN(std::optional<bool> lAlle) { sheets_with_entry(lAlle); }
 
 void DREIKARTEN() {
   auto& k = KARTENPARAMETER;
@@ -169,12 +172,9 @@ void DREIKARTEN() {
     const std::string nummer = four_digits(n + offset);
     const std::string name = NAMEAUSNUMMER(nummer);
     if (name.empty()) continue;
-    double west = 0, sued = 0;
-    TKECKE(nummer, west, sued);
-    set_sheet(sheet_block(k, ++kept), nummer, name, west, sued);
+    set_sheet(sheet_block(k, ++kept), nummer, name, grid_cell(nummer));
     k.cWeitereTk25 += nummer + "  ";
   }
-  convert_corners(2, kept);
 }
 
 std::string BLATTNORD() { return neighbour(-100); }

@@ -8,10 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/grid/sheet_corners.h"
+#include "core/register/servers.h"
+
 namespace bx::core {
 
 // South-west corner of a sheet (number "RRCC"), packed.
 void TKECKE(std::string_view cNummer, double& fWest, double& fSued);
+// The same corner in every system, converted once per sheet (core/grid/sheet_corners.h).
+SheetCorner corner_of_sheet(std::string_view cNummer);
 
 // The existing sheets that contain a packed position, rounded to whole seconds; a position on an
 // edge lies in both sheets, on a corner in all four. Column by column from the west, each
@@ -23,6 +28,9 @@ void KARTEN(double fLaenge, double fBreite, std::vector<std::string>& aNummern,
 // whose south-west corner is the position first, then the others (only the first when lAlle is
 // false), with names, corners in all systems, smaller-scale sheets and further sheets.
 void VIERKARTEN(std::optional<bool> lAlle = std::nullopt);
+// VIERKARTEN that also gives the register entry of sheet 1, read when the sheet was found, for
+// callers that go on with its place and state; none when the position lies on no sheet.
+std::optional<DBTK25::Entry> sheets_with_entry(std::optional<bool> lAlle = std::nullopt);
 // Fills sheets 2 to 4 with the existing sheets west, south-west and south of sheet 1, which
 // share its south-west corner.
 void DREIKARTEN();

@@ -3,7 +3,6 @@
 #include "core/register/globals.h"
 #include "core/register/query.h"
 #include "platform/sys/numbers.h"
-#include "platform/text/blanks.h"
 
 namespace bx::core {
 
@@ -26,7 +25,7 @@ std::string look_up(Server& server, typename Server::Order order, std::string_vi
 template <typename Found>
 std::string state_of_sheet(std::string_view cNummer, Found found) {
   const std::string land =
-      look_up(*oDbTk25, DBTK25::Order::Nummer, cNummer, [](DBTK25& s) { return platform::all_trim(s.AGSLAND()); });
+      look_up(*oDbTk25, DBTK25::Order::Nummer, cNummer, [](DBTK25& s) { return s.trimmed(DBTK25::Field::AGSLAND); });
   if (land.empty()) return {};
   return look_up(*oDbLand, DBLAND::Order::Ags, land, found);
 }
@@ -49,65 +48,75 @@ std::string NAMEAUSNUMMER(std::string_view cNummer, std::string* cNummerNormiert
   std::string nummer;
   std::string name = look_up(*oDbTk25, DBTK25::Order::Nummer, cNummer, [&](DBTK25& s) {
     nummer = s.TK25NR();
-    return platform::all_trim(s.TK25NAME());
+    return s.trimmed(DBTK25::Field::TK25NAME);
   });
   if (cNummerNormiert) *cNummerNormiert = nummer;
   return name;
 }
 
 std::string IDAUSNUMMER(std::string_view cNummer) {
-  return look_up(*oDbTk25, DBTK25::Order::Nummer, cNummer, [](DBTK25& s) { return platform::all_trim(s.AGSORT()); });
+  return look_up(*oDbTk25, DBTK25::Order::Nummer, cNummer, [](DBTK25& s) { return s.trimmed(DBTK25::Field::AGSORT); });
 }
 
 std::string BEZUGAUSNUMMER(std::string_view cNummer) {
-  return state_of_sheet(cNummer, [](DBLAND& s) { return platform::all_trim(s.BEZUG()); });
+  return state_of_sheet(cNummer, [](DBLAND& s) { return s.trimmed(DBLAND::Field::BEZUG); });
 }
 
 std::string ORTAUSID(std::string_view cId) {
   if (cId.empty()) return {};
   oDbLokal->FILTERTYP(3);
-  std::string result = find(*oDbLokal, DBLOKAL::Order::Ags, cId) ? platform::all_trim(oDbLokal->ORT()) : std::string();
+  std::string result = find(*oDbLokal, DBLOKAL::Order::Ags, cId) ? oDbLokal->trimmed(DBLOKAL::Field::ORT) : std::string();
   oDbLokal->FILTERTYP(4);
   return result;
 }
 
 std::string KREISAUSID(std::string_view cId) {
-  return look_up(*oDbKreis, DBKREIS::Order::Ags, cId, [](DBKREIS& s) { return platform::all_trim(s.KREIS()); });
+  return look_up(*oDbKreis, DBKREIS::Order::Ags, cId, [](DBKREIS& s) { return s.trimmed(DBKREIS::Field::KREIS); });
 }
 
 std::string REGBEZAUSID(std::string_view cId) {
   return look_up(
-      *oDbRegBez, DBREGBEZ::Order::Ags, cId, [](DBREGBEZ& s) { return platform::all_trim(s.REGBEZ()); },
+      *oDbRegBez, DBREGBEZ::Order::Ags, cId, [](DBREGBEZ& s) { return s.trimmed(DBREGBEZ::Field::REGBEZ); },
       [] { return std::string(kNichtVorhanden); });
 }
 
 std::string LANDAUSID(std::string_view cId) {
-  return look_up(*oDbLand, DBLAND::Order::Ags, cId, [](DBLAND& s) { return platform::all_trim(s.BUNDESLAND()); });
+  return look_up(*oDbLand, DBLAND::Order::Ags, cId, [](DBLAND& s) { return s.trimmed(DBLAND::Field::BUNDESLAND); });
 }
 
 std::string NUMMERAUSNAME(std::string& cName) {
   return look_up(*oDbTk25, DBTK25::Order::Name, name_key(cName), [&](DBTK25& s) {
-    cName = platform::all_trim(s.TK25NAME());
-    return platform::all_trim(s.TK25NR());
+    cName = s.trimmed(DBTK25::Field::TK25NAME);
+    return s.trimmed(DBTK25::Field::TK25NR);
   });
 }
 
 std::string GEOAUSORT(std::string_view cOrt, double& fLaenge, double& fBreite) {
   return look_up(*oDbLokal, DBLOKAL::Order::Name, name_key(cOrt), [&](DBLOKAL& s) {
     read_position(s, fLaenge, fBreite);
-    return platform::all_trim(s.ORT());
+    return s.trimmed(DBLOKAL::Field::ORT);
   });
 }
 
 std::string IDAUSORT(std::string_view cOrt) {
-  return look_up(*oDbLokal, DBLOKAL::Order::Name, name_key(cOrt), [](DBLOKAL& s) { return platform::all_trim(s.AGS()); });
+  return look_up(*oDbLokal, DBLOKAL::Order::Name, name_key(cOrt), [](DBLOKAL& s) { return s.trimmed(DBLOKAL::Field::AGS); });
 }
 
 std::string GEOAUSID(std::string_view cId, double& fLaenge, double& fBreite) {
   return look_up(*oDbLokal, DBLOKAL::Order::Ags, cId.substr(0, kAgsWidth), [&](DBLOKAL& s) {
     read_position(s, fLaenge, fBreite);
-    return platform::all_trim(s.AGS());
+    return s.trimmed(DBLOKAL::Field::AGS);
   });
+}
+
+std::optional<DBTK25::Entry> sheet_entry(std::string_view cNummer) {
+  if (!find(*oDbTk25, DBTK25::Order::Nummer, cNummer)) return std::nullopt;
+  return oDbTk25->entry();
+}
+
+std::optional<StateEntry> state_entry(std::string_view cId) {
+  if (!find(*oDbLand, DBLAND::Order::Ags, cId)) return std::nullopt;
+  return StateEntry{oDbLand->trimmed(DBLAND::Field::BUNDESLAND), oDbLand->trimmed(DBLAND::Field::BEZUG)};
 }
 
 }  // namespace bx::core

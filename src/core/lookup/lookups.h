@@ -4,8 +4,11 @@
 // order it needs and sets the server's previous order back afterwards; the record position is
 // not restored. An empty text answers "not found", except in REGBEZAUSID.
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/register/servers.h"
 
 namespace bx::core {
 
@@ -35,5 +38,17 @@ std::string IDAUSORT(std::string_view cOrt);
 std::string GEOAUSID(std::string_view cId, double& fLaenge, double& fBreite);
 
 inline constexpr std::string_view kNichtVorhanden = "nicht vorhanden";
+
+// For a computation that needs several values of one record: each record is visited once.
+// The entry of the sheet that NAMEAUSNUMMER finds (IDAUSNUMMER's and BEZUGAUSNUMMER's sheet
+// too); none when there is none.
+std::optional<DBTK25::Entry> sheet_entry(std::string_view cNummer);
+// A state's name (LANDAUSID) and supply source (BEZUGAUSNUMMER of its sheets), read in one
+// visit to the record that LANDAUSID finds; none when there is none.
+struct StateEntry {
+  std::string name;
+  std::string bezug;
+};
+std::optional<StateEntry> state_entry(std::string_view cId);
 
 }  // namespace bx::core

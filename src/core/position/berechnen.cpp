@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/geodesy/conversions.h"
@@ -87,16 +88,20 @@ class Computation {
   void strip_pair();
   void utm();
   void utmref();
-  void sheets();
-  void place_from_sheet();
+  std::optional<DBTK25::Entry> sheets();
+  void place_from_sheet(const DBTK25::Entry& sheet);
   void administration();
-  void supply_source();
+  void supply_source(const DBTK25::Entry& sheet);
   void sheet_corner();
   void place_position();
 
   std::string_view name_, wert1_, wert2_;
   double a_ = 0.0, b_ = 0.0;
   bool ok_ = true;
+  // The state record that administration() looked up, and by which id, for the supply source.
+  bool state_known_ = false;
+  std::string state_id_;
+  std::optional<StateEntry> state_;
 };
 
 bool Computation::run() {
@@ -132,8 +137,9 @@ void Computation::gauss_krueger_pair() {
                 "GKHOCH"))
     return;
   const std::string_view invalid = "Die Gauß-Krüger-Koordinaten sind ungültig!"_cp;
+  double lang = 0.0, breit = 0.0;
   if (!GKNACHBARMERIKOR(a_, b_, a_, b_, k.cWestHinweis, k.fWestGkRechts, k.fWestGkHoch, k.cOstHinweis,
-                        k.fOstGkRechts, k.fOstGkHoch))
+                        k.fOstGkRechts, k.fOstGkHoch, lang, breit))
     return refuse(invalid, name_);
   k.fGkRechts = a_;
   k.cGkRechts = z7(a_);
@@ -143,7 +149,8 @@ void Computation::gauss_krueger_pair() {
   k.cWestGkHoch = z7(k.fWestGkHoch);
   k.cOstGkRechts = z7(k.fOstGkRechts);
   k.cOstGkHoch = z7(k.fOstGkHoch);
-  GKTOGEO(k.fGkRechts, k.fGkHoch, a_, b_);
+  a_ = lang;
+  b_ = breit;
   if (!(a_ > 0 && b_ > 0)) return refuse(invalid, name_);
   k.fGeoLangGr = a_;
   k.fGeoBreitGr = b_;
@@ -152,8 +159,7 @@ void Computation::gauss_krueger_pair() {
   decimal();
   utm();
   utmref();
-  sheets();
-  place_from_sheet();
+  if (const auto sheet = sheets()) place_from_sheet(*sheet);
 }
 
 void Computation::packed_pair() {
@@ -171,8 +177,7 @@ void Computation::packed_pair() {
   strip_pair();
   utm();
   utmref();
-  sheets();
-  place_from_sheet();
+  if (const auto sheet = sheets()) place_from_sheet(*sheet);
 }
 
 void Computation::decimal_pair() {
@@ -192,8 +197,7 @@ void Computation::decimal_pair() {
   strip_pair();
   utm();
   utmref();
-  sheets();
-  place_from_sheet();
+  if (const auto sheet = sheets()) place_from_sheet(*sheet);
 }
 
 void Computation::utm_pair() {
@@ -218,8 +222,7 @@ void Computation::utm_pair() {
   utmref();
   gauss_krueger();
   strip_pair();
-  sheets();
-  place_from_sheet();
+  if (const auto sheet = sheets()) place_from_sheet(*sheet);
 }
 
 // Sheet number, sheet name, place name and municipality id refuse an empty input as not found:
@@ -227,11 +230,12 @@ void Computation::utm_pair() {
 void Computation::sheet_number() {
   auto& k = KARTENPARAMETER;
   k.cBlattNummer1 = platform::all_trim(wert1_);
-  const std::string name = k.cBlattNummer1.empty() ? std::string() : NAMEAUSNUMMER(k.cBlattNummer1, &k.cBlattNummer1);
-  if (name.empty()) return refuse("Die Blattnummer ist ungültig!"_cp, name_);
-  k.cBlattName1 = name;
+  const auto sheet = k.cBlattNummer1.empty() ? std::nullopt : sheet_entry(k.cBlattNummer1);
+  if (!sheet || sheet->name.empty()) return refuse("Die Blattnummer ist ungültig!"_cp, name_);
+  k.cBlattNummer1 = sheet->nummer;
+  k.cBlattName1 = sheet->name;
   k.nBlattNummer1 = static_cast<std::int32_t>(text_value(k.cBlattNummer1));
-  place_from_sheet();
+  place_from_sheet(*sheet);
   sheet_corner();
 }
 
@@ -243,7 +247,8 @@ void Computation::sheet_name() {
     return refuse("Zum Blattnamen konnte keine Topographische Karte gefunden werden!", name_);
   k.cBlattNummer1 = nummer;
   k.nBlattNummer1 = static_cast<std::int32_t>(text_value(nummer));
-  place_from_sheet();
+  // The name's record gives the number; its place and state come from the record of that number.
+  place_from_sheet(sheet_entry(nummer).value_or(DBTK25::Entry{}));
   sheet_corner();
 }
 
@@ -319,16 +324,17 @@ void Computation::utmref() {
   GEOTOMELDE(k.fGeoLangGr, k.fGeoBreitGr, k.cUtmRef);
 }
 
-void Computation::sheets() { VIERKARTEN(); }
+// The sheets of the position; sheet 1's register entry when there is one.
+std::optional<DBTK25::Entry> Computation::sheets() { return sheets_with_entry(); }
 
-// A point on no sheet leaves place, administration and supply source empty.
-void Computation::place_from_sheet() {
+// Place, administration and supply source from sheet 1's entry. A point on no sheet leaves
+// them empty.
+void Computation::place_from_sheet(const DBTK25::Entry& sheet) {
   auto& k = KARTENPARAMETER;
-  if (k.cBlattNummer1.empty()) return;
-  k.cOrtsId = IDAUSNUMMER(k.cBlattNummer1);
+  k.cOrtsId = sheet.ags_ort;
   k.cOrtsName = ORTAUSID(k.cOrtsId);
   administration();
-  supply_source();
+  supply_source(sheet);
 }
 
 void Computation::administration() {
@@ -336,37 +342,51 @@ void Computation::administration() {
   const std::string_view id = k.cOrtsId;
   k.cKreis = KREISAUSID(id.substr(0, kKreisIdWidth));
   k.cRegBez = REGBEZAUSID(id.substr(0, kRegBezIdWidth));
-  k.cBundesland = LANDAUSID(id.substr(0, kLandIdWidth));
+  state_id_ = id.substr(0, kLandIdWidth);
+  state_ = state_entry(state_id_);
+  state_known_ = true;
+  k.cBundesland = state_ ? state_->name : std::string();
 }
 
-void Computation::supply_source() {
+// The supply source of sheet 1's state; the state record that administration() read already
+// serves when the ids agree.
+void Computation::supply_source(const DBTK25::Entry& sheet) {
   auto& k = KARTENPARAMETER;
-  if (!k.cBlattNummer1.empty()) k.cBezugsquelle = BEZUGAUSNUMMER(k.cBlattNummer1);
+  if (sheet.ags_land.empty()) {
+    k.cBezugsquelle.clear();
+    return;
+  }
+  if (!state_known_ || state_id_ != sheet.ags_land) {
+    state_id_ = sheet.ags_land;
+    state_ = state_entry(state_id_);
+    state_known_ = true;
+  }
+  k.cBezugsquelle = state_ ? state_->bezug : std::string();
 }
 
 // The position is the south-west corner of sheet 1.
 void Computation::sheet_corner() {
   auto& k = KARTENPARAMETER;
   k.cTkKlein = TK50(k.nBlattNummer1) + "  " + TK100(k.nBlattNummer1) + "  " + TK200(k.nBlattNummer1);
-  TKECKE(k.cBlattNummer1, a_, b_);
-  k.cEckGeoLangGr1 = grad(a_);
-  k.cEckGeoBreitGr1 = grad(b_);
-  k.fEckGeoLangGr1 = a_;
-  k.fEckGeoBreitGr1 = b_;
-  k.cGeoLangGr = grad(GRADROUND(a_));
-  k.cGeoBreitGr = grad(GRADROUND(b_));
-  k.fGeoLangGr = a_;
-  k.fGeoBreitGr = b_;
+  const SheetCorner corner = corner_of_sheet(k.cBlattNummer1);
+  k.cEckGeoLangGr1 = corner.cGeoLangGr;
+  k.cEckGeoBreitGr1 = corner.cGeoBreitGr;
+  k.fEckGeoLangGr1 = k.fGeoLangGr = corner.fGeoLangGr;
+  k.fEckGeoBreitGr1 = k.fGeoBreitGr = corner.fGeoBreitGr;
+  k.cGeoLangGr = grad(GRADROUND(corner.fGeoLangGr));
+  k.cGeoBreitGr = grad(GRADROUND(corner.fGeoBreitGr));
   decimal();
-  GEOTOGK(k.fEckGeoLangGr1, k.fEckGeoBreitGr1, a_, b_);
-  k.cEckGkRechts1 = k.cGkRechts = z7(a_);
-  k.cEckGkHoch1 = k.cGkHoch = z7(b_);
+  a_ = corner.fGkRechts;
+  b_ = corner.fGkHoch;
+  k.cEckGkRechts1 = k.cGkRechts = corner.cGkRechts;
+  k.cEckGkHoch1 = k.cGkHoch = corner.cGkHoch;
   k.fEckGkRechts1 = k.fGkRechts = a_;
   k.fEckGkHoch1 = k.fGkHoch = b_;
   strip_pair();
-  GEOTOUTM(k.fGeoLangGr, k.fGeoBreitGr, a_, b_);
-  k.cEckUtmOst1 = k.cUtmOst = z8(a_);
-  k.cEckUtmNord1 = k.cUtmNord = z7(b_);
+  a_ = corner.fUtmOst;
+  b_ = corner.fUtmNord;
+  k.cEckUtmOst1 = k.cUtmOst = corner.cUtmOst;
+  k.cEckUtmNord1 = k.cUtmNord = corner.cUtmNord;
   k.fEckUtmOst1 = k.fUtmOst = a_;
   k.fEckUtmNord1 = k.fUtmNord = b_;
   utmref();
@@ -386,8 +406,7 @@ void Computation::place_position() {
   strip_pair();
   utm();
   utmref();
-  sheets();
-  supply_source();
+  if (const auto sheet = sheets()) supply_source(*sheet);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/text/blanks.h"
+
 namespace bx::core {
 
 namespace {
@@ -70,15 +72,24 @@ constexpr auto kPositionTables = make_position_tables();
 
 std::size_t cut(std::string_view text) { return text.size() < kKryptMaxLength ? text.size() : kKryptMaxLength; }
 
+// KRYPT of the `count` characters of a text that begin at text position `first`.
+std::string krypt_part(const char* from, std::size_t first, std::size_t count) {
+  std::string out(count, '\0');
+  char* const to = out.data();
+  for (std::size_t i = 0; i < count; ++i)
+    to[i] = static_cast<char>(kPositionTables[(first + i) % 16][static_cast<unsigned char>(from[i])]);
+  return out;
+}
+
 }  // namespace
 
-std::string KRYPT(std::string_view cText) {
-  const std::size_t n = cut(cText);
-  std::string out(n, '\0');
-  char* const to = out.data();
-  for (std::size_t i = 0; i < n; ++i)
-    to[i] = static_cast<char>(kPositionTables[i % 16][static_cast<unsigned char>(cText[i])]);
-  return out;
+std::string KRYPT(std::string_view cText) { return krypt_part(cText.data(), 0, cut(cText)); }
+
+std::string krypt_trimmed(std::string_view cText) {
+  cText = cText.substr(0, cut(cText));
+  const std::string_view inner = platform::trim_view(cText);
+  if (inner.empty()) return {};
+  return krypt_part(inner.data(), static_cast<std::size_t>(inner.data() - cText.data()), inner.size());
 }
 
 // Keys are built and compared as unsigned bytes everywhere, so no collation has to be switched

@@ -11,6 +11,9 @@ namespace bx::core {
 inline constexpr std::size_t kKryptMaxLength = 256;
 
 std::string KRYPT(std::string_view cText);
+// all_trim(KRYPT(cText)), unscrambling only what lies between the blanks around the text: KRYPT
+// leaves blanks where they are and turns no other code into a blank.
+std::string krypt_trimmed(std::string_view cText);
 std::string KRYPTS(std::string_view cText);
 
 }  // namespace bx::core

@@ -16,10 +16,15 @@ std::string index_file(const std::string& folder, std::string_view stem) {
 
 }  // namespace
 
-DbServer::DbServer(RegisterTable table, const RegisterPaths& paths)
+DbServer::DbServer(RegisterTable table, const RegisterPaths& paths, std::span<const std::string_view> field_names)
     : definition_(&table_definition(table)), index_folder_(paths.cIndex) {
   const TableDefinition& def = *definition_;
   open(platform::resolve_file_nocase(platform::fs_path(paths.cDaten), def.file), platform::OpenMode::SharedReadOnly);
+  // A field that the table lacks gets a position past the last field, where every record reads empty.
+  for (const std::string_view name : field_names) {
+    const std::size_t pos = field_pos(name);
+    fields_.push_back(pos == 0 ? field_count() : pos - 1);
+  }
   for (const IndexDefinition& index : def.indexes) {
     AINDEXDATEIEN.emplace_back(index.stem);
     AINDEXSCHLUESSEL.push_back({std::string(index.key_text), index.key_function(), index.unique});
@@ -83,11 +88,10 @@ std::string DbServer::clear_key() const {
   return definition_->indexes[n - 1].clear_key(record());
 }
 
-std::string DbServer::clear(std::string_view field) const { return KRYPT(get(field)); }
-
 DBLOKAL& DBLOKAL::FILTERTYP(int nTyp) {
-  auto main_places = [](const platform::RecordView& r) { return r.number("TYP") <= 4; };
-  auto place_parts = [](const platform::RecordView& r) { return r.number("TYP") >= 5; };
+  const std::size_t typ = field_at(static_cast<std::size_t>(Field::TYP));
+  auto main_places = [typ](const platform::RecordView& r) { return r.number(typ) <= 4; };
+  auto place_parts = [typ](const platform::RecordView& r) { return r.number(typ) >= 5; };
   if (nTyp == 4) nTyp = nLetzterFilter;  // 0: nothing set yet, nothing happens
   switch (nTyp) {
     case 1:

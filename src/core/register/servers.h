@@ -5,12 +5,15 @@
 // the position of the index in the table's definition); searches use them through
 // core/register/query.h.
 
+#include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/register/definitions.h"
+#include "core/register/krypt.h"
 #include "platform/table/table.h"
 
 namespace bx::core {
@@ -54,12 +57,20 @@ class DbServer : public platform::Table {
   std::string clear_key() const;
 
  protected:
-  // Opens the table and its indexes (the server's INIT).
-  DbServer(RegisterTable table, const RegisterPaths& paths);
-  // The clear text of a scrambled field of the current record, trailing blanks included.
-  std::string clear(std::string_view field) const;
+  // Opens the table and its indexes (the server's INIT) and finds the fields that the server
+  // reads once: field slot i is the field named field_names[i].
+  DbServer(RegisterTable table, const RegisterPaths& paths, std::span<const std::string_view> field_names);
+  // The clear text of a scrambled field of the current record by slot: whole (trailing blanks
+  // included) or without the blanks around it. A field that the table lacks reads empty.
+  std::string clear_at(std::size_t slot) const { return KRYPT(stored(slot)); }
+  std::string trimmed_at(std::size_t slot) const { return krypt_trimmed(stored(slot)); }
+  // The value of a field that is stored in clear.
+  double number_at(std::size_t slot) const { return record().number(fields_[slot]); }
+  // The 0-based field position of a slot (past the last field when the table lacks it).
+  std::size_t field_at(std::size_t slot) const { return fields_[slot]; }
 
  private:
+  std::string_view stored(std::size_t slot) const { return record().get(fields_[slot]); }
   // Builds index n (0-based) into its file, announcing it; on failure closes the server.
   bool build(std::size_t n, const std::filesystem::path& file);
 
@@ -67,50 +78,88 @@ class DbServer : public platform::Table {
   std::string index_folder_;
   std::string failure_;
   std::vector<bool> scrambled_;  // per open index (order n is element n - 1)
+  std::vector<std::size_t> fields_;  // 0-based field position per slot
 };
 
-class DBTK25 : public DbServer {
+// A server whose fields are named by the enumeration FieldSlot, slot by slot.
+template <class FieldSlot, std::size_t N>
+class FieldServer : public DbServer {
+ public:
+  using Field = FieldSlot;
+  // The clear text of a field of the current record, whole or without the blanks around it.
+  std::string clear(Field f) const { return clear_at(static_cast<std::size_t>(f)); }
+  std::string trimmed(Field f) const { return trimmed_at(static_cast<std::size_t>(f)); }
+
+ protected:
+  FieldServer(RegisterTable table, const RegisterPaths& paths, const std::array<std::string_view, N>& names)
+      : DbServer(table, paths, names) {}
+};
+
+enum class Tk25Field : std::size_t { TK25NAME, TK25NR, AGSLAND, AGSORT };
+enum class LandField : std::size_t { BEHOERDE, BEZUG, BUNDESLAND, FAX, PLZORT, STRASSE, TELEFON, AGS };
+enum class LokalField : std::size_t { BREITE_B, LAENGE_B, ORT, PLZZUS, AGS, TYP };
+enum class TkKlField : std::size_t { TKKLNAME, TKKLNR, TKKLTYP };
+enum class KreisField : std::size_t { KFZ, KREIS, AGS };
+enum class RegBezField : std::size_t { REGBEZ, AGS };
+
+class DBTK25 : public FieldServer<Tk25Field, 4> {
  public:
   // TKMENAME, TKMENR, TKMELAND (state id + name), TKMEORT (municipality id).
   enum class Order : std::size_t { Name = 1, Nummer, LandName, Ort };
   static constexpr RegisterTable kTable = RegisterTable::Tk25;
-  explicit DBTK25(const RegisterPaths& paths) : DbServer(kTable, paths) {}
-  std::string TK25NAME() const { return clear("TK25NAME"); }
-  std::string TK25NR() const { return clear("TK25NR"); }
-  std::string AGSLAND() const { return clear("AGSLAND"); }
-  std::string AGSORT() const { return clear("AGSORT"); }
+  explicit DBTK25(const RegisterPaths& paths)
+      : FieldServer(kTable, paths, {"TK25NAME", "TK25NR", "AGSLAND", "AGSORT"}) {}
+  std::string TK25NAME() const { return clear(Field::TK25NAME); }
+  std::string TK25NR() const { return clear(Field::TK25NR); }
+  std::string AGSLAND() const { return clear(Field::AGSLAND); }
+  std::string AGSORT() const { return clear(Field::AGSORT); }
+
+  // What the position computation takes from a sheet's record, read in one visit: the number as
+  // stored and, without the blanks around them, the name, the municipality id of the sheet's
+  // reference place and the state id.
+  struct Entry {
+    std::string nummer;
+    std::string name;
+    std::string ags_ort;
+    std::string ags_land;
+  };
+  Entry entry() const {
+    return {clear(Field::TK25NR), trimmed(Field::TK25NAME), trimmed(Field::AGSORT), trimmed(Field::AGSLAND)};
+  }
 };
 
-class DBLAND : public DbServer {
+class DBLAND : public FieldServer<LandField, 8> {
  public:
   // LAND (state id), LANDNAME.
   enum class Order : std::size_t { Ags = 1, Name };
   static constexpr RegisterTable kTable = RegisterTable::Land;
-  explicit DBLAND(const RegisterPaths& paths) : DbServer(kTable, paths) {}
-  std::string BEHOERDE() const { return clear("BEHOERDE"); }
-  std::string BEZUG() const { return clear("BEZUG"); }
-  std::string BUNDESLAND() const { return clear("BUNDESLAND"); }
-  std::string FAX() const { return clear("FAX"); }
-  std::string PLZORT() const { return clear("PLZORT"); }
-  std::string STRASSE() const { return clear("STRASSE"); }
-  std::string TELEFON() const { return clear("TELEFON"); }
-  std::string AGS() const { return clear("AGS"); }
+  explicit DBLAND(const RegisterPaths& paths)
+      : FieldServer(kTable, paths, {"BEHOERDE", "BEZUG", "BUNDESLAND", "FAX", "PLZORT", "STRASSE", "TELEFON", "AGS"}) {}
+  std::string BEHOERDE() const { return clear(Field::BEHOERDE); }
+  std::string BEZUG() const { return clear(Field::BEZUG); }
+  std::string BUNDESLAND() const { return clear(Field::BUNDESLAND); }
+  std::string FAX() const { return clear(Field::FAX); }
+  std::string PLZORT() const { return clear(Field::PLZORT); }
+  std::string STRASSE() const { return clear(Field::STRASSE); }
+  std::string TELEFON() const { return clear(Field::TELEFON); }
+  std::string AGS() const { return clear(Field::AGS); }
 };
 
-class DBLOKAL : public DbServer {
+class DBLOKAL : public FieldServer<LokalField, 6> {
  public:
   // ORTORT (name), ORTBREIT (latitude), ORTLAND, ORTAGS (municipality id), ORTREGBZ, ORTKREIS
   // (the last three: the id's state, district or county part + name).
   enum class Order : std::size_t { Name = 1, Breite, LandName, Ags, RegBezName, KreisName };
   static constexpr RegisterTable kTable = RegisterTable::Lokal;
-  explicit DBLOKAL(const RegisterPaths& paths) : DbServer(kTable, paths) {}
-  std::string BREITE() const { return clear("BREITE_B"); }
-  std::string LAENGE() const { return clear("LAENGE_B"); }
-  std::string ORT() const { return clear("ORT"); }
-  std::string PLZZUS() const { return clear("PLZZUS"); }
-  std::string AGS() const { return clear("AGS"); }
+  explicit DBLOKAL(const RegisterPaths& paths)
+      : FieldServer(kTable, paths, {"BREITE_B", "LAENGE_B", "ORT", "PLZZUS", "AGS", "TYP"}) {}
+  std::string BREITE() const { return clear(Field::BREITE_B); }
+  std::string LAENGE() const { return clear(Field::LAENGE_B); }
+  std::string ORT() const { return clear(Field::ORT); }
+  std::string PLZZUS() const { return clear(Field::PLZZUS); }
+  std::string AGS() const { return clear(Field::AGS); }
   // The place type, stored in clear.
-  double TYP() const { return number("TYP"); }
+  double TYP() const { return number_at(static_cast<std::size_t>(Field::TYP)); }
 
   // The place filter: 1 main places, 2 place parts, 3 off, 4 the last of 1 and 2 again.
   DBLOKAL& FILTERTYP(int nTyp);
@@ -118,36 +167,36 @@ class DBLOKAL : public DbServer {
   static inline int nLetzterFilter = 0;
 };
 
-class DBTKKL : public DbServer {
+class DBTKKL : public FieldServer<TkKlField, 3> {
  public:
   // TKKLNR, TKKLNAME (series + name).
   enum class Order : std::size_t { Nummer = 1, SerieName };
   static constexpr RegisterTable kTable = RegisterTable::TkKl;
-  explicit DBTKKL(const RegisterPaths& paths) : DbServer(kTable, paths) {}
-  std::string TKKLNAME() const { return clear("TKKLNAME"); }
-  std::string TKKLNR() const { return clear("TKKLNR"); }
-  std::string TKKLTYP() const { return clear("TKKLTYP"); }
+  explicit DBTKKL(const RegisterPaths& paths) : FieldServer(kTable, paths, {"TKKLNAME", "TKKLNR", "TKKLTYP"}) {}
+  std::string TKKLNAME() const { return clear(Field::TKKLNAME); }
+  std::string TKKLNR() const { return clear(Field::TKKLNR); }
+  std::string TKKLTYP() const { return clear(Field::TKKLTYP); }
 };
 
-class DBKREIS : public DbServer {
+class DBKREIS : public FieldServer<KreisField, 3> {
  public:
   // KRAGS (county id), KRKREIS (name).
   enum class Order : std::size_t { Ags = 1, Name };
   static constexpr RegisterTable kTable = RegisterTable::Kreis;
-  explicit DBKREIS(const RegisterPaths& paths) : DbServer(kTable, paths) {}
-  std::string KFZ() const { return clear("KFZ"); }
-  std::string KREIS() const { return clear("KREIS"); }
-  std::string AGS() const { return clear("AGS"); }
+  explicit DBKREIS(const RegisterPaths& paths) : FieldServer(kTable, paths, {"KFZ", "KREIS", "AGS"}) {}
+  std::string KFZ() const { return clear(Field::KFZ); }
+  std::string KREIS() const { return clear(Field::KREIS); }
+  std::string AGS() const { return clear(Field::AGS); }
 };
 
-class DBREGBEZ : public DbServer {
+class DBREGBEZ : public FieldServer<RegBezField, 2> {
  public:
   // RBAGS (district id), RBREGBEZ (name).
   enum class Order : std::size_t { Ags = 1, Name };
   static constexpr RegisterTable kTable = RegisterTable::RegBez;
-  explicit DBREGBEZ(const RegisterPaths& paths) : DbServer(kTable, paths) {}
-  std::string REGBEZ() const { return clear("REGBEZ"); }
-  std::string AGS() const { return clear("AGS"); }
+  explicit DBREGBEZ(const RegisterPaths& paths) : FieldServer(kTable, paths, {"REGBEZ", "AGS"}) {}
+  std::string REGBEZ() const { return clear(Field::REGBEZ); }
+  std::string AGS() const { return clear(Field::AGS); }
 };
 
 }  // namespace bx::core
