@@ -1,9 +1,11 @@
 #include "core/current_position/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/sys/numbers.h"
 
@@ -11,21 +13,52 @@ namespace bx::core {
 
 namespace {
 
-// The number of decimal digits of n, at least 1.
-int digit_count(std::uint64_t n) {
-  int count = 1;
-  for (std::uint64_t limit = 10; count < 20 && n >= limit; limit *= 10) ++count;
-  return count;
+// "00" to "99", for writing two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes exactly `count` lowest digits of n backwards, ending before `end`; returns the digits
+// left over. Numbers below 2^32 take the shorter 32-bit divisions.
+template <class Unsigned>
+Unsigned put_digits(Unsigned n, int count, char*& end) {
+  for (; count >= 2; count -= 2) {
+    const Unsigned rest = n / 100;
+    end -= 2;
+    std::memcpy(end, &kDigitPairs[2 * static_cast<std::size_t>(n - rest * 100)], 2);
+    n = rest;
+  }
+  if (count == 1) {
+    *--end = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  return n;
 }
 
-// Writes the digits of n backwards from `end`, the decimal point after the d lowest ones; stops
-// when n has no more digits (the text is filled with zeros already). Numbers below 2^32 take the
-// shorter 32-bit divisions.
+// Writes all digits of n backwards (none for 0), ending before `end`.
 template <class Unsigned>
-void write_digits(Unsigned n, int d, char* end) {
-  for (int i = 0; i < d; ++i, n /= 10) *--end = static_cast<char>('0' + n % 10);
-  if (d > 0) --end;
-  for (; n > 0; n /= 10) *--end = static_cast<char>('0' + n % 10);
+void put_all_digits(Unsigned n, char*& end) {
+  while (n >= 10) n = put_digits(n, 2, end);
+  if (n > 0) *--end = static_cast<char>('0' + n);
+}
+
+// The digits of n with the decimal point before the d lowest ones (and at least one digit before
+// it), written backwards ending before `end`; returns their number.
+template <class Unsigned>
+std::size_t put_number(Unsigned n, int d, char* end) {
+  char* const last = end;
+  n = put_digits(n, d, end);
+  if (d > 0) *--end = '.';
+  if (n == 0)
+    *--end = '0';
+  else
+    put_all_digits(n, end);
+  return static_cast<std::size_t>(last - end);
 }
 
 }  // namespace
@@ -38,17 +71,22 @@ std::string zahl_text(double v, int w, int d) {
   if (!(rounded < 1e18)) return std::string(width, '*');  // also NaN
   const bool negative = v < 0 && rounded > 0;
   const auto n = static_cast<std::uint64_t>(rounded);
-  // The fraction, the point and the whole part, which is at least "0".
-  const int digits = std::max(digit_count(n), d + 1) + (d > 0 ? 1 : 0);
-  if (static_cast<std::size_t>(digits + (negative ? 1 : 0)) > width) return std::string(width, '*');
+  // At most 18 digits and the point, right-aligned in zeros; a text of up to 32 characters is
+  // made in one piece from the buffer.
+  char buffer[32];
+  std::memset(buffer, '0', sizeof buffer);
+  char* const end = buffer + sizeof buffer;
+  const std::size_t digits =
+      n <= UINT32_MAX ? put_number(static_cast<std::uint32_t>(n), d, end) : put_number(n, d, end);
+  if (digits + (negative ? 1 : 0) > width) return std::string(width, '*');
+  if (width <= sizeof buffer) {
+    char* const first = end - width;
+    if (negative) *first = '-';
+    return std::string(first, width);
+  }
   std::string text(width, '0');
-  char* const end = text.data() + width;
-  if (d > 0) end[-1 - d] = '.';
-  if (n <= UINT32_MAX)
-    write_digits(static_cast<std::uint32_t>(n), d, end);
-  else
-    write_digits(n, d, end);
   if (negative) text[0] = '-';
+  std::memcpy(text.data() + (width - digits), end - digits, digits);
   return text;
 }
 

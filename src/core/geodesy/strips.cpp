@@ -6,6 +6,7 @@
 #include "core/services.h"
 #include "platform/sys/numbers.h"
 #include "platform/text/cp1252.h"
+#include "platform/trafo/trafolib.h"
 
 namespace bx::core {
 
@@ -53,6 +54,21 @@ struct Correction {
   double lang = 0.0, breit = 0.0;  // the input point, packed geographic
 };
 
+// Whether p, converted to (lang, breit), lies in its natural strip: whether converting back into
+// the natural strip gives p again to within 10 m. The strip that the longitude gives decides it
+// without that conversion where it equals p's own strip: the conversion back then lands on p to
+// within millimetres. A failed conversion (0, 0) and points in the far north (where the strip
+// alone would not do) are converted back.
+bool in_natural_strip(const Point& p, double lang, double breit) {
+  constexpr double kFarNorth = 9'000'000;  // metres from the equator, about 81 degrees
+  if (!(lang == 0 && breit == 0) && p.rechts >= 0 && p.hoch >= 0 && p.hoch < kFarNorth &&
+      platform::natural_strip_of(lang) % platform::kStripZero == STREIFEN(p.rechts))
+    return true;
+  double natural_rechts = 0, natural_hoch = 0;
+  GEOTOGK(lang, breit, natural_rechts, natural_hoch);
+  return std::fabs(p.rechts - natural_rechts) <= 10;
+}
+
 // Moves p into its natural strip; the pair is formed only when wanted. False, with c untouched,
 // when p lies west of Greenwich or south of the equator.
 bool correct(const Point& p, bool want_pair, Correction& c) {
@@ -61,9 +77,7 @@ bool correct(const Point& p, bool want_pair, Correction& c) {
   if (lang < 0 || breit < 0) return false;
   c.lang = lang;
   c.breit = breit;
-  double natural_rechts = 0, natural_hoch = 0;
-  GEOTOGK(lang, breit, natural_rechts, natural_hoch);
-  if (std::fabs(p.rechts - natural_rechts) <= 10) {
+  if (in_natural_strip(p, lang, breit)) {
     c.corrected = p;
     if (want_pair) natural_pair(p, c.pair);
     return true;

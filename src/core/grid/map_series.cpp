@@ -59,6 +59,10 @@ std::string TK100(std::int32_t nNummer) { return block_number("C", nNummer, 4); 
 
 std::string TK200(std::int32_t nNummer) { return block_number("CC", nNummer, 8); }
 
+void small_scale_sheets(std::int32_t nNummer, std::string& cTkKlein) {
+  cTkKlein.assign(TK50(nNummer)).append("  ").append(TK100(nNummer)).append("  ").append(TK200(nNummer));
+}
+
 std::string TKKLEINNAME(std::string_view cNummer) {
   const std::string key = published_l(std::string(cNummer));
   return tkkl_look_up(DBTKKL::Order::Nummer, key, [] { return platform::all_trim(oDbTkKl->TKKLNAME()); });

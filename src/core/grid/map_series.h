@@ -15,6 +15,9 @@ std::string TK50(std::int32_t nNummer);
 std::string TK100(std::int32_t nNummer);
 // "CC" + RRCC of the 8 x 8 block; empty for columns 0 and 1.
 std::string TK200(std::int32_t nNummer);
+// The smaller-scale sheets of a TK25 sheet as the current position shows them: TK50, TK100 and
+// TK200 joined by two blanks each, written into `cTkKlein` (whose memory is used again).
+void small_scale_sheets(std::int32_t nNummer, std::string& cTkKlein);
 
 // Name of a smaller-scale sheet, trimmed; empty when the register lacks it.
 std::string TKKLEINNAME(std::string_view cNummer);

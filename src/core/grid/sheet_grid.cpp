@@ -13,6 +13,7 @@
 #include "core/grid/sheet_corners.h"
 #include "core/lookup/lookups.h"
 #include "core/register/globals.h"
+#include "core/register/open_close.h"
 #include "core/register/query.h"
 #include "platform/sys/numbers.h"
 
@@ -67,17 +68,60 @@ void set_sheet(const SheetBlock& s, const std::string& nummer, const std::string
   s.cEckUtmNord = std::move(c.cUtmNord);
 }
 
+// Which cells of the grid hold a sheet of the register, with the sheets' entries: each cell is
+// looked up at its first use and kept while the register stays open, as it does not change
+// meanwhile.
+class KeptSheets {
+ public:
+  // The entry of the sheet `nummer` in cell (row, column); none when the register has none.
+  const DBTK25::Entry* at(std::size_t row, std::size_t column, const std::string& nummer) {
+    if (generation_ != register_generation()) {
+      cells_.assign(kSheets * kSheets, Cell{});
+      generation_ = register_generation();
+    }
+    Cell& cell = cells_[row * kSheets + column];
+    if (!cell.known) {
+      cell.present = oDbTk25->SEEK(nummer);
+      if (cell.present) cell.entry = oDbTk25->entry();
+      cell.known = true;
+    }
+    return cell.present ? &cell.entry : nullptr;
+  }
+
+ private:
+  struct Cell {
+    bool known = false;
+    bool present = false;
+    DBTK25::Entry entry;
+  };
+  std::uint64_t generation_ = ~std::uint64_t{0};
+  std::vector<Cell> cells_;
+};
+
+KeptSheets& kept_sheets() {
+  static KeptSheets kept;
+  return kept;
+}
+
 // A sheet that KARTEN finds, with its register entry when it was asked for.
 struct FoundSheet {
   std::string nummer;
   GridCell cell;
   double west = 0, sued = 0;
-  DBTK25::Entry entry;
+  const DBTK25::Entry* entry = nullptr;  // the kept entry
 };
 
-// KARTEN's search. With entries, each sheet's entry is read while its record is current.
-void find_sheets(double fLaenge, double fBreite, std::vector<FoundSheet>& found, bool with_entries) {
-  found.clear();
+// The sheets that contain a point: at most two columns and two rows of the grid.
+struct FoundSheets {
+  std::array<FoundSheet, 4> sheet;
+  std::size_t count = 0;
+  FoundSheet* begin() { return sheet.data(); }
+  FoundSheet* end() { return sheet.data() + count; }
+};
+
+// KARTEN's search, each sheet with its kept entry.
+void find_sheets(double fLaenge, double fBreite, FoundSheets& found) {
+  found.count = 0;
   const std::int32_t lon = whole(fLaenge);
   const std::int32_t lat = whole(fBreite);
   select_order(*oDbTk25, DBTK25::Order::Nummer);
@@ -94,10 +138,13 @@ void find_sheets(double fLaenge, double fBreite, std::vector<FoundSheet>& found,
     for (std::size_t r = first_row; r < kSheets && kRowEdges[r] >= lat; ++r) {
       if (lat < kRowEdges[r + 1]) continue;
       std::string nummer = four_digits(static_cast<std::int32_t>(r * 100 + c));
-      if (std::any_of(found.begin(), found.end(), [&](const FoundSheet& f) { return f.nummer == nummer; })) continue;
-      if (!oDbTk25->SEEK(nummer)) continue;
-      found.push_back({std::move(nummer), {r, c}, static_cast<double>(kColumnEdges[c]),
-                       static_cast<double>(kRowEdges[r + 1]), with_entries ? oDbTk25->entry() : DBTK25::Entry{}});
+      if (found.count == found.sheet.size() ||
+          std::any_of(found.begin(), found.end(), [&](const FoundSheet& f) { return f.nummer == nummer; }))
+        continue;
+      const DBTK25::Entry* entry = kept_sheets().at(r, c, nummer);
+      if (!entry) continue;
+      found.sheet[found.count++] = {std::move(nummer), {r, c}, static_cast<double>(kColumnEdges[c]),
+                                    static_cast<double>(kRowEdges[r + 1]), entry};
     }
   }
 }
@@ -124,8 +171,8 @@ SheetCorner corner_of_sheet(std::string_view cNummer) {
 
 void KARTEN(double fLaenge, double fBreite, std::vector<std::string>& aNummern,
             std::vector<double>& aWest, std::vector<double>& aSued) {
-  std::vector<FoundSheet> found;
-  find_sheets(fLaenge, fBreite, found, false);
+  FoundSheets found;
+  find_sheets(fLaenge, fBreite, found);
   aNummern.clear();
   aWest.clear();
   aSued.clear();
@@ -136,30 +183,32 @@ void KARTEN(double fLaenge, double fBreite, std::vector<std::string>& aNummern,
   }
 }
 
-std::optional<DBTK25::Entry> sheets_with_entry(std::optional<bool> lAlle) {
+const DBTK25::Entry* sheets_with_entry(std::optional<bool> lAlle) {
   auto& k = KARTENPARAMETER;
   const double lon = GRADROUND(k.fGeoLangGr);
   const double lat = GRADROUND(k.fGeoBreitGr);
-  std::vector<FoundSheet> found;
-  find_sheets(lon, lat, found, true);
+  FoundSheets found;
+  find_sheets(lon, lat, found);
+  std::array<FoundSheet, 4>& f = found.sheet;
   // The sheet whose south-west corner is the position comes first.
-  for (std::size_t i = 1; i < found.size(); ++i) {
-    if (found[i].west == lon && found[i].sued == lat) {
-      std::swap(found[i], found[0]);
+  for (std::size_t i = 1; i < found.count; ++i) {
+    if (f[i].west == lon && f[i].sued == lat) {
+      std::swap(f[i], f[0]);
       break;
     }
   }
-  if (lAlle == false && found.size() > 1) found.resize(1);
-  if (found.empty()) return std::nullopt;
+  if (lAlle == false && found.count > 1) found.count = 1;
+  if (found.count == 0) return nullptr;
 
-  set_sheet(sheet_block(k, 1), found[0].nummer, found[0].entry.name, found[0].cell);
-  k.nBlattNummer1 = static_cast<std::int32_t>(platform::text_value(found[0].nummer));
-  k.cTkKlein = TK50(k.nBlattNummer1) + "  " + TK100(k.nBlattNummer1) + "  " + TK200(k.nBlattNummer1);
-  for (std::size_t i = 1; i < found.size(); ++i) {
-    set_sheet(sheet_block(k, static_cast<int>(i) + 1), found[i].nummer, found[i].entry.name, found[i].cell);
-    k.cWeitereTk25 += found[i].nummer + "  ";
+  set_sheet(sheet_block(k, 1), f[0].nummer, f[0].entry->name, f[0].cell);
+  // The number's value is the cell's: the number is made of row and column.
+  k.nBlattNummer1 = static_cast<std::int32_t>(f[0].cell.row * 100 + f[0].cell.column);
+  small_scale_sheets(k.nBlattNummer1, k.cTkKlein);
+  for (std::size_t i = 1; i < found.count; ++i) {
+    set_sheet(sheet_block(k, static_cast<int>(i) + 1), f[i].nummer, f[i].entry->name, f[i].cell);
+    k.cWeitereTk25.append(f[i].nummer).append("  ");
   }
-  return std::move(found[0].entry);
+  return f[0].entry;
 }
 
 void VIERKARTEN(std::optional<bool> lAlle) { sheets_with_entry(lAlle); }
@@ -173,7 +222,7 @@ void DREIKARTEN() {
     const std::string name = NAMEAUSNUMMER(nummer);
     if (name.empty()) continue;
     set_sheet(sheet_block(k, ++kept), nummer, name, grid_cell(nummer));
-    k.cWeitereTk25 += nummer + "  ";
+    k.cWeitereTk25.append(nummer).append("  ");
   }
 }
 

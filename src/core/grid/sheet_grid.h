@@ -28,9 +28,10 @@ void KARTEN(double fLaenge, double fBreite, std::vector<std::string>& aNummern,
 // whose south-west corner is the position first, then the others (only the first when lAlle is
 // false), with names, corners in all systems, smaller-scale sheets and further sheets.
 void VIERKARTEN(std::optional<bool> lAlle = std::nullopt);
-// VIERKARTEN that also gives the register entry of sheet 1, read when the sheet was found, for
-// callers that go on with its place and state; none when the position lies on no sheet.
-std::optional<DBTK25::Entry> sheets_with_entry(std::optional<bool> lAlle = std::nullopt);
+// VIERKARTEN that also gives the register entry of sheet 1, for callers that go on with its place
+// and state; null when the position lies on no sheet. The entry stays valid while the register
+// stays open.
+const DBTK25::Entry* sheets_with_entry(std::optional<bool> lAlle = std::nullopt);
 // Fills sheets 2 to 4 with the existing sheets west, south-west and south of sheet 1, which
 // share its south-west corner.
 void DREIKARTEN();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/geodesy/conversions.h"
 #include "core/geodesy/notation.h"
@@ -14,6 +15,8 @@
 #include "core/current_position/kartenparameter.h"
 #include "core/current_position/number_text.h"
 #include "core/register/definitions.h"
+#include "core/register/globals.h"
+#include "core/register/open_close.h"
 #include "core/services.h"
 #include "platform/sys/numbers.h"
 #include "platform/text/blanks.h"
@@ -44,6 +47,42 @@ std::string dez(double v) { return zahl_text(v, 9, 6); }
 // Minutes or seconds of a packed text "ggmmss.z" above 59.
 bool above_sixty(const std::string& text) {
   return text_value(text.substr(2, 2)) > 59 || text_value(text.substr(4, 2)) > 59;
+}
+
+// What place_from_sheet finds for the sheet in a cell of the grid (its number RRCC). It follows
+// from the sheet's entry and the register alone, and the register does not change while it is
+// open: the answers are kept per sheet until the register is opened or closed again.
+class KeptPlaces {
+ public:
+  struct Place {
+    std::string cOrtsName, cKreis, cRegBez, cBundesland, cBezugsquelle;
+  };
+  const Place* find(std::int32_t sheet) {
+    if (generation_ != register_generation()) {
+      slots_.assign(kCells, Slot{});
+      generation_ = register_generation();
+    }
+    const Slot& slot = slots_[static_cast<std::size_t>(sheet)];
+    return slot.kept ? &slot.place : nullptr;
+  }
+  void keep(std::int32_t sheet, Place place) {
+    slots_[static_cast<std::size_t>(sheet)] = {true, std::move(place)};
+  }
+  static bool is_cell(std::int32_t sheet) { return sheet >= 0 && sheet < static_cast<std::int32_t>(kCells); }
+
+ private:
+  static constexpr std::size_t kCells = 10000;
+  struct Slot {
+    bool kept = false;
+    Place place;
+  };
+  std::uint64_t generation_ = ~std::uint64_t{0};
+  std::vector<Slot> slots_;
+};
+
+KeptPlaces& kept_places() {
+  static KeptPlaces kept;
+  return kept;
 }
 
 // One computation: the input, the working pair A and B, and whether it still succeeds.
@@ -86,10 +125,12 @@ class Computation {
   void decimal();
   void gauss_krueger();
   void strip_pair();
+  void strip_pair_texts();
   void utm();
   void utmref();
-  std::optional<DBTK25::Entry> sheets();
-  void place_from_sheet(const DBTK25::Entry& sheet);
+  const DBTK25::Entry* sheets();
+  void place_from_sheet(const DBTK25::Entry& sheet, std::optional<std::int32_t> cell = std::nullopt);
+  void look_up_place(const DBTK25::Entry& sheet);
   void administration();
   void supply_source(const DBTK25::Entry& sheet);
   void sheet_corner();
@@ -145,10 +186,7 @@ void Computation::gauss_krueger_pair() {
   k.cGkRechts = z7(a_);
   k.fGkHoch = b_;
   k.cGkHoch = z7(b_);
-  k.cWestGkRechts = z7(k.fWestGkRechts);
-  k.cWestGkHoch = z7(k.fWestGkHoch);
-  k.cOstGkRechts = z7(k.fOstGkRechts);
-  k.cOstGkHoch = z7(k.fOstGkHoch);
+  strip_pair_texts();
   a_ = lang;
   b_ = breit;
   if (!(a_ > 0 && b_ > 0)) return refuse(invalid, name_);
@@ -159,7 +197,7 @@ void Computation::gauss_krueger_pair() {
   decimal();
   utm();
   utmref();
-  if (const auto sheet = sheets()) place_from_sheet(*sheet);
+  if (const DBTK25::Entry* sheet = sheets()) place_from_sheet(*sheet, KARTENPARAMETER.nBlattNummer1);
 }
 
 void Computation::packed_pair() {
@@ -177,7 +215,7 @@ void Computation::packed_pair() {
   strip_pair();
   utm();
   utmref();
-  if (const auto sheet = sheets()) place_from_sheet(*sheet);
+  if (const DBTK25::Entry* sheet = sheets()) place_from_sheet(*sheet, KARTENPARAMETER.nBlattNummer1);
 }
 
 void Computation::decimal_pair() {
@@ -197,7 +235,7 @@ void Computation::decimal_pair() {
   strip_pair();
   utm();
   utmref();
-  if (const auto sheet = sheets()) place_from_sheet(*sheet);
+  if (const DBTK25::Entry* sheet = sheets()) place_from_sheet(*sheet, KARTENPARAMETER.nBlattNummer1);
 }
 
 void Computation::utm_pair() {
@@ -222,7 +260,7 @@ void Computation::utm_pair() {
   utmref();
   gauss_krueger();
   strip_pair();
-  if (const auto sheet = sheets()) place_from_sheet(*sheet);
+  if (const DBTK25::Entry* sheet = sheets()) place_from_sheet(*sheet, KARTENPARAMETER.nBlattNummer1);
 }
 
 // Sheet number, sheet name, place name and municipality id refuse an empty input as not found:
@@ -304,10 +342,20 @@ void Computation::strip_pair() {
   auto& k = KARTENPARAMETER;
   GKNACHBARMERI(a_, b_, k.cWestHinweis, k.fWestGkRechts, k.fWestGkHoch, k.cOstHinweis, k.fOstGkRechts,
                 k.fOstGkHoch);
-  k.cWestGkRechts = z7(k.fWestGkRechts);
-  k.cWestGkHoch = z7(k.fWestGkHoch);
-  k.cOstGkRechts = z7(k.fOstGkRechts);
-  k.cOstGkHoch = z7(k.fOstGkHoch);
+  strip_pair_texts();
+}
+
+// The texts of the strip pair. The member in the natural strip is the position itself, whose
+// texts are made already.
+void Computation::strip_pair_texts() {
+  auto& k = KARTENPARAMETER;
+  const auto text = [&k](double v, double position, const std::string& position_text) {
+    return v == position ? position_text : z7(v);
+  };
+  k.cWestGkRechts = text(k.fWestGkRechts, k.fGkRechts, k.cGkRechts);
+  k.cWestGkHoch = text(k.fWestGkHoch, k.fGkHoch, k.cGkHoch);
+  k.cOstGkRechts = text(k.fOstGkRechts, k.fGkRechts, k.cGkRechts);
+  k.cOstGkHoch = text(k.fOstGkHoch, k.fGkHoch, k.cGkHoch);
 }
 
 void Computation::utm() {
@@ -325,13 +373,30 @@ void Computation::utmref() {
 }
 
 // The sheets of the position; sheet 1's register entry when there is one.
-std::optional<DBTK25::Entry> Computation::sheets() { return sheets_with_entry(); }
+const DBTK25::Entry* Computation::sheets() { return sheets_with_entry(); }
 
-// Place, administration and supply source from sheet 1's entry. A point on no sheet leaves
-// them empty.
-void Computation::place_from_sheet(const DBTK25::Entry& sheet) {
+// Place, administration and supply source from sheet 1's entry. For a sheet found in its grid
+// cell they are looked up at the sheet's first use only. A point on no sheet leaves them empty.
+void Computation::place_from_sheet(const DBTK25::Entry& sheet, std::optional<std::int32_t> cell) {
   auto& k = KARTENPARAMETER;
   k.cOrtsId = sheet.ags_ort;
+  if (!cell || !KeptPlaces::is_cell(*cell)) return look_up_place(sheet);
+  KeptPlaces& kept = kept_places();
+  if (const KeptPlaces::Place* place = kept.find(*cell)) {
+    oDbLokal->last_filter_again();  // as ORTAUSID leaves the place filter
+    k.cOrtsName = place->cOrtsName;
+    k.cKreis = place->cKreis;
+    k.cRegBez = place->cRegBez;
+    k.cBundesland = place->cBundesland;
+    k.cBezugsquelle = place->cBezugsquelle;
+    return;
+  }
+  look_up_place(sheet);
+  kept.keep(*cell, {k.cOrtsName, k.cKreis, k.cRegBez, k.cBundesland, k.cBezugsquelle});
+}
+
+void Computation::look_up_place(const DBTK25::Entry& sheet) {
+  auto& k = KARTENPARAMETER;
   k.cOrtsName = ORTAUSID(k.cOrtsId);
   administration();
   supply_source(sheet);
@@ -367,7 +432,7 @@ void Computation::supply_source(const DBTK25::Entry& sheet) {
 // The position is the south-west corner of sheet 1.
 void Computation::sheet_corner() {
   auto& k = KARTENPARAMETER;
-  k.cTkKlein = TK50(k.nBlattNummer1) + "  " + TK100(k.nBlattNummer1) + "  " + TK200(k.nBlattNummer1);
+  small_scale_sheets(k.nBlattNummer1, k.cTkKlein);
   const SheetCorner corner = corner_of_sheet(k.cBlattNummer1);
   k.cEckGeoLangGr1 = corner.cGeoLangGr;
   k.cEckGeoBreitGr1 = corner.cGeoBreitGr;
@@ -406,7 +471,7 @@ void Computation::place_position() {
   strip_pair();
   utm();
   utmref();
-  if (const auto sheet = sheets()) supply_source(*sheet);
+  if (const DBTK25::Entry* sheet = sheets()) supply_source(*sheet);
 }
 
 }  // namespace

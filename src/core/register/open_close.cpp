@@ -21,6 +21,8 @@ std::unique_ptr<DBREGBEZ> oDbRegBez;
 
 namespace {
 
+std::uint64_t generation = 0;
+
 // When one of the eighteen index files is missing, erases all that exist (in any case of their
 // names) and answers true.
 bool erase_indexes_when_one_is_missing(const std::string& index_folder) {
@@ -72,6 +74,7 @@ void close_server(std::unique_ptr<Server>& global) {
 }  // namespace
 
 bool DBOEFFNEN(const RegisterPaths& paths) {
+  ++generation;
   const bool rebuild = erase_indexes_when_one_is_missing(paths.cIndex);
   services().pointer(Pointer::Hourglass);
   std::unique_ptr<WaitNotice> notice;
@@ -97,6 +100,7 @@ bool DBOEFFNEN(const RegisterPaths& paths) {
 }
 
 void DBSCHLIESSEN() {
+  ++generation;
   close_server(oDbTk25);
   close_server(oDbLand);
   close_server(oDbLokal);
@@ -104,5 +108,7 @@ void DBSCHLIESSEN() {
   close_server(oDbKreis);
   close_server(oDbRegBez);
 }
+
+std::uint64_t register_generation() { return generation; }
 
 }  // namespace bx::core

@@ -10,6 +10,9 @@ namespace bx::core {
 
 namespace {
 
+constexpr std::string_view kMainPlaces = "_FIELD->TYP <= 4";
+constexpr std::string_view kPlaceParts = "_FIELD->TYP >= 5";
+
 std::string index_file(const std::string& folder, std::string_view stem) {
   return folder + std::string(stem) + ".ntx";
 }
@@ -95,11 +98,11 @@ DBLOKAL& DBLOKAL::FILTERTYP(int nTyp) {
   if (nTyp == 4) nTyp = nLetzterFilter;  // 0: nothing set yet, nothing happens
   switch (nTyp) {
     case 1:
-      set_filter(main_places, "_FIELD->TYP <= 4");
+      set_filter(main_places, std::string(kMainPlaces));
       nLetzterFilter = 1;
       break;
     case 2:
-      set_filter(place_parts, "_FIELD->TYP >= 5");
+      set_filter(place_parts, std::string(kPlaceParts));
       nLetzterFilter = 2;
       break;
     case 3:
@@ -107,6 +110,15 @@ DBLOKAL& DBLOKAL::FILTERTYP(int nTyp) {
       break;
     default:
       break;
+  }
+  return *this;
+}
+
+DBLOKAL& DBLOKAL::last_filter_again() {
+  const std::string_view last = nLetzterFilter == 1 ? kMainPlaces : nLetzterFilter == 2 ? kPlaceParts : "";
+  if (filter_text() != last) {
+    FILTERTYP(3);
+    FILTERTYP(4);
   }
   return *this;
 }

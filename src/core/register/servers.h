@@ -165,6 +165,9 @@ class DBLOKAL : public FieldServer<LokalField, 6> {
   DBLOKAL& FILTERTYP(int nTyp);
   // The last filter that FILTERTYP set: 0 none yet, 1 main places, 2 place parts.
   static inline int nLetzterFilter = 0;
+  // FILTERTYP(3) followed by FILTERTYP(4) in their effect: the last filter that FILTERTYP set is
+  // in force afterwards (none when none was set), made anew only when it is not in force.
+  DBLOKAL& last_filter_again();
 };
 
 class DBTKKL : public FieldServer<TkKlField, 3> {

@@ -91,6 +91,8 @@ std::string proj_message(PJ_CONTEXT* ctx) {
 
 }  // namespace
 
+int natural_strip_of_packed(double packed_longitude) { return natural_strip(packed_to_degrees(packed_longitude)); }
+
 TrafoEngine::TrafoEngine(const std::vector<std::string>& search_paths) : ctx_(proj_context_create()) {
   if (!ctx_) {
     error_ = "TrafoLib: PROJ konnte nicht gestartet werden.";

@@ -22,6 +22,10 @@ namespace bx::platform::trafo {
 
 inline constexpr const char* kGridFile = "BETA2007.gsb";
 
+// The natural strip of a packed geographic longitude, as coordtrans takes it (1 to 120, strip 0
+// as 120).
+int natural_strip_of_packed(double packed_longitude);
+
 class TrafoEngine {
  public:
   // search_paths: folders where PROJ looks for its data; empty means PROJ's own search.

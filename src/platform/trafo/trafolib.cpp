@@ -101,6 +101,8 @@ bool coordtrans(double x_in, double y_in, const char* /*text_in*/, std::uint16_t
                  strip);
 }
 
+int natural_strip_of(double packed_longitude) { return trafo::natural_strip_of_packed(packed_longitude); }
+
 std::string getdllversion() {
   return std::string("TrafoLib 1.0 (PROJ ") + proj_info().version + ", GeographicLib " +
          GEOGRAPHICLIB_VERSION_STRING + ")";

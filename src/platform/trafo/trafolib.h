@@ -32,6 +32,10 @@ bool coordtrans(double x_in, double y_in, const char* text_in, std::uint16_t sys
                 std::uint16_t datum_in, double& x_out, double& y_out, std::string& text_out,
                 std::uint16_t system_out, std::uint16_t datum_out, std::uint16_t strip);
 
+// The natural Gauß-Krüger strip of a packed geographic longitude (degrees × 10000 + minutes × 100
+// + seconds), 1 to 120 with strip 0 as 120: the strip that coordtrans takes for strip 0.
+int natural_strip_of(double packed_longitude);
+
 // The library's version text.
 std::string getdllversion();
 // The library's disclaimer: lines separated by CR LF, at least three.
