@@ -4,8 +4,10 @@
 #include <set>
 
 #include "core/register/krypt.h"
+#include "platform/text/blanks.h"
 
 using bx::core::KRYPT;
+using bx::core::krypt_trimmed;
 using bx::core::KRYPTS;
 
 namespace {
@@ -94,4 +96,20 @@ TEST(Krypts, KeepsTheOrderAndPrefixesOfClearKeys) {
   }
   EXPECT_EQ(KRYPTS("50"), KRYPTS("5025").substr(0, 2));
   EXPECT_LT(KRYPTS("4934"), KRYPTS("5025"));
+}
+
+TEST(Krypt, TrimmedReadingEqualsTheWholeFieldTrimmed) {
+  std::mt19937 rng(9);
+  for (int i = 0; i < 20000; ++i) {
+    // Stored fields: blanks before and after scrambled text, some all blank, some longer than 256.
+    const std::size_t length = (i % 50 == 0) ? 300 : static_cast<std::size_t>(i % 60);
+    std::string clear = random_text(rng, length, 32, 255);
+    const std::size_t lead = i % 7 == 0 ? static_cast<std::size_t>(i % 5) : 0;
+    clear = std::string(lead, ' ') + clear + std::string(static_cast<std::size_t>(i % 11), ' ');
+    if (i % 13 == 0) clear.assign(clear.size(), ' ');
+    const std::string stored = KRYPT(clear);
+    ASSERT_EQ(krypt_trimmed(stored), bx::platform::all_trim(KRYPT(stored))) << i;
+  }
+  EXPECT_EQ(krypt_trimmed(""), "");
+  EXPECT_EQ(krypt_trimmed("    "), "");
 }

@@ -57,8 +57,8 @@ struct Correction {
 // Whether p, converted to (lang, breit), lies in its natural strip: whether converting back into
 // the natural strip gives p again to within 10 m. The strip that the longitude gives decides it
 // without that conversion where it equals p's own strip: the conversion back then lands on p to
-// within millimetres. A failed conversion (0, 0) and points in the far north (where the strip
-// alone would not do) are converted back.
+// within millimetres. A failed conversion (0, 0) and points in the far north (where a northing
+// may lie beyond the pole) are converted back, as before.
 bool in_natural_strip(const Point& p, double lang, double breit) {
   constexpr double kFarNorth = 9'000'000;  // metres from the equator, about 81 degrees
   if (!(lang == 0 && breit == 0) && p.rechts >= 0 && p.hoch >= 0 && p.hoch < kFarNorth &&

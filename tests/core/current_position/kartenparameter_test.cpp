@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/current_position/number_text.h"
 
@@ -183,6 +188,48 @@ TEST(ZahlText, PadsRoundsSignsAndOverflows) {
       {999999.96, 8, 1, "********"},
   };
   for (const auto& c : cases) EXPECT_EQ(zahl_text(c.v, c.w, c.d), c.text) << c.v;
+}
+
+// The number text as first written, with the library's rounding and a digit buffer: the
+// reference for the quicker writing.
+std::string reference_zahl_text(double v, int w, int d) {
+  if (w <= 0 || d < 0 || d > 9) return std::string(static_cast<std::size_t>(std::max(w, 0)), '*');
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  const double rounded = std::round(std::fabs(v) * kPowers[d]);
+  const std::size_t width = static_cast<std::size_t>(w);
+  if (!(rounded < 1e18)) return std::string(width, '*');
+  const bool negative = v < 0 && rounded > 0;
+  char buffer[32];
+  std::size_t pos = sizeof buffer;
+  auto n = static_cast<unsigned long long>(rounded);
+  for (int i = 0; i < d; ++i, n /= 10) buffer[--pos] = static_cast<char>('0' + n % 10);
+  if (d > 0) buffer[--pos] = '.';
+  do {
+    buffer[--pos] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  const std::size_t digits = sizeof buffer - pos;
+  if (digits + (negative ? 1 : 0) > width) return std::string(width, '*');
+  std::string text(width, '0');
+  if (negative) text[0] = '-';
+  std::copy(buffer + pos, buffer + sizeof buffer, text.end() - static_cast<std::ptrdiff_t>(digits));
+  return text;
+}
+
+TEST(ZahlText, WritesWhatTheFirstWritingWroteForEveryWidthAndPlaces) {
+  std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, -2.5, 0.05, 0.15, 4294967295.0, 4294967296.0,
+                                4294967295.5, 999999999999999999.0, 1e17, 1e18, -1e18, 1e300,
+                                std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 random(5);
+  for (int i = 0; i < 20'000; ++i) {
+    const double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(-7, 19)(random));
+    double v = std::uniform_real_distribution<double>(-magnitude, magnitude)(random);
+    if (i % 3 == 0) v = std::round(v * 1000) / 1000 + 0.0005;  // on halves of the last place
+    values.push_back(v);
+  }
+  for (const double v : values)
+    for (int w = -1; w <= 34; ++w)
+      for (int d = -1; d <= 10; ++d) ASSERT_EQ(zahl_text(v, w, d), reference_zahl_text(v, w, d)) << v << ' ' << w << ' ' << d;
 }
 
 }  // namespace

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
 namespace bx::core {
 namespace {
 
@@ -54,6 +60,59 @@ TEST(Graad, AddsSignedPackedDifferencesInWholeSeconds) {
     double v = c.v;
     EXPECT_DOUBLE_EQ(GRAAD(v, c.delta), c.sum) << c.v << " + " << c.delta;
     EXPECT_DOUBLE_EQ(v, c.sum) << "stored into the first argument";
+  }
+}
+
+// The packed-notation arithmetic as first written, with the library's remainder and rounding:
+// the reference that the integer splitting must match bit for bit.
+namespace reference {
+
+double gradround(double v) {
+  double r = std::round(v * 10) / 10;
+  if (std::fmod(r, 100.0) >= 60) {
+    r += 40;
+    if (std::fmod(r, 10000.0) - std::fmod(r, 100.0) >= 6000) r += 4000;
+  }
+  return r;
+}
+
+double gradtodezi(double v) {
+  return std::trunc(v / 10000) + (std::fmod(std::trunc(v / 100), 100.0) * 60 + std::fmod(v, 100.0)) / 3600;
+}
+
+double dezitograd(double d) {
+  const double seconds = d * 3600;
+  return std::trunc(d) * 10000 + std::trunc(std::fmod(seconds, 3600.0) / 60) * 100 + std::fmod(seconds, 60.0);
+}
+
+}  // namespace reference
+
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+TEST(PackedNotation, GivesExactlyWhatTheLibraryRemaindersGave) {
+  std::vector<double> packed = {0.0, -0.0, 59.95, 59.94999999999999, 95959.95, 95959.96, -95959.95, 106570.0,
+                                -106570.0, 100.0, -100.0, 10000.0, -10000.0, 555959.95, 1e15, 1e16};
+  std::mt19937_64 random(3);
+  for (int i = 0; i < 300'000; ++i) {
+    // Packed values with seconds on the tenth, on the half tenth (where rounding turns) and with
+    // a free fraction; every fourth one negative.
+    const double degrees = std::floor(std::uniform_real_distribution<double>(0, 180)(random));
+    const double minutes = std::floor(std::uniform_real_distribution<double>(0, 100)(random));
+    double seconds = std::uniform_real_distribution<double>(0, 100)(random);
+    if (i % 3 == 0) seconds = std::floor(seconds * 10) / 10 + 0.05;
+    if (i % 3 == 1) seconds = std::floor(seconds * 10) / 10;
+    double v = degrees * 10000 + minutes * 100 + seconds;
+    if (i % 4 == 3) v = -v;
+    packed.push_back(v);
+  }
+  for (const double v : packed) {
+    ASSERT_TRUE(same_bits(GRADROUND(v), reference::gradround(v))) << v;
+    ASSERT_TRUE(same_bits(GRADTODEZI(v), reference::gradtodezi(v))) << v;
+  }
+  for (int i = 0; i < 300'000; ++i) {
+    double d = std::uniform_real_distribution<double>(-180, 180)(random);
+    if (i % 3 == 0) d = std::round(d * 3600 * 20) / (3600 * 20);  // on half tenths of seconds
+    ASSERT_TRUE(same_bits(DEZITOGRAD(d), reference::dezitograd(d))) << d;
   }
 }
 

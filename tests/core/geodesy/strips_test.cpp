@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iomanip>
@@ -169,6 +170,62 @@ TEST_F(StripPair, APairWestOfGreenwichIsRefusedAndNothingIsWritten) {
   EXPECT_FALSE(GKNACHBARMERIKORDATEI(in.x, in.y, r, h, w.x, w.y, o.x, o.y, true));
   EXPECT_EQ(r, -1);
   EXPECT_EQ(w.x, -1);
+}
+
+// Whether a pair stays in its strip is decided by converting it to geographic and back into the
+// natural strip: it stays when that lands within 10 m of it. Where the strip of the longitude is
+// the pair's own strip, the decision is taken without the conversion back; across strips, from the
+// equator to the far north and from one strip edge to the other, it must be the same.
+TEST_F(StripPair, TheStripOfTheLongitudeDecidesAsTheConversionBackDoes) {
+  int natural = 0, moved = 0;
+  for (const int strip : {0, 1, 2, 3, 4, 5, 6, 9, 20, 45, 60, 90, 119}) {
+    for (double in_strip = 0; in_strip < 1'000'000; in_strip += 47'619) {
+      // From the equator to the pole, then beyond it, where a northing no longer names a point
+      // in its strip.
+      for (double hoch = 0; hoch < 40'000'000; hoch += (hoch < 10'500'000 ? 250'000 : 1'250'000)) {
+        const double rechts = strip * 1e6 + in_strip;
+        // The decision as first written.
+        double lang = 0, breit = 0;
+        GKTOGEO(rechts, hoch, lang, breit);
+        double back_rechts = 0, back_hoch = 0;
+        GEOTOGK(lang, breit, back_rechts, back_hoch);
+        const bool refused = lang < 0 || breit < 0;
+        const bool stays = std::fabs(rechts - back_rechts) <= 10;
+        double r = -1, h = -1, w = 0, wh = 0, o = 0, oh = 0;
+        const bool ok = GKNACHBARMERIKORDATEI(rechts, hoch, r, h, w, wh, o, oh, false);
+        ASSERT_EQ(ok, !refused) << rechts << ' ' << hoch;
+        if (!ok) continue;
+        ASSERT_EQ(r == rechts && h == hoch, stays) << std::setprecision(17) << rechts << ' ' << hoch;
+        (stays ? natural : moved) += 1;
+      }
+    }
+  }
+  // Both decisions occur often enough to count.
+  EXPECT_GT(natural, 1000);
+  EXPECT_GT(moved, 1000);
+}
+
+// The form that hands back the geographic position gives GKTOGEO of the corrected pair, bit for
+// bit, and otherwise the same as the form without it.
+TEST_F(StripPair, TheGeographicPositionIsThatOfTheCorrectedPair) {
+  for (const XY& in : {GeodesyReference::gk_forward({10.2, 51.3}, 4), GeodesyReference::gk_forward({10.2, 51.3}, 3),
+                       GeodesyReference::gk_forward({7.7, 50.1}, 2), XY{3'512'345, 5'650'000}}) {
+    Pair p, q;
+    double r = 0, h = 0, r2 = 0, h2 = 0, lang = -1, breit = -1;
+    ASSERT_TRUE(GKNACHBARMERIKOR(in.x, in.y, r, h, p.west_hinweis, p.west.x, p.west.y, p.ost_hinweis, p.ost.x,
+                                 p.ost.y, lang, breit));
+    ASSERT_TRUE(GKNACHBARMERIKOR(in.x, in.y, r2, h2, q.west_hinweis, q.west.x, q.west.y, q.ost_hinweis, q.ost.x,
+                                 q.ost.y));
+    double want_lang = 0, want_breit = 0;
+    GKTOGEO(r, h, want_lang, want_breit);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(lang), std::bit_cast<std::uint64_t>(want_lang));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(breit), std::bit_cast<std::uint64_t>(want_breit));
+    EXPECT_EQ(r, r2);
+    EXPECT_EQ(h, h2);
+    EXPECT_EQ(p.west_hinweis, q.west_hinweis);
+    EXPECT_EQ(p.west.x, q.west.x);
+    EXPECT_EQ(p.ost.y, q.ost.y);
+  }
 }
 
 }  // namespace

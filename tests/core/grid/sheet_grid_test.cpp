@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/position_register.h"
+#include "core/geodesy/conversions.h"
 #include "core/geodesy/notation.h"
+#include "core/grid/grid_edges.h"
+#include "core/grid/sheet_corners.h"
 #include "core/grid/map_series.h"
 #include "core/current_position/kartenparameter.h"
 #include "core/current_position/number_text.h"
@@ -188,6 +194,59 @@ TEST_F(SheetGrid, SmallerScaleSheetsByNumberAndName) {
   EXPECT_EQ(TKKLEINNUMMER("Fulda", "CC"), "CC5518");
   EXPECT_EQ(TKKLEINNUMMER("Fulda", "C"), "");
   EXPECT_EQ(oDbTkKl->order(), 1u);
+}
+
+// Corners are converted once per sheet and kept; what is kept is bit for bit what the conversions
+// give, at the first use and at every later one, across the whole grid.
+bool same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+void expect_same_corner(const SheetCorner& a, const SheetCorner& b) {
+  EXPECT_TRUE(same(a.fGeoLangGr, b.fGeoLangGr) && same(a.fGeoBreitGr, b.fGeoBreitGr));
+  EXPECT_TRUE(same(a.fGkRechts, b.fGkRechts) && same(a.fGkHoch, b.fGkHoch));
+  EXPECT_TRUE(same(a.fUtmOst, b.fUtmOst) && same(a.fUtmNord, b.fUtmNord));
+  EXPECT_EQ(a.cGeoLangGr, b.cGeoLangGr);
+  EXPECT_EQ(a.cGeoBreitGr, b.cGeoBreitGr);
+  EXPECT_EQ(a.cGkRechts, b.cGkRechts);
+  EXPECT_EQ(a.cGkHoch, b.cGkHoch);
+  EXPECT_EQ(a.cUtmOst, b.cUtmOst);
+  EXPECT_EQ(a.cUtmNord, b.cUtmNord);
+}
+
+TEST_F(SheetGrid, KeptCornersAreTheConvertedOnesBitForBit) {
+  for (std::size_t row = 0; row < 100; row += (row == 98 ? 1 : 7)) {
+    for (std::size_t column = 0; column < 100; column += (column == 98 ? 1 : 7)) {
+      const double west = grid::kColumnEdges[column], sued = grid::kRowEdges[row + 1];
+      const SheetCorner fresh = convert_corner(west, sued);
+      // The conversions themselves, one by one.
+      double r = 0, h = 0, e = 0, n = 0;
+      GEOTOGK(west, sued, r, h);
+      GEOTOUTM(west, sued, e, n);
+      ASSERT_TRUE(same(fresh.fGkRechts, r) && same(fresh.fGkHoch, h) && same(fresh.fUtmOst, e) &&
+                  same(fresh.fUtmNord, n));
+      EXPECT_EQ(fresh.cGkRechts, zahl_text(r, 7, 0));
+      EXPECT_EQ(fresh.cUtmOst, zahl_text(e, 8, 0));
+      EXPECT_EQ(fresh.cGeoBreitGr, zahl_text(sued, 8, 1));
+      for (int use = 0; use < 2; ++use) expect_same_corner(kept_corner(row, column), fresh);
+    }
+  }
+}
+
+TEST_F(SheetGrid, SheetBlocksHoldTheConvertedCornersOfTheirSheets) {
+  for (int pass = 0; pass < 2; ++pass) {  // the second pass takes the kept corners
+    vierkarten_at(95000, 505400);
+    for (int n = 1; n <= kSheetBlockCount; ++n) {
+      const ConstSheetBlock b = sheet_block(std::as_const(KARTENPARAMETER), n);
+      double west = 0, sued = 0;
+      TKECKE(b.cBlattNummer, west, sued);
+      const SheetCorner c = convert_corner(west, sued);
+      EXPECT_TRUE(same(b.fEckGeoLangGr, c.fGeoLangGr) && same(b.fEckGkRechts, c.fGkRechts) &&
+                  same(b.fEckGkHoch, c.fGkHoch) && same(b.fEckUtmOst, c.fUtmOst) && same(b.fEckUtmNord, c.fUtmNord))
+          << b.cBlattNummer;
+      EXPECT_EQ(b.cEckGkRechts, c.cGkRechts);
+      EXPECT_EQ(b.cEckUtmNord, c.cUtmNord);
+      EXPECT_EQ(b.cEckGeoLangGr, c.cGeoLangGr);
+    }
+  }
 }
 
 }  // namespace

@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "support/position_register.h"
+#include "support/register_fixture.h"
+#include "core/lookup/lookups.h"
+#include "core/register/open_close.h"
 #include "core/geodesy/conversions.h"
 #include "core/geodesy/notation.h"
 #include "core/current_position/kartenparameter.h"
@@ -248,6 +257,79 @@ TEST_F(Berechnen, UnknownInputAndTheStatusBetweenCalls) {
   ASSERT_TRUE(BERECHNEN("BLATTNUMMER", "5024"));
   EXPECT_FALSE(lPositionUngueltig);
   EXPECT_EQ(cFokusFeld, "BLATTNUMMER");  // left for the window that reads it
+}
+
+// Every field of the record as text (numbers by their bits), to compare two records whole.
+std::vector<std::string> record_fields() {
+  std::vector<std::string> out;
+  for (const auto& f : kartenparameter_fields())
+    std::visit(
+        [&](auto member) {
+          const auto& v = KARTENPARAMETER.*member;
+          if constexpr (std::is_same_v<std::remove_cvref_t<decltype(v)>, std::string>)
+            out.push_back(std::string(f.name) + "=" + v);
+          else if constexpr (std::is_same_v<std::remove_cvref_t<decltype(v)>, double>)
+            out.push_back(std::string(f.name) + "=" + std::to_string(std::bit_cast<std::uint64_t>(v)));
+          else
+            out.push_back(std::string(f.name) + "=" + std::to_string(v));
+        },
+        f.member);
+  return out;
+}
+
+// Sheets, their entries and places are looked up at their first use and kept while the register
+// stays open: a computation that takes them from there writes the same record as the first one,
+// on sheet corners, edges and inside, in both strips and from every kind of coordinate input.
+TEST_F(Berechnen, AComputationAgainWritesTheSameRecord) {
+  const std::pair<double, double> points[] = {{95000, 505400}, {95500, 505700}, {100000, 505400}, {95000, 505700},
+                                              {94500, 505100}, {100500, 505100}, {100000, 504800}};
+  for (const auto& [lang, breit] : points) {
+    const auto [r, h] = gk(lang, breit);
+    const auto [r4, h4] = gk(lang, breit, 4);
+    double e = 0, n = 0;
+    GEOTOUTM(lang, breit, e, n);
+    const std::pair<std::string, std::pair<std::string, std::string>> inputs[] = {
+        {"GKRECHTS", {r, h}}, {"GKRECHTS", {r4, h4}}, {"GEOLANGGR", {zahl_text(lang, 8, 1), zahl_text(breit, 8, 1)}},
+        {"UTMOST", {zahl_text(e, 8, 0), zahl_text(n, 7, 0)}}};
+    for (const auto& [name, values] : inputs) {
+      ASSERT_TRUE(BERECHNEN(name, values.first, values.second)) << name << ' ' << values.first;
+      const std::vector<std::string> first = record_fields();
+      ASSERT_TRUE(BERECHNEN(name, values.first, values.second));
+      EXPECT_EQ(record_fields(), first) << name << ' ' << values.first;
+    }
+  }
+}
+
+// What is kept belongs to the register that was open: another register opened in its place
+// answers from its own tables.
+TEST_F(Berechnen, KeptLookUpsFollowTheRegisterOpenedNext) {
+  const auto [r, h] = gk(95500, 505700);  // inside 5025
+  ASSERT_TRUE(BERECHNEN("GKRECHTS", r, h));
+  ASSERT_TRUE(BERECHNEN("GKRECHTS", r, h));
+  EXPECT_EQ(KARTENPARAMETER.cBezugsquelle, "Landesamt Erfurt");
+  DBSCHLIESSEN();
+  test::RegisterFixture other;  // the same sheets; the state's supply source is "Landesamt"
+  ASSERT_TRUE(DBOEFFNEN(other.paths()));
+  ASSERT_TRUE(BERECHNEN("GKRECHTS", r, h));
+  EXPECT_EQ(KARTENPARAMETER.cBezugsquelle, "Landesamt");
+  EXPECT_EQ(KARTENPARAMETER.cBezugsquelle, BEZUGAUSNUMMER("5025"));
+  EXPECT_EQ(KARTENPARAMETER.cOrtsName, ORTAUSID(KARTENPARAMETER.cOrtsId));
+  EXPECT_EQ(KARTENPARAMETER.cBlattName1, NAMEAUSNUMMER("5025"));
+}
+
+// Looking up the place lifts the place filter and sets the last one again; a computation that takes
+// the place from what is kept leaves the filter the same way.
+TEST_F(Berechnen, ThePlaceFilterIsLeftAsTheLookUpOfThePlaceLeavesIt) {
+  const auto [r, h] = gk(95500, 505700);
+  for (int pass = 0; pass < 2; ++pass) {
+    oDbLokal->FILTERTYP(3);
+    ASSERT_EQ(oDbLokal->filter_text(), "");
+    ASSERT_TRUE(BERECHNEN("GKRECHTS", r, h));
+    EXPECT_EQ(oDbLokal->filter_text(), "_FIELD->TYP <= 4") << pass;
+  }
+  oDbLokal->FILTERTYP(2);
+  ASSERT_TRUE(BERECHNEN("GKRECHTS", r, h));
+  EXPECT_EQ(oDbLokal->filter_text(), "_FIELD->TYP >= 5");
 }
 
 }  // namespace
