@@ -129,6 +129,7 @@ class Computation {
   void utm();
   void utmref();
   const DBTK25::Entry* sheets();
+  void sheets_and_place();
   void place_from_sheet(const DBTK25::Entry& sheet, std::optional<std::int32_t> cell = std::nullopt);
   void look_up_place(const DBTK25::Entry& sheet);
   void administration();
@@ -197,7 +198,7 @@ void Computation::gauss_krueger_pair() {
   decimal();
   utm();
   utmref();
-  if (const DBTK25::Entry* sheet = sheets()) place_from_sheet(*sheet, KARTENPARAMETER.nBlattNummer1);
+  sheets_and_place();
 }
 
 void Computation::packed_pair() {
@@ -215,7 +216,7 @@ void Computation::packed_pair() {
   strip_pair();
   utm();
   utmref();
-  if (const DBTK25::Entry* sheet = sheets()) place_from_sheet(*sheet, KARTENPARAMETER.nBlattNummer1);
+  sheets_and_place();
 }
 
 void Computation::decimal_pair() {
@@ -235,7 +236,7 @@ void Computation::decimal_pair() {
   strip_pair();
   utm();
   utmref();
-  if (const DBTK25::Entry* sheet = sheets()) place_from_sheet(*sheet, KARTENPARAMETER.nBlattNummer1);
+  sheets_and_place();
 }
 
 void Computation::utm_pair() {
@@ -260,7 +261,7 @@ void Computation::utm_pair() {
   utmref();
   gauss_krueger();
   strip_pair();
-  if (const DBTK25::Entry* sheet = sheets()) place_from_sheet(*sheet, KARTENPARAMETER.nBlattNummer1);
+  sheets_and_place();
 }
 
 // Sheet number, sheet name, place name and municipality id refuse an empty input as not found:
@@ -374,6 +375,11 @@ void Computation::utmref() {
 
 // The sheets of the position; sheet 1's register entry when there is one.
 const DBTK25::Entry* Computation::sheets() { return sheets_with_entry(); }
+
+// The sheets of a coordinate position, then place, administration and supply source from sheet 1.
+void Computation::sheets_and_place() {
+  if (const DBTK25::Entry* sheet = sheets()) place_from_sheet(*sheet, KARTENPARAMETER.nBlattNummer1);
+}
 
 // Place, administration and supply source from sheet 1's entry. For a sheet found in its grid
 // cell they are looked up at the sheet's first use only. A point on no sheet leaves them empty.
