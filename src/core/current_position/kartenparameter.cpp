@@ -4,6 +4,7 @@
 #include <ranges>
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 
 namespace bx::core {
 
@@ -193,12 +194,26 @@ static_assert(kTexts.size() + kDoubles.size() + kIntegers.size() == kFields.size
 
 const std::array<KartenparameterField, 99>& kartenparameter_fields() { return kFields; }
 
+namespace {
+
+void clear_value(std::string& text) { text.clear(); }
+void clear_value(double& value) { value = 0.0; }
+void clear_value(std::int32_t& value) { value = 0; }
+
+// Empties the members of one list, written out member by member.
+template <const auto& kMembers, std::size_t... I>
+void clear_members(Kartenparameter& k, std::index_sequence<I...>) {
+  (clear_value(k.*kMembers[I]), ...);
+}
+
+}  // namespace
+
 void LOESCHEN() {
-  // Member by member, type by type, so that the texts keep their memory for the next computation.
+  // Member by member, so that the texts keep their memory for the next computation.
   auto& k = KARTENPARAMETER;
-  for (const auto m : kTexts) (k.*m).clear();
-  for (const auto m : kDoubles) k.*m = 0.0;
-  for (const auto m : kIntegers) k.*m = 0;
+  clear_members<kTexts>(k, std::make_index_sequence<kTexts.size()>{});
+  clear_members<kDoubles>(k, std::make_index_sequence<kDoubles.size()>{});
+  clear_members<kIntegers>(k, std::make_index_sequence<kIntegers.size()>{});
 }
 
 void VARSICHERN() {

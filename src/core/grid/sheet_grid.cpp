@@ -68,31 +68,42 @@ void set_sheet(const SheetBlock& s, const std::string& nummer, const std::string
   s.cEckUtmNord = std::move(c.cUtmNord);
 }
 
-// Which cells of the grid hold a sheet of the register, with the sheets' entries: each cell is
-// looked up at its first use and kept while the register stays open, as it does not change
-// meanwhile.
+// A sheet of the register in its cell of the grid: number, entry and smaller-scale sheets.
+struct KeptSheet {
+  std::string nummer;
+  DBTK25::Entry entry;
+  std::string tk_klein;
+};
+
+// Which cells of the grid hold a sheet of the register: each cell is looked up at its first use
+// and kept while the register stays open, as it does not change meanwhile.
 class KeptSheets {
  public:
-  // The entry of the sheet `nummer` in cell (row, column); none when the register has none.
-  const DBTK25::Entry* at(std::size_t row, std::size_t column, const std::string& nummer) {
+  // The sheet in cell (row, column); none when the register has none there.
+  const KeptSheet* at(std::size_t row, std::size_t column) {
     if (generation_ != register_generation()) {
       cells_.assign(kSheets * kSheets, Cell{});
       generation_ = register_generation();
     }
     Cell& cell = cells_[row * kSheets + column];
     if (!cell.known) {
-      cell.present = oDbTk25->SEEK(nummer);
-      if (cell.present) cell.entry = oDbTk25->entry();
+      const auto number = static_cast<std::int32_t>(row * 100 + column);
+      cell.sheet.nummer = four_digits(number);
+      cell.present = oDbTk25->SEEK(cell.sheet.nummer);
+      if (cell.present) {
+        cell.sheet.entry = oDbTk25->entry();
+        small_scale_sheets(number, cell.sheet.tk_klein);
+      }
       cell.known = true;
     }
-    return cell.present ? &cell.entry : nullptr;
+    return cell.present ? &cell.sheet : nullptr;
   }
 
  private:
   struct Cell {
     bool known = false;
     bool present = false;
-    DBTK25::Entry entry;
+    KeptSheet sheet;
   };
   std::uint64_t generation_ = ~std::uint64_t{0};
   std::vector<Cell> cells_;
@@ -105,10 +116,9 @@ KeptSheets& kept_sheets() {
 
 // A sheet that KARTEN finds, with its register entry when it was asked for.
 struct FoundSheet {
-  std::string nummer;
+  const KeptSheet* sheet = nullptr;
   GridCell cell;
   double west = 0, sued = 0;
-  const DBTK25::Entry* entry = nullptr;  // the kept entry
 };
 
 // The sheets that contain a point: at most two columns and two rows of the grid.
@@ -137,14 +147,11 @@ void find_sheets(double fLaenge, double fBreite, FoundSheets& found) {
     if (lon > kColumnEdges[c + 1]) continue;
     for (std::size_t r = first_row; r < kSheets && kRowEdges[r] >= lat; ++r) {
       if (lat < kRowEdges[r + 1]) continue;
-      std::string nummer = four_digits(static_cast<std::int32_t>(r * 100 + c));
-      if (found.count == found.sheet.size() ||
-          std::any_of(found.begin(), found.end(), [&](const FoundSheet& f) { return f.nummer == nummer; }))
-        continue;
-      const DBTK25::Entry* entry = kept_sheets().at(r, c, nummer);
-      if (!entry) continue;
-      found.sheet[found.count++] = {std::move(nummer), {r, c}, static_cast<double>(kColumnEdges[c]),
-                                    static_cast<double>(kRowEdges[r + 1]), entry};
+      if (found.count == found.sheet.size()) continue;
+      const KeptSheet* sheet = kept_sheets().at(r, c);
+      if (!sheet) continue;
+      found.sheet[found.count++] = {sheet, {r, c}, static_cast<double>(kColumnEdges[c]),
+                                    static_cast<double>(kRowEdges[r + 1])};
     }
   }
 }
@@ -176,8 +183,8 @@ void KARTEN(double fLaenge, double fBreite, std::vector<std::string>& aNummern,
   aNummern.clear();
   aWest.clear();
   aSued.clear();
-  for (FoundSheet& f : found) {
-    aNummern.push_back(std::move(f.nummer));
+  for (const FoundSheet& f : found) {
+    aNummern.push_back(f.sheet->nummer);
     aWest.push_back(f.west);
     aSued.push_back(f.sued);
   }
@@ -200,15 +207,15 @@ const DBTK25::Entry* sheets_with_entry(std::optional<bool> lAlle) {
   if (lAlle == false && found.count > 1) found.count = 1;
   if (found.count == 0) return nullptr;
 
-  set_sheet(sheet_block(k, 1), f[0].nummer, f[0].entry->name, f[0].cell);
+  set_sheet(sheet_block(k, 1), f[0].sheet->nummer, f[0].sheet->entry.name, f[0].cell);
   // The number's value is the cell's: the number is made of row and column.
   k.nBlattNummer1 = static_cast<std::int32_t>(f[0].cell.row * 100 + f[0].cell.column);
-  small_scale_sheets(k.nBlattNummer1, k.cTkKlein);
+  k.cTkKlein = f[0].sheet->tk_klein;
   for (std::size_t i = 1; i < found.count; ++i) {
-    set_sheet(sheet_block(k, static_cast<int>(i) + 1), f[i].nummer, f[i].entry->name, f[i].cell);
-    k.cWeitereTk25.append(f[i].nummer).append("  ");
+    set_sheet(sheet_block(k, static_cast<int>(i) + 1), f[i].sheet->nummer, f[i].sheet->entry.name, f[i].cell);
+    k.cWeitereTk25.append(f[i].sheet->nummer).append("  ");
   }
-  return f[0].entry;
+  return &f[0].sheet->entry;
 }
 
 void VIERKARTEN(std::optional<bool> lAlle) { sheets_with_entry(lAlle); }
