@@ -12,6 +12,7 @@
 #include "platform/trafo/trafolib.h"
 #include "support/full_register.h"
 #include "support/paths.h"
+#include "support/register_fixture.h"
 
 namespace bx::batch {
 namespace {
@@ -19,22 +20,14 @@ namespace {
 class CornerFullRegister : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    const std::string folder = test::full_register_folder(error);
-    ASSERT_TRUE(error.empty()) << error;
-    if (folder.empty()) GTEST_SKIP() << "the register sources (../shared/data/register) are absent";
-    ASSERT_TRUE(platform::setdllinit()) << platform::geterrorcode();
-    core::DBLOKAL::nLetzterFilter = 0;
-    ASSERT_TRUE(core::DBOEFFNEN({folder, folder, "BLATTIX"}));
+    test::open_full_register();
+    if (IsSkipped() || HasFatalFailure()) return;
     core::oDbLokal->FILTERTYP(1);
     opened_ = true;
     ASSERT_TRUE(out_.create(dir_.path() / "ecken.bxa"));
   }
   void TearDown() override {
-    if (!opened_) return;
-    core::DBSCHLIESSEN();
-    core::DBLOKAL::nLetzterFilter = 0;
-    core::LOESCHEN();
+    if (opened_) test::close_register();
   }
 
   bool compute(std::string_view typ, std::string_view w1) {

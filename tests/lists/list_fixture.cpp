@@ -97,15 +97,9 @@ void ListTest::SetUp() {
 }
 
 void FullListTest::SetUp() {
-  std::string error;
-  const std::string folder = full_register_folder(error);
-  ASSERT_TRUE(error.empty()) << error;
-  if (folder.empty()) GTEST_SKIP() << "the register sources (../shared/data/register) are absent";
-  ASSERT_TRUE(platform::setdllinit()) << platform::geterrorcode();
-  core::DBLOKAL::nLetzterFilter = 0;
-  ASSERT_TRUE(core::DBOEFFNEN({folder, folder, "BLATTIX"}));
+  open_full_register();
+  if (IsSkipped() || HasFatalFailure()) return;
   core::oDbLokal->FILTERTYP(1);
-  core::LOESCHEN();
   opened_ = true;
   ui_.hints.clear();
 }
@@ -115,10 +109,7 @@ void ListTest::TearDown() {
   windows_.clear();
   shell::lBerechnungAktiv = false;
   core::cFokusFeld.clear();
-  if (!opened_) return;
-  core::DBSCHLIESSEN();
-  core::DBLOKAL::nLetzterFilter = 0;
-  core::LOESCHEN();
+  if (opened_) close_register();
 }
 
 void ListTest::position(std::string_view name, std::string_view value) {

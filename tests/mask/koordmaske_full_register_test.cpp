@@ -31,6 +31,7 @@
 #include "support/fake_services.h"
 #include "support/fake_ui.h"
 #include "support/full_register.h"
+#include "support/register_fixture.h"
 #include "support/qt_app.h"
 
 namespace bx::mask {
@@ -41,22 +42,14 @@ using core::KARTENPARAMETER;
 class KoordMaskeFullRegister : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    const std::string folder = test::full_register_folder(error);
-    ASSERT_TRUE(error.empty()) << error;
-    if (folder.empty()) GTEST_SKIP() << "the register sources (../shared/data/register) are absent";
-    ASSERT_TRUE(platform::setdllinit()) << platform::geterrorcode();
-    core::DBLOKAL::nLetzterFilter = 0;
-    ASSERT_TRUE(core::DBOEFFNEN({folder, folder, "BLATTIX"}));
-    core::LOESCHEN();
+    test::open_full_register();
+    if (IsSkipped() || HasFatalFailure()) return;
     opened_ = true;
   }
   void TearDown() override {
     mask_.reset();
     if (!opened_) return;
-    core::DBSCHLIESSEN();
-    core::DBLOKAL::nLetzterFilter = 0;
-    core::LOESCHEN();
+    test::close_register();
     core::cFokusFeld.clear();
   }
   void make_mask() {

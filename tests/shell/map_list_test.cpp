@@ -26,6 +26,7 @@
 #include "shell_fixture.h"
 #include "support/fake_print.h"
 #include "support/full_register.h"
+#include "support/register_fixture.h"
 
 namespace bx::test {
 namespace {
@@ -126,13 +127,8 @@ TEST_F(MapListPrintTest, PrintingNeedsThePrinterTheFileAndTheSetUp) {
 class FullRegisterShellTest : public ShellTest {
  protected:
   void SetUp() override {
-    std::string error;
-    const std::string folder = full_register_folder(error);
-    ASSERT_TRUE(error.empty()) << error;
-    if (folder.empty()) GTEST_SKIP() << "the register sources (../shared/data/register) are absent";
-    ASSERT_TRUE(platform::setdllinit()) << platform::geterrorcode();
-    core::DBLOKAL::nLetzterFilter = 0;
-    ASSERT_TRUE(core::DBOEFFNEN({folder, folder, "BLATTIX"}));
+    open_full_register();
+    if (IsSkipped() || HasFatalFailure()) return;
     opened_ = true;
     make_shell();
     ASSERT_TRUE(core::BERECHNEN("BLATTNUMMER", "5025"));
@@ -143,9 +139,7 @@ class FullRegisterShellTest : public ShellTest {
     shell::oKoordMaske = nullptr;
     if (!opened_) return;
     shell_.reset();
-    core::DBSCHLIESSEN();
-    core::DBLOKAL::nLetzterFilter = 0;
-    core::LOESCHEN();
+    close_register();
   }
   std::string list_file() const { return home.folder() + "UserData/blattix.lst"; }
 

@@ -1,9 +1,14 @@
 #include "support/full_register.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <memory>
 
+#include "core/current_position/kartenparameter.h"
 #include "core/maintenance/makedatabase.h"
+#include "core/register/open_close.h"
+#include "platform/trafo/trafolib.h"
 #include "platform/text/cp1252.h"
 #include "source_writer.h"
 #include "support/fake_services.h"
@@ -38,6 +43,17 @@ std::string full_register_folder(std::string& error) {
   static const std::unique_ptr<Built> built = build();
   error = built->error;
   return built->ok ? built->data.folder() : std::string();
+}
+
+void open_full_register() {
+  std::string error;
+  const std::string folder = full_register_folder(error);
+  ASSERT_TRUE(error.empty()) << error;
+  if (folder.empty()) GTEST_SKIP() << "the register sources (../shared/data/register) are absent";
+  ASSERT_TRUE(platform::setdllinit()) << platform::geterrorcode();
+  core::DBLOKAL::nLetzterFilter = 0;
+  ASSERT_TRUE(core::DBOEFFNEN({folder, folder, "BLATTIX"}));
+  core::LOESCHEN();
 }
 
 }  // namespace bx::test

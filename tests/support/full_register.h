@@ -11,4 +11,9 @@ namespace bx::test {
 // A failing build is a test failure of the caller (error says why).
 std::string full_register_folder(std::string& error);
 
+// Opens the full register for a test with an empty position: the test is skipped when the
+// sources are absent and fails when the register cannot be built or opened, so callers go on
+// only when neither happened (IsSkipped(), HasFatalFailure()); close_register() closes it.
+void open_full_register();
+
 }  // namespace bx::test
