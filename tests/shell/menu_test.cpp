@@ -92,6 +92,9 @@ struct MarkCase {
   std::vector<const char*> disabled;
 };
 
+// Names the case in test listings by its setting (the default would print the struct's bytes).
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.key << '=' << c.value; }
+
 class InitialMarks : public ShellTest, public ::testing::WithParamInterface<MarkCase> {};
 
 TEST_P(InitialMarks, FollowTheSettings) {

@@ -96,6 +96,9 @@ struct ReopenCase {
   std::vector<std::string> opened;
 };
 
+// Names the case in test listings by its INI value (the default would print the struct's bytes).
+void PrintTo(const ReopenCase& c, std::ostream* os) { *os << '"' << c.fens_offen << '"'; }
+
 class ReopenTest : public RegistryTest, public ::testing::WithParamInterface<ReopenCase> {};
 
 TEST_P(ReopenTest, OpensTheNamedKindsInTheirOrder) {

@@ -91,6 +91,9 @@ struct VersionCase {
   bool index_kept;
 };
 
+// Names the case in test listings by its version (the default would print the struct's bytes).
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << '"' << c.version << '"'; }
+
 class VersionRules : public StartTest, public ::testing::WithParamInterface<VersionCase> {};
 
 TEST_P(VersionRules, ActOnTheRecordedVersion) {
