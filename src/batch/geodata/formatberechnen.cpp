@@ -10,7 +10,9 @@
 #include "core/grid/sheet_grid.h"
 #include "core/lookup/lookups.h"
 #include "core/current_position/kartenparameter.h"
+#include "batch/geodata/sheet_places.h"
 #include "core/current_position/number_text.h"
+#include "core/register/globals.h"
 #include "platform/sys/numbers.h"
 #include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
@@ -30,13 +32,29 @@ std::string z8(double v) { return zahl_text(v, 8, 0); }
 std::string grad(double v) { return zahl_text(v, 8, 1); }
 std::string dez(double v) { return zahl_text(v, 9, 6); }
 
+// The places of the sheets, kept while the register stays open.
+SheetPlaces& kept_places() {
+  static SheetPlaces places;
+  return places;
+}
+
+// text = z7(v), copied from the text of an equal value that is made already.
+void z7_as(std::string& text, double v, double made, const std::string& made_text) {
+  if (v == made) text = made_text;
+  else text = z7(v);
+}
+
 }  // namespace
 
 // One call: the branch of the object's type with the shared steps; the first refusal ends it.
 class GeoComputation::Branch {
  public:
   Branch(const GeoComputation& owner, std::string_view wert1, std::string_view wert2)
-      : o_(owner.options_), out_(owner.out_), ohne_suche_(owner._LOHNESUCHE), wert1_(wert1), wert2_(wert2) {}
+      : o_(owner.options_),
+        out_(owner.out_),
+        ohne_suche_(owner._LOHNESUCHE),
+        wert1_(wert1),
+        wert2_(wert2) {}
 
   bool run(std::string_view typ);
 
@@ -70,6 +88,7 @@ class GeoComputation::Branch {
   void decimal_from_packed();
   void gauss_krueger_from_geographic();
   void strip_pair(double rechts, double hoch);
+  void strip_pair_texts();
   void utm_from_geographic();
   void utmref();
   void point_look_ups();
@@ -120,23 +139,17 @@ void GeoComputation::Branch::gauss_krueger_pair() {
     return;
   double rk = 0, hk = 0;
   if (!core::GKNACHBARMERIKORDATEI(r, h, rk, hk, k.fWestGkRechts, k.fWestGkHoch, k.fOstGkRechts, k.fOstGkHoch,
-                                   o_.strip_pair()))
+                                   o_.strip_pair(), lon_, lat_))
     return refuse(meldung::kGkUngueltig);
   k.fGkRechtsOrig = r;
   k.cGkRechtsOrig = z7(r);
   k.fGkHochOrig = h;
   k.cGkHochOrig = z7(h);
   k.fGkRechts = rk;
-  k.cGkRechts = z7(rk);
+  z7_as(k.cGkRechts, rk, r, k.cGkRechtsOrig);
   k.fGkHoch = hk;
-  k.cGkHoch = z7(hk);
-  if (o_.strip_pair()) {
-    k.cWestGkRechts = z7(k.fWestGkRechts);
-    k.cWestGkHoch = z7(k.fWestGkHoch);
-    k.cOstGkRechts = z7(k.fOstGkRechts);
-    k.cOstGkHoch = z7(k.fOstGkHoch);
-  }
-  core::GKTOGEO(k.fGkRechts, k.fGkHoch, lon_, lat_);
+  z7_as(k.cGkHoch, hk, h, k.cGkHochOrig);
+  if (o_.strip_pair()) strip_pair_texts();
   if (lon_ < 0 || lat_ < 0) return refuse(meldung::kGkUngueltig);
   k.fGeoLangGr = lon_;
   k.cGeoLangGr = grad(core::GRADROUND(lon_));
@@ -362,10 +375,16 @@ void GeoComputation::Branch::strip_pair(double rechts, double hoch) {
   if (!o_.strip_pair()) return;
   auto& k = KARTENPARAMETER;
   core::GKNACHBARMERIDATEI(rechts, hoch, k.fWestGkRechts, k.fWestGkHoch, k.fOstGkRechts, k.fOstGkHoch);
-  k.cWestGkRechts = z7(k.fWestGkRechts);
-  k.cWestGkHoch = z7(k.fWestGkHoch);
-  k.cOstGkRechts = z7(k.fOstGkRechts);
-  k.cOstGkHoch = z7(k.fOstGkHoch);
+  strip_pair_texts();
+}
+
+// The member of the pair in the position's own strip is the position, whose texts are made.
+void GeoComputation::Branch::strip_pair_texts() {
+  auto& k = KARTENPARAMETER;
+  z7_as(k.cWestGkRechts, k.fWestGkRechts, k.fGkRechts, k.cGkRechts);
+  z7_as(k.cWestGkHoch, k.fWestGkHoch, k.fGkHoch, k.cGkHoch);
+  z7_as(k.cOstGkRechts, k.fOstGkRechts, k.fGkRechts, k.cGkRechts);
+  z7_as(k.cOstGkHoch, k.fOstGkHoch, k.fGkHoch, k.cGkHoch);
 }
 
 void GeoComputation::Branch::utm_from_geographic() {
@@ -393,12 +412,24 @@ void GeoComputation::Branch::point_look_ups() {
 // The reference place of sheet 1 and its administration. A point on no sheet keeps them empty
 // (a search with an empty number would find the register's first sheet). The supply source is
 // not looked up: no value of the geodata output shows it.
+// A sheet seen before takes the place kept then; the place filter is left as ORTAUSID leaves it.
 void GeoComputation::Branch::place_group_of_sheet() {
   auto& k = KARTENPARAMETER;
   if (k.cBlattNummer1.empty()) return;
+  SheetPlaces& places = kept_places();
+  if (const SheetPlaces::Place* kept = places.find(k.cBlattNummer1)) {
+    k.cOrtsId = kept->cOrtsId;
+    k.cOrtsName = kept->cOrtsName;
+    k.cKreis = kept->cKreis;
+    k.cRegBez = kept->cRegBez;
+    k.cBundesland = kept->cBundesland;
+    if (!k.cOrtsId.empty()) core::oDbLokal->last_filter_again();
+    return;
+  }
   k.cOrtsId = core::IDAUSNUMMER(k.cBlattNummer1);
   k.cOrtsName = k.cOrtsId.empty() ? std::string() : core::ORTAUSID(k.cOrtsId);
   administration();
+  places.keep(k.cBlattNummer1, {k.cOrtsId, k.cOrtsName, k.cKreis, k.cRegBez, k.cBundesland});
 }
 
 void GeoComputation::Branch::administration() {

@@ -42,33 +42,39 @@ void write_header(OutputFile& out, Format format, const std::vector<const Column
 }
 
 void write_record(OutputFile& out, Format format, const std::vector<Cell>& cells) {
-  std::string line;
+  if (cells.empty()) return;
   switch (format) {
-    case Format::columns:
+    case Format::columns: {
+      std::string& line = out.start_line();
       for (const Cell& c : cells) append_fitted(line, c.text, c.column->width);
-      if (line.find_first_not_of(' ') == std::string::npos) return;
+      if (line.find_first_not_of(' ', out.line_start()) == std::string::npos) {
+        out.drop_line();
+        return;
+      }
       line.resize(line.size() - 2);
-      out.write_line(line);
+      out.end_line();
       break;
-    case Format::csv:
+    }
+    case Format::csv: {
+      std::string& line = out.start_line();
       for (const Cell& c : cells) {
         line += '"';
         line += c.text;
         line += "\";";
       }
-      if (line.empty()) return;
       line.pop_back();
-      out.write_line(line);
+      out.end_line();
       break;
+    }
     case Format::rows:
       for (const Cell& c : cells) {
-        line.clear();
+        std::string& line = out.start_line();
         line += c.column->label;
-        if (line.size() < kLabelWidth) line.append(kLabelWidth - line.size(), ' ');
+        if (c.column->label.size() < kLabelWidth) line.append(kLabelWidth - c.column->label.size(), ' ');
         line += c.text;
-        out.write_line(line);
+        out.end_line();
       }
-      if (!cells.empty()) out.write_line({});
+      out.write_line({});
       break;
   }
 }

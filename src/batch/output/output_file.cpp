@@ -54,6 +54,20 @@ bool OutputFile::write_line(std::string_view text) {
   return buffer_.size() < kBlock || flush();
 }
 
+std::string& OutputFile::start_line() {
+  line_start_ = buffer_.size();
+  return buffer_;
+}
+
+bool OutputFile::end_line() {
+  if (failed_ || fd_ < 0) {
+    drop_line();
+    return false;
+  }
+  buffer_.append("\r\n");
+  return buffer_.size() < kBlock || flush();
+}
+
 bool OutputFile::flush() {
   const char* p = buffer_.data();
   std::size_t left = buffer_.size();

@@ -27,6 +27,15 @@ class OutputFile {
   // Appends text and CR LF.
   bool write_line(std::string_view text);
 
+  // A line made in place, for a record of many parts: the caller appends its text to what
+  // start_line() returns (the line begins at line_start(); what is before it stays as it is),
+  // then end_line() adds CR LF, or drop_line() takes the line back. Nothing is written once a
+  // write has failed.
+  std::string& start_line();
+  std::size_t line_start() const { return line_start_; }
+  bool end_line();
+  void drop_line() { buffer_.resize(line_start_); }
+
   // Writes what is buffered, closes the file and gives it the target's name. False when any
   // write, the close or the rename failed; the temporary file is then removed.
   bool commit();
@@ -43,6 +52,7 @@ class OutputFile {
   std::string temp_;
   std::string target_;
   std::string buffer_;
+  std::size_t line_start_ = 0;
   bool failed_ = false;
 };
 

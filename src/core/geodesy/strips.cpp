@@ -121,6 +121,26 @@ bool correct_labelled(double rechts, double hoch, double& rechts_kor, double& ho
   return true;
 }
 
+// The packed geographic position of the corrected pair: the strip check's own when it did not move.
+void geographic_of_corrected(const Correction& c, double& lang, double& breit) {
+  if (c.moved) {
+    GKTOGEO(c.corrected.rechts, c.corrected.hoch, lang, breit);
+  } else {
+    lang = c.lang;
+    breit = c.breit;
+  }
+}
+
+// GKNACHBARMERIKORDATEI's work; c keeps what the correction found.
+bool correct_silently(double rechts, double hoch, double& rechts_kor, double& hoch_kor, double& west_rechts,
+                      double& west_hoch, double& ost_rechts, double& ost_hoch, bool mit_paar, Correction& c) {
+  if (!correct({rechts, hoch}, mit_paar, c)) return false;
+  rechts_kor = c.corrected.rechts;
+  hoch_kor = c.corrected.hoch;
+  if (mit_paar) write_pair(c.pair, west_rechts, west_hoch, ost_rechts, ost_hoch);
+  return true;
+}
+
 }  // namespace
 
 std::int32_t STREIFEN(double rechts) {
@@ -151,12 +171,7 @@ bool GKNACHBARMERIKOR(double rechts, double hoch, double& rechts_kor, double& ho
   if (!correct_labelled(rechts, hoch, rechts_kor, hoch_kor, west_hinweis, west_rechts, west_hoch, ost_hinweis,
                         ost_rechts, ost_hoch, c))
     return false;
-  if (c.moved) {
-    GKTOGEO(c.corrected.rechts, c.corrected.hoch, lang, breit);
-  } else {
-    lang = c.lang;
-    breit = c.breit;
-  }
+  geographic_of_corrected(c, lang, breit);
   return true;
 }
 
@@ -171,10 +186,18 @@ bool GKNACHBARMERIKORDATEI(double rechts, double hoch, double& rechts_kor, doubl
                            double& west_rechts, double& west_hoch, double& ost_rechts,
                            double& ost_hoch, bool mit_paar) {
   Correction c;
-  if (!correct({rechts, hoch}, mit_paar, c)) return false;
-  rechts_kor = c.corrected.rechts;
-  hoch_kor = c.corrected.hoch;
-  if (mit_paar) write_pair(c.pair, west_rechts, west_hoch, ost_rechts, ost_hoch);
+  return correct_silently(rechts, hoch, rechts_kor, hoch_kor, west_rechts, west_hoch, ost_rechts, ost_hoch, mit_paar,
+                          c);
+}
+
+bool GKNACHBARMERIKORDATEI(double rechts, double hoch, double& rechts_kor, double& hoch_kor,
+                           double& west_rechts, double& west_hoch, double& ost_rechts,
+                           double& ost_hoch, bool mit_paar, double& lang, double& breit) {
+  Correction c;
+  if (!correct_silently(rechts, hoch, rechts_kor, hoch_kor, west_rechts, west_hoch, ost_rechts, ost_hoch, mit_paar,
+                        c))
+    return false;
+  geographic_of_corrected(c, lang, breit);
   return true;
 }
 

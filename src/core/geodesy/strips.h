@@ -40,5 +40,9 @@ void GKNACHBARMERIDATEI(double rechts, double hoch, double& west_rechts, double&
 bool GKNACHBARMERIKORDATEI(double rechts, double hoch, double& rechts_kor, double& hoch_kor,
                            double& west_rechts, double& west_hoch, double& ost_rechts,
                            double& ost_hoch, bool mit_paar);
+// The same, giving also the packed geographic position of the corrected pair (GKTOGEO of it).
+bool GKNACHBARMERIKORDATEI(double rechts, double hoch, double& rechts_kor, double& hoch_kor,
+                           double& west_rechts, double& west_hoch, double& ost_rechts,
+                           double& ost_hoch, bool mit_paar, double& lang, double& breit);
 
 }  // namespace bx::core

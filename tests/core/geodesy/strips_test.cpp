@@ -205,8 +205,8 @@ TEST_F(StripPair, TheStripOfTheLongitudeDecidesAsTheConversionBackDoes) {
   EXPECT_GT(moved, 1000);
 }
 
-// The form that hands back the geographic position gives GKTOGEO of the corrected pair, bit for
-// bit, and otherwise the same as the form without it.
+// The forms that hand back the geographic position give GKTOGEO of the corrected pair, bit for
+// bit, and otherwise the same as the forms without it; the batch form as the labelled one.
 TEST_F(StripPair, TheGeographicPositionIsThatOfTheCorrectedPair) {
   for (const XY& in : {GeodesyReference::gk_forward({10.2, 51.3}, 4), GeodesyReference::gk_forward({10.2, 51.3}, 3),
                        GeodesyReference::gk_forward({7.7, 50.1}, 2), XY{3'512'345, 5'650'000}}) {
@@ -225,6 +225,16 @@ TEST_F(StripPair, TheGeographicPositionIsThatOfTheCorrectedPair) {
     EXPECT_EQ(p.west_hinweis, q.west_hinweis);
     EXPECT_EQ(p.west.x, q.west.x);
     EXPECT_EQ(p.ost.y, q.ost.y);
+
+    double r3 = 0, h3 = 0, lang3 = -1, breit3 = -1;
+    XY w{-1, -1}, o{-1, -1};
+    ASSERT_TRUE(GKNACHBARMERIKORDATEI(in.x, in.y, r3, h3, w.x, w.y, o.x, o.y, true, lang3, breit3));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(lang3), std::bit_cast<std::uint64_t>(want_lang));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(breit3), std::bit_cast<std::uint64_t>(want_breit));
+    EXPECT_EQ(r3, r);
+    EXPECT_EQ(h3, h);
+    EXPECT_EQ(w.x, p.west.x);
+    EXPECT_EQ(o.y, p.ost.y);
   }
 }
 
