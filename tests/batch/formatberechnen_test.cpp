@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/geodesy/conversions.h"
 #include "core/grid/map_series.h"
 #include "core/current_position/kartenparameter.h"
 #include "core/current_position/number_text.h"
+#include "core/lookup/lookups.h"
+#include "core/register/globals.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/text/cp1252.h"
 #include "support/position_register.h"
+#include "support/register_fixture.h"
 
 namespace bx::batch {
 namespace {
@@ -201,6 +205,52 @@ TEST_F(FormatBerechnen, ComputesOnlyWhatTheOptionsAskFor) {
   // Sheet inputs are looked up whatever the options say.
   ASSERT_TRUE(compute("BLATTNUMMER_TK25", "5025"));
   EXPECT_EQ(k.cBlattName1, "Erfurt West");
+}
+
+// The place of a sheet is looked up at the sheet's first use and kept while the register stays
+// open: a point on that sheet again, a sheet input and a point given in the other strip take it
+// from there and get what the look-ups give; another register opened in its place answers from its
+// own tables.
+TEST_F(FormatBerechnen, KeptPlacesMatchTheLookUpsAndFollowTheRegisterOpenedNext) {
+  const auto& k = KARTENPARAMETER;
+  const auto place = [&k] {
+    return std::vector<std::string>{k.cOrtsId, k.cOrtsName, k.cKreis, k.cRegBez, k.cBundesland};
+  };
+  const auto looked_up = [&k] {
+    const std::string_view id = k.cOrtsId;
+    return std::vector<std::string>{core::IDAUSNUMMER(k.cBlattNummer1), core::ORTAUSID(id),
+                                    core::KREISAUSID(id.substr(0, 5)), core::REGBEZAUSID(id.substr(0, 3)),
+                                    core::LANDAUSID(id.substr(0, 2))};
+  };
+  const auto [r, h] = gk(95500, 505700);  // inside 5025
+  const auto [r4, h4] = gk(95500, 505700, 4);
+  ASSERT_TRUE(compute("GKRECHTS", r, h));
+  const std::vector<std::string> first = place();
+  EXPECT_EQ(first, looked_up());
+  EXPECT_EQ(k.cOrtsName, "Erfurt");
+  for (const auto& [typ, w1, w2] : {std::tuple{"GKRECHTS", r, h}, std::tuple{"GKRECHTS", r4, h4},
+                                    std::tuple{"BLATTNUMMER_TK25", std::string("5025"), std::string()}}) {
+    ASSERT_TRUE(compute(typ, w1, w2)) << typ << ' ' << w1;
+    EXPECT_EQ(place(), first) << typ << ' ' << w1;
+    EXPECT_EQ(core::oDbLokal->filter_text(), "_FIELD->TYP <= 4");  // as ORTAUSID leaves it
+  }
+
+  // A register whose sheet 5025 has Gotha for its reference place.
+  test::close_register();
+  test::TempDir other;
+  const auto data = other.path() / "daten";
+  std::filesystem::create_directory(data);
+  test::write_register_table(data, core::RegisterTable::Tk25, {{"5025", "Erfurt West", "16", "16067029"}});
+  test::write_register_table(data, core::RegisterTable::Land, test::erfurt_states());
+  test::write_register_table(data, core::RegisterTable::Lokal, {{"Gotha", "16067029", "094205.5", "505650.0", "99867", "2"}});
+  test::write_register_table(data, core::RegisterTable::TkKl, {{"L5124", "Gotha", "L "}});
+  test::write_register_table(data, core::RegisterTable::Kreis, test::erfurt_counties());
+  test::write_register_table(data, core::RegisterTable::RegBez, test::erfurt_districts());
+  test::open_register(other.path());
+  ASSERT_TRUE(compute("GKRECHTS", r, h));
+  EXPECT_EQ(k.cOrtsName, "Gotha");
+  EXPECT_EQ(place(), looked_up());
+  EXPECT_NE(place(), first);
 }
 
 }  // namespace

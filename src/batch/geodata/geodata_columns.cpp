@@ -37,16 +37,21 @@ void single_blanks(std::string& out, std::string_view text) {
   }
 }
 
-// CSV shows the pair, sheet, TK, further-sheet and description values without surrounding blanks.
-void trim_in_csv(Cell& c, Format f) {
+// CSV shows the pair, sheet, TK, further-sheet and description values without surrounding blanks:
+// the cell is the text from start on.
+void trim_in_csv(std::string& text, std::size_t start, Format f) {
   if (f != Format::csv) return;
-  const auto last = c.text.find_last_not_of(' ');
-  c.text.erase(last == std::string::npos ? 0 : last + 1);
-  c.text.erase(0, c.text.find_first_not_of(' '));
+  std::size_t end = text.size();
+  while (end > start && text[end - 1] == ' ') --end;
+  std::size_t first = start;
+  while (first < end && text[first] == ' ') ++first;
+  text.resize(end);
+  text.erase(start, first - start);
 }
 
 using K = core::Kartenparameter;
-using Fill = void (*)(Cell&, const K&, const RecordLine&, Format);
+// Appends a cell's text to text, whose cell begins at start.
+using Fill = void (*)(std::string& text, std::size_t start, const K&, const RecordLine&, Format);
 
 struct Group {
   Choice choice;
@@ -56,58 +61,58 @@ struct Group {
 
 // A pair of texts joined by a blank, trimmed in CSV.
 template <std::string K::*A, std::string K::*B>
-void pair(Cell& c, const K& k, const RecordLine&, Format f) {
-  join(c.text, {k.*A, k.*B});
-  trim_in_csv(c, f);
+void pair(std::string& text, std::size_t start, const K& k, const RecordLine&, Format f) {
+  join(text, {k.*A, k.*B});
+  trim_in_csv(text, start, f);
 }
 
 // A text as it is in every layout.
 template <std::string K::*A>
-void plain(Cell& c, const K& k, const RecordLine&, Format) {
-  c.text = k.*A;
+void plain(std::string& text, std::size_t, const K& k, const RecordLine&, Format) {
+  text += k.*A;
 }
 
 // The line number: five digits in columns, without leading blanks elsewhere.
-void line_number(Cell& c, const K&, const RecordLine& line, Format f) {
+void line_number(std::string& text, std::size_t, const K&, const RecordLine& line, Format f) {
   char digits[16];
   const auto end = std::to_chars(digits, digits + sizeof digits, line.number).ptr;
   const auto length = static_cast<std::size_t>(end - digits);
-  if (f == Format::columns && length < 5) c.text.assign(5 - length, '0');
-  c.text.append(digits, length);
+  if (f == Format::columns && length < 5) text.append(5 - length, '0');
+  text.append(digits, length);
 }
 
-void description(Cell& c, const K&, const RecordLine& line, Format f) {
-  c.text = line.description;
-  trim_in_csv(c, f);
+void description(std::string& text, std::size_t start, const K&, const RecordLine& line, Format f) {
+  text += line.description;
+  trim_in_csv(text, start, f);
 }
 
 // The pair as read is shown for a Gauß-Krüger object only, a single blank for any other.
-void pair_as_read(Cell& c, const K& k, const RecordLine& line, Format f) {
-  if (line.gauss_krueger) join(c.text, {k.cGkRechtsOrig, k.cGkHochOrig});
-  else c.text.push_back(' ');
-  trim_in_csv(c, f);
+void pair_as_read(std::string& text, std::size_t start, const K& k, const RecordLine& line, Format f) {
+  if (line.gauss_krueger) join(text, {k.cGkRechtsOrig, k.cGkHochOrig});
+  else text.push_back(' ');
+  trim_in_csv(text, start, f);
 }
 
 // The corner of sheet 1 in three systems; in CSV the first four values trimmed, then the UTM pair.
-void corner(Cell& c, const K& k, const RecordLine&, Format f) {
-  join(c.text, {k.cEckGkRechts1, k.cEckGkHoch1, k.cEckGeoLangGr1, k.cEckGeoBreitGr1});
-  trim_in_csv(c, f);
-  join(c.text, {"", k.cEckUtmOst1, k.cEckUtmNord1});
+void corner(std::string& text, std::size_t start, const K& k, const RecordLine&, Format f) {
+  join(text, {k.cEckGkRechts1, k.cEckGkHoch1, k.cEckGeoLangGr1, k.cEckGeoBreitGr1});
+  trim_in_csv(text, start, f);
+  join(text, {"", k.cEckUtmOst1, k.cEckUtmNord1});
 }
 
 // The smaller-scale sheets: single blanks in columns and CSV, as stored in rows.
-void smaller_sheets(Cell& c, const K& k, const RecordLine&, Format f) {
+void smaller_sheets(std::string& text, std::size_t start, const K& k, const RecordLine&, Format f) {
   if (f == Format::rows) {
-    c.text = k.cTkKlein;
+    text += k.cTkKlein;
     return;
   }
-  single_blanks(c.text, k.cTkKlein);
-  trim_in_csv(c, f);
+  single_blanks(text, k.cTkKlein);
+  trim_in_csv(text, start, f);
 }
 
-void further_sheets(Cell& c, const K& k, const RecordLine&, Format f) {
-  join(c.text, {k.cBlattNummer2, k.cBlattNummer3, k.cBlattNummer4});
-  trim_in_csv(c, f);
+void further_sheets(std::string& text, std::size_t start, const K& k, const RecordLine&, Format f) {
+  join(text, {k.cBlattNummer2, k.cBlattNummer3, k.cBlattNummer4});
+  trim_in_csv(text, start, f);
 }
 
 // The nineteen groups in output order.
@@ -154,9 +159,21 @@ void geodata_cells(const GeoOptions& options, const core::Kartenparameter& k, co
     Cell& cell = cells[n++];
     cell.column = &g.column;
     cell.text.clear();
-    g.fill(cell, k, line, options.format);
+    g.fill(cell.text, 0, k, line, options.format);
   }
   cells.resize(n);
+}
+
+void write_geodata_record(OutputFile& out, const GeoOptions& options, const core::Kartenparameter& k,
+                          const RecordLine& line) {
+  RecordWriter record(out, options.format);
+  for (const Group& g : kGroups) {
+    if (!chosen(options, g.choice)) continue;
+    std::string& text = record.begin_cell(g.column);
+    g.fill(text, record.cell_start(), k, line, options.format);
+    record.end_cell();
+  }
+  record.finish();
 }
 
 }  // namespace bx::batch

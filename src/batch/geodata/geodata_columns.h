@@ -26,4 +26,9 @@ struct RecordLine {
 void geodata_cells(const GeoOptions& options, const core::Kartenparameter& k, const RecordLine& line,
                    std::vector<Cell>& cells);
 
+// The record of the chosen groups for one computed line, written straight into the output file:
+// the same as write_record over geodata_cells.
+void write_geodata_record(OutputFile& out, const GeoOptions& options, const core::Kartenparameter& k,
+                          const RecordLine& line);
+
 }  // namespace bx::batch

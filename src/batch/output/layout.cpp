@@ -41,42 +41,78 @@ void write_header(OutputFile& out, Format format, const std::vector<const Column
   }
 }
 
-void write_record(OutputFile& out, Format format, const std::vector<Cell>& cells) {
-  if (cells.empty()) return;
-  switch (format) {
-    case Format::columns: {
-      std::string& line = out.start_line();
-      for (const Cell& c : cells) append_fitted(line, c.text, c.column->width);
-      if (line.find_first_not_of(' ', out.line_start()) == std::string::npos) {
-        out.drop_line();
-        return;
-      }
-      line.resize(line.size() - 2);
-      out.end_line();
+RecordWriter::RecordWriter(OutputFile& out, Format format) : out_(out), format_(format) {
+  if (format_ != Format::rows) line_ = &out_.start_line();
+}
+
+std::string& RecordWriter::begin_cell(const Column& column) {
+  column_ = &column;
+  ++cells_;
+  switch (format_) {
+    case Format::columns:
       break;
-    }
-    case Format::csv: {
-      std::string& line = out.start_line();
-      for (const Cell& c : cells) {
-        line += '"';
-        line += c.text;
-        line += "\";";
-      }
-      line.pop_back();
-      out.end_line();
+    case Format::csv:
+      *line_ += '"';
       break;
-    }
     case Format::rows:
-      for (const Cell& c : cells) {
-        std::string& line = out.start_line();
-        line += c.column->label;
-        if (c.column->label.size() < kLabelWidth) line.append(kLabelWidth - c.column->label.size(), ' ');
-        line += c.text;
-        out.end_line();
-      }
-      out.write_line({});
+      line_ = &out_.start_line();
+      *line_ += column.label;
+      if (column.label.size() < kLabelWidth) line_->append(kLabelWidth - column.label.size(), ' ');
       break;
   }
+  cell_start_ = line_->size();
+  return *line_;
+}
+
+void RecordWriter::end_cell() {
+  switch (format_) {
+    case Format::columns: {
+      // Padded with blanks, or cut, to exactly the column's width.
+      const std::size_t length = line_->size() - cell_start_;
+      if (length >= column_->width) line_->resize(cell_start_ + column_->width);
+      else line_->append(column_->width - length, ' ');
+      break;
+    }
+    case Format::csv:
+      *line_ += "\";";
+      break;
+    case Format::rows:
+      out_.end_line();
+      break;
+  }
+}
+
+void RecordWriter::finish() {
+  switch (format_) {
+    case Format::columns:
+      if (line_->find_first_not_of(' ', out_.line_start()) == std::string::npos) {
+        out_.drop_line();
+        return;
+      }
+      line_->resize(line_->size() - 2);
+      out_.end_line();
+      break;
+    case Format::csv:
+      if (cells_ == 0) {
+        out_.drop_line();
+        return;
+      }
+      line_->pop_back();
+      out_.end_line();
+      break;
+    case Format::rows:
+      if (cells_ > 0) out_.write_line({});
+      break;
+  }
+}
+
+void write_record(OutputFile& out, Format format, const std::vector<Cell>& cells) {
+  RecordWriter record(out, format);
+  for (const Cell& c : cells) {
+    record.begin_cell(*c.column) += c.text;
+    record.end_cell();
+  }
+  record.finish();
 }
 
 void write_plain(OutputFile& out, std::string_view text) { out.write_line(text); }

@@ -36,6 +36,29 @@ struct Cell {
 // quoted titles (CSV), nothing (rows).
 void write_header(OutputFile& out, Format format, const std::vector<const Column*>& columns);
 
+// One record written cell by cell straight into the output file's buffer: the text of a cell is
+// appended to what begin_cell returns, behind cell_start(), and end_cell() lays it out; finish()
+// ends the record as write_record does.
+class RecordWriter {
+ public:
+  RecordWriter(OutputFile& out, Format format);
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
+
+  std::string& begin_cell(const Column& column);
+  std::size_t cell_start() const { return cell_start_; }
+  void end_cell();
+  void finish();
+
+ private:
+  OutputFile& out_;
+  Format format_;
+  std::string* line_ = nullptr;
+  const Column* column_ = nullptr;
+  std::size_t cell_start_ = 0;
+  std::size_t cells_ = 0;
+};
+
 // One record. Columns: the cells padded or cut and joined, written less its last two characters
 // unless it holds only blanks. CSV: quoted and joined by ";". Rows: one labelled line per cell
 // and an empty line after them.

@@ -15,8 +15,7 @@ void GeoRun::object(const ClassifiedLine& line, int number, OutputFile& out) {
   computation._LOHNESUCHE = ohne_suche_;
   if (!computation.FORMATBERECHNEN(input_name(line.type), line.first, line.second)) return;
   const RecordLine record{number, line.description, line.type == ObjectType::GKRECHTS};
-  geodata_cells(options_, core::KARTENPARAMETER, record, cells_);
-  write_record(out, options_.format, cells_);
+  write_geodata_record(out, options_, core::KARTENPARAMETER, record);
 }
 
 void GeoRun::line_too_long(RunHost& host) { host.error(line_too_long_error()); }

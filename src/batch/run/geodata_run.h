@@ -2,7 +2,6 @@
 // The geodata variant of the batch run: the value check over WERT1 to WERT18, the head of the
 // geodata output, FORMATBERECHNEN for each object and its record, and the line-length error.
 
-#include <vector>
 
 #include "batch/geodata/formatberechnen.h"
 #include "batch/geodata/geodata_columns.h"
@@ -25,7 +24,6 @@ class GeoRun final : public RunVariant {
  private:
   const GeoOptions& options_;
   bool ohne_suche_ = false;  // fixed when the run begins
-  std::vector<Cell> cells_;
 };
 
 }  // namespace bx::batch
