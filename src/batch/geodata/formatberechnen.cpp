@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "batch/geodata/sheet_places.h"
 #include "batch/run/object_checks.h"
 #include "core/geodesy/conversions.h"
 #include "core/geodesy/notation.h"
@@ -10,7 +11,6 @@
 #include "core/grid/sheet_grid.h"
 #include "core/lookup/lookups.h"
 #include "core/current_position/kartenparameter.h"
-#include "batch/geodata/sheet_places.h"
 #include "core/current_position/number_text.h"
 #include "core/register/globals.h"
 #include "platform/sys/numbers.h"
@@ -50,11 +50,7 @@ void z7_as(std::string& text, double v, double made, const std::string& made_tex
 class GeoComputation::Branch {
  public:
   Branch(const GeoComputation& owner, std::string_view wert1, std::string_view wert2)
-      : o_(owner.options_),
-        out_(owner.out_),
-        ohne_suche_(owner._LOHNESUCHE),
-        wert1_(wert1),
-        wert2_(wert2) {}
+      : o_(owner.options_), out_(owner.out_), ohne_suche_(owner._LOHNESUCHE), wert1_(wert1), wert2_(wert2) {}
 
   bool run(std::string_view typ);
 
@@ -411,8 +407,8 @@ void GeoComputation::Branch::point_look_ups() {
 
 // The reference place of sheet 1 and its administration. A point on no sheet keeps them empty
 // (a search with an empty number would find the register's first sheet). The supply source is
-// not looked up: no value of the geodata output shows it.
-// A sheet seen before takes the place kept then; the place filter is left as ORTAUSID leaves it.
+// not looked up: no value of the geodata output shows it. A sheet seen before takes the place kept
+// then, leaving the place filter as ORTAUSID leaves it.
 void GeoComputation::Branch::place_group_of_sheet() {
   auto& k = KARTENPARAMETER;
   if (k.cBlattNummer1.empty()) return;
