@@ -79,11 +79,6 @@ class CornerComputation::Branch {
     write_refusal(c_.out_, c_.options_, message);
     ok_ = false;
   }
-  bool in_range(const std::string& text, double& value, double low, double high, std::string_view message) {
-    if (value_in_range(text, value, low, high)) return true;
-    refuse(message);
-    return false;
-  }
 
   void gauss_krueger_pair();
   void packed_pair();
@@ -137,13 +132,8 @@ bool CornerComputation::Branch::run(std::string_view t) {
 
 void CornerComputation::Branch::gauss_krueger_pair() {
   auto& k = KARTENPARAMETER;
-  k.cGkRechts = wert1_;
-  k.cGkHoch = wert2_;
   double r = 0, h = 0;
-  if (!in_range(k.cGkRechts, r, 50000, 9500000, meldung::kGkRechtswert))
-    return;
-  if (!in_range(k.cGkHoch, h, 0, 9800000, meldung::kGkHochwert))
-    return;
+  if (const std::string_view m = read_gauss_krueger_pair(wert1_, wert2_, r, h); !m.empty()) return refuse(m);
   double rk = 0, hk = 0, unused = 0;
   if (!core::GKNACHBARMERIKORDATEI(r, h, rk, hk, unused, unused, unused, unused, false))
     return refuse(meldung::kGkUngueltig);
@@ -158,57 +148,21 @@ void CornerComputation::Branch::gauss_krueger_pair() {
 }
 
 void CornerComputation::Branch::packed_pair() {
-  auto& k = KARTENPARAMETER;
-  k.cGeoLangGr = wert1_;
-  k.cGeoBreitGr = wert2_;
-  double x = 0, y = 0;
-  if (!in_range(k.cGeoLangGr, x, 0, 280000, meldung::kLaengeGrad))
-    return;
-  k.fGeoLangGr = core::GRADROUND(x);
-  k.cGeoLangGr = grad(k.fGeoLangGr);
   const std::string_view sixty = "Die graduelle Notation erlaubt nur 60 Minuten bzw. 60 Sekunden! [ggmmss.z]";
-  if (minutes_or_seconds_above_59(k.cGeoLangGr)) return refuse(sixty);
-  if (!in_range(k.cGeoBreitGr, y, 0, 890000, meldung::kBreiteGrad))
-    return;
-  k.fGeoBreitGr = core::GRADROUND(y);
-  k.cGeoBreitGr = grad(k.fGeoBreitGr);
-  if (minutes_or_seconds_above_59(k.cGeoBreitGr)) return refuse(sixty);
+  if (const std::string_view m = read_packed_pair(wert1_, wert2_, sixty); !m.empty()) return refuse(m);
   core::VIERKARTEN(false);
 }
 
 void CornerComputation::Branch::decimal_pair() {
-  auto& k = KARTENPARAMETER;
-  k.cGeoLangDez = wert1_;
-  k.cGeoBreitDez = wert2_;
-  double x = 0, y = 0;
-  if (!in_range(k.cGeoLangDez, x, 0, 28, meldung::kLaengeDez))
-    return;
-  k.fGeoLangDez = x;
-  k.cGeoLangDez = zahl_text(x, 9, 6);
-  if (!in_range(k.cGeoBreitDez, y, 0, 89, meldung::kBreiteDez))
-    return;
-  k.fGeoBreitDez = y;
-  k.cGeoBreitDez = zahl_text(y, 9, 6);
-  k.fGeoLangGr = core::DEZITOGRAD(x);
-  k.cGeoLangGr = grad(k.fGeoLangGr);
-  k.fGeoBreitGr = core::DEZITOGRAD(y);
-  k.cGeoBreitGr = grad(k.fGeoBreitGr);
+  if (const std::string_view m = read_decimal_pair(wert1_, wert2_); !m.empty()) return refuse(m);
   core::VIERKARTEN(false);
 }
 
 void CornerComputation::Branch::utm_pair() {
-  auto& k = KARTENPARAMETER;
-  k.cUtmOst = wert1_;
-  k.cUtmNord = wert2_;
-  double e = 0, n = 0;
-  if (!in_range(k.cUtmOst, e, 31200000, 35500000, meldung::kUtmOst)) return;
-  k.fUtmOst = e;
-  k.cUtmOst = zahl_text(e, 8, 0);
-  if (!in_range(k.cUtmNord, n, 600, 9800000, meldung::kUtmNord)) return;
-  k.fUtmNord = n;
-  k.cUtmNord = zahl_text(n, 7, 0);
+  if (const std::string_view m = read_utm_pair(wert1_, wert2_); !m.empty()) return refuse(m);
+  const auto& k = KARTENPARAMETER;
   double lon = 0, lat = 0;
-  if (core::UTMTOGEO(e, n, lon, lat) != 0) return refuse(meldung::kUtmUngueltig);
+  if (core::UTMTOGEO(k.fUtmOst, k.fUtmNord, lon, lat) != 0) return refuse(meldung::kUtmUngueltig);
   point(lon, lat, true);
 }
 

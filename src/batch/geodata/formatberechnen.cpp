@@ -60,12 +60,6 @@ class GeoComputation::Branch {
     write_refusal(out_, o_, message);
     ok_ = false;
   }
-  // Reads a value and refuses an empty text or a value outside [low, high].
-  bool in_range(const std::string& text, double& value, double low, double high, std::string_view message) {
-    if (value_in_range(text, value, low, high)) return true;
-    refuse(message);
-    return false;
-  }
 
   void gauss_krueger_pair();
   void packed_pair();
@@ -126,13 +120,8 @@ bool GeoComputation::Branch::run(std::string_view t) {
 
 void GeoComputation::Branch::gauss_krueger_pair() {
   auto& k = KARTENPARAMETER;
-  k.cGkRechts = wert1_;
-  k.cGkHoch = wert2_;
   double r = 0, h = 0;
-  if (!in_range(k.cGkRechts, r, 50000, 9500000, meldung::kGkRechtswert))
-    return;
-  if (!in_range(k.cGkHoch, h, 0, 9800000, meldung::kGkHochwert))
-    return;
+  if (const std::string_view m = read_gauss_krueger_pair(wert1_, wert2_, r, h); !m.empty()) return refuse(m);
   double rk = 0, hk = 0;
   if (!core::GKNACHBARMERIKORDATEI(r, h, rk, hk, k.fWestGkRechts, k.fWestGkHoch, k.fOstGkRechts, k.fOstGkHoch,
                                    o_.strip_pair(), lon_, lat_))
@@ -159,22 +148,8 @@ void GeoComputation::Branch::gauss_krueger_pair() {
 
 void GeoComputation::Branch::packed_pair() {
   auto& k = KARTENPARAMETER;
-  k.cGeoLangGr = wert1_;
-  k.cGeoBreitGr = wert2_;
-  double x = 0, y = 0;
-  if (!in_range(k.cGeoLangGr, x, 0, 280000,
-                meldung::kLaengeGrad))
-    return;
-  k.fGeoLangGr = core::GRADROUND(x);
-  k.cGeoLangGr = grad(k.fGeoLangGr);
   const std::string_view sixty = "Die gradielle Notation erlaubt nur 60 Minuten bzw. 60 Sekunden! [ggmmss.z]";
-  if (minutes_or_seconds_above_59(k.cGeoLangGr)) return refuse(sixty);
-  if (!in_range(k.cGeoBreitGr, y, 0, 890000,
-                meldung::kBreiteGrad))
-    return;
-  k.fGeoBreitGr = core::GRADROUND(y);
-  k.cGeoBreitGr = grad(k.fGeoBreitGr);
-  if (minutes_or_seconds_above_59(k.cGeoBreitGr)) return refuse(sixty);
+  if (const std::string_view m = read_packed_pair(wert1_, wert2_, sixty); !m.empty()) return refuse(m);
   decimal_from_packed();
   gauss_krueger_from_geographic();
   strip_pair(k.fGkRechts, k.fGkHoch);
@@ -185,21 +160,7 @@ void GeoComputation::Branch::packed_pair() {
 
 void GeoComputation::Branch::decimal_pair() {
   auto& k = KARTENPARAMETER;
-  k.cGeoLangDez = wert1_;
-  k.cGeoBreitDez = wert2_;
-  double x = 0, y = 0;
-  if (!in_range(k.cGeoLangDez, x, 0, 28, meldung::kLaengeDez))
-    return;
-  k.fGeoLangDez = x;
-  k.cGeoLangDez = dez(x);
-  if (!in_range(k.cGeoBreitDez, y, 0, 89, meldung::kBreiteDez))
-    return;
-  k.fGeoBreitDez = y;
-  k.cGeoBreitDez = dez(y);
-  k.fGeoLangGr = core::DEZITOGRAD(k.fGeoLangDez);
-  k.cGeoLangGr = grad(k.fGeoLangGr);
-  k.fGeoBreitGr = core::DEZITOGRAD(k.fGeoBreitDez);
-  k.cGeoBreitGr = grad(k.fGeoBreitGr);
+  if (const std::string_view m = read_decimal_pair(wert1_, wert2_); !m.empty()) return refuse(m);
   gauss_krueger_from_geographic();
   strip_pair(k.fGkRechts, k.fGkHoch);
   utm_from_geographic();
@@ -209,15 +170,7 @@ void GeoComputation::Branch::decimal_pair() {
 
 void GeoComputation::Branch::utm_pair() {
   auto& k = KARTENPARAMETER;
-  k.cUtmOst = wert1_;
-  k.cUtmNord = wert2_;
-  double e = 0, n = 0;
-  if (!in_range(k.cUtmOst, e, 31200000, 35500000, meldung::kUtmOst)) return;
-  k.fUtmOst = e;
-  k.cUtmOst = z8(e);
-  if (!in_range(k.cUtmNord, n, 600, 9800000, meldung::kUtmNord)) return;
-  k.fUtmNord = n;
-  k.cUtmNord = z7(n);
+  if (const std::string_view m = read_utm_pair(wert1_, wert2_); !m.empty()) return refuse(m);
   if (core::UTMTOGEO(k.fUtmOst, k.fUtmNord, lon_, lat_) != 0)
     return refuse(meldung::kUtmUngueltig);
   k.fGeoLangGr = lon_;

@@ -40,6 +40,18 @@ bool value_in_range(std::string_view text, double& value, double low, double hig
 // Minutes (characters 3, 4) or seconds (5, 6) of a packed text "ggmmss.z" above 59.
 bool minutes_or_seconds_above_59(std::string_view packed);
 
+// An object's coordinate pair (wert1, wert2) read into the current position: the texts taken, each
+// value checked and kept with its text. Each answers the message of a refused pair, or an empty
+// view when the pair was read; a refusal leaves what was read so far in place.
+// Gauß-Krüger: both values checked; r and h are the values as read.
+std::string_view read_gauss_krueger_pair(std::string_view wert1, std::string_view wert2, double& r, double& h);
+// Packed degrees, rounded; `sixty` is the message for minutes or seconds above 59.
+std::string_view read_packed_pair(std::string_view wert1, std::string_view wert2, std::string_view sixty);
+// Decimal degrees, with the packed degrees derived from them.
+std::string_view read_decimal_pair(std::string_view wert1, std::string_view wert2);
+// UTM east and north.
+std::string_view read_utm_pair(std::string_view wert1, std::string_view wert2);
+
 // A refused object: its message as a line of its own when WEIT4 is ticked, followed by an empty
 // line in the rows layout; nothing otherwise.
 void write_refusal(OutputFile& out, const RunOptions& options, std::string_view message);
