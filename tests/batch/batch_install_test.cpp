@@ -46,6 +46,20 @@ class BatchInShell : public test::PositionRegister {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     shell::reset_shell_globals();
   }
+  // Opens the geodata window on a control file of `lines` lines "5025" with one value ticked;
+  // null (and a test failure) when it does not open.
+  DTADATEIPARAGEO* geodata_window(int lines) {
+    EXPECT_TRUE(shell_->run_command("OEFFORMAT"));
+    auto* geo = dynamic_cast<DTADATEIPARAGEO*>(shell_->WINGET("DATEIPARAGEO"));
+    EXPECT_NE(geo, nullptr);
+    if (geo == nullptr) return nullptr;
+    geo->get<QAbstractButton>("WERT5")->setChecked(true);
+    std::string bytes;
+    for (int i = 0; i < lines; ++i) bytes += "5025\r\n";
+    EXPECT_TRUE(platform::write_file_atomically(steuer_, bytes));
+    geo->UPDATESTEUER(steuer_);
+    return geo;
+  }
   static void settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -57,6 +71,7 @@ class BatchInShell : public test::PositionRegister {
   test::FakeSound sound_;
   test::FakeModalDialogs dialogs_;
   std::unique_ptr<shell::WINSHELL> shell_;
+  const std::string steuer_ = home_.folder() + "UserData/steuer.dat";
 };
 
 TEST_F(BatchInShell, EachWindowOpensOnce) {
@@ -86,13 +101,8 @@ TEST_F(BatchInShell, TheMapListPrintsAsATextFile) {
 }
 
 TEST_F(BatchInShell, AFinishedRunShowsItsOutputInTheOutputFileEditor) {
-  ASSERT_TRUE(shell_->run_command("OEFFORMAT"));
-  auto* geo = dynamic_cast<DTADATEIPARAGEO*>(shell_->WINGET("DATEIPARAGEO"));
+  DTADATEIPARAGEO* geo = geodata_window(1);
   ASSERT_NE(geo, nullptr);
-  geo->get<QAbstractButton>("WERT5")->setChecked(true);
-  const std::string steuer = home_.folder() + "UserData/steuer.dat";
-  ASSERT_TRUE(platform::write_file_atomically(steuer, "5025\r\n"));
-  geo->UPDATESTEUER(steuer);
   geo->SCHALTBERECHNEN();
   settle();
 
@@ -104,19 +114,12 @@ TEST_F(BatchInShell, AFinishedRunShowsItsOutputInTheOutputFileEditor) {
   ASSERT_TRUE(shell_->run_command("OEFSTEUER"));
   auto* steuer_editor = dynamic_cast<DTADATEIEDITOR*>(shell_->WINGET("STEUER"));
   ASSERT_NE(steuer_editor, nullptr);
-  EXPECT_EQ(steuer_editor->file_name(), steuer);
+  EXPECT_EQ(steuer_editor->file_name(), steuer_);
 }
 
 TEST_F(BatchInShell, ClosingTheMainWindowDuringARunCancelsIt) {
-  ASSERT_TRUE(shell_->run_command("OEFFORMAT"));
-  QPointer<DTADATEIPARAGEO> geo = dynamic_cast<DTADATEIPARAGEO*>(shell_->WINGET("DATEIPARAGEO"));
+  QPointer<DTADATEIPARAGEO> geo = geodata_window(300);
   ASSERT_FALSE(geo.isNull());
-  geo->get<QAbstractButton>("WERT5")->setChecked(true);
-  std::string bytes;
-  for (int i = 0; i < 300; ++i) bytes += "5025\r\n";
-  const std::string steuer = home_.folder() + "UserData/steuer.dat";
-  ASSERT_TRUE(platform::write_file_atomically(steuer, bytes));
-  geo->UPDATESTEUER(steuer);
   core::KARTENPARAMETER.cBlattNummer1 = "4711";
 
   bool main_closed = true;
@@ -136,15 +139,8 @@ TEST_F(BatchInShell, ClosingTheMainWindowDuringARunCancelsIt) {
 }
 
 TEST_F(BatchInShell, ClosingOnlyTheBatchWindowDuringARunLeavesTheMainWindowOpen) {
-  ASSERT_TRUE(shell_->run_command("OEFFORMAT"));
-  QPointer<DTADATEIPARAGEO> geo = dynamic_cast<DTADATEIPARAGEO*>(shell_->WINGET("DATEIPARAGEO"));
+  QPointer<DTADATEIPARAGEO> geo = geodata_window(300);
   ASSERT_FALSE(geo.isNull());
-  geo->get<QAbstractButton>("WERT5")->setChecked(true);
-  std::string bytes;
-  for (int i = 0; i < 300; ++i) bytes += "5025\r\n";
-  const std::string steuer = home_.folder() + "UserData/steuer.dat";
-  ASSERT_TRUE(platform::write_file_atomically(steuer, bytes));
-  geo->UPDATESTEUER(steuer);
 
   QTimer::singleShot(0, shell_.get(), [&] { geo->widget().close(); });
   geo->SCHALTBERECHNEN();
