@@ -1,7 +1,8 @@
 // The geodata batch run on the full register: 100,000 Gauß-Krüger pairs spread over Germany with
 // every value ticked, CSV, written to a file, beside BERECHNEN alone on the same pairs in the same
 // program; and a mixed control file of all fourteen object types. The run's host pumps Qt events
-// as the batch window does. Items per second are control-file lines per second.
+// as the batch window does. Items per second are control-file lines per second. Beside them, the
+// run's two parts alone: the computation per line and the writing of the records.
 //
 // Needs the register of this build folder: run scripts/register <build folder> first.
 
@@ -18,6 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "batch/geodata/formatberechnen.h"
+#include "batch/geodata/geodata_columns.h"
+#include "batch/output/output_file.h"
 #include "batch/run/batch_run.h"
 #include "batch/run/event_pump.h"
 #include "batch/run/geodata_run.h"
@@ -26,6 +30,7 @@
 #include "qt_benchmark_main.h"
 #include "core/geodesy/conversions.h"
 #include "core/position/berechnen.h"
+#include "core/current_position/kartenparameter.h"
 #include "core/current_position/number_text.h"
 #include "scratch_register.h"
 
@@ -34,7 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kLines = 100000;
 
-// The window's way of running without the window: events at screen rate, nothing shown.
+// The window's way of running without the window: events at the window's pace, nothing shown.
 class PumpHost final : public bx::batch::RunHost {
  public:
   void hint(std::string_view) override {}
@@ -178,11 +183,47 @@ void BM_BERECHNEN_SameInputs(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 
+// The run's computation alone, without reading, classifying and writing: what the run costs
+// beyond BERECHNEN is the difference of the run and this.
+void BM_FORMATBERECHNEN_SameInputs(benchmark::State& state) {
+  if (!bench::open_build_register()) return state.SkipWithError("the register did not open");
+  const Inputs& in = inputs();
+  const bx::batch::GeoOptions options = every_value();
+  bx::batch::OutputFile refusals;
+  if (!refusals.create(in.output)) return state.SkipWithError("the output file was not created");
+  bx::batch::GeoComputation computation(options, refusals);
+  for (auto _ : state) {
+    for (const auto& [r, h] : in.pairs)
+      benchmark::DoNotOptimize(computation.FORMATBERECHNEN("GKRECHTS", r, h));
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+// The records alone: the output of one computed position written 100,000 times, in each layout.
+void BM_GeodataRecords(benchmark::State& state) {
+  if (!bench::open_build_register()) return state.SkipWithError("the register did not open");
+  const Inputs& in = inputs();
+  if (!bx::core::BERECHNEN("GKRECHTS", in.pairs.front().first, in.pairs.front().second))
+    return state.SkipWithError("the position was not computed");
+  bx::batch::GeoOptions options = every_value();
+  options.format = static_cast<bx::batch::Format>(state.range(0));
+  for (auto _ : state) {
+    bx::batch::OutputFile out;
+    if (!out.create(in.output)) return state.SkipWithError("the output file was not created");
+    for (int n = 1; n <= kLines; ++n)
+      bx::batch::write_geodata_record(out, options, bx::core::KARTENPARAMETER, {n, "Kirche", true});
+    if (!out.commit()) return state.SkipWithError("the output file was not written");
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+
 BENCHMARK(BM_BERECHNEN_SameInputs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GeodataRun_GaussKrueger)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BERECHNEN_SameInputs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GeodataRun_GaussKrueger)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FORMATBERECHNEN_SameInputs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GeodataRun_Mixed)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GeodataRecords)->Unit(benchmark::kMillisecond)->Iterations(3)->DenseRange(1, 3);
 BENCHMARK(BM_GeodataWindow_GaussKrueger)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,5 +1,8 @@
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -85,9 +88,7 @@ class Layout : public ::testing::Test {
   }
 
   void record(const GeoOptions& o, const core::Kartenparameter& k, RecordLine line) {
-    std::vector<Cell> cells;
-    geodata_cells(o, k, line, cells);
-    write_record(out(), o.format, cells);
+    write_geodata_record(out(), o, k, line);
   }
 
   test::TempDir dir_;
@@ -116,9 +117,7 @@ TEST_F(Layout, EveryGroupInEachLayout) {
     const auto path = dir_.path() / ("alle" + std::to_string(static_cast<int>(f)) + ".bxa");
     ASSERT_TRUE(file.create(path));
     write_header(file, f, geodata_columns(o));
-    std::vector<Cell> cells;
-    geodata_cells(o, position(), {12, "  Kirche ", true}, cells);
-    write_record(file, f, cells);
+    write_geodata_record(file, o, position(), {12, "  Kirche ", true});
     ASSERT_TRUE(file.commit());
     std::string got;
     ASSERT_TRUE(platform::read_file(path, got));
@@ -242,6 +241,59 @@ TEST(OutputFile, KeepsTheOldFileUntilCommitted) {
 
   OutputFile out;
   EXPECT_FALSE(out.create(dir.path() / "fehlt" / "ausgabe.bxa"));
+}
+
+// Megabytes of lines, one of them far longer than a write block, reach the file byte for byte.
+TEST(OutputFile, LongOutputArrivesWhole) {
+  test::TempDir dir;
+  const auto path = dir.path() / "ausgabe.bxa";
+  OutputFile out;
+  ASSERT_TRUE(out.create(path));
+  std::string expected;
+  for (int n = 0; n < 60000; ++n) {
+    std::string line = std::to_string(n) + ";" + std::string(static_cast<std::size_t>(n % 97), 'x');
+    if (n == 30000) line = std::string(300000, 'L');
+    ByteBuffer& text = out.start_line();
+    text.put(line);
+    ASSERT_TRUE(out.end_line());
+    expected += line + "\r\n";
+  }
+  ASSERT_TRUE(out.commit());
+  std::string got;
+  ASSERT_TRUE(platform::read_file(path, got));
+  EXPECT_GT(got.size(), std::size_t{3} << 20);
+  EXPECT_TRUE(got == expected);
+}
+
+// A write that fails on the writer's side refuses every later line; nothing reaches the target.
+TEST(OutputFile, AFailedWriteRefusesTheRest) {
+  test::TempDir dir;
+  const auto path = dir.path() / "ausgabe.bxa";
+  ASSERT_TRUE(platform::write_file_atomically(path, "alt\r\n"));
+  // Files of this process may grow to 256 KiB only: the output needs a megabyte.
+  struct rlimit saved {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 256 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  OutputFile out;
+  bool created = out.create(path);
+  int refused = 0;
+  for (int n = 0; created && n < 20000; ++n)
+    if (!out.write_line(std::string(50, 'x'))) ++refused;
+  const bool committed = created && out.commit();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  ASSERT_TRUE(created);
+  EXPECT_GT(refused, 10000);  // the lines after the failure, over half a megabyte
+  EXPECT_TRUE(out.failed());
+  EXPECT_FALSE(committed);
+  std::string b;
+  ASSERT_TRUE(platform::read_file(path, b));
+  EXPECT_EQ(b, "alt\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 }  // namespace

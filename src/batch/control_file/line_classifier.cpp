@@ -141,7 +141,8 @@ ClassifiedLine classify_control_line(std::string_view line) {
   // One description may stand anywhere between two "//". A "//" directly behind the opening one
   // closes an empty description; one directly behind the closing one is a second description.
   std::string description;
-  std::string data(line);
+  std::string joined;  // the data around a description
+  std::string_view data = line;
   if (const auto open = line.find(kDelimiter); open != std::string_view::npos) {
     const auto close = line.find(kDelimiter, open + kDelimiter.size());
     if (close == std::string_view::npos) return error("Syntaxfehler in der Objektbeschreibung!");
@@ -150,7 +151,8 @@ ClassifiedLine classify_control_line(std::string_view line) {
       return error(std::string("Es ist nur eine Objektbeschreibung zulässig!"_cp));
     const auto inside = line.substr(open + kDelimiter.size(), close - open - kDelimiter.size());
     description = platform::all_trim(inside.substr(0, kDescriptionWidth));
-    data = platform::all_trim(std::string(line.substr(0, open)) + std::string(line.substr(behind)));
+    joined = platform::all_trim(std::string(line.substr(0, open)) + std::string(line.substr(behind)));
+    data = joined;
     if (data.empty()) return error("Die das Objekt <" + description + "> beschreibenden Daten fehlen!");
   }
   if (data.empty()) return ClassifiedLine{};

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string>
 
-#include "platform/text/blanks.h"
+#include "batch/output/byte_buffer.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::batch {
@@ -20,38 +20,49 @@ struct Choice {
 };
 
 // Texts joined by single blanks, appended to out.
-void join(std::string& out, std::initializer_list<std::string_view> parts) {
+void join(ByteBuffer& out, std::string_view a, std::string_view b) {
+  out.put(a);
+  out.put(' ');
+  out.put(b);
+}
+
+void join(ByteBuffer& out, std::initializer_list<std::string_view> parts) {
   bool first = true;
   for (const std::string_view p : parts) {
-    if (!first) out += ' ';
+    if (!first) out.put(' ');
     first = false;
-    out += p;
+    out.put(p);
   }
 }
 
 // Every pair of blanks becomes one blank, scanning from the left without rescanning.
-void single_blanks(std::string& out, std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    out += text[i];
-    if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ') ++i;
+void single_blanks(ByteBuffer& out, std::string_view text) {
+  std::size_t from = 0;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == ' ' && text[i + 1] == ' ') {
+      out.put(text.substr(from, i + 1 - from));
+      ++i;
+      from = i + 1;
+    }
   }
+  if (from < text.size()) out.put(text.substr(from));
 }
 
 // CSV shows the pair, sheet, TK, further-sheet and description values without surrounding blanks:
 // the cell is the text from start on.
-void trim_in_csv(std::string& text, std::size_t start, Format f) {
+void trim_in_csv(ByteBuffer& text, std::size_t start, Format f) {
   if (f != Format::csv) return;
   std::size_t end = text.size();
   while (end > start && text[end - 1] == ' ') --end;
   std::size_t first = start;
   while (first < end && text[first] == ' ') ++first;
-  text.resize(end);
+  text.cut(end);
   text.erase(start, first - start);
 }
 
 using K = core::Kartenparameter;
 // Appends a cell's text to text, whose cell begins at start.
-using Fill = void (*)(std::string& text, std::size_t start, const K&, const RecordLine&, Format);
+using Fill = void (*)(ByteBuffer& text, std::size_t start, const K&, const RecordLine&, Format);
 
 struct Group {
   Choice choice;
@@ -61,56 +72,56 @@ struct Group {
 
 // A pair of texts joined by a blank, trimmed in CSV.
 template <std::string K::*A, std::string K::*B>
-void pair(std::string& text, std::size_t start, const K& k, const RecordLine&, Format f) {
-  join(text, {k.*A, k.*B});
+void pair(ByteBuffer& text, std::size_t start, const K& k, const RecordLine&, Format f) {
+  join(text, k.*A, k.*B);
   trim_in_csv(text, start, f);
 }
 
 // A text as it is in every layout.
 template <std::string K::*A>
-void plain(std::string& text, std::size_t, const K& k, const RecordLine&, Format) {
-  text += k.*A;
+void plain(ByteBuffer& text, std::size_t, const K& k, const RecordLine&, Format) {
+  text.put(k.*A);
 }
 
 // The line number: five digits in columns, without leading blanks elsewhere.
-void line_number(std::string& text, std::size_t, const K&, const RecordLine& line, Format f) {
-  char digits[16];
+void line_number(ByteBuffer& text, std::size_t, const K&, const RecordLine& line, Format f) {
+  char digits[32];  // twice what an int needs: the compiler cannot bound the length of the text
   const auto end = std::to_chars(digits, digits + sizeof digits, line.number).ptr;
   const auto length = static_cast<std::size_t>(end - digits);
-  if (f == Format::columns && length < 5) text.append(5 - length, '0');
-  text.append(digits, length);
+  if (f == Format::columns && length < 5) text.put(5 - length, '0');
+  text.put(std::string_view(digits, length));
 }
 
-void description(std::string& text, std::size_t start, const K&, const RecordLine& line, Format f) {
-  text += line.description;
+void description(ByteBuffer& text, std::size_t start, const K&, const RecordLine& line, Format f) {
+  text.put(line.description);
   trim_in_csv(text, start, f);
 }
 
 // The pair as read is shown for a Gauß-Krüger object only, a single blank for any other.
-void pair_as_read(std::string& text, std::size_t start, const K& k, const RecordLine& line, Format f) {
-  if (line.gauss_krueger) join(text, {k.cGkRechtsOrig, k.cGkHochOrig});
-  else text.push_back(' ');
+void pair_as_read(ByteBuffer& text, std::size_t start, const K& k, const RecordLine& line, Format f) {
+  if (line.gauss_krueger) join(text, k.cGkRechtsOrig, k.cGkHochOrig);
+  else text.put(' ');
   trim_in_csv(text, start, f);
 }
 
 // The corner of sheet 1 in three systems; in CSV the first four values trimmed, then the UTM pair.
-void corner(std::string& text, std::size_t start, const K& k, const RecordLine&, Format f) {
+void corner(ByteBuffer& text, std::size_t start, const K& k, const RecordLine&, Format f) {
   join(text, {k.cEckGkRechts1, k.cEckGkHoch1, k.cEckGeoLangGr1, k.cEckGeoBreitGr1});
   trim_in_csv(text, start, f);
   join(text, {"", k.cEckUtmOst1, k.cEckUtmNord1});
 }
 
 // The smaller-scale sheets: single blanks in columns and CSV, as stored in rows.
-void smaller_sheets(std::string& text, std::size_t start, const K& k, const RecordLine&, Format f) {
+void smaller_sheets(ByteBuffer& text, std::size_t start, const K& k, const RecordLine&, Format f) {
   if (f == Format::rows) {
-    text += k.cTkKlein;
+    text.put(k.cTkKlein);
     return;
   }
   single_blanks(text, k.cTkKlein);
   trim_in_csv(text, start, f);
 }
 
-void further_sheets(std::string& text, std::size_t start, const K& k, const RecordLine&, Format f) {
+void further_sheets(ByteBuffer& text, std::size_t start, const K& k, const RecordLine&, Format f) {
   join(text, {k.cBlattNummer2, k.cBlattNummer3, k.cBlattNummer4});
   trim_in_csv(text, start, f);
 }
@@ -150,26 +161,12 @@ std::vector<const Column*> geodata_columns(const GeoOptions& options) {
   return columns;
 }
 
-void geodata_cells(const GeoOptions& options, const core::Kartenparameter& k, const RecordLine& line,
-                   std::vector<Cell>& cells) {
-  std::size_t n = 0;
-  for (const Group& g : kGroups) {
-    if (!chosen(options, g.choice)) continue;
-    if (n == cells.size()) cells.emplace_back();
-    Cell& cell = cells[n++];
-    cell.column = &g.column;
-    cell.text.clear();
-    g.fill(cell.text, 0, k, line, options.format);
-  }
-  cells.resize(n);
-}
-
 void write_geodata_record(OutputFile& out, const GeoOptions& options, const core::Kartenparameter& k,
                           const RecordLine& line) {
   RecordWriter record(out, options.format);
   for (const Group& g : kGroups) {
     if (!chosen(options, g.choice)) continue;
-    std::string& text = record.begin_cell(g.column);
+    ByteBuffer& text = record.begin_cell(g.column);
     g.fill(text, record.cell_start(), k, line, options.format);
     record.end_cell();
   }

@@ -21,13 +21,8 @@ struct RecordLine {
   bool gauss_krueger = false;    // the object was a Gauß-Krüger pair (the pair as read is shown)
 };
 
-// The cells of the chosen groups for one computed line, in the options' format; cells is reused
-// from line to line.
-void geodata_cells(const GeoOptions& options, const core::Kartenparameter& k, const RecordLine& line,
-                   std::vector<Cell>& cells);
-
-// The record of the chosen groups for one computed line, written straight into the output file:
-// the same as write_record over geodata_cells.
+// The record of the chosen groups for one computed line, written straight into the output file
+// in the options' format.
 void write_geodata_record(OutputFile& out, const GeoOptions& options, const core::Kartenparameter& k,
                           const RecordLine& line);
 

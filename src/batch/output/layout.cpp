@@ -45,51 +45,14 @@ RecordWriter::RecordWriter(OutputFile& out, Format format) : out_(out), format_(
   if (format_ != Format::rows) line_ = &out_.start_line();
 }
 
-std::string& RecordWriter::begin_cell(const Column& column) {
-  column_ = &column;
-  ++cells_;
-  switch (format_) {
-    case Format::columns:
-      break;
-    case Format::csv:
-      *line_ += '"';
-      break;
-    case Format::rows:
-      line_ = &out_.start_line();
-      *line_ += column.label;
-      if (column.label.size() < kLabelWidth) line_->append(kLabelWidth - column.label.size(), ' ');
-      break;
-  }
-  cell_start_ = line_->size();
-  return *line_;
-}
-
-void RecordWriter::end_cell() {
-  switch (format_) {
-    case Format::columns: {
-      // Padded with blanks, or cut, to exactly the column's width.
-      const std::size_t length = line_->size() - cell_start_;
-      if (length >= column_->width) line_->resize(cell_start_ + column_->width);
-      else line_->append(column_->width - length, ' ');
-      break;
-    }
-    case Format::csv:
-      *line_ += "\";";
-      break;
-    case Format::rows:
-      out_.end_line();
-      break;
-  }
-}
-
 void RecordWriter::finish() {
   switch (format_) {
     case Format::columns:
-      if (line_->find_first_not_of(' ', out_.line_start()) == std::string::npos) {
+      if (line_->view(out_.line_start()).find_first_not_of(' ') == std::string_view::npos) {
         out_.drop_line();
         return;
       }
-      line_->resize(line_->size() - 2);
+      line_->cut(line_->size() - 2);
       out_.end_line();
       break;
     case Format::csv:
@@ -97,7 +60,7 @@ void RecordWriter::finish() {
         out_.drop_line();
         return;
       }
-      line_->pop_back();
+      line_->cut(line_->size() - 1);
       out_.end_line();
       break;
     case Format::rows:
@@ -109,7 +72,7 @@ void RecordWriter::finish() {
 void write_record(OutputFile& out, Format format, const std::vector<Cell>& cells) {
   RecordWriter record(out, format);
   for (const Cell& c : cells) {
-    record.begin_cell(*c.column) += c.text;
+    record.begin_cell(*c.column).put(c.text);
     record.end_cell();
   }
   record.finish();

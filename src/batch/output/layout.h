@@ -45,7 +45,7 @@ class RecordWriter {
   RecordWriter(const RecordWriter&) = delete;
   RecordWriter& operator=(const RecordWriter&) = delete;
 
-  std::string& begin_cell(const Column& column);
+  ByteBuffer& begin_cell(const Column& column);
   std::size_t cell_start() const { return cell_start_; }
   void end_cell();
   void finish();
@@ -53,11 +53,50 @@ class RecordWriter {
  private:
   OutputFile& out_;
   Format format_;
-  std::string* line_ = nullptr;
+  ByteBuffer* line_ = nullptr;
   const Column* column_ = nullptr;
   std::size_t cell_start_ = 0;
   std::size_t cells_ = 0;
 };
+
+// A record is written a few dozen cells per line, thousands of lines per second: the cell steps
+// are inline.
+inline ByteBuffer& RecordWriter::begin_cell(const Column& column) {
+  column_ = &column;
+  ++cells_;
+  switch (format_) {
+    case Format::columns:
+      break;
+    case Format::csv:
+      line_->put('"');
+      break;
+    case Format::rows:
+      line_ = &out_.start_line();
+      line_->put(column.label);
+      if (column.label.size() < kLabelWidth) line_->put(kLabelWidth - column.label.size(), ' ');
+      break;
+  }
+  cell_start_ = line_->size();
+  return *line_;
+}
+
+inline void RecordWriter::end_cell() {
+  switch (format_) {
+    case Format::columns: {
+      // Padded with blanks, or cut, to exactly the column's width.
+      const std::size_t length = line_->size() - cell_start_;
+      if (length >= column_->width) line_->cut(cell_start_ + column_->width);
+      else line_->put(column_->width - length, ' ');
+      break;
+    }
+    case Format::csv:
+      line_->put("\";");
+      break;
+    case Format::rows:
+      out_.end_line();
+      break;
+  }
+}
 
 // One record. Columns: the cells padded or cut and joined, written less its last two characters
 // unless it holds only blanks. CSV: quoted and joined by ";". Rows: one labelled line per cell

@@ -4,13 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 namespace bx::batch {
 
 namespace {
 
-// Bytes gathered before one write to the file.
+// Bytes gathered before they are handed to the writer.
 constexpr std::size_t kBlock = 64 * 1024;
 
 }  // namespace
@@ -37,24 +35,25 @@ bool OutputFile::create(const std::filesystem::path& target) {
     ::fchmod(fd_, 0666 & ~mask);
   }
   buffer_.clear();
-  buffer_.reserve(kBlock + 512);
+  buffer_.reserve(kBlock + 4096);
+  writer_ = std::make_unique<BlockWriter>(fd_);
   return true;
 }
 
 bool OutputFile::write(std::string_view text) {
   if (failed_ || fd_ < 0) return false;
-  buffer_.append(text);
+  buffer_.put(text);
   return buffer_.size() < kBlock || flush();
 }
 
 bool OutputFile::write_line(std::string_view text) {
   if (failed_ || fd_ < 0) return false;
-  buffer_.append(text);
-  buffer_.append("\r\n");
+  buffer_.put(text);
+  buffer_.put("\r\n");
   return buffer_.size() < kBlock || flush();
 }
 
-std::string& OutputFile::start_line() {
+ByteBuffer& OutputFile::start_line() {
   line_start_ = buffer_.size();
   return buffer_;
 }
@@ -64,30 +63,25 @@ bool OutputFile::end_line() {
     drop_line();
     return false;
   }
-  buffer_.append("\r\n");
+  buffer_.put("\r\n");
   return buffer_.size() < kBlock || flush();
 }
 
 bool OutputFile::flush() {
-  const char* p = buffer_.data();
-  std::size_t left = buffer_.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd_, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      failed_ = true;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
+  if (buffer_.empty()) return true;
+  if (!writer_->hand_over(buffer_)) {
+    failed_ = true;
+    return false;
   }
-  buffer_.clear();
   return true;
 }
 
 bool OutputFile::commit() {
   if (fd_ < 0) return false;
-  bool ok = !failed_ && flush() && ::fsync(fd_) == 0;
+  bool ok = !failed_ && flush();
+  ok = writer_->finish() && ok;
+  writer_.reset();
+  ok = ok && ::fsync(fd_) == 0;
   ok = ::close(fd_) == 0 && ok;
   fd_ = -1;
   ok = ok && ::rename(temp_.c_str(), target_.c_str()) == 0;
@@ -100,6 +94,7 @@ bool OutputFile::commit() {
 }
 
 void OutputFile::discard() {
+  writer_.reset();  // waits for the block being written
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!temp_.empty()) ::unlink(temp_.c_str());

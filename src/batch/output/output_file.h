@@ -1,12 +1,17 @@
 #pragma once
 // The output file of a batch run. It is written line by line into a temporary file beside the
 // target and takes the target's name only when the run commits it, so a run that fails to write
-// leaves an existing file of that name as it was. Every write is checked; the first failure is
-// kept and every later write is skipped.
+// leaves an existing file of that name as it was. The bytes are gathered in blocks, which a
+// writer thread puts into the file while the run goes on. Every write is checked; the first
+// failure is kept and every later write is skipped.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "batch/output/block_writer.h"
+#include "batch/output/byte_buffer.h"
 
 namespace bx::batch {
 
@@ -31,10 +36,10 @@ class OutputFile {
   // start_line() returns (the line begins at line_start(); what is before it stays as it is),
   // then end_line() adds CR LF, or drop_line() takes the line back. Nothing is written once a
   // write has failed.
-  std::string& start_line();
+  ByteBuffer& start_line();
   std::size_t line_start() const { return line_start_; }
   bool end_line();
-  void drop_line() { buffer_.resize(line_start_); }
+  void drop_line() { buffer_.cut(line_start_); }
 
   // Writes what is buffered, closes the file and gives it the target's name. False when any
   // write, the close or the rename failed; the temporary file is then removed.
@@ -51,8 +56,9 @@ class OutputFile {
   int fd_ = -1;
   std::string temp_;
   std::string target_;
-  std::string buffer_;
+  ByteBuffer buffer_;
   std::size_t line_start_ = 0;
+  std::unique_ptr<BlockWriter> writer_;  // while the file is open
   bool failed_ = false;
 };
 

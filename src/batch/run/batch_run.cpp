@@ -1,5 +1,6 @@
 #include "batch/run/batch_run.h"
 
+#include <charconv>
 #include <filesystem>
 #include <system_error>
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr std::string_view kAbgebrochen = "Berechnung abgebrochen!";
 constexpr std::string_view kBeendet = "Berechnung beendet!";
+constexpr std::string_view kBerechneZeile = "Berechne Zeile ";
 
 // A message of two or three parts (CP1252).
 std::string text(std::string_view a, std::string_view b, std::string_view c = {}) {
@@ -117,15 +119,16 @@ RunOutcome BatchRun::SCHALTBERECHNEN(const RunFiles& files) {
     SavedPosition position;
     MainPlacesOnly places;
     _LABBRUCH = false;
-    std::string status;
+    std::string status(kBerechneZeile);
     for (;;) {
       host_.process_events();
       if (_LABBRUCH) {
         host_.status(kAbgebrochen);
         break;
       }
-      status.assign("Berechne Zeile ");
-      status += std::to_string(reader.line_number() + 1);
+      status.resize(kBerechneZeile.size());
+      char digits[16];
+      status.append(digits, std::to_chars(digits, digits + sizeof digits, reader.line_number() + 1).ptr);
       host_.status(status);
       const LineRead read = reader.next();
       if (read.status == ReadStatus::end) {
