@@ -1,8 +1,10 @@
 #include "batch/geodata/formatberechnen.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
-#include "batch/geodata/sheet_places.h"
 #include "batch/run/object_checks.h"
 #include "core/geodesy/conversions.h"
 #include "core/geodesy/notation.h"
@@ -13,6 +15,7 @@
 #include "core/current_position/kartenparameter.h"
 #include "core/current_position/number_text.h"
 #include "core/register/globals.h"
+#include "core/register/kept_per_sheet.h"
 #include "platform/sys/numbers.h"
 #include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
@@ -32,9 +35,15 @@ std::string z8(double v) { return zahl_text(v, 8, 0); }
 std::string grad(double v) { return zahl_text(v, 8, 1); }
 std::string dez(double v) { return zahl_text(v, 9, 6); }
 
-// The places of the sheets, kept while the register stays open.
-SheetPlaces& kept_places() {
-  static SheetPlaces places;
+// The reference place of a sheet and its administration as the geodata output shows them. They
+// follow from the sheet number and the register alone: the answers are kept per sheet.
+struct KeptPlace {
+  std::string cOrtsId, cOrtsName, cKreis, cRegBez, cBundesland;
+};
+using KeptPlaces = core::KeptPerSheet<KeptPlace>;
+
+KeptPlaces& kept_places() {
+  static KeptPlaces places;
   return places;
 }
 
@@ -365,8 +374,10 @@ void GeoComputation::Branch::point_look_ups() {
 void GeoComputation::Branch::place_group_of_sheet() {
   auto& k = KARTENPARAMETER;
   if (k.cBlattNummer1.empty()) return;
-  SheetPlaces& places = kept_places();
-  if (const SheetPlaces::Place* kept = places.find(k.cBlattNummer1)) {
+  // Only numbers of four digits are kept.
+  const std::optional<std::size_t> number = KeptPlaces::number_of(k.cBlattNummer1);
+  KeptPlaces& places = kept_places();
+  if (const KeptPlace* kept = number ? places.find(*number) : nullptr) {
     k.cOrtsId = kept->cOrtsId;
     k.cOrtsName = kept->cOrtsName;
     k.cKreis = kept->cKreis;
@@ -378,7 +389,7 @@ void GeoComputation::Branch::place_group_of_sheet() {
   k.cOrtsId = core::IDAUSNUMMER(k.cBlattNummer1);
   k.cOrtsName = k.cOrtsId.empty() ? std::string() : core::ORTAUSID(k.cOrtsId);
   administration();
-  places.keep(k.cBlattNummer1, {k.cOrtsId, k.cOrtsName, k.cKreis, k.cRegBez, k.cBundesland});
+  if (number) places.keep(*number, {k.cOrtsId, k.cOrtsName, k.cKreis, k.cRegBez, k.cBundesland});
 }
 
 void GeoComputation::Branch::administration() {

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "core/current_position/kartenparameter.h"
 #include "core/geodesy/notation.h"
@@ -13,7 +16,7 @@
 #include "core/grid/sheet_corners.h"
 #include "core/lookup/lookups.h"
 #include "core/register/globals.h"
-#include "core/register/open_close.h"
+#include "core/register/kept_per_sheet.h"
 #include "core/register/query.h"
 #include "platform/sys/numbers.h"
 
@@ -75,43 +78,22 @@ struct KeptSheet {
   std::string tk_klein;
 };
 
-// Which cells of the grid hold a sheet of the register: each cell is looked up at its first use
-// and kept while the register stays open, as it does not change meanwhile.
-class KeptSheets {
- public:
-  // The sheet in cell (row, column); none when the register has none there.
-  const KeptSheet* at(std::size_t row, std::size_t column) {
-    if (generation_ != register_generation()) {
-      cells_.assign(kSheets * kSheets, Cell{});
-      generation_ = register_generation();
+// The sheet of the register in cell (row, column) of the grid; none when the register has none
+// there. Each cell is looked up at its first use and kept while the register stays open.
+const KeptSheet* kept_sheet(std::size_t row, std::size_t column) {
+  static KeptPerSheet<std::optional<KeptSheet>> kept;
+  const std::size_t number = row * kSheets + column;
+  const std::optional<KeptSheet>* cell = kept.find(number);
+  if (!cell) {
+    std::optional<KeptSheet> sheet;
+    const std::string nummer = four_digits(static_cast<std::int32_t>(number));
+    if (oDbTk25->SEEK(nummer)) {
+      sheet.emplace(KeptSheet{nummer, oDbTk25->entry(), {}});
+      small_scale_sheets(static_cast<std::int32_t>(number), sheet->tk_klein);
     }
-    Cell& cell = cells_[row * kSheets + column];
-    if (!cell.known) {
-      const auto number = static_cast<std::int32_t>(row * 100 + column);
-      cell.sheet.nummer = four_digits(number);
-      cell.present = oDbTk25->SEEK(cell.sheet.nummer);
-      if (cell.present) {
-        cell.sheet.entry = oDbTk25->entry();
-        small_scale_sheets(number, cell.sheet.tk_klein);
-      }
-      cell.known = true;
-    }
-    return cell.present ? &cell.sheet : nullptr;
+    cell = &kept.keep(number, std::move(sheet));
   }
-
- private:
-  struct Cell {
-    bool known = false;
-    bool present = false;
-    KeptSheet sheet;
-  };
-  std::uint64_t generation_ = ~std::uint64_t{0};
-  std::vector<Cell> cells_;
-};
-
-KeptSheets& kept_sheets() {
-  static KeptSheets kept;
-  return kept;
+  return *cell ? &**cell : nullptr;
 }
 
 // A sheet that KARTEN finds, with its register entry when it was asked for.
@@ -148,7 +130,7 @@ void find_sheets(double fLaenge, double fBreite, FoundSheets& found) {
     for (std::size_t r = first_row; r < kSheets && kRowEdges[r] >= lat; ++r) {
       if (lat < kRowEdges[r + 1]) continue;
       if (found.count == found.sheet.size()) continue;
-      const KeptSheet* sheet = kept_sheets().at(r, c);
+      const KeptSheet* sheet = kept_sheet(r, c);
       if (!sheet) continue;
       found.sheet[found.count++] = {sheet, {r, c}, static_cast<double>(kColumnEdges[c]),
                                     static_cast<double>(kRowEdges[r + 1])};

@@ -1,10 +1,8 @@
 #include "core/position/berechnen.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "core/geodesy/conversions.h"
 #include "core/geodesy/notation.h"
@@ -16,7 +14,7 @@
 #include "core/current_position/number_text.h"
 #include "core/register/definitions.h"
 #include "core/register/globals.h"
-#include "core/register/open_close.h"
+#include "core/register/kept_per_sheet.h"
 #include "core/services.h"
 #include "platform/sys/numbers.h"
 #include "platform/text/blanks.h"
@@ -50,35 +48,11 @@ bool above_sixty(const std::string& text) {
 }
 
 // What place_from_sheet finds for the sheet in a cell of the grid (its number RRCC). It follows
-// from the sheet's entry and the register alone, and the register does not change while it is
-// open: the answers are kept per sheet until the register is opened or closed again.
-class KeptPlaces {
- public:
-  struct Place {
-    std::string cOrtsName, cKreis, cRegBez, cBundesland, cBezugsquelle;
-  };
-  const Place* find(std::int32_t sheet) {
-    if (generation_ != register_generation()) {
-      slots_.assign(kCells, Slot{});
-      generation_ = register_generation();
-    }
-    const Slot& slot = slots_[static_cast<std::size_t>(sheet)];
-    return slot.kept ? &slot.place : nullptr;
-  }
-  void keep(std::int32_t sheet, Place place) {
-    slots_[static_cast<std::size_t>(sheet)] = {true, std::move(place)};
-  }
-  static bool is_cell(std::int32_t sheet) { return sheet >= 0 && sheet < static_cast<std::int32_t>(kCells); }
-
- private:
-  static constexpr std::size_t kCells = 10000;
-  struct Slot {
-    bool kept = false;
-    Place place;
-  };
-  std::uint64_t generation_ = ~std::uint64_t{0};
-  std::vector<Slot> slots_;
+// from the sheet's entry and the register alone: the answers are kept per sheet.
+struct KeptPlace {
+  std::string cOrtsName, cKreis, cRegBez, cBundesland, cBezugsquelle;
 };
+using KeptPlaces = KeptPerSheet<KeptPlace>;
 
 KeptPlaces& kept_places() {
   static KeptPlaces kept;
@@ -386,9 +360,11 @@ void Computation::sheets_and_place() {
 void Computation::place_from_sheet(const DBTK25::Entry& sheet, std::optional<std::int32_t> cell) {
   auto& k = KARTENPARAMETER;
   k.cOrtsId = sheet.ags_ort;
-  if (!cell || !KeptPlaces::is_cell(*cell)) return look_up_place(sheet);
+  if (!cell || *cell < 0 || *cell >= static_cast<std::int32_t>(KeptPlaces::kSheetNumbers))
+    return look_up_place(sheet);
+  const auto number = static_cast<std::size_t>(*cell);
   KeptPlaces& kept = kept_places();
-  if (const KeptPlaces::Place* place = kept.find(*cell)) {
+  if (const KeptPlace* place = kept.find(number)) {
     oDbLokal->last_filter_again();  // as ORTAUSID leaves the place filter
     k.cOrtsName = place->cOrtsName;
     k.cKreis = place->cKreis;
@@ -398,7 +374,7 @@ void Computation::place_from_sheet(const DBTK25::Entry& sheet, std::optional<std
     return;
   }
   look_up_place(sheet);
-  kept.keep(*cell, {k.cOrtsName, k.cKreis, k.cRegBez, k.cBundesland, k.cBezugsquelle});
+  kept.keep(number, {k.cOrtsName, k.cKreis, k.cRegBez, k.cBundesland, k.cBezugsquelle});
 }
 
 void Computation::look_up_place(const DBTK25::Entry& sheet) {
