@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <system_error>
+
 namespace bx::batch {
 
 namespace {
@@ -36,7 +38,12 @@ bool OutputFile::create(const std::filesystem::path& target) {
   }
   buffer_.clear();
   buffer_.reserve(kBlock + 4096);
-  writer_ = std::make_unique<BlockWriter>(fd_);
+  try {
+    writer_ = std::make_unique<BlockWriter>(fd_);
+  } catch (const std::system_error&) {  // no thread to be had: the file cannot be written
+    discard();
+    return false;
+  }
   return true;
 }
 
