@@ -9,11 +9,11 @@
 namespace bx::batch {
 
 void ShellEditorHost::hint(std::string_view text) {
-  if (shell::oMeldung != nullptr) shell::oMeldung->MELDUNGHINWEIS(text);
+  shell::melde_hinweis(text);
 }
 
 void ShellEditorHost::error(std::string_view text) {
-  if (shell::oMeldung != nullptr) shell::oMeldung->MELDUNGFEHLER(text);
+  shell::melde_fehler(text);
 }
 
 bool ShellEditorHost::ask(QWidget& owner, std::string_view question) {

@@ -66,10 +66,10 @@ void print_choice(QWidget& window, const std::string& control, const std::string
 void print_choice(QWidget& window, const std::string& control, const std::string& output) {
   print_choice(window, control, output,
                {[](std::string_view text) {
-                  if (shell::oMeldung != nullptr) shell::oMeldung->MELDUNGHINWEIS(text);
+                  shell::melde_hinweis(text);
                 },
                 [](std::string_view text) {
-                  if (shell::oMeldung != nullptr) shell::oMeldung->MELDUNGFEHLER(text);
+                  shell::melde_fehler(text);
                 }});
 }
 

@@ -11,11 +11,11 @@ namespace bx::batch {
 ShellBatchHost::ShellBatchHost(shell::WINSHELL& shell) : shell_(shell), frame_(shell) {}
 
 void ShellBatchHost::hint(std::string_view text) {
-  if (shell::oMeldung != nullptr) shell::oMeldung->MELDUNGHINWEIS(text);
+  shell::melde_hinweis(text);
 }
 
 void ShellBatchHost::error(std::string_view text) {
-  if (shell::oMeldung != nullptr) shell::oMeldung->MELDUNGFEHLER(text);
+  shell::melde_fehler(text);
 }
 
 std::string ShellBatchHost::user_folder() const { return shell::PFADE.cBenutzer; }

@@ -50,7 +50,7 @@ QRect ShellMaskHost::mask_area() const { return shell_.client_area().rect(); }
 std::string ShellMaskHost::user_ini() const { return shell::user_ini(); }
 
 void ShellMaskHost::error(std::string_view text) {
-  if (shell::oMeldung != nullptr) shell::oMeldung->MELDUNGFEHLER(text);
+  shell::melde_fehler(text);
 }
 
 void ShellMaskHost::OEFWEITERETK25() { shell_.OEFWEITERETK25(); }

@@ -41,10 +41,6 @@ void waits(int ms) {
     clock.process_events(static_cast<int>(end - now));
 }
 
-void fehler(std::string_view text) {
-  if (shell::oMeldung != nullptr) shell::oMeldung->MELDUNGFEHLER(text);
-}
-
 // The printout that suits an entry, on the device; null for a window that is not shown.
 std::unique_ptr<platform::Printer> printout_for(const OutputEntry& e, const OutputSources& sources,
                                                 const std::shared_ptr<platform::PrintingDevice>& device) {
@@ -169,10 +165,10 @@ void DLGFENOUT::drucken() {
     waits(kPrintPauseMs);
   }
   if (!printed) {
-    fehler("Der Drucker ist nicht betriebsbereit!");
+    shell::melde_fehler("Der Drucker ist nicht betriebsbereit!");
     return;
   }
-  if (shell::oMeldung != nullptr) shell::oMeldung->MELDUNGERFOLG("Der Druckauftrag wird bearbeitet!");
+  shell::melde_erfolg("Der Druckauftrag wird bearbeitet!");
 }
 
 void DLGFENOUT::speichern() {
@@ -195,7 +191,7 @@ void DLGFENOUT::speichern() {
   if (failed.empty()) return;
   std::string text = "Folgende Bilddateien konnten nicht gespeichert werden:";
   for (const std::string& f : failed) text += "\r\n" + f;
-  fehler(text);
+  shell::melde_fehler(text);
 }
 
 std::string DLGFENOUT::GETFOLDER() {

@@ -54,7 +54,7 @@ ShellServices::~ShellServices() {
 }
 
 void ShellServices::hint(std::string_view text) {
-  if (oMeldung != nullptr) oMeldung->MELDUNGHINWEIS(text);
+  melde_hinweis(text);
 }
 
 void ShellServices::status(core::StatusKind kind, std::string_view text) {

@@ -110,11 +110,11 @@ void WINSHELL::INFOBESTELLTKU200() { map_list_append(static_cast<int>(Series::TK
 void WINSHELL::INFOBESTELLDRUCKEN() {
   const std::string path = map_list_path();
   if (!platform::FFILE(path)) {
-    if (oMeldung != nullptr) oMeldung->MELDUNGHINWEIS("Die Datei BLATTIX.LST ist nicht vorhanden!");
+    melde_hinweis("Die Datei BLATTIX.LST ist nicht vorhanden!");
     return;
   }
   if (!std::ifstream(platform::fs_path(path), std::ios::binary)) {
-    if (oMeldung != nullptr) oMeldung->MELDUNGFEHLER(std::string("Fehler beim Öffnen der Datei"_cp) + "\n" + path);
+    melde_fehler(std::string("Fehler beim Öffnen der Datei"_cp) + "\n" + path);
     return;
   }
   if (!file_printer_) return;

@@ -88,4 +88,16 @@ void DLGMSG::DESTROY() {
   if (oMeldung == this) oMeldung = nullptr;
 }
 
+void melde_fehler(std::string_view text) {
+  if (oMeldung != nullptr) oMeldung->MELDUNGFEHLER(text);
+}
+
+void melde_erfolg(std::string_view text) {
+  if (oMeldung != nullptr) oMeldung->MELDUNGERFOLG(text);
+}
+
+void melde_hinweis(std::string_view text) {
+  if (oMeldung != nullptr) oMeldung->MELDUNGHINWEIS(text);
+}
+
 }  // namespace bx::shell

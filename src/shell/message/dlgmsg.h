@@ -54,4 +54,10 @@ class DLGMSG {
   Box _OHINWEISBOX;
 };
 
+// A message through the main window's message object oMeldung; nothing while there is none
+// (before the main window is made and after it is gone).
+void melde_fehler(std::string_view text);
+void melde_erfolg(std::string_view text);
+void melde_hinweis(std::string_view text);
+
 }  // namespace bx::shell

@@ -14,20 +14,16 @@ using namespace platform::literals;
 
 constexpr std::string_view kNichtBereit = "Der Drucker ist nicht betriebsbereit!";
 
-void fehler(std::string_view text) {
-  if (oMeldung != nullptr) oMeldung->MELDUNGFEHLER(text);
-}
-
 }  // namespace
 
 bool PRODRUCKEREINSTELLEN(bool lMeldung) {
   if (!oDrucker) oDrucker.emplace();
   if (!oDrucker->IsValid()) {
-    fehler(kNichtBereit);
+    melde_fehler(kNichtBereit);
     return false;
   }
   if (!platform::ui<platform::PrintService>().setup(*oDrucker, oShell)) {
-    if (lMeldung && oMeldung != nullptr) oMeldung->MELDUNGHINWEIS("Der Druckauftrag wurde vom Anwender abgebrochen!");
+    if (lMeldung) melde_hinweis("Der Druckauftrag wurde vom Anwender abgebrochen!");
     return false;
   }
   return true;
@@ -39,10 +35,10 @@ bool print_job(const PrinterFactory& make) {
   const std::unique_ptr<platform::Printer> printer = make(std::make_shared<platform::PrintingDevice>(*oDrucker));
   // A job that could not be written is reported as such, never as under way.
   if (!printer->IsValid() || !printer->Start()) {
-    fehler(kNichtBereit);
+    melde_fehler(kNichtBereit);
     return false;
   }
-  if (oMeldung != nullptr) oMeldung->MELDUNGERFOLG("Der Druckauftrag wird bearbeitet!");
+  melde_erfolg("Der Druckauftrag wird bearbeitet!");
   return true;
 }
 

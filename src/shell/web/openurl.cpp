@@ -16,9 +16,8 @@ using namespace platform::literals;
 bool OPENURL(std::string_view cUrl) {
   const std::string url = cUrl.empty() ? maker_url(kHomePage) : std::string(cUrl);
   if (platform::ui<platform::Launcher>().start("xdg-open", {url})) return true;
-  if (oMeldung != nullptr)
-    oMeldung->MELDUNGFEHLER(std::string("Die Adresse konnte nicht geöffnet werden"_cp) + "\n" + url + "\n" +
-                            std::string("(Das Programm xdg-open ist nicht verfügbar.)"_cp));
+  melde_fehler(std::string("Die Adresse konnte nicht geöffnet werden"_cp) + "\n" + url + "\n" +
+               std::string("(Das Programm xdg-open ist nicht verfügbar.)"_cp));
   return false;
 }
 

@@ -27,7 +27,7 @@ void WINSHELL::OFFBESTELLOFFLINE() {
   // The opener reports a missing viewer only later, so a missing form is caught here.
   const std::string form = PFADE.cBenutzer + "bestellen.pdf";
   if (platform::FFILE(form) && platform::ui<platform::Launcher>().start("xdg-open", {form})) return;
-  if (oMeldung != nullptr) oMeldung->MELDUNGFEHLER("Fehler beim Öffnen des Bestellformulars"_cp);
+  melde_fehler("Fehler beim Öffnen des Bestellformulars"_cp);
 }
 
 std::string WINSHELL::GETFOLDER(std::string_view cTitle) {
