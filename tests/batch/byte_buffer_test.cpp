@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace bx::batch {
 namespace {
@@ -42,6 +43,22 @@ TEST(ByteBuffer, CutEraseAndClear) {
   EXPECT_TRUE(buffer.empty());
   buffer.put("neu");
   EXPECT_EQ(buffer.view(), "neu");
+}
+
+// Blocks change hands by swapping; a buffer moved from takes new pieces as a new one does.
+TEST(ByteBuffer, SwappedAndMovedFromBuffersStayUsable) {
+  ByteBuffer full, empty;
+  full.put("Block 1");
+  std::swap(full, empty);
+  EXPECT_TRUE(full.empty());
+  EXPECT_EQ(empty.view(), "Block 1");
+  full.put("Block 2");
+  EXPECT_EQ(full.view(), "Block 2");
+
+  ByteBuffer taken(std::move(empty));
+  EXPECT_EQ(taken.view(), "Block 1");
+  empty.put(std::string(300, 'x'));  // moved from, used again
+  EXPECT_EQ(empty.view(), std::string(300, 'x'));
 }
 
 }  // namespace

@@ -118,11 +118,9 @@ bool CornerComputation::Branch::run(std::string_view t) {
   else return false;
   if (!ok_) return false;
   const auto& k = KARTENPARAMETER;
-  for (const std::string* text : {&k.cGeoLangGr, &k.cGeoBreitGr}) {
-    if (!text->empty() && (text->front() == '-' || text->front() == '*')) {
-      refuse(meldung::kKoordinaten);
-      return false;
-    }
+  if (core::out_of_range_text(k.cGeoLangGr) || core::out_of_range_text(k.cGeoBreitGr)) {
+    refuse(meldung::kKoordinaten);
+    return false;
   }
   sheet();
   return ok_;

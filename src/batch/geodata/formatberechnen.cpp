@@ -12,6 +12,7 @@
 #include "core/grid/map_series.h"
 #include "core/grid/sheet_grid.h"
 #include "core/lookup/lookups.h"
+#include "core/position/berechnen.h"
 #include "core/current_position/kartenparameter.h"
 #include "core/current_position/number_text.h"
 #include "core/register/globals.h"
@@ -301,12 +302,7 @@ void GeoComputation::Branch::place_tail() {
 
 // A negative value or one too wide for its text refuses the object.
 void GeoComputation::Branch::final_check() {
-  const auto& k = KARTENPARAMETER;
-  for (const std::string* text : {&k.cGkRechts, &k.cGkHoch, &k.cGeoLangGr, &k.cGeoBreitGr, &k.cGeoLangDez,
-                                  &k.cGeoBreitDez, &k.cUtmOst, &k.cUtmNord}) {
-    if (!text->empty() && (text->front() == '-' || text->front() == '*'))
-      return refuse(meldung::kKoordinaten);
-  }
+  if (core::coordinates_out_of_range()) refuse(meldung::kKoordinaten);
 }
 
 // ---- shared steps ----

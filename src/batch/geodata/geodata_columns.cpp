@@ -20,12 +20,6 @@ struct Choice {
 };
 
 // Texts joined by single blanks, appended to out.
-void join(ByteBuffer& out, std::string_view a, std::string_view b) {
-  out.put(a);
-  out.put(' ');
-  out.put(b);
-}
-
 void join(ByteBuffer& out, std::initializer_list<std::string_view> parts) {
   bool first = true;
   for (const std::string_view p : parts) {
@@ -73,7 +67,7 @@ struct Group {
 // A pair of texts joined by a blank, trimmed in CSV.
 template <std::string K::*A, std::string K::*B>
 void pair(ByteBuffer& text, std::size_t start, const K& k, const RecordLine&, Format f) {
-  join(text, k.*A, k.*B);
+  join(text, {k.*A, k.*B});
   trim_in_csv(text, start, f);
 }
 
@@ -99,7 +93,7 @@ void description(ByteBuffer& text, std::size_t start, const K&, const RecordLine
 
 // The pair as read is shown for a Gauß-Krüger object only, a single blank for any other.
 void pair_as_read(ByteBuffer& text, std::size_t start, const K& k, const RecordLine& line, Format f) {
-  if (line.gauss_krueger) join(text, k.cGkRechtsOrig, k.cGkHochOrig);
+  if (line.gauss_krueger) join(text, {k.cGkRechtsOrig, k.cGkHochOrig});
   else text.put(' ');
   trim_in_csv(text, start, f);
 }

@@ -9,12 +9,24 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace bx::batch {
 
 class ByteBuffer {
  public:
   explicit ByteBuffer(std::size_t capacity = 256) { reserve(capacity); }
+  // A buffer moved from is empty and without room, as a new one of capacity 0.
+  ByteBuffer(ByteBuffer&& other) noexcept
+      : bytes_(std::move(other.bytes_)),
+        capacity_(std::exchange(other.capacity_, 0)),
+        used_(std::exchange(other.used_, 0)) {}
+  ByteBuffer& operator=(ByteBuffer&& other) noexcept {
+    bytes_ = std::move(other.bytes_);
+    capacity_ = std::exchange(other.capacity_, 0);
+    used_ = std::exchange(other.used_, 0);
+    return *this;
+  }
 
   void put(std::string_view text) {
     if (text.empty()) return;

@@ -14,11 +14,6 @@ bool value_in_range(std::string_view text, double& value, double low, double hig
   return !platform::is_blank(text) && value >= low && value <= high;
 }
 
-bool minutes_or_seconds_above_59(std::string_view packed) {
-  return packed.size() >= 6 &&
-         (platform::text_value(packed.substr(2, 2)) > 59 || platform::text_value(packed.substr(4, 2)) > 59);
-}
-
 std::string_view read_gauss_krueger_pair(std::string_view wert1, std::string_view wert2, double& r, double& h) {
   auto& k = core::KARTENPARAMETER;
   k.cGkRechts = wert1;
@@ -36,11 +31,11 @@ std::string_view read_packed_pair(std::string_view wert1, std::string_view wert2
   if (!value_in_range(k.cGeoLangGr, x, 0, 280000)) return meldung::kLaengeGrad;
   k.fGeoLangGr = core::GRADROUND(x);
   k.cGeoLangGr = core::zahl_text(k.fGeoLangGr, 8, 1);
-  if (minutes_or_seconds_above_59(k.cGeoLangGr)) return sixty;
+  if (core::minutes_or_seconds_above_59(k.cGeoLangGr)) return sixty;
   if (!value_in_range(k.cGeoBreitGr, y, 0, 890000)) return meldung::kBreiteGrad;
   k.fGeoBreitGr = core::GRADROUND(y);
   k.cGeoBreitGr = core::zahl_text(k.fGeoBreitGr, 8, 1);
-  if (minutes_or_seconds_above_59(k.cGeoBreitGr)) return sixty;
+  if (core::minutes_or_seconds_above_59(k.cGeoBreitGr)) return sixty;
   return {};
 }
 

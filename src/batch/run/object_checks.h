@@ -37,9 +37,6 @@ inline constexpr std::string_view kKoordinaten = "Die Koordinaten sind zu klein,
 // The value of an object's text; false when the text is blank or the value outside [low, high].
 bool value_in_range(std::string_view text, double& value, double low, double high);
 
-// Minutes (characters 3, 4) or seconds (5, 6) of a packed text "ggmmss.z" above 59.
-bool minutes_or_seconds_above_59(std::string_view packed);
-
 // An object's coordinate pair (wert1, wert2) read into the current position: the texts taken, each
 // value checked and kept with its text. Each answers the message of a refused pair, or an empty
 // view when the pair was read; a refusal leaves what was read so far in place.

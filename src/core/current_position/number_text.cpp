@@ -90,4 +90,8 @@ std::string zahl_text(double v, int w, int d) {
   return text;
 }
 
+bool out_of_range_text(std::string_view text) {
+  return !text.empty() && (text.front() == '-' || text.front() == '*');
+}
+
 }  // namespace bx::core

@@ -4,9 +4,13 @@
 // begins with a minus sign; a number that does not fit into w characters is w asterisks.
 
 #include <string>
+#include <string_view>
 
 namespace bx::core {
 
 std::string zahl_text(double v, int w, int d);
+
+// Whether a number text shows no usable value: a negative number, or one too wide for its text.
+bool out_of_range_text(std::string_view text);
 
 }  // namespace bx::core

@@ -47,4 +47,9 @@ double GRAAD(double& v, double delta) {
   return v;
 }
 
+bool minutes_or_seconds_above_59(std::string_view packed) {
+  return packed.size() >= 6 &&
+         (platform::text_value(packed.substr(2, 2)) > 59 || platform::text_value(packed.substr(4, 2)) > 59);
+}
+
 }  // namespace bx::core

@@ -42,11 +42,6 @@ std::string z8(double v) { return zahl_text(v, 8, 0); }
 std::string grad(double v) { return zahl_text(v, 8, 1); }
 std::string dez(double v) { return zahl_text(v, 9, 6); }
 
-// Minutes or seconds of a packed text "ggmmss.z" above 59.
-bool above_sixty(const std::string& text) {
-  return text_value(text.substr(2, 2)) > 59 || text_value(text.substr(4, 2)) > 59;
-}
-
 // What place_from_sheet finds for the sheet in a cell of the grid (its number RRCC). It follows
 // from the sheet's entry and the register alone: the answers are kept per sheet.
 struct KeptPlace {
@@ -180,11 +175,11 @@ void Computation::packed_pair() {
   if (!in_range(wert1_, a_, 0, 280000, kLaengeFalsch + std::string(kSyntaxGrad), "GEOLANGGR")) return;
   k.fGeoLangGr = GRADROUND(a_);
   k.cGeoLangGr = grad(k.fGeoLangGr);
-  if (above_sixty(k.cGeoLangGr)) return refuse(kNurSechzig + std::string(kSyntaxGrad), "GEOLANGGR");
+  if (minutes_or_seconds_above_59(k.cGeoLangGr)) return refuse(kNurSechzig + std::string(kSyntaxGrad), "GEOLANGGR");
   if (!in_range(wert2_, a_, 0, 890000, kBreiteFalsch, "GEOBREITGR")) return;
   k.fGeoBreitGr = GRADROUND(a_);
   k.cGeoBreitGr = grad(k.fGeoBreitGr);
-  if (above_sixty(k.cGeoBreitGr)) return refuse(kNurSechzig + std::string(kSyntaxGrad), "GEOBREITGR");
+  if (minutes_or_seconds_above_59(k.cGeoBreitGr)) return refuse(kNurSechzig + std::string(kSyntaxGrad), "GEOBREITGR");
   decimal();
   gauss_krueger();
   strip_pair();
@@ -288,12 +283,8 @@ void Computation::place_id() {
 }
 
 void Computation::final_check() {
-  const auto& k = KARTENPARAMETER;
-  for (const std::string* text : {&k.cGkRechts, &k.cGkHoch, &k.cGeoLangGr, &k.cGeoBreitGr, &k.cGeoLangDez,
-                                  &k.cGeoBreitDez, &k.cUtmOst, &k.cUtmNord}) {
-    if (!text->empty() && (text->front() == '-' || text->front() == '*'))
-      return refuse("Die Koordinaten sind zu klein, zu groß oder ungültig!"_cp, name_);
-  }
+  if (coordinates_out_of_range())
+    refuse("Die Koordinaten sind zu klein, zu groß oder ungültig!"_cp, name_);
 }
 
 void Computation::decimal() {
@@ -360,11 +351,10 @@ void Computation::sheets_and_place() {
 void Computation::place_from_sheet(const DBTK25::Entry& sheet, std::optional<std::int32_t> cell) {
   auto& k = KARTENPARAMETER;
   k.cOrtsId = sheet.ags_ort;
-  if (!cell || *cell < 0 || *cell >= static_cast<std::int32_t>(KeptPlaces::kSheetNumbers))
-    return look_up_place(sheet);
-  const auto number = static_cast<std::size_t>(*cell);
+  const std::optional<std::size_t> number = cell ? KeptPlaces::number_of(*cell) : std::nullopt;
+  if (!number) return look_up_place(sheet);
   KeptPlaces& kept = kept_places();
-  if (const KeptPlace* place = kept.find(number)) {
+  if (const KeptPlace* place = kept.find(*number)) {
     oDbLokal->last_filter_again();  // as ORTAUSID leaves the place filter
     k.cOrtsName = place->cOrtsName;
     k.cKreis = place->cKreis;
@@ -374,7 +364,7 @@ void Computation::place_from_sheet(const DBTK25::Entry& sheet, std::optional<std
     return;
   }
   look_up_place(sheet);
-  kept.keep(number, {k.cOrtsName, k.cKreis, k.cRegBez, k.cBundesland, k.cBezugsquelle});
+  kept.keep(*number, {k.cOrtsName, k.cKreis, k.cRegBez, k.cBundesland, k.cBezugsquelle});
 }
 
 void Computation::look_up_place(const DBTK25::Entry& sheet) {
@@ -460,6 +450,15 @@ void Computation::place_position() {
 
 bool BERECHNEN(std::string_view cName, std::string_view cWert1, std::string_view cWert2) {
   return Computation(cName, cWert1, cWert2).run();
+}
+
+bool coordinates_out_of_range() {
+  const auto& k = KARTENPARAMETER;
+  for (const std::string* text : {&k.cGkRechts, &k.cGkHoch, &k.cGeoLangGr, &k.cGeoBreitGr, &k.cGeoLangDez,
+                                  &k.cGeoBreitDez, &k.cUtmOst, &k.cUtmNord}) {
+    if (out_of_range_text(*text)) return true;
+  }
+  return false;
 }
 
 }  // namespace bx::core

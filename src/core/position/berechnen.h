@@ -12,4 +12,8 @@ namespace bx::core {
 // and cFokusFeld names the field in error ("" for an unknown input name).
 bool BERECHNEN(std::string_view cName, std::string_view cWert1, std::string_view cWert2 = {});
 
+// Whether one of the eight coordinate texts of KARTENPARAMETER (Gauß-Krüger, geographic in both
+// notations, UTM) shows a negative value or one too wide for it: such a position is refused.
+bool coordinates_out_of_range();
+
 }  // namespace bx::core

@@ -29,6 +29,11 @@ class KeptPerSheet {
     }
     return n;
   }
+  // A sheet number as a number; none outside 0 to 9999.
+  static std::optional<std::size_t> number_of(std::int64_t n) {
+    if (n < 0 || n >= static_cast<std::int64_t>(kSheetNumbers)) return std::nullopt;
+    return static_cast<std::size_t>(n);
+  }
 
   // The answer kept for sheet number n (below kSheetNumbers); none when it was not kept since
   // the register was last opened.
