@@ -58,8 +58,8 @@ std::vector<GrundkartenDrawing::Label> GrundkartenDrawing::labels() const {
   for (double y = box_.north - kGrid; y >= box_.south; y -= kGrid) {
     for (double x = box_.west; x <= box_.east - kGrid; x += kGrid) {
       const double km = x == box_.west ? western_kilometre(y) : x / 1000.0;
-      out.push_back({"R" + core::zahl_text(km, 4, 0), x + kLabelInset, y});
-      out.push_back({"H" + core::zahl_text(y / 1000.0, 4, 0), x + kLabelInset, y + kNorthingRaise});
+      out.push_back({std::string("R").append(core::zahl_text(km, 4, 0)), x + kLabelInset, y});
+      out.push_back({std::string("H").append(core::zahl_text(y / 1000.0, 4, 0)), x + kLabelInset, y + kNorthingRaise});
     }
   }
   return out;
