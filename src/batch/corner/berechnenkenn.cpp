@@ -132,15 +132,14 @@ void CornerComputation::Branch::gauss_krueger_pair() {
   auto& k = KARTENPARAMETER;
   double r = 0, h = 0;
   if (const std::string_view m = read_gauss_krueger_pair(wert1_, wert2_, r, h); !m.empty()) return refuse(m);
-  double rk = 0, hk = 0, unused = 0;
-  if (!core::GKNACHBARMERIKORDATEI(r, h, rk, hk, unused, unused, unused, unused, false))
+  // The strip check converts the corrected pair already: its geographic position is taken.
+  double rk = 0, hk = 0, unused = 0, lon = 0, lat = 0;
+  if (!core::GKNACHBARMERIKORDATEI(r, h, rk, hk, unused, unused, unused, unused, false, lon, lat))
     return refuse(meldung::kGkUngueltig);
   k.fGkRechts = rk;
   k.cGkRechts = zahl_text(rk, 7, 0);
   k.fGkHoch = hk;
   k.cGkHoch = zahl_text(hk, 7, 0);
-  double lon = 0, lat = 0;
-  core::GKTOGEO(rk, hk, lon, lat);
   if (lon < 0 || lat < 0) return refuse(meldung::kGkUngueltig);
   point(lon, lat, true);
 }
