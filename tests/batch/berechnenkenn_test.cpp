@@ -11,6 +11,7 @@
 #include "core/current_position/number_text.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/text/cp1252.h"
+#include "scratch_output.h"
 #include "support/position_register.h"
 
 namespace bx::batch {
@@ -23,28 +24,20 @@ class BerechnenKenn : public test::PositionRegister {
  protected:
   void SetUp() override {
     PositionRegister::SetUp();
-    ASSERT_TRUE(out_.create(file()));
+    ASSERT_TRUE(output_.create());
   }
   void tick(std::initializer_list<int> werte) {
     for (const int n : werte) options_.wert.at(static_cast<std::size_t>(n)) = true;
   }
   bool compute(std::string_view typ, std::string_view w1, std::string_view w2 = {}) {
-    CornerComputation c(options_, out_, values_);
+    CornerComputation c(options_, output_.out(), values_);
     return c.BERECHNENKENN(typ, w1, w2);
   }
-  std::string written() {
-    EXPECT_TRUE(out_.commit());
-    std::string b;
-    EXPECT_TRUE(platform::read_file(file(), b));
-    EXPECT_TRUE(out_.create(file()));
-    return b;
-  }
-  std::filesystem::path file() const { return dir_.path() / "ecken.bxa"; }
+  std::string written() { return output_.take(); }
 
   CornerOptions options_;
   CornerValues values_;
-  OutputFile out_;
-  test::TempDir dir_;
+  test::ScratchOutput output_{"ecken.bxa"};
 };
 
 TEST_F(BerechnenKenn, Tk25SheetCornersInPackedAndDecimalDegrees) {
@@ -80,7 +73,7 @@ TEST_F(BerechnenKenn, SmallerSeriesTakeTheirSizeFromTheSouthWestSheet) {
   EXPECT_EQ(values_.joined(4), "084000.0 502400.0 100000.0 502400.0 100000.0 511200.0 084000.0 511200.0");
 
   // The corners of a TK50 sheet from its south-west TK25 sheet, 20' by 12'.
-  CornerComputation c(options_, out_, values_);
+  CornerComputation c(options_, output_.out(), values_);
   core::TKECKE("5924", KARTENPARAMETER.fEckGeoLangGr1, KARTENPARAMETER.fEckGeoBreitGr1);
   c.BERECHNENECK(2000, 1200);
   EXPECT_EQ(values_.joined(4), "094000.0 500000.0 100000.0 500000.0 100000.0 501200.0 094000.0 501200.0");

@@ -12,8 +12,8 @@
 #include "core/current_position/number_text.h"
 #include "core/lookup/lookups.h"
 #include "core/register/globals.h"
-#include "platform/sys/atomic_file.h"
 #include "platform/text/cp1252.h"
+#include "scratch_output.h"
 #include "support/position_register.h"
 #include "support/register_fixture.h"
 
@@ -29,23 +29,17 @@ class FormatBerechnen : public test::PositionRegister {
     PositionRegister::SetUp();
     for (int n = 1; n <= 18; ++n) options_.wert.at(static_cast<std::size_t>(n)) = n != 8;
     options_.weit.at(4) = true;
-    ASSERT_TRUE(out_.create(file()));
+    ASSERT_TRUE(output_.create());
   }
 
   bool compute(std::string_view typ, std::string_view w1, std::string_view w2 = {}) {
-    GeoComputation c(options_, out_);
+    GeoComputation c(options_, output_.out());
     c._LOHNESUCHE = options_.ohne_suche();
     return c.FORMATBERECHNEN(typ, w1, w2);
   }
 
   // What the computations wrote into the output file so far.
-  std::string written() {
-    EXPECT_TRUE(out_.commit());
-    std::string b;
-    EXPECT_TRUE(platform::read_file(file(), b));
-    EXPECT_TRUE(out_.create(file()));
-    return b;
-  }
+  std::string written() { return output_.take(); }
 
   static std::pair<std::string, std::string> gk(double lang, double breit, std::uint16_t strip = 0) {
     double r = 0, h = 0;
@@ -53,11 +47,8 @@ class FormatBerechnen : public test::PositionRegister {
     return {core::zahl_text(r, 7, 0), core::zahl_text(h, 7, 0)};
   }
 
-  std::filesystem::path file() const { return dir_.path() / "ausgabe.bxa"; }
-
   GeoOptions options_;
-  OutputFile out_;
-  test::TempDir dir_;
+  test::ScratchOutput output_{"ausgabe.bxa"};
 };
 
 TEST_F(FormatBerechnen, RefusalsWriteTheirMessageOnlyWithWeit4) {
