@@ -1,0 +1,145 @@
+// The help pages as shipped in data/help: every link between them leads to a page that exists
+// and to an anchor that page has, every page is reached from the contents page, and every
+// keyword of the keyword index leads to the place that explains it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace bx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& help_dir() {
+  static const fs::path dir = fs::path(BLATTIX_SOURCE_DIR) / "data" / "help";
+  return dir;
+}
+
+std::string read_file(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Link {
+  std::string page;      // target file name, empty for a link into the same page
+  std::string fragment;  // anchor name, empty when the link names none
+  std::string text;      // the link text as HTML
+};
+
+bool is_web_link(const std::string& href) {
+  return href.rfind("http://", 0) == 0 || href.rfind("https://", 0) == 0 || href.rfind("mailto:", 0) == 0;
+}
+
+// The links of a page to the program's own pages (web links left out).
+std::vector<Link> links_of(const std::string& html) {
+  static const std::regex anchor(R"re(<a\s[^>]*href="([^"]*)"[^>]*>([\s\S]*?)</a>)re", std::regex::icase);
+  std::vector<Link> links;
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), anchor); it != std::sregex_iterator(); ++it) {
+    const std::string href = (*it)[1];
+    if (is_web_link(href)) continue;
+    const auto hash = href.find('#');
+    links.push_back({href.substr(0, hash), hash == std::string::npos ? "" : href.substr(hash + 1), (*it)[2]});
+  }
+  return links;
+}
+
+// Position of the element that carries the anchor (id or name), npos when the page has none.
+std::size_t anchor_position(const std::string& html, const std::string& name) {
+  for (const char* attribute : {" id=\"", " name=\""}) {
+    const auto at = html.find(attribute + name + "\"");
+    if (at != std::string::npos) return html.rfind('<', at);
+  }
+  return std::string::npos;
+}
+
+// The readable text of some HTML: tags dropped, the entities the pages use decoded, runs of
+// white space made one blank, letters in lower case (ASCII and the German capitals).
+std::string text_of(const std::string& html) {
+  std::string text = std::regex_replace(html, std::regex("<[^>]*>"), " ");
+  for (const auto& [entity, plain] : std::vector<std::pair<std::string, std::string>>{
+           {"&nbsp;", " "}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+    for (std::size_t at = 0; (at = text.find(entity, at)) != std::string::npos; at += plain.size())
+      text.replace(at, entity.size(), plain);
+  for (const auto& [upper, lower] : std::vector<std::pair<std::string, std::string>>{
+           {"\xC3\x84", "\xC3\xA4"}, {"\xC3\x96", "\xC3\xB6"}, {"\xC3\x9C", "\xC3\xBC"}})
+    for (std::size_t at = 0; (at = text.find(upper, at)) != std::string::npos; at += lower.size())
+      text.replace(at, upper.size(), lower);
+  std::string out;
+  for (char c : text) {
+    const bool space = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    if (space && (out.empty() || out.back() == ' ')) continue;
+    out += space ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  if (!out.empty() && out.front() == ' ') out.erase(0, 1);
+  return out;
+}
+
+class HelpPages : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (const auto& entry : fs::directory_iterator(help_dir()))
+      if (entry.path().extension() == ".html") pages_[entry.path().filename().string()] = read_file(entry.path());
+  }
+  static std::map<std::string, std::string> pages_;
+};
+std::map<std::string, std::string> HelpPages::pages_;
+
+TEST_F(HelpPages, EveryLinkLeadsToAnExistingPageAndAnchor) {
+  ASSERT_TRUE(pages_.count("index.html") && pages_.count("stichwort.html"));
+  for (const auto& [name, html] : pages_) {
+    for (const Link& link : links_of(html)) {
+      const std::string target = link.page.empty() ? name : link.page;
+      ASSERT_TRUE(pages_.count(target)) << name << " links to the missing page " << target;
+      if (!link.fragment.empty())
+        EXPECT_NE(anchor_position(pages_.at(target), link.fragment), std::string::npos)
+            << name << " links to " << target << "#" << link.fragment << ", which has no such anchor";
+    }
+  }
+}
+
+TEST_F(HelpPages, EveryPageIsReachedFromTheContentsPage) {
+  std::set<std::string> reached{"index.html"};
+  std::vector<std::string> todo{"index.html"};
+  while (!todo.empty()) {
+    const std::string page = todo.back();
+    todo.pop_back();
+    for (const Link& link : links_of(pages_.at(page)))
+      if (!link.page.empty() && pages_.count(link.page) && reached.insert(link.page).second) todo.push_back(link.page);
+  }
+  for (const auto& [name, html] : pages_) EXPECT_TRUE(reached.count(name)) << name << " cannot be reached";
+}
+
+TEST_F(HelpPages, EveryKeywordLeadsToThePlaceThatNamesIt) {
+  const std::vector<Link> keywords = links_of(pages_.at("stichwort.html"));
+  std::set<std::string> listed;
+  for (const Link& keyword : keywords) {
+    const std::string word = text_of(keyword.text);
+    listed.insert(word);
+    if (keyword.page.empty() || keyword.page == "index.html") continue;  // navigation of the index itself
+    ASSERT_TRUE(pages_.count(keyword.page)) << word;
+    const std::string& html = pages_.at(keyword.page);
+    const std::size_t from = keyword.fragment.empty() ? 0 : anchor_position(html, keyword.fragment);
+    ASSERT_NE(from, std::string::npos) << word << ": " << keyword.page << "#" << keyword.fragment;
+    EXPECT_NE(text_of(html.substr(from)).find(word), std::string::npos)
+        << "the keyword \"" << word << "\" leads to " << keyword.page << "#" << keyword.fragment
+        << ", where the text from the anchor on does not contain it";
+  }
+  // The index holds the terms a user of a map-sheet register looks up, not the contents again.
+  for (const char* term : {"meridianstreifen", "blattschnitt", "utmref", "steuerdatei", "gauß-krüger-koordinaten",
+                           "ggmmss.z", "gemeinde-id", "ortsfilter", "ausgabedatei", "kartenliste"})
+    EXPECT_TRUE(listed.count(term)) << "the keyword index lacks \"" << term << "\"";
+}
+
+}  // namespace
+}  // namespace bx::test
