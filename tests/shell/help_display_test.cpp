@@ -101,6 +101,8 @@ TEST_F(HelpDisplayTest, BackForwardAndHomeMoveThroughThePagesShown) {
   EXPECT_TRUE(window.back_button().isEnabled());
   EXPECT_FALSE(window.forward_button().isEnabled());
 
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << "the keys are shortcuts of the active window";
   window.back_button().click();
   EXPECT_EQ(window.current_page(), help + "a_blattschnitt.html");
   EXPECT_TRUE(window.forward_button().isEnabled());

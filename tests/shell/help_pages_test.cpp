@@ -4,13 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bx::test {
@@ -40,15 +41,21 @@ bool is_web_link(const std::string& href) {
   return href.rfind("http://", 0) == 0 || href.rfind("https://", 0) == 0 || href.rfind("mailto:", 0) == 0;
 }
 
-// The links of a page to the program's own pages (web links left out).
+// The links of a page to the program's own pages (web links left out). The pages write their
+// links as <a href="...">text</a>.
 std::vector<Link> links_of(const std::string& html) {
-  static const std::regex anchor(R"re(<a\s[^>]*href="([^"]*)"[^>]*>([\s\S]*?)</a>)re", std::regex::icase);
   std::vector<Link> links;
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), anchor); it != std::sregex_iterator(); ++it) {
-    const std::string href = (*it)[1];
-    if (is_web_link(href)) continue;
-    const auto hash = href.find('#');
-    links.push_back({href.substr(0, hash), hash == std::string::npos ? "" : href.substr(hash + 1), (*it)[2]});
+  for (std::size_t at = 0; (at = html.find("<a ", at)) != std::string::npos; ++at) {
+    const std::size_t tag_end = html.find('>', at);
+    const std::size_t href = html.find("href=\"", at);
+    const std::size_t close = html.find("</a>", at);
+    if (tag_end == std::string::npos || close == std::string::npos) break;
+    if (href == std::string::npos || href > tag_end) continue;  // an anchor without a link
+    const std::string target = html.substr(href + 6, html.find('"', href + 6) - href - 6);
+    if (is_web_link(target)) continue;
+    const auto hash = target.find('#');
+    links.push_back({target.substr(0, hash), hash == std::string::npos ? "" : target.substr(hash + 1),
+                     html.substr(tag_end + 1, close - tag_end - 1)});
   }
   return links;
 }
@@ -65,27 +72,32 @@ std::size_t anchor_position(const std::string& html, const std::string& name) {
 // The readable text of some HTML: tags dropped, the entities the pages use decoded, runs of
 // white space made one blank, letters in lower case (ASCII and the German capitals).
 std::string text_of(const std::string& html) {
-  std::string text = std::regex_replace(html, std::regex("<[^>]*>"), " ");
-  for (const auto& [entity, plain] : std::vector<std::pair<std::string, std::string>>{
-           {"&nbsp;", " "}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
-    for (std::size_t at = 0; (at = text.find(entity, at)) != std::string::npos; at += plain.size())
-      text.replace(at, entity.size(), plain);
-  for (const auto& [upper, lower] : std::vector<std::pair<std::string, std::string>>{
+  std::string text;
+  bool in_tag = false;
+  for (char c : html) {
+    if (c == '<' || c == '>') {
+      in_tag = c == '<';
+      text += ' ';
+    } else if (!in_tag) {
+      text += c;
+    }
+  }
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"&nbsp;", " "}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"},
            {"\xC3\x84", "\xC3\xA4"}, {"\xC3\x96", "\xC3\xB6"}, {"\xC3\x9C", "\xC3\xBC"}})
-    for (std::size_t at = 0; (at = text.find(upper, at)) != std::string::npos; at += lower.size())
-      text.replace(at, upper.size(), lower);
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+      text.replace(at, from.size(), to);
   std::string out;
   for (char c : text) {
     const bool space = c == ' ' || c == '\n' || c == '\r' || c == '\t';
     if (space && (out.empty() || out.back() == ' ')) continue;
     out += space ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  if (!out.empty() && out.front() == ' ') out.erase(0, 1);
+  if (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }
 
-class HelpPages : public ::testing::Test {
+class HelpPageFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     for (const auto& entry : fs::directory_iterator(help_dir()))
@@ -93,22 +105,23 @@ class HelpPages : public ::testing::Test {
   }
   static std::map<std::string, std::string> pages_;
 };
-std::map<std::string, std::string> HelpPages::pages_;
+std::map<std::string, std::string> HelpPageFiles::pages_;
 
-TEST_F(HelpPages, EveryLinkLeadsToAnExistingPageAndAnchor) {
+TEST_F(HelpPageFiles, EveryLinkLeadsToAnExistingPageAndAnchor) {
   ASSERT_TRUE(pages_.count("index.html") && pages_.count("stichwort.html"));
   for (const auto& [name, html] : pages_) {
     for (const Link& link : links_of(html)) {
       const std::string target = link.page.empty() ? name : link.page;
       ASSERT_TRUE(pages_.count(target)) << name << " links to the missing page " << target;
-      if (!link.fragment.empty())
+      if (!link.fragment.empty()) {
         EXPECT_NE(anchor_position(pages_.at(target), link.fragment), std::string::npos)
             << name << " links to " << target << "#" << link.fragment << ", which has no such anchor";
+      }
     }
   }
 }
 
-TEST_F(HelpPages, EveryPageIsReachedFromTheContentsPage) {
+TEST_F(HelpPageFiles, EveryPageIsReachedFromTheContentsPage) {
   std::set<std::string> reached{"index.html"};
   std::vector<std::string> todo{"index.html"};
   while (!todo.empty()) {
@@ -120,7 +133,7 @@ TEST_F(HelpPages, EveryPageIsReachedFromTheContentsPage) {
   for (const auto& [name, html] : pages_) EXPECT_TRUE(reached.count(name)) << name << " cannot be reached";
 }
 
-TEST_F(HelpPages, EveryKeywordLeadsToThePlaceThatNamesIt) {
+TEST_F(HelpPageFiles, EveryKeywordLeadsToThePlaceThatNamesIt) {
   const std::vector<Link> keywords = links_of(pages_.at("stichwort.html"));
   std::set<std::string> listed;
   for (const Link& keyword : keywords) {

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
@@ -86,7 +87,10 @@ void HelpWindow::build_navigation(QVBoxLayout& layout) {
     auto* b = new QToolButton(this);
     b->setText(platform::to_qstring(text));
     b->setToolTip(platform::to_qstring(tip));
-    b->setShortcut(key);
+    // A shortcut of the window rather than of the button: it acts at once, not after the
+    // button's animated click.
+    auto* shortcut = new QShortcut(key, this);
+    QObject::connect(shortcut, &QShortcut::activated, b, &QToolButton::click);
     bar->addWidget(b);
     return b;
   };
