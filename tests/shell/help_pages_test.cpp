@@ -1,8 +1,11 @@
 // The help pages as shipped in data/help: every link between them leads to a page that exists
-// and to an anchor that page has, every page is reached from the contents page, and every
-// keyword of the keyword index leads to the place that explains it.
+// and to an anchor that page has, every page is reached from the contents page, every keyword of
+// the keyword index leads to the place that explains it, and the worked examples of the pages are
+// what the program computes on the full register.
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <cctype>
 #include <filesystem>
@@ -13,6 +16,16 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/current_position/kartenparameter.h"
+#include "core/position/berechnen.h"
+#include "core/register/globals.h"
+#include "core/register/servers.h"
+#include "core/services.h"
+#include "platform/text/cp1252.h"
+#include "support/fake_services.h"
+#include "support/full_register.h"
+#include "support/register_fixture.h"
 
 namespace bx::test {
 namespace {
@@ -152,6 +165,87 @@ TEST_F(HelpPageFiles, EveryKeywordLeadsToThePlaceThatNamesIt) {
   for (const char* term : {"meridianstreifen", "blattschnitt", "utmref", "steuerdatei", "gauß-krüger-koordinaten",
                            "ggmmss.z", "gemeinde-id", "ortsfilter", "ausgabedatei", "kartenliste"})
     EXPECT_TRUE(listed.count(term)) << "the keyword index lacks \"" << term << "\"";
+}
+
+// The examples of the pages computed on the full register: a page must show the program's own
+// results, so a user who types an example sees what the help says.
+class HelpExamples : public HelpPageFiles {
+ protected:
+  void SetUp() override {
+    open_full_register();
+    if (IsSkipped() || HasFatalFailure()) return;
+    opened_ = true;
+    core::oDbLokal->FILTERTYP(1);
+    previous_ = core::set_services(&services_);
+  }
+  void TearDown() override {
+    if (!opened_) return;
+    core::set_services(previous_);
+    close_register();
+  }
+  // Whether a page shows a program text (CP1252), compared as text_of reads the page.
+  static bool shows(const std::string& page, const std::string& cp1252) {
+    return text_of(pages_.at(page)).find(text_of(platform::cp1252_to_utf8(cp1252))) != std::string::npos;
+  }
+  static std::string trimmed(const std::string& s) { return text_of(s); }
+  static std::string pair(const std::string& a, const std::string& b) { return trimmed(a) + " " + trimmed(b); }
+
+  FakeServices services_;
+  core::Services* previous_ = nullptr;
+  bool opened_ = false;
+};
+
+TEST_F(HelpExamples, FrankfurtAmMainIsShownAsTheProgramComputesIt) {
+  const core::Kartenparameter& k = core::KARTENPARAMETER;
+  ASSERT_TRUE(core::BERECHNEN("ORTSID", "06412000"));
+  const std::string gk = pair(k.cGkRechts, k.cGkHoch);
+  // The mask page gives each field's example on its own, the overview of notations each pair.
+  for (const std::string& value : {k.cGkRechts, k.cGkHoch, k.cGeoLangGr, k.cGeoBreitGr, k.cGeoLangDez,
+                                   k.cGeoBreitDez, k.cUtmOst, k.cUtmNord, k.cUtmRef, k.cOrtsId})
+    EXPECT_TRUE(shows("a_koordinatenmaske.html", value)) << value;
+  EXPECT_TRUE(shows("a_koordinatenmaske.html", k.cBlattNummer1 + " " + k.cBlattName1));
+  for (const std::string& value : {gk, pair(k.cGeoLangGr, k.cGeoBreitGr), pair(k.cGeoLangDez, k.cGeoBreitDez),
+                                   pair(k.cUtmOst, k.cUtmNord), k.cUtmRef, k.cOrtsId})
+    EXPECT_TRUE(shows("grundlagen.html", value)) << value;
+  EXPECT_TRUE(shows("a_koordinatenmaske.html", pair(k.cWestGkRechts, k.cWestGkHoch)));
+  EXPECT_TRUE(shows("a_koordinatenmaske.html", pair(k.cOstGkRechts, k.cOstGkHoch)));
+  EXPECT_EQ(trimmed(k.cOstHinweis), "koordinaten passend") << "the place lies west of its strip's meridian";
+
+  // The same place typed in the western strip is moved into its natural strip, with the notice.
+  const std::string west_rechts = k.cWestGkRechts, west_hoch = k.cWestGkHoch;  // the computation clears k
+  ASSERT_TRUE(core::BERECHNEN("GKRECHTS", west_rechts, west_hoch));
+  EXPECT_LE(std::abs(k.fGkRechts - std::stod(gk.substr(0, 7))), 1.0);
+  EXPECT_LE(std::abs(k.fGkHoch - std::stod(gk.substr(8))), 1.0);
+  ASSERT_FALSE(services_.hints.empty());
+  EXPECT_TRUE(shows("a_koordinatenmaske.html", services_.hints.back()));
+  EXPECT_TRUE(shows("meldungen.html", services_.hints.back()));
+}
+
+TEST_F(HelpExamples, SheetPlaceEdgeAndCornerExamplesAreTheProgramsResults) {
+  const core::Kartenparameter& k = core::KARTENPARAMETER;
+  ASSERT_TRUE(core::BERECHNEN("BLATTNUMMER", "5818"));
+  EXPECT_TRUE(shows("a_koordinatenmaske.html", pair(k.cEckGkRechts1, k.cEckGkHoch1))) << "the sheet's corner";
+  EXPECT_TRUE(shows("a_koordinatenmaske.html", k.cBlattNummer2 + ", " + k.cBlattNummer3 + ", " + k.cBlattNummer4));
+  EXPECT_TRUE(shows("a_koordinatenmaske.html", k.cTkKlein));
+  EXPECT_TRUE(shows("grundlagen.html", k.cBlattName1));
+  for (const std::string page : {"a_koordinatenmaske.html", "kartenliste.html"})
+    EXPECT_TRUE(shows(page, k.cBezugsquelle)) << page;
+  EXPECT_TRUE(shows("kartenliste.html", k.cBlattNummer1 + " " + k.cBlattName1));
+
+  ASSERT_TRUE(core::BERECHNEN("ORTSNAME", "Marburg"));
+  EXPECT_TRUE(shows("a_koordinatenmaske.html", k.cOrtsName + " (Gemeinde-ID " + k.cOrtsId + ") auf Blatt " +
+                                                    k.cBlattNummer1 + " " + k.cBlattName1));
+
+  ASSERT_TRUE(core::BERECHNEN("GEOLANGGR", "084000.0", "500900.0"));
+  EXPECT_TRUE(k.cBlattNummer3.empty()) << "a point on an edge lies on two sheets";
+  EXPECT_TRUE(shows("a_koordinatenmaske.html", "zwischen " + k.cBlattNummer1 + " und " + k.cBlattNummer2));
+
+  ASSERT_TRUE(core::BERECHNEN("GEOLANGGR", "095000.0", "505400.0"));
+  EXPECT_TRUE(shows("a_koordinatenmaske.html", k.cBlattNummer1 + ", " + k.cBlattNummer2 + ", " + k.cBlattNummer3 +
+                                                    " und " + k.cBlattNummer4));
+  EXPECT_TRUE(shows("a_weiteretk25.html", k.cBlattNummer1 + " " + k.cBlattName1 + ", " + k.cBlattNummer2 + " " +
+                                               k.cBlattName2 + ", " + k.cBlattNummer3 + " " + k.cBlattName3 +
+                                               " und " + k.cBlattNummer4 + " " + k.cBlattName4));
 }
 
 }  // namespace
