@@ -17,14 +17,18 @@
 #include <utility>
 #include <vector>
 
+#include "batch/run/batch_run.h"
+#include "batch/run/geodata_run.h"
 #include "core/current_position/kartenparameter.h"
 #include "core/position/berechnen.h"
 #include "core/register/globals.h"
 #include "core/register/servers.h"
 #include "core/services.h"
+#include "platform/sys/atomic_file.h"
 #include "platform/text/cp1252.h"
 #include "support/fake_services.h"
 #include "support/full_register.h"
+#include "support/paths.h"
 #include "support/register_fixture.h"
 
 namespace bx::test {
@@ -246,6 +250,66 @@ TEST_F(HelpExamples, SheetPlaceEdgeAndCornerExamplesAreTheProgramsResults) {
   EXPECT_TRUE(shows("a_weiteretk25.html", k.cBlattNummer1 + " " + k.cBlattName1 + ", " + k.cBlattNummer2 + " " +
                                                k.cBlattName2 + ", " + k.cBlattNummer3 + " " + k.cBlattName3 +
                                                " und " + k.cBlattNummer4 + " " + k.cBlattName4));
+}
+
+// The text of the first <pre> block behind an anchor of a page, with LF line ends and without
+// the blanks at the ends of its lines (the pages drop them).
+std::string pre_block(const std::string& html, const std::string& anchor) {
+  const std::size_t from = html.find("<pre>", anchor_position(html, anchor));
+  const std::size_t to = html.find("</pre>", from);
+  std::string block = html.substr(from + 5, to - from - 5);
+  if (!block.empty() && block.front() == '\n') block.erase(0, 1);
+  return block;
+}
+
+// Lines of a text with CR LF or LF ends, each without trailing blanks.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    lines.push_back(line);
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+class SilentRunHost final : public batch::RunHost {
+ public:
+  void hint(std::string_view) override {}
+  void error(std::string_view text) override { errors.emplace_back(text); }
+  void status(std::string_view) override {}
+  void process_events() override {}
+  void open_output(const std::string&) override {}
+  std::vector<std::string> errors;
+};
+
+TEST_F(HelpExamples, TheOutputLayoutsOfTheControlFilePageAreWhatARunOfItsExampleWrites) {
+  const std::string& html = pages_.at("steuerdatei.html");
+  TempDir dir;
+  const fs::path control = dir.path() / "beispiel.dat";
+  ASSERT_TRUE(platform::write_file_atomically(control, platform::utf8_to_cp1252(pre_block(html, "beispiel"))));
+  batch::GeoOptions options;  // as the page says: line numbers, descriptions, TK25 sheet, state
+  options.weit.at(1) = options.weit.at(5) = true;
+  options.wert.at(5) = options.wert.at(18) = true;
+  for (const auto& [format, anchor] : {std::pair{batch::Format::columns, "spalten"},
+                                       std::pair{batch::Format::rows, "zeilen"}, std::pair{batch::Format::csv, "csv"}}) {
+    SCOPED_TRACE(anchor);
+    options.format = format;
+    SilentRunHost host;
+    batch::GeoRun variant(options);
+    batch::BatchRun run(host, variant);
+    const fs::path output = dir.path() / "beispiel.bxa";
+    ASSERT_EQ(run.SCHALTBERECHNEN({control.string(), output.string()}), batch::RunOutcome::finished);
+    const std::vector<std::string> written = lines_of(platform::cp1252_to_utf8(read_file(output)));
+    const std::vector<std::string> shown = lines_of(pre_block(html, anchor));
+    ASSERT_LE(shown.size(), written.size());
+    // The rows example stops after two records; the others show the whole file.
+    if (format != batch::Format::rows) {
+      EXPECT_EQ(shown.size(), written.size());
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], written[i]) << "line " << i + 1;
+  }
 }
 
 }  // namespace
