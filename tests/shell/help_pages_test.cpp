@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "batch/editors/dtadateiregeln.h"
 #include "batch/run/batch_run.h"
 #include "batch/run/geodata_run.h"
 #include "core/current_position/kartenparameter.h"
@@ -252,13 +253,19 @@ TEST_F(HelpExamples, SheetPlaceEdgeAndCornerExamplesAreTheProgramsResults) {
                                                " und " + k.cBlattNummer4 + " " + k.cBlattName4));
 }
 
-// The text of the first <pre> block behind an anchor of a page, with LF line ends and without
-// the blanks at the ends of its lines (the pages drop them).
+// The text of the first <pre> block at or behind an anchor of a page, entities decoded; empty
+// when the page has no such anchor.
 std::string pre_block(const std::string& html, const std::string& anchor) {
-  const std::size_t from = html.find("<pre>", anchor_position(html, anchor));
+  const std::size_t at = anchor_position(html, anchor);
+  if (at == std::string::npos) return {};
+  const std::size_t from = html.find('>', html.find("<pre", at)) + 1;
   const std::size_t to = html.find("</pre>", from);
-  std::string block = html.substr(from + 5, to - from - 5);
-  if (!block.empty() && block.front() == '\n') block.erase(0, 1);
+  std::string block = html.substr(from, to - from);
+  if (!block.empty() && block.front() == '\n') block.erase(0, 1);  // as HTML reads a <pre>
+  for (const auto& [entity, plain] : std::vector<std::pair<std::string, std::string>>{
+           {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+    for (std::size_t pos = 0; (pos = block.find(entity, pos)) != std::string::npos; pos += plain.size())
+      block.replace(pos, entity.size(), plain);
   return block;
 }
 
@@ -310,6 +317,11 @@ TEST_F(HelpExamples, TheOutputLayoutsOfTheControlFilePageAreWhatARunOfItsExample
     }
     for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], written[i]) << "line " << i + 1;
   }
+}
+
+TEST_F(HelpPageFiles, TheRulesPageShowsTheRulesWindowsText) {
+  EXPECT_EQ(lines_of(pre_block(pages_.at("a_regeln.html"), "text")),
+            lines_of(platform::cp1252_to_utf8(batch::regeln_text())));
 }
 
 }  // namespace
