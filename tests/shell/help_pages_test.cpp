@@ -151,7 +151,7 @@ TEST_F(HelpPageFiles, EveryPageIsReachedFromTheContentsPage) {
   for (const auto& [name, html] : pages_) EXPECT_TRUE(reached.count(name)) << name << " cannot be reached";
 }
 
-TEST_F(HelpPageFiles, EveryKeywordLeadsToThePlaceThatNamesIt) {
+TEST_F(HelpPageFiles, EveryKeywordLeadsToTheSectionThatNamesIt) {
   const std::vector<Link> keywords = links_of(pages_.at("stichwort.html"));
   std::set<std::string> listed;
   for (const Link& keyword : keywords) {
@@ -162,9 +162,12 @@ TEST_F(HelpPageFiles, EveryKeywordLeadsToThePlaceThatNamesIt) {
     const std::string& html = pages_.at(keyword.page);
     const std::size_t from = keyword.fragment.empty() ? 0 : anchor_position(html, keyword.fragment);
     ASSERT_NE(from, std::string::npos) << word << ": " << keyword.page << "#" << keyword.fragment;
-    EXPECT_NE(text_of(html.substr(from)).find(word), std::string::npos)
+    // The place ends where the next section of the page begins.
+    const std::size_t to = html.find("<h2", from + 1);
+    EXPECT_NE(text_of(html.substr(from, to == std::string::npos ? std::string::npos : to - from)).find(word),
+              std::string::npos)
         << "the keyword \"" << word << "\" leads to " << keyword.page << "#" << keyword.fragment
-        << ", where the text from the anchor on does not contain it";
+        << ", whose section does not contain it";
   }
   // The index holds the terms a user of a map-sheet register looks up, not the contents again.
   for (const char* term : {"meridianstreifen", "blattschnitt", "utmref", "steuerdatei", "gauß-krüger-koordinaten",
