@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
 #include <cmath>
 
 #include <cctype>
@@ -30,6 +33,7 @@
 #include "support/fake_services.h"
 #include "support/full_register.h"
 #include "support/paths.h"
+#include "support/qt_app.h"
 #include "support/register_fixture.h"
 
 namespace bx::test {
@@ -115,6 +119,18 @@ std::string text_of(const std::string& html) {
   return out;
 }
 
+// The anchor names that Qt's rich text (the help window's browser) finds in a page.
+std::set<std::string> qt_anchors(const std::string& html) {
+  qt_app();
+  QTextDocument document;
+  document.setHtml(QString::fromUtf8(html.data(), static_cast<int>(html.size())));
+  std::set<std::string> names;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      for (const QString& name : it.fragment().charFormat().anchorNames()) names.insert(name.toStdString());
+  return names;
+}
+
 class HelpPageFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -127,6 +143,8 @@ std::map<std::string, std::string> HelpPageFiles::pages_;
 
 TEST_F(HelpPageFiles, EveryLinkLeadsToAnExistingPageAndAnchor) {
   ASSERT_TRUE(pages_.count("index.html") && pages_.count("stichwort.html"));
+  std::map<std::string, std::set<std::string>> shown_anchors;
+  for (const auto& [name, html] : pages_) shown_anchors[name] = qt_anchors(html);
   for (const auto& [name, html] : pages_) {
     for (const Link& link : links_of(html)) {
       const std::string target = link.page.empty() ? name : link.page;
@@ -134,6 +152,8 @@ TEST_F(HelpPageFiles, EveryLinkLeadsToAnExistingPageAndAnchor) {
       if (!link.fragment.empty()) {
         EXPECT_NE(anchor_position(pages_.at(target), link.fragment), std::string::npos)
             << name << " links to " << target << "#" << link.fragment << ", which has no such anchor";
+        EXPECT_TRUE(shown_anchors.at(target).count(link.fragment))
+            << "the help window does not find the anchor " << target << "#" << link.fragment;
       }
     }
   }
