@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <filesystem>
 
 #include "batch/editors/dtadateiregeln.h"
@@ -61,6 +64,24 @@ TEST_F(EditorsInstall, MenuCommandsOpenEachWindowOnce) {
   EXPECT_EQ(regeln->windowTitle(), QString::fromUtf8("Eingaberegeln für die Steuerdatei"));
   shell_->ALLEAKTUALISIEREN();
   EXPECT_EQ(regeln->TextValue(), regeln_text());
+}
+
+// A narrow rules window scrolls sideways instead of breaking lines, which would break the column
+// of the values.
+TEST_F(EditorsInstall, ANarrowRulesWindowKeepsItsLinesWhole) {
+  ASSERT_TRUE(shell_->run_command("OEFREGELN"));
+  auto* regeln = dynamic_cast<DTADATEIREGELN*>(shell_->WINGET("REGELN"));
+  ASSERT_NE(regeln, nullptr);
+  regeln->resize(300, 350);
+  regeln->show();
+  regeln->grab();  // lays out the visible lines
+  QPlainTextEdit& field = regeln->text_field();
+  EXPECT_EQ(field.lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(field.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(field.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_GT(field.horizontalScrollBar()->maximum(), 0) << "the lines are wider than the window";
+  for (QTextBlock b = field.document()->firstBlock(); b.isValid() && b.blockNumber() < 5; b = b.next())
+    EXPECT_EQ(b.layout()->lineCount(), 1) << b.text().toStdString();
 }
 
 TEST_F(EditorsInstall, TheRulesTextIsTwentyAlignedLines) {
