@@ -1,7 +1,8 @@
 // The editors in a main window: the menu commands open the control-file editor, the output-file
-// editor and the rules window once each; a batch window's hand-over opens an editor without a
-// question and lets it show a file; the editors find the batch windows in the registry; an editor
-// with unsaved text stays open when all windows close and the user answers No.
+// editor and the rules window once each; the rules keep their lines in a narrow window; a batch
+// window's hand-over opens an editor without a question and lets it show a file; the editors find
+// the batch windows in the registry; an editor with unsaved text stays open when all windows close
+// and the user answers No.
 
 #include <gtest/gtest.h>
 
