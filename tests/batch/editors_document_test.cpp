@@ -63,6 +63,16 @@ TEST(EditorDocumentTest, EditedAndNewLinesTakeTheUsualEndOthersKeepTheirs) {
   EXPECT_EQ(EditorDocument().to_bytes("Köln\nUlm"), "K\xF6ln\r\nUlm");
 }
 
+// The byte order mark of a UTF-8 file is not shown as part of the first line, and the file keeps
+// it when it is saved back, whatever the user changed.
+TEST(EditorDocumentTest, AByteOrderMarkIsKeptApartFromTheFirstLine) {
+  const EditorDocument doc = EditorDocument::from_bytes("\xEF\xBB\xBF* Kopf\r\n5025\r\n");
+  EXPECT_EQ(doc.encoding(), TextEncoding::Utf8);
+  EXPECT_EQ(doc.text(), "* Kopf\n5025\n");
+  EXPECT_EQ(doc.to_bytes("* Neu\n5025\n"), "\xEF\xBB\xBF* Neu\r\n5025\r\n");
+  EXPECT_EQ(doc.to_bytes("Köln"), "\xEF\xBB\xBFKöln");
+}
+
 TEST(EditorDocumentTest, EncodesInTheFilesEncoding) {
   const EditorDocument cp = EditorDocument::from_bytes("x\r\n");
   EXPECT_EQ(cp.to_bytes("Łódź €\n"), "?\xF3" "d? \x80\r\n") << "what Windows-1252 cannot hold becomes ?";

@@ -56,6 +56,31 @@ TEST_F(LineReader, CrLfAndLfEndLinesAlikeWithTheSameNumbers) {
   }
 }
 
+// The byte order mark of a UTF-8 file is no part of its first line; it does not count towards
+// the 150 characters either.
+TEST_F(LineReader, AByteOrderMarkIsNoPartOfTheFirstLine) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {bom + "5025\r\n#K\xC3\xB6ln\r\n", {"5025", utf8_to_cp1252("#Köln")}},
+      {bom + "* Kopf\n5025", {"* Kopf", "5025"}},
+      {bom + std::string(150, 'a') + "\r\n", {std::string(150, 'a')}},
+      {bom, {}},
+      // Not UTF-8 (a lone 0xFC): the first bytes are Windows-1252 text like the rest.
+      {bom + "M\xFCller\r\n", {"\xEF\xBB\xBFM\xFCller"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    ControlFileReader reader = open(c.bytes);
+    ReadStatus last = ReadStatus::line;
+    EXPECT_EQ(read_all(reader, last), c.lines);
+    EXPECT_EQ(last, ReadStatus::end);
+    EXPECT_EQ(reader.line_number(), static_cast<int>(c.lines.size()) + 1);
+  }
+}
+
 TEST_F(LineReader, LineNumberAndOffsetFollowEveryLine) {
   ControlFileReader reader = open("* a\r\n* b\r\n\r\n5025\r\n");
   EXPECT_EQ(reader.line_number(), 0);

@@ -76,7 +76,7 @@ class FormWindow : public shell::FormWorkingWindow<TestForm> {
 class TextWindow : public shell::TextWorkingWindow {
  public:
   explicit TextWindow(shell::FrameHost& host)
-      : TextWorkingWindow(host, text_frame(), "Eckkoordinaten der Blattwerke", {.read_only = false, .auto_scroll = true}) {
+      : TextWorkingWindow(host, text_frame(), "Eckkoordinaten der Blattwerke", {.read_only = false}) {
     FARBENNEU();
   }
 };

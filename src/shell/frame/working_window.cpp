@@ -153,7 +153,7 @@ TextWorkingWindow::TextWorkingWindow(FrameHost& frame_host, WindowFrame frame, s
   _OTEXTFELD->setGeometry(0, 0, 1, 1);
   _OTEXTFELD->setFont(font);
   _OTEXTFELD->setReadOnly(style.read_only);
-  _OTEXTFELD->setLineWrapMode(style.auto_scroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+  _OTEXTFELD->setLineWrapMode(QPlainTextEdit::NoWrap);
   _OTEXTFELD->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   _OTEXTFELD->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   _OTEXTFELD->show();

@@ -173,10 +173,10 @@ class FormWorkingWindow : public Form, public WorkingWindow {
 
 // ---- text windows ----
 
+// The edit of every text window has both scroll bars and never breaks a line: columns of text
+// line up at any window width.
 struct TextFieldStyle {
   bool read_only = true;
-  // Whether the text follows the caret beyond the visible area (no line breaks are added).
-  bool auto_scroll = true;
 };
 
 class TextWorkingWindow : public QWidget, public WorkingWindow {
