@@ -81,7 +81,7 @@ std::vector<std::optional<std::size_t>> match_lines(const std::vector<std::strin
 
 }  // namespace
 
-EditorDocument::EditorDocument() : lines_{std::string()}, ends_{std::string()} {}
+EditorDocument::EditorDocument() : lines_{std::string()}, ends_{std::string()}, raw_{std::string()} {}
 
 EditorDocument EditorDocument::from_bytes(std::string_view bytes) {
   return from_bytes(bytes, platform::is_utf8_beyond_ascii(bytes) ? TextEncoding::Utf8 : TextEncoding::Cp1252);
