@@ -34,6 +34,9 @@ TEST(EditorDocumentTest, UnchangedTextsGiveTheFileBackByteForByte) {
       {"empty", "", TextEncoding::Cp1252},
       {"only line ends", "\r\n\r\n", TextEncoding::Cp1252},
       {"cut utf-8 sequence is no utf-8", "Gr\xC3", TextEncoding::Cp1252},
+      // The symbol the editor shows for a carriage return, and one, both kept as they were.
+      {"utf-8 with the symbol of a carriage return", std::string(kShownCr) + "a\rb\n\xC3\xBC\r" + std::string(kShownCr),
+       TextEncoding::Utf8},
   };
   for (const auto& c : cases) {
     const EditorDocument doc = EditorDocument::from_bytes(c.bytes);

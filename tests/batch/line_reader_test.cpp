@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -218,6 +219,25 @@ TEST_F(LineReader, LongFilesReadEveryLineAcrossTheReadAhead) {
     ASSERT_EQ(lines.size(), expected.size());
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(reader.offset(), bytes.size());
+  }
+}
+
+TEST_F(LineReader, FileShortenedWhileReadIsAReadFailureNamingIt) {
+  // Far beyond one read-ahead block, so that lines are read from the file again after it shrank:
+  // cut inside the second block, emptied, or cut to a line end, it is never taken for its end.
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += "*" + std::string(140, static_cast<char>('a' + i % 26)) + "\r\n";
+  for (const std::uintmax_t shortened : {std::uintmax_t{100'000}, std::uintmax_t{0}, std::uintmax_t{142 * 10}}) {
+    SCOPED_TRACE(shortened);
+    ControlFileReader reader = open(bytes);
+    ASSERT_EQ(reader.next().status, ReadStatus::line);
+    std::filesystem::resize_file(dir_.path() / "steuer.bxs", shortened);
+    LineRead r;
+    int lines = 1;
+    for (r = reader.next(); r.status == ReadStatus::line; r = reader.next()) ++lines;
+    EXPECT_EQ(r.status, ReadStatus::failed);
+    EXPECT_NE(r.text.find("steuer.bxs"), std::string::npos) << r.text;
+    EXPECT_LT(lines, 1000);
   }
 }
 

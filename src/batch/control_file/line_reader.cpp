@@ -142,6 +142,14 @@ LineRead ControlFileReader::next() {
       block_.clear();
       return {ReadStatus::failed, shown_ + ": " + std::strerror(errno)};
     }
+    // The size is known from the opening: a file that yields fewer bytes was shortened while
+    // it was read, and its end is no end of the control file.
+    const std::uint64_t expected = offset_ < size_ ? std::min<std::uint64_t>(kReadAhead, size_ - offset_) : 0;
+    if (static_cast<std::uint64_t>(got) < expected) {
+      block_.clear();
+      cache_at_end_ = false;
+      return {ReadStatus::failed, shown_ + ": shortened while it was read"};
+    }
     block_.resize(static_cast<std::size_t>(got));
     cache_offset_ = offset_;
     cache_at_end_ = block_.size() < kReadAhead;

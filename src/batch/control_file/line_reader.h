@@ -27,7 +27,8 @@ enum class ReadStatus {
   line,      // text holds the line, trimmed of blanks
   end,       // no further line
   too_long,  // the line holds more than kMaxLineLength characters
-  failed,    // the file could not be read; text holds the reason, naming the file
+  failed,    // the file could not be read, or it holds fewer bytes than when it was opened; text
+             // holds the reason, naming the file
 };
 
 struct LineRead {
