@@ -31,7 +31,7 @@ constexpr platform::ColorRef kBackground = platform::rgb(0, 128, 0);
 
 // A probe canvas prepared like a device at the start of its repaint (clip on the whole area).
 struct MapCanvas : test::ProbeCanvas {
-  explicit MapCanvas(int type = 2, QSize size = {1000, 1000}) : ProbeCanvas(type, size) { g.begin_repaint(); }
+  explicit MapCanvas(int type = 2) : ProbeCanvas(type) { g.begin_repaint(); }
 };
 
 // The canvas pixel colour of a palette entry.
@@ -151,27 +151,30 @@ TEST_F(OverviewMap, TheLatitudeCaptionEndsOnItsPointInsideTheWindow) {
   shell::PFADE.cDaten = empty.folder();
   select_sheet("5025");
   for (const int size : {350, 700}) {
-    MapCanvas canvas(2, {size, size});
-    UebersichtDrawing d;
-    ASSERT_TRUE(paint_in_frame(canvas.g, d));
+    DTAUEBERSICHT w(host);
+    w.resize(size, size);
+    w.show();
+    w.FARBENNEU();
+    const QImage& image = w.screen_image();
+    graphics::GRAPHICS& g = *w._OGRAPHICS;
+    ASSERT_EQ(g.GETDEVICEWIDTH(), size);
     // The caption's box by the drawing's font: along the text the width, across it the height.
-    canvas.g.SETSTRINGFONT({}, 12.0, 24.0, static_cast<double>(shell::PROFIL.nFontStil), 3.0, 90.0);
-    const double length = canvas.g.GETSTRINGWIDTH("Breite"), across = canvas.g.GETSTRINGHEIGHT("Breite");
-    const QPoint corner = canvas.image_point(15.1, 54.2);
-    const QPoint far = canvas.image_point(15.1 + across, 54.2 + length);
+    g.SETSTRINGFONT({}, 12.0, 24.0, static_cast<double>(shell::PROFIL.nFontStil), 3.0, 90.0);
+    const double length = g.GETSTRINGWIDTH("Breite"), across = g.GETSTRINGHEIGHT("Breite");
+    const QPoint corner = *g.world_to_device(15.1, 54.2);
+    const QPoint far = *g.world_to_device(15.1 + across, 54.2 + length);
     // Nothing else of the grid's colour lies east of the latitude lines' ends and above "54".
-    const QPoint from = canvas.image_point(15.05, 54.15);
-    const auto ink = test::ink_box(canvas.device.image(), test::ink_of(platform::rgb(0, 0, 160)),
-                                   {from.x(), size - 1 - from.y(), size - 1, size - 1});
+    const QPoint from = *g.world_to_device(15.05, 54.15);
+    const auto ink = test::ink_box(image, test::ink_of(platform::rgb(0, 0, 160)),
+                                   {from.x(), from.y(), image.width() - 1, image.height() - 1});
     ASSERT_TRUE(ink) << size;
-    const int row0 = size - 1;  // logical y of image row 0
     EXPECT_GE(ink->left, corner.x() - 1) << size;
     EXPECT_LE(ink->right, far.x() + 1) << size;
-    EXPECT_NEAR(ink->bottom, row0 - corner.y(), 2.0) << size << ": the text ends on its point";
-    EXPECT_LE(ink->top, row0 - far.y() + 1) << size;
+    EXPECT_NEAR(ink->bottom, corner.y(), 2.0) << size << ": the text ends on its point";
+    EXPECT_LE(ink->top, far.y() + 1) << size;
     EXPECT_GT(ink->top - ink->bottom, (far.x() - corner.x()) * 2) << size << ": it runs north to south";
-    EXPECT_LT(ink->top, row0 - 1) << size << ": below the upper edge";
-    EXPECT_LT(ink->right, size - 2) << size << ": left of the right edge";
+    EXPECT_LT(ink->top, g.GETDEVICEHEIGHT() - 1) << size << ": below the upper edge";
+    EXPECT_LT(ink->right, image.width() - 1) << size << ": left of the right edge";
   }
 }
 
