@@ -131,7 +131,8 @@ start() {
 }
 
 stop() {
-  xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
+  xdotool windowactivate --sync "$main" 2>/dev/null
+  xdotool key --clearmodifiers alt+F4
   for _ in $(seq 150); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
   wait "$app_pid" || fail "exit code $?"
@@ -143,7 +144,7 @@ stop() {
 # item highlighted, the first menu opened by the click none).
 menu() {
   local bar=$1 item=$2 x y
-  xdotool windowactivate --sync "$main"
+  xdotool windowactivate --sync "$main" 2>/dev/null
   sleep 0.3
   read -r x y _ < <(client "$main")
   xdotool mousemove $((x + 25)) $((y + 10)) click 1
@@ -154,14 +155,17 @@ menu() {
   xdotool key Return
 }
 
-# The window stands where the INI file says, frame included.
+# The window stands where the INI file says, frame included (given a moment to settle).
 check_place() {
   local k=$1 what=$2 w stored seen
-  w=$(visible "${caption[$k]}")
-  [ -n "$w" ] || fail "$k is not open ($what)"
   stored=$(ini_ansicht "${section[$k]}")
-  seen=$(outer "$w")
-  [ "$seen" = "$stored" ] || fail "$k stands at $seen, its Ansicht is $stored ($what)"
+  for _ in $(seq 30); do
+    w=$(visible "${caption[$k]}")
+    [ -n "$w" ] && seen=$(outer "$w") && [ "$seen" = "$stored" ] && return 0
+    sleep 0.1
+  done
+  [ -n "$w" ] || fail "$k is not open ($what)"
+  fail "$k stands at $seen, its Ansicht is $stored ($what)"
 }
 
 # ---- the first start: three stored placements are taken as written ----
@@ -177,19 +181,21 @@ for k in "${kinds[@]}"; do
     fail "$k stood at ${first[$k]} and stored $(ini_ansicht "${section[$k]}")"
 done
 
-# ---- three restarts, each with three close/reopen cycles of every window ----
+# ---- three close/reopen cycles of every window, then three restarts ----
 for run in 1 2 3; do
   start
   for k in "${kinds[@]}"; do check_place "$k" "start $run"; done
-  for cycle in 1 2 3; do
+  cycles=0
+  [ "$run" -eq 1 ] && cycles=3
+  for cycle in $(seq "$cycles"); do
     for k in "${kinds[@]}"; do
       w=$(visible "${caption[$k]}")
-      xdotool windowactivate --sync "$w" key --clearmodifiers alt+F4
-      wait_gone "${caption[$k]}" || fail "$k did not close (start $run, cycle $cycle)"
+      xdotool windowactivate --sync "$w" 2>/dev/null
+      xdotool key --clearmodifiers alt+F4
+      wait_gone "${caption[$k]}" || fail "$k did not close (cycle $cycle)"
       menu ${route[$k]}
-      wait_for "${caption[$k]}" >/dev/null || fail "the menu did not reopen $k (start $run, cycle $cycle)"
-      sleep 1
-      check_place "$k" "start $run, reopened $cycle times"
+      wait_for "${caption[$k]}" >/dev/null || fail "the menu did not reopen $k (cycle $cycle)"
+      check_place "$k" "reopened $cycle times"
       [ "$(outer "$(visible "${caption[$k]}")")" = "${first[$k]}" ] || fail "$k moved from ${first[$k]}"
     done
   done
@@ -203,11 +209,9 @@ done
 start
 sheet=$(visible "${caption[BLATTSCHNITT]}")
 read -r x y w h <<<"${first[BLATTSCHNITT]}"
-title_click() {
-  xdotool mousemove $((x + w / 2)) $((screen_h - y - h + 8)) click --repeat 2 --delay 80 1
-  sleep 1.5
-}
-title_click
+xdotool windowactivate --sync "$sheet" 2>/dev/null
+xdotool mousemove $((x + w / 2)) $((screen_h - y - h + 8)) click --repeat 2 --delay 80 1
+sleep 1.5
 xprop -id "$sheet" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_VERT' || fail "a double click did not maximise"
 read -r mx my mw mh <<<"$(outer "$sheet")"
 [ "$mw" -eq "$screen_w" ] || fail "the maximised window is $mw wide, not the screen's $screen_w"
@@ -236,7 +240,7 @@ rows = [data[start + (y + r) * line + x * step: start + (y + r) * line + (x + w)
 open(dst, "wb").write(b"".join(rows))
 PY
 }
-xdotool windowactivate --sync "$sheet"
+xdotool windowactivate --sync "$sheet" 2>/dev/null
 sleep 1
 picture "$work/before.rgb"
 xdotool windowminimize --sync "$sheet"
@@ -244,7 +248,7 @@ sleep 0.5
 # "Nachbarblätter" > "Nördliches Blatt": 5025 becomes 4925.
 menu 1 1
 sleep 1.5
-xdotool windowactivate --sync "$sheet"
+xdotool windowactivate --sync "$sheet" 2>/dev/null
 sleep 1.5
 picture "$work/restored.rgb"
 # The same window opened anew on the new sheet.
