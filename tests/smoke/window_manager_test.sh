@@ -4,9 +4,10 @@
 # a list, a batch window, an editor, a text window) is reopened from the INI file at every start;
 # each is closed and reopened three times through the menu, and the program is restarted three
 # times with them open. Every time each window must stand where its stored Ansicht says, frame
-# included, and the Ansicht written on closing must be the one read. Then a graphic window is
-# maximised and restored by a double click on its title (restore brings the old geometry back), and
-# a graphic window minimised while the sheet changes shows the new sheet when restored.
+# included, and the Ansicht written on closing must be the one read. Then a list window whose
+# buttons a failed computation switches off stays in place, a graphic window is maximised and
+# restored by a double click on its title (restore brings the old geometry back), and a graphic
+# window minimised while the sheet changes shows the new sheet when restored.
 # Exit code 77 (skipped) where Xvfb, openbox or the X tools are missing or cannot start.
 #   window_manager_test.sh <build folder> <repository>
 set -uo pipefail
@@ -205,8 +206,21 @@ for run in 1 2 3; do
   done
 done
 
-# ---- maximise and restore through the window manager ----
+# ---- a list window keeps its place when a failed computation switches its buttons off ----
 start
+list=$(visible "${caption[TK25LISTELAND]}")
+xdotool windowactivate --sync "$list" 2>/dev/null
+sleep 0.3
+# The state edit has the focus: an unknown state fails, a known one succeeds.
+for state in Atlantis Hessen; do
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 30 "$state"
+  xdotool key Return
+  sleep 1.5
+  [ "$(outer "$list")" = "${first[TK25LISTELAND]}" ] || fail "the list moved to $(outer "$list") after $state"
+done
+
+# ---- maximise and restore through the window manager ----
 sheet=$(visible "${caption[BLATTSCHNITT]}")
 read -r x y w h <<<"${first[BLATTSCHNITT]}"
 xdotool windowactivate --sync "$sheet" 2>/dev/null
