@@ -9,33 +9,9 @@ set -uo pipefail
 build=${1:?usage: smoke_test.sh <build folder> <repository>}
 root=${2:?usage: smoke_test.sh <build folder> <repository>}
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/deps.sh installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
 source "$(dirname "$0")/x_session.sh"
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*"
-  [ -f "$work/app.log" ] && cat "$work/app.log"
-  exit 1
-}
-
-if ! "$root/scripts/register" "$build" >"$work/register.log" 2>&1; then
-  cat "$work/register.log"
-  fail "the register could not be built"
-fi
+require_tools Xvfb xdotool xwininfo
+build_register "$build" "$root"
 
 start_xvfb 1280x1024
 start_openbox
@@ -46,16 +22,6 @@ env QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/home" HOME="$work/home" \
   "$build/app/blattix" >"$work/app.log" 2>&1 &
 app_pid=$!
 
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1; }
-wait_for() {
-  for _ in $(seq 150); do
-    w=$(visible "$1")
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    kill -0 "$app_pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
 
 main=$(wait_for '^BLATTIX 23\.02$') || fail "the main window did not appear"
 # The greeting keeps the window disabled for its time.
@@ -63,7 +29,7 @@ sleep 5
 ini="$work/home/blattix/blattix.ini"
 [ -f "$ini" ] || fail "no INI file at start"
 
-# Without a window manager the window gets the keyboard only when it is given the focus.
+# The main window gets the keyboard when it is given the focus.
 focus_main() { xdotool windowfocus --sync "$main"; sleep 0.5; }
 # Opens the first menu of the menu bar ("Programm"), then the one `right` menus further on.
 open_menu() {

@@ -14,33 +14,9 @@ set -uo pipefail
 build=${1:?usage: window_manager_test.sh <build folder> <repository>}
 root=${2:?usage: window_manager_test.sh <build folder> <repository>}
 
-for tool in Xvfb openbox xdotool xwininfo xprop python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/deps.sh installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
 source "$(dirname "$0")/x_session.sh"
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*"
-  [ -f "$work/app.log" ] && cat "$work/app.log"
-  exit 1
-}
-
-if ! "$root/scripts/register" "$build" >"$work/register.log" 2>&1; then
-  cat "$work/register.log"
-  fail "the register could not be built"
-fi
+require_tools Xvfb openbox xdotool xwininfo xprop python3
+build_register "$build" "$root"
 
 # The screen is kept in a file, to read pictures of windows from.
 screen_w=1280
@@ -104,16 +80,6 @@ outer() {
   echo "$((ax - l)) $((screen_h - (ay - t) - (ch + t + b))) $((cw + l + r)) $((ch + t + b))"
 }
 
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1; }
-wait_for() {
-  for _ in $(seq 200); do
-    w=$(visible "$1")
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    kill -0 "$app_pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
 wait_gone() {
   for _ in $(seq 100); do
     [ -z "$(visible "$1")" ] && return 0
