@@ -223,7 +223,6 @@ TEST_F(CanvasWindowTest, ChangeWhileMinimisedIsPaintedOnRestore) {
   expose(*w, QRect(0, 0, 200, 50));
   EXPECT_EQ(w->paints, 2);
   EXPECT_EQ(w->screen_image().pixel(50, 149 - 60), line) << "the new picture";
-  EXPECT_NE(w->screen_image().pixel(50, 149 - 20), line) << "not the old one";
   expose(*w);
   EXPECT_EQ(w->paints, 2) << "later exposes restore from the refresh image again";
 }

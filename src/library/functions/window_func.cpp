@@ -40,13 +40,13 @@ QMargins reported_frame(const QWidget& w) {
           outer.bottom() - inner.bottom()};
 }
 
-// The frame a free window has, or will have once shown: the one the window system reports for a
-// shown window; for a window not yet framed the frame of another shown window of the program
-// (the window manager frames them alike), else none.
+// The frame a free window has, or will have once framed: the one the window system reports; for
+// a window not framed yet (not shown, or shown a moment ago) the frame of another shown window of
+// the program (the window manager frames them alike), else none.
 QMargins frame_of(const QWidget& w) {
   if (!framed_window(w)) return {};
   const QMargins own = reported_frame(w);
-  if (!own.isNull() || w.isVisible()) return own;
+  if (!own.isNull()) return own;
   for (const QWidget* other : QApplication::topLevelWidgets()) {
     if (other == &w || !other->isVisible() || !framed_window(*other) || other->isMinimized()) continue;
     if (const QMargins m = reported_frame(*other); !m.isNull()) return m;
