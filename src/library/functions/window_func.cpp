@@ -87,7 +87,7 @@ class PlacementKeeper final : public QObject {
     origin_ = origin;
     apply();
     // A shown window whose frame the window system has reported is placed for good.
-    pending_ = !(w_.isVisible() && !used_.isNull()) && framed_window(w_);
+    pending_ = framed_window(w_) && !(w_.isVisible() && !reported_frame(w_).isNull());
   }
 
  protected:
