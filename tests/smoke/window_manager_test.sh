@@ -122,6 +122,22 @@ menu() {
   xdotool key Return
 }
 
+# Opens a window through its menu item; a try whose keys went astray (a menu still opening) is
+# repeated.
+open_by_menu() {
+  local k=$1
+  for _ in 1 2 3; do
+    menu ${route[$k]}
+    for _ in $(seq 50); do
+      w=$(visible "${caption[$k]}")
+      [ -n "$w" ] && { echo "$w"; return 0; }
+      sleep 0.1
+    done
+    xdotool key Escape Escape
+  done
+  return 1
+}
+
 # The window stands where the INI file says, frame included (given a moment to settle).
 check_place() {
   local k=$1 what=$2 w stored seen
@@ -160,8 +176,7 @@ for run in 1 2 3; do
       xdotool windowactivate --sync "$w" 2>/dev/null
       xdotool key --clearmodifiers alt+F4
       wait_gone "${caption[$k]}" || fail "$k did not close (cycle $cycle)"
-      menu ${route[$k]}
-      wait_for "${caption[$k]}" >/dev/null || fail "the menu did not reopen $k (cycle $cycle)"
+      open_by_menu "$k" >/dev/null || fail "the menu did not reopen $k (cycle $cycle)"
       check_place "$k" "reopened $cycle times"
       [ "$(outer "$(visible "${caption[$k]}")")" = "${first[$k]}" ] || fail "$k moved from ${first[$k]}"
     done
@@ -234,8 +249,7 @@ picture "$work/restored.rgb"
 # The same window opened anew on the new sheet.
 xdotool key --clearmodifiers alt+F4
 wait_gone "${caption[BLATTSCHNITT]}" || fail "the sheet cut did not close"
-menu ${route[BLATTSCHNITT]}
-sheet=$(wait_for "${caption[BLATTSCHNITT]}") || fail "the sheet cut did not reopen"
+sheet=$(open_by_menu BLATTSCHNITT) || fail "the sheet cut did not reopen"
 sleep 1.5
 picture "$work/fresh.rgb"
 cmp -s "$work/before.rgb" "$work/fresh.rgb" && fail "the sheet did not change"
