@@ -164,6 +164,15 @@ TEST_F(WorkingWindowTest, WithoutPlacementTextWindowsTakeTheirDefaultSize) {
   EXPECT_EQ(f->size(), f->form_surface().size()) << "form windows keep the form's size";
 }
 
+TEST_F(WorkingWindowTest, AFormWindowIsNoSmallerThanItsForm) {
+  library::WRITEINISTRING("WeitereTK25", "Ansicht", "00120000800010000100", shell::user_ini());
+  FormWindow* f = open_form();
+  const QSize form = f->form_surface().size();
+  EXPECT_EQ(f->size(), form) << "a stored size below the form's";
+  f->resize(form.width() / 2, form.height() / 2);
+  EXPECT_EQ(f->size(), form) << "a size made by hand";
+}
+
 TEST_F(WorkingWindowTest, ClosingAMinimisedWindowKeepsTheStoredPlacement) {
   library::WRITEINISTRING("EckKoord", "Ansicht", "00120000800048600300", shell::user_ini());
   TextWindow* w = open_text();

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "library/functions/beep.h"
+#include "library/functions/window_func.h"
 #include "platform/qt/qtext.h"
 #include "platform/sys/files.h"
 #include "platform/text/cp1252.h"
@@ -37,7 +38,8 @@ HelpWindow::HelpWindow() : browser_(new QTextBrowser(this)) {
   layout->addWidget(browser_);
   browser_->setOpenLinks(false);
   QObject::connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { follow(link); });
-  resize(640, 520);
+  // Placed by the window system, wholly on the screen.
+  library::set_outer_size(*this, {640, 520});
 }
 
 bool HelpWindow::show_topic(std::string_view topic) {
