@@ -280,12 +280,14 @@ void DTADATEIEDITOR::resizeEvent(QResizeEvent* e) {
 // right and the lower edge.
 void DTADATEIEDITOR::relayout() {
   if (_AKONTROLLEN.empty()) return;
-  const int dw = width() - _NWEITESTART;
-  const int dh = height() - _NHOEHESTART;
+  // The form surface: the window, or the whole form where the window is too small and scrolls.
+  const QSize surface = form_surface().size();
+  const int dw = surface.width() - _NWEITESTART;
+  const int dh = surface.height() - _NHOEHESTART;
   for (const Placement& p : _AKONTROLLEN) {
     const QRect r = p.rect;
     if (p.control == MEHRFELD)
-      p.control->setGeometry(0, 0, width(), height() - _NHOEHEFIX);
+      p.control->setGeometry(0, 0, surface.width(), surface.height() - _NHOEHEFIX);
     else if (p.control == TEXT1 || p.control == FELDDATEI)
       p.control->setGeometry(r.x(), r.y() + dh, r.width() + dw, r.height());
     else

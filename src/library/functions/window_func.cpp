@@ -188,6 +188,19 @@ void FENAUFFENPOSITIONIEREN(QWidget& oWindow, int nX, int nY, std::optional<int>
 
 void set_outer_size(QWidget& oWindow, QSize size) { place_window(oWindow, size, std::nullopt); }
 
+QSize room_on_area(const QWidget& oWindow) { return placement_area(oWindow).shrunkBy(frame_of(oWindow)); }
+
+void fit_into_area(QWidget& oWindow) {
+  const QSize outer = outer_size(oWindow);
+  const QSize fitting = outer.boundedTo(placement_area(oWindow));
+  if (fitting == outer) return;
+  // A shown window keeps its upper-left corner as far as the area allows.
+  if (oWindow.isVisible())
+    FENAUFFENPOSITIONIEREN(oWindow, oWindow.x(), oWindow.y(), fitting.width(), fitting.height(), true);
+  else
+    place_window(oWindow, fitting, std::nullopt);
+}
+
 Placement window_placement(const QWidget& oWindow) {
   const QSize size = outer_size(oWindow);
   const QSize area = placement_area(oWindow);

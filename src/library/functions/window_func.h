@@ -37,6 +37,14 @@ void FENAUFFENPOSITIONIEREN(QWidget& oWindow, int nX, int nY, std::optional<int>
 // Gives a window an outer size (frame included) and leaves its place to the window system.
 void set_outer_size(QWidget& oWindow, QSize size);
 
+// The largest size a window can have and still stand wholly on its area: the monitor area less
+// the frame for a free window (the frame it has or will have), its owner's client area for a
+// window inside another one.
+QSize room_on_area(const QWidget& oWindow);
+// A window larger than its area is made as large as the area (frame included); its place is
+// left to the window system, which keeps a new window wholly on the screen.
+void fit_into_area(QWidget& oWindow);
+
 // The current place of a window in the same terms (origin from the lower edge of its area).
 Placement window_placement(const QWidget& oWindow);
 

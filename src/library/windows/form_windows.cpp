@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "library/controls/fixed_controls.h"
 
@@ -82,17 +84,91 @@ void FormCanvasWidget<QtBase>::on_change(const QEvent& e) {
 template class FormCanvasWidget<QWidget>;
 template class FormCanvasWidget<QDialog>;
 
-GDATAWINDOW::GDATAWINDOW(QWidget* owner) : FormCanvasWidget<QWidget>(owner), surface_(new QWidget(this)) {
+GDATAWINDOW::GDATAWINDOW(QWidget* owner)
+    : FormCanvasWidget<QWidget>(owner),
+      surface_(new QWidget(this)),
+      horizontal_(new QScrollBar(Qt::Horizontal, this)),
+      vertical_(new QScrollBar(Qt::Vertical, this)) {
   surface_->setGeometry(rect());
+  for (QScrollBar* bar : {horizontal_, vertical_}) {
+    bar->hide();
+    bar->setSingleStep(20);
+    QObject::connect(bar, &QScrollBar::valueChanged, this, [this] { follow_scroll_bars(); });
+  }
+  // A control reached with the keyboard is scrolled into view.
+  QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now != nullptr && surface_->isAncestorOf(now)) ensure_visible(*now);
+  });
   _OGRAPHICS->SETBACKGROUNDCOLOR(7.0);
 }
 
-void GDATAWINDOW::resizeEvent(QResizeEvent* e) {
-  FormCanvasWidget<QWidget>::resizeEvent(e);
-  surface_->resize(e->size());
+void GDATAWINDOW::set_form_size(QSize size) {
+  form_size_ = size;
+  lay_out_surface();
 }
 
-void GDATAWINDOW::after_size_move() { surface_->move(0, 0); }
+QScrollBar& GDATAWINDOW::scroll_bar(Qt::Orientation orientation) const {
+  return orientation == Qt::Horizontal ? *horizontal_ : *vertical_;
+}
+
+void GDATAWINDOW::ensure_visible(const QWidget& control) {
+  const QRect place(control.mapTo(surface_, QPoint(0, 0)), control.size());
+  const auto scroll = [](QScrollBar& bar, int begin, int end) {
+    const int view = bar.pageStep();
+    if (end > bar.value() + view) bar.setValue(end - view);
+    if (begin < bar.value()) bar.setValue(begin);
+  };
+  if (horizontal_->isVisibleTo(this)) scroll(*horizontal_, place.left(), place.right() + 1);
+  if (vertical_->isVisibleTo(this)) scroll(*vertical_, place.top(), place.bottom() + 1);
+}
+
+// The part of the window the surface shows is the window less the scroll bars needed; a bar
+// needed in one direction can make the other one needed too.
+void GDATAWINDOW::lay_out_surface() {
+  const QSize window = size();
+  const int bar_width = vertical_->sizeHint().width();
+  const int bar_height = horizontal_->sizeHint().height();
+  bool across = false;
+  bool down = false;
+  QSize view = window;
+  for (int pass = 0; pass < 2; ++pass) {
+    across = form_size_.width() > view.width();
+    down = form_size_.height() > view.height();
+    view = window - QSize(down ? bar_width : 0, across ? bar_height : 0);
+  }
+  view = view.expandedTo({0, 0});
+  const QSize surface = view.expandedTo(form_size_);
+  horizontal_->setRange(0, surface.width() - view.width());
+  horizontal_->setPageStep(std::max(view.width(), 1));
+  horizontal_->setGeometry(0, window.height() - bar_height, view.width(), bar_height);
+  vertical_->setRange(0, surface.height() - view.height());
+  vertical_->setPageStep(std::max(view.height(), 1));
+  vertical_->setGeometry(window.width() - bar_width, 0, bar_width, view.height());
+  horizontal_->setVisible(across);
+  vertical_->setVisible(down);
+  surface_->resize(surface);
+  follow_scroll_bars();
+}
+
+void GDATAWINDOW::follow_scroll_bars() { surface_->move(-horizontal_->value(), -vertical_->value()); }
+
+void GDATAWINDOW::resizeEvent(QResizeEvent* e) {
+  FormCanvasWidget<QWidget>::resizeEvent(e);
+  lay_out_surface();
+}
+
+void GDATAWINDOW::wheelEvent(QWheelEvent* e) {
+  QScrollBar* bar = vertical_->isVisibleTo(this) ? vertical_ : horizontal_->isVisibleTo(this) ? horizontal_ : nullptr;
+  if (bar == nullptr) {
+    e->ignore();
+    return;
+  }
+  QApplication::sendEvent(bar, e);
+}
+
+// The surface goes back to its origin after a frame drag: the scrolled place, (0, 0) when the
+// window holds the whole form.
+void GDATAWINDOW::after_size_move() { follow_scroll_bars(); }
 
 GDIALOGWINDOW::GDIALOGWINDOW(QWidget* owner, bool lModal) : FormCanvasWidget<QDialog>(owner) {
   setModal(lModal);

@@ -8,10 +8,14 @@
 // look behind.
 
 #include <QDialog>
+#include <QSize>
 #include <QWidget>
 #include <optional>
 
 #include "library/windows/canvas_widget.h"
+
+class QScrollBar;
+class QWheelEvent;
 
 namespace bx::library {
 
@@ -45,18 +49,38 @@ class FormCanvasWidget : public CanvasWidget<QtBase> {
   virtual void after_size_move() {}
 };
 
+// The form surface fills the window. Given a form size, the surface is never smaller than the
+// form: a window that cannot be as large as its form (a small screen) scrolls the surface under
+// the canvas, with a scroll bar only for a direction in which the form does not fit. The canvas
+// stays in place behind the scrolled controls.
 class GDATAWINDOW : public FormCanvasWidget<QWidget> {
  public:
   explicit GDATAWINDOW(QWidget* owner = nullptr);
   QWidget& control_surface() override { return *surface_; }
   QWidget& form_surface() { return *surface_; }
+  const QWidget& form_surface() const { return *surface_; }
+
+  // The smallest size of the form surface; empty (the default): the surface is the window.
+  void set_form_size(QSize size);
+  QSize form_size() const { return form_size_; }
+  QScrollBar& scroll_bar(Qt::Orientation orientation) const;
+  // Scrolls the surface so that the whole of control (a widget on it), or as much as the window
+  // holds from its upper-left corner, is in view.
+  void ensure_visible(const QWidget& control);
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
   void after_size_move() override;
 
  private:
+  void lay_out_surface();
+  void follow_scroll_bars();
+
   QWidget* surface_;  // owned by the window
+  QScrollBar* horizontal_;  // owned by the window
+  QScrollBar* vertical_;  // owned by the window
+  QSize form_size_;
 };
 
 class GDIALOGWINDOW : public FormCanvasWidget<QDialog> {

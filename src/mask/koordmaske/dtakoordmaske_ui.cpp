@@ -216,6 +216,7 @@ std::string DTAKOORDMASKE_UI::description(std::string_view name) {
 DTAKOORDMASKE_UI::DTAKOORDMASKE_UI(QWidget* owner) : library::GDATAWINDOW(owner) {
   controls_ = library::build_form(form_surface(), koordmaske_form());
   resize(form_surface().size());
+  set_form_size(form_surface().size());
   for (const MaskControl& c : koordmaske_controls()) {
     QWidget* w = controls_.by_id(c.spec.id);
     w->setFont(koordmaske_font(c.font));

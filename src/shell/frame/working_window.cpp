@@ -113,6 +113,11 @@ void colour_fields(const std::vector<QWidget*>& fields) {
   for (QWidget* w : fields) set_base_brush(*w, brush);
 }
 
+void fit_to_screen(library::GDATAWINDOW& window) {
+  window.setMinimumSize(window.form_size().boundedTo(library::room_on_area(window)));
+  library::fit_into_area(window);
+}
+
 void paint_background(library::GDATAWINDOW& window) {
   if (window.isMinimized() || !window.isVisible()) return;
   window._OGRAPHICS->SETBACKGROUNDCOLOR(colour(PROFIL.aFarben[3]));

@@ -110,6 +110,10 @@ class WorkingWindow : public ChildWindow {
 namespace form_frame {
 // Gives every field the read-only brush (program brush 2) unless the first one has it already.
 void colour_fields(const std::vector<QWidget*>& fields);
+// The window shows its whole form where the screen has room for it: its minimum size is the
+// form's, or the screen's room where that is smaller (the form then scrolls), and a window larger
+// than the screen is made as large as the screen.
+void fit_to_screen(library::GDATAWINDOW& window);
 // The background: program colour 4 toward colour 5 with the program's gradient.
 void paint_background(library::GDATAWINDOW& window);
 // Tool tips from the controls' descriptions, or none, after the program's switch.
@@ -136,8 +140,8 @@ class FormWorkingWindow : public Form, public WorkingWindow {
   FormWorkingWindow(FrameHost& frame_host, WindowFrame frame, FormArgs&&... form_args)
       : Form(std::forward<FormArgs>(form_args)...), WorkingWindow(frame_host, std::move(frame)) {
     frame_init();
-    // The window shows its whole form: it can not be made smaller than the form.
-    this->setMinimumSize(this->form_surface().size());
+    this->set_form_size(this->form_surface().size());
+    form_frame::fit_to_screen(*this);
     for (QWidget* w : this->form_surface().template findChildren<QWidget*>())
       if (!w->statusTip().isEmpty()) w->installEventFilter(this);
   }
@@ -150,6 +154,13 @@ class FormWorkingWindow : public Form, public WorkingWindow {
   void changeEvent(QEvent* e) override {
     Form::changeEvent(e);
     frame_change(*e);
+  }
+  // The screen's room is known for good once the window system has framed the shown window.
+  bool event(QEvent* e) override {
+    const bool handled = Form::event(e);
+    if (e->type() == QEvent::Show || e->type() == QEvent::Move || e->type() == QEvent::Resize)
+      form_frame::fit_to_screen(*this);
+    return handled;
   }
   // The description of a control the mouse enters goes to the status bar, once per change of
   // control.

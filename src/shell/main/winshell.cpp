@@ -169,8 +169,6 @@ void WINSHELL::place(const library::Placement& p) {
 
 void WINSHELL::fit_client_area(QSize needed) {
   needed_client_ = needed_client_.expandedTo(needed);
-  // The window can not be made smaller than the client area needs.
-  client_area().setMinimumSize(needed_client_);
   fit_standard_size();
 }
 
@@ -180,6 +178,11 @@ void WINSHELL::fit_standard_size() {
   // Frame, menu, tool bar and status bar around the client area.
   const library::Placement now = library::window_placement(*this);
   const QSize around = QSize(now.width, now.height) - client_area().size();
+  // The window can not be made smaller than the client area needs, unless the screen has no room
+  // for that: the mask then scrolls.
+  const QSize room = QSize(library::GETMONITORWIDTH(), library::GETMONITORHEIGHT()) - around;
+  client_area().setMinimumSize(needed_client_.boundedTo(room.expandedTo({0, 0})));
+  if (isVisible()) library::fit_into_area(*this);
   standard_size_ = standard_size_.expandedTo(needed_client_ + around);
   if (placement_stored_) return;
   const QSize size = QSize(placement_.width, placement_.height).expandedTo(standard_size_);
