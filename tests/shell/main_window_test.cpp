@@ -11,6 +11,7 @@
 #include "library/functions/window_func.h"
 #include "shell/main/profile.h"
 #include "shell_fixture.h"
+#include "support/fake_screen.h"
 
 namespace bx::test {
 namespace {
@@ -128,6 +129,7 @@ TEST_F(MainWindowTest, AStoredPlacementComesBackAndIsStoredUnchanged) {
 // The client area holds what it was asked to hold (the coordinate mask) from the first show on;
 // the window cannot be made smaller than that.
 TEST_F(MainWindowTest, TheClientAreaHoldsWhatItWasAskedToHoldAndCannotShrink) {
+  FakeScreen screen;  // room for the whole mask
   shell::WINSHELL& s = make_shell();
   const QSize mask(820, 400);
   s.fit_client_area(mask);
@@ -141,6 +143,22 @@ TEST_F(MainWindowTest, TheClientAreaHoldsWhatItWasAskedToHoldAndCannotShrink) {
   QCoreApplication::processEvents();
   EXPECT_GE(s.client_area().width(), mask.width());
   EXPECT_GE(s.client_area().height(), mask.height());
+}
+
+// A screen lower than the window with the whole mask: the window fits the screen (the mask then
+// scrolls) and cannot be made larger than the screen by its minimum size.
+TEST_F(MainWindowTest, OnAScreenWithoutRoomForTheMaskTheWindowFitsTheScreen) {
+  FakeScreen screen;
+  screen.primary = screen.whole = QSize(900, 380);
+  shell::WINSHELL& s = make_shell();
+  const QSize mask(820, 400);
+  s.fit_client_area(mask);
+  s.SHOW();
+  const library::Placement p = library::window_placement(s);
+  EXPECT_TRUE(QRect(0, 0, 900, 380).contains(QRect(p.x, p.y, p.width, p.height)))
+      << p.x << " " << p.y << " " << p.width << " " << p.height;
+  EXPECT_LT(s.client_area().minimumHeight(), mask.height());
+  EXPECT_GE(s.client_area().width(), mask.width()) << "the width has room";
 }
 
 TEST_F(MainWindowTest, AnsweringNoKeepsTheProgramRunning) {

@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTest>
 
 #include "library/functions/ini_func.h"
 #include "library/functions/window_func.h"
@@ -16,6 +19,7 @@
 #include "shell/globals.h"
 #include "shell/main/profile.h"
 #include "shell_fixture.h"
+#include "support/fake_screen.h"
 
 namespace bx::test {
 namespace {
@@ -71,6 +75,40 @@ class FormWindow : public shell::FormWorkingWindow<TestForm> {
 
   int paints = 0;
   bool allow_close = true;
+};
+
+// A form with a field at its top and a button at its lower right corner.
+library::FormSpec button_form() {
+  library::FormSpec spec{QSize(200, 120), QFont(QStringLiteral("MS Shell Dlg"), 8), {}};
+  spec.controls = {{100, "FELD1", library::ControlKind::ReadOnlyEdit, "", QRect(5, 5, 60, 12)},
+                   {101, "SCHALTBEENDEN", library::ControlKind::PushButton, "Beenden", QRect(140, 100, 50, 14)}};
+  return spec;
+}
+
+class ButtonForm : public library::GDATAWINDOW {
+ public:
+  ButtonForm() {
+    controls = library::build_form(form_surface(), button_form());
+    resize(form_surface().size());
+    POSTINIT();
+  }
+  library::FormControls controls;
+};
+
+class ButtonWindow : public shell::FormWorkingWindow<ButtonForm> {
+ public:
+  explicit ButtonWindow(shell::FrameHost& host) : FormWorkingWindow(host, form_frame()) { PROFILLADEN(); }
+  QWidget& button() const { return *controls.by_name("SCHALTBEENDEN"); }
+  QWidget& field() const { return *controls.by_name("FELD1"); }
+  // The part of the window that shows the form: the window less its visible scroll bars.
+  QRect view() const {
+    const QScrollBar& down = scroll_bar(Qt::Vertical);
+    const QScrollBar& across = scroll_bar(Qt::Horizontal);
+    return {0, 0, width() - (down.isVisible() ? down.width() : 0), height() - (across.isVisible() ? across.height() : 0)};
+  }
+  bool shows_whole(const QWidget& control) const {
+    return view().contains(QRect(control.mapTo(this, QPoint(0, 0)), control.size()));
+  }
 };
 
 class TextWindow : public shell::TextWorkingWindow {
@@ -171,6 +209,78 @@ TEST_F(WorkingWindowTest, AFormWindowIsNoSmallerThanItsForm) {
   EXPECT_EQ(f->size(), form) << "a stored size below the form's";
   f->resize(form.width() / 2, form.height() / 2);
   EXPECT_EQ(f->size(), form) << "a size made by hand";
+  delete f;
+  // Grown to its form, a window stored at the lower edge of the screen stays on it.
+  library::WRITEINISTRING("WeitereTK25", "Ansicht", "00120000000010000100", shell::user_ini());
+  f = open_form();
+  EXPECT_EQ(library::window_placement(*f).y, 0);
+}
+
+// A screen with no room for the whole form: the window fits the screen and scrolls its form, with
+// a scroll bar only where the form does not fit; scrolling, or the keyboard focus, brings the
+// lowest button into view and the canvas shows behind the scrolled controls. With room, nothing
+// scrolls.
+TEST_F(WorkingWindowTest, AFormLargerThanTheScreenScrollsInAWindowThatFitsTheScreen) {
+  const QSize form = library::form_size(button_form());
+  struct Case {
+    const char* name;
+    QSize screen;
+    bool across;
+    bool down;
+  };
+  const Case cases[] = {
+      {"too low", form + QSize(200, -60), false, true},
+      {"too narrow and too low", form - QSize(80, 60), true, true},
+      {"room enough", QSize(1920, 1080), false, false},
+  };
+  PROFIL.nGradient = 0;
+  PROFIL.aFarben[3] = QColor(40, 160, 90);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    library::WRITEINISTRING("WeitereTK25", "Ansicht", "", shell::user_ini());
+    FakeScreen screen;
+    screen.primary = screen.whole = c.screen;
+    auto* w = new ButtonWindow(host);
+    w->show();
+    QCoreApplication::processEvents();
+    // The control that had the focus was scrolled into view: start from the top.
+    w->scroll_bar(Qt::Horizontal).setValue(0);
+    w->scroll_bar(Qt::Vertical).setValue(0);
+    const library::Placement p = library::window_placement(*w);
+    EXPECT_TRUE(QRect(QPoint(0, 0), c.screen).contains(QRect(p.x, p.y, p.width, p.height)))
+        << p.x << " " << p.y << " " << p.width << " " << p.height;
+    QScrollBar& across = w->scroll_bar(Qt::Horizontal);
+    QScrollBar& down = w->scroll_bar(Qt::Vertical);
+    EXPECT_EQ(across.isVisible(), c.across);
+    EXPECT_EQ(down.isVisible(), c.down);
+    EXPECT_EQ(w->form_surface().size(), c.across || c.down ? form : w->size()) << "the form is never cut";
+    if (!c.across && !c.down) {
+      EXPECT_EQ(w->size(), form);
+      EXPECT_EQ(w->minimumSize(), form) << "with room the window is no smaller than its form";
+      EXPECT_TRUE(w->shows_whole(w->button()));
+      delete w;
+      continue;
+    }
+    EXPECT_FALSE(w->shows_whole(w->button()));
+    const QPoint field_centre = w->field().mapTo(w, w->field().rect().center());
+    EXPECT_NE(w->grab().toImage().pixelColor(field_centre), QColor(40, 160, 90));
+
+    across.setValue(across.maximum());
+    down.setValue(down.maximum());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->shows_whole(w->button())) << "scrolled to the end";
+    EXPECT_EQ(w->grab().toImage().pixelColor(field_centre), QColor(40, 160, 90))
+        << "the canvas shows where the field was";
+
+    across.setValue(0);
+    down.setValue(0);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->field().setFocus();
+    w->button().setFocus();
+    EXPECT_TRUE(w->shows_whole(w->button())) << "reached with the keyboard";
+    delete w;
+  }
 }
 
 TEST_F(WorkingWindowTest, ClosingAMinimisedWindowKeepsTheStoredPlacement) {

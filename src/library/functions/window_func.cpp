@@ -129,8 +129,15 @@ class PlacementKeeper final : public QObject {
     if (!origin_) keep_on_screen();
   }
 
+  // A window held larger than asked (by its minimum size) keeps the asked lower-left corner as
+  // far as the area allows.
   QPoint asked_top_left() const {
-    return {origin_->x(), flip_y(origin_->y(), outer_.height(), placement_area(w_).height())};
+    const QSize inner = outer_.shrunkBy(used_).expandedTo(w_.minimumSize()).boundedTo(w_.maximumSize());
+    const QSize outer = inner.grownBy(used_);
+    const QSize area = placement_area(w_);
+    const Placement p =
+        clamp_placement(origin_->x(), origin_->y(), outer.width(), outer.height(), false, area.width(), area.height());
+    return {p.x, flip_y(p.y, outer.height(), area.height())};
   }
 
   // A new window that the window system placed stands wholly on the screen.

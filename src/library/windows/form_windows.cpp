@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -39,6 +40,20 @@ void apply_transparency(QWidget& surface, bool transparent, bool background_colo
              qobject_cast<QRadioButton*>(w) != nullptr)
       fill_background(*w, transparent ? std::nullopt : std::optional<QColor>(own));
   }
+}
+
+int scroll_bar_breadth() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+
+// A bar needed in one direction takes room from the other, which can make the other bar needed.
+QSize scrolled_form_size(QSize form, QSize room) {
+  const int bar = scroll_bar_breadth();
+  QSize window = form;
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool across = window.width() > room.width();
+    const bool down = window.height() > room.height();
+    window = form + QSize(down ? bar : 0, across ? bar : 0);
+  }
+  return window.boundedTo(room);
 }
 
 template <class QtBase>
@@ -126,24 +141,23 @@ void GDATAWINDOW::ensure_visible(const QWidget& control) {
 // needed in one direction can make the other one needed too.
 void GDATAWINDOW::lay_out_surface() {
   const QSize window = size();
-  const int bar_width = vertical_->sizeHint().width();
-  const int bar_height = horizontal_->sizeHint().height();
+  const int bar = scroll_bar_breadth();
   bool across = false;
   bool down = false;
   QSize view = window;
   for (int pass = 0; pass < 2; ++pass) {
     across = form_size_.width() > view.width();
     down = form_size_.height() > view.height();
-    view = window - QSize(down ? bar_width : 0, across ? bar_height : 0);
+    view = window - QSize(down ? bar : 0, across ? bar : 0);
   }
   view = view.expandedTo({0, 0});
   const QSize surface = view.expandedTo(form_size_);
   horizontal_->setRange(0, surface.width() - view.width());
   horizontal_->setPageStep(std::max(view.width(), 1));
-  horizontal_->setGeometry(0, window.height() - bar_height, view.width(), bar_height);
+  horizontal_->setGeometry(0, window.height() - bar, view.width(), bar);
   vertical_->setRange(0, surface.height() - view.height());
   vertical_->setPageStep(std::max(view.height(), 1));
-  vertical_->setGeometry(window.width() - bar_width, 0, bar_width, view.height());
+  vertical_->setGeometry(window.width() - bar, 0, bar, view.height());
   horizontal_->setVisible(across);
   vertical_->setVisible(down);
   surface_->resize(surface);

@@ -49,6 +49,12 @@ class FormCanvasWidget : public CanvasWidget<QtBase> {
   virtual void after_size_move() {}
 };
 
+// The breadth of a form window's scroll bars.
+int scroll_bar_breadth();
+// The smallest window that shows a form of size form within room: the form, with a scroll bar's
+// breadth added for each direction in which room is too small for it; never larger than room.
+QSize scrolled_form_size(QSize form, QSize room);
+
 // The form surface fills the window. Given a form size, the surface is never smaller than the
 // form: a window that cannot be as large as its form (a small screen) scrolls the surface under
 // the canvas, with a scroll bar only for a direction in which the form does not fit. The canvas

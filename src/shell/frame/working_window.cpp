@@ -114,7 +114,7 @@ void colour_fields(const std::vector<QWidget*>& fields) {
 }
 
 void fit_to_screen(library::GDATAWINDOW& window) {
-  window.setMinimumSize(window.form_size().boundedTo(library::room_on_area(window)));
+  window.setMinimumSize(library::scrolled_form_size(window.form_size(), library::room_on_area(window)));
   library::fit_into_area(window);
 }
 

@@ -15,6 +15,7 @@
 #include "library/msgbox/msg_strings.h"
 #include "library/msgbox/textboxmb.h"
 #include "library/statusbar/statusbar2.h"
+#include "library/windows/form_windows.h"
 #include "platform/qt/qtext.h"
 #include "platform/qt/ui/clock.h"
 #include "platform/qt/ui/service.h"
@@ -181,7 +182,7 @@ void WINSHELL::fit_standard_size() {
   // The window can not be made smaller than the client area needs, unless the screen has no room
   // for that: the mask then scrolls.
   const QSize room = QSize(library::GETMONITORWIDTH(), library::GETMONITORHEIGHT()) - around;
-  client_area().setMinimumSize(needed_client_.boundedTo(room.expandedTo({0, 0})));
+  client_area().setMinimumSize(library::scrolled_form_size(needed_client_, room.expandedTo({0, 0})));
   if (isVisible()) library::fit_into_area(*this);
   standard_size_ = standard_size_.expandedTo(needed_client_ + around);
   if (placement_stored_) return;
