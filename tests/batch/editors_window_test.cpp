@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "batch/editors/dtadateisteuer.h"
 #include "editors_fixture.h"
@@ -19,6 +20,7 @@
 #include "platform/sys/fs_path.h"
 #include "shell/globals.h"
 #include "shell/main/profile.h"
+#include "support/fake_screen.h"
 
 namespace bx::batch {
 namespace {
@@ -395,6 +397,35 @@ TEST_F(EditorWindowTest, FormFrameAndLayoutFollowTheWindowSize) {
   EXPECT_EQ(s.size(), design);
   EXPECT_EQ(s.SCHALTBEENDEN_BUTTON->geometry(), button);
   EXPECT_EQ(s.FELDDATEI->width(), field.width());
+}
+
+// On a screen lower and narrower than the editor's form the window fits the screen and its form
+// scrolls: the controls keep their places in the form, so the buttons neither overlap the text
+// area nor leave the form, and the last button can be scrolled into view.
+TEST_F(EditorWindowTest, OnAScreenSmallerThanTheFormTheFormScrollsWithItsLayoutWhole) {
+  DTADATEISTEUER& design = steuer();
+  const QSize form = design.form_surface().size();
+  const QRect button = design.SCHALTBEENDEN_BUTTON->geometry();
+  const QRect text = design.MEHRFELD->geometry();
+  delete &design;
+
+  test::FakeScreen screen;
+  screen.primary = screen.whole = form - QSize(100, 100);
+  DTADATEISTEUER& s = steuer();
+  s.show();
+  QCoreApplication::processEvents();
+  EXPECT_LE(s.frameGeometry().width(), screen.primary.width());
+  EXPECT_LE(s.frameGeometry().height(), screen.primary.height());
+  EXPECT_TRUE(s.scroll_bar(Qt::Vertical).isVisible());
+  EXPECT_TRUE(s.scroll_bar(Qt::Horizontal).isVisible());
+  EXPECT_EQ(s.form_surface().size(), form);
+  EXPECT_EQ(s.SCHALTBEENDEN_BUTTON->geometry(), button);
+  EXPECT_EQ(s.MEHRFELD->geometry(), text);
+
+  s.ensure_visible(*s.SCHALTBEENDEN_BUTTON);
+  const QRect shown(s.SCHALTBEENDEN_BUTTON->mapTo(&s, QPoint(0, 0)), button.size());
+  const QRect view(0, 0, s.width() - s.scroll_bar(Qt::Vertical).width(), s.height() - s.scroll_bar(Qt::Horizontal).height());
+  EXPECT_TRUE(view.contains(shown));
 }
 
 }  // namespace

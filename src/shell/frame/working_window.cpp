@@ -114,7 +114,11 @@ void colour_fields(const std::vector<QWidget*>& fields) {
 }
 
 void fit_to_screen(library::GDATAWINDOW& window) {
-  window.setMinimumSize(library::scrolled_form_size(window.form_size(), library::room_on_area(window)));
+  const QSize minimum = library::scrolled_form_size(window.form_size(), library::room_on_area(window));
+  // Only a changed room (a new window, the frame now known) refits the window: a size the user
+  // gives it stays.
+  if (minimum == window.minimumSize()) return;
+  window.setMinimumSize(minimum);
   library::fit_into_area(window);
 }
 

@@ -111,8 +111,8 @@ namespace form_frame {
 // Gives every field the read-only brush (program brush 2) unless the first one has it already.
 void colour_fields(const std::vector<QWidget*>& fields);
 // The window shows its whole form where the screen has room for it: its minimum size is the
-// form's, or the screen's room where that is smaller (the form then scrolls), and a window larger
-// than the screen is made as large as the screen.
+// form's, or the screen's room where that is smaller (the form then scrolls); when that room
+// changes, a window larger than the screen is made as large as the screen.
 void fit_to_screen(library::GDATAWINDOW& window);
 // The background: program colour 4 toward colour 5 with the program's gradient.
 void paint_background(library::GDATAWINDOW& window);
