@@ -7,3 +7,9 @@ set_tests_properties(smoke_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_S
 add_test(NAME window_manager_xvfb
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_manager_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 set_tests_properties(window_manager_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
+
+# Form windows on a screen smaller than their forms stand wholly on it (their forms scroll), on
+# Xvfb with openbox; skipped where Xvfb or openbox is missing or cannot start.
+add_test(NAME small_screen_xvfb
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/small_screen_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+set_tests_properties(small_screen_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
