@@ -25,7 +25,7 @@ ini="$user/blattix.ini"
 mkdir -p "$user"
 printf '[Copyright]\r\nVersion=BLATTIX 23.02\r\n\r\n[Config]\r\nBegruessung=F\r\nEndeNachfrage=F\r\nFensOffen=DATEIPARAGEO STEUER\r\n' >"$ini"
 
-declare -A caption=([main]='^BLATTIX 23\.02$' [DATEIPARAGEO]='Auflistung von Geodaten$'
+declare -A caption=([DATEIPARAGEO]='Auflistung von Geodaten$'
   [STEUER]='^Steuerdatei-Editor$')
 declare -A section=([main]=Config [DATEIPARAGEO]=DateiParaGeo [STEUER]=Steuer)
 declare -A window
@@ -35,37 +35,18 @@ ini_ansicht() {  # section -> its Ansicht
       in_s && /^Ansicht=/ { print substr($0, 9) }' "$ini"
 }
 
-# The outer geometry of a window, frame included, as "x y w h" with y from the upper screen edge.
-outer() {
-  local ax ay cw ch l r t b
-  read -r ax ay cw ch < <(client "$1")
-  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  [ -n "${b:-}" ] || { echo "no frame"; return; }
-  echo "$((ax - l)) $((ay - t)) $((cw + l + r)) $((ch + t + b))"
-}
-
 start() {
-  env QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$home" HOME="$home" BLATTIX_REGISTER_DIR="$build/register" \
-    ASAN_OPTIONS=detect_leaks=0 "$build/app/blattix" >>"$work/app.log" 2>&1 &
-  app_pid=$!
-  for k in main DATEIPARAGEO STEUER; do
+  start_program "$home"
+  window[main]=$main
+  for k in DATEIPARAGEO STEUER; do
     window[$k]=$(wait_for "${caption[$k]}") || fail "$k did not appear"
   done
   sleep 2
 }
 
-stop() {
-  xdotool windowactivate --sync "${window[main]}" 2>/dev/null
-  xdotool key --clearmodifiers alt+F4
-  for _ in $(seq 150); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
-  wait "$app_pid" || fail "exit code $?"
-  app_pid=""
-}
-
 on_screen() {  # kind, run
   local x y w h
-  read -r x y w h < <(outer "${window[$1]}")
+  read -r x y w h < <(frame "${window[$1]}")
   [ -n "${h:-}" ] || fail "$1 ($2): no frame"
   if ((x < 0 || y < 0 || x + w > screen_w || y + h > screen_h)); then
     fail "$1 ($2) stands at $x $y $w $h, not wholly on the ${screen_w}x${screen_h} screen"
@@ -75,7 +56,7 @@ on_screen() {  # kind, run
 
 start
 for k in main DATEIPARAGEO STEUER; do on_screen "$k" "first start"; done
-stop
+stop_program
 declare -A stored
 for k in main DATEIPARAGEO STEUER; do
   stored[$k]=$(ini_ansicht "${section[$k]}")
@@ -84,7 +65,7 @@ done
 
 start
 for k in main DATEIPARAGEO STEUER; do on_screen "$k" "restart"; done
-stop
+stop_program
 for k in main DATEIPARAGEO STEUER; do
   now=$(ini_ansicht "${section[$k]}")
   [ "$now" = "${stored[$k]}" ] || fail "$k stored ${stored[$k]}, after a restart $now"

@@ -73,11 +73,10 @@ ini_ansicht() {  # section -> "x y w h" of its Ansicht
 
 # The outer geometry of a window, frame included, as "x y w h" with y from the lower screen edge.
 outer() {
-  local ax ay cw ch l r t b
-  read -r ax ay cw ch < <(client "$1")
-  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  [ -n "${b:-}" ] || { echo "no frame"; return; }
-  echo "$((ax - l)) $((screen_h - (ay - t) - (ch + t + b))) $((cw + l + r)) $((ch + t + b))"
+  local x y w h
+  read -r x y w h < <(frame "$1")
+  [ -n "${h:-}" ] || { echo "no frame"; return; }
+  echo "$x $((screen_h - y - h)) $w $h"
 }
 
 wait_gone() {
@@ -89,22 +88,12 @@ wait_gone() {
 }
 
 start() {
-  env QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$home" HOME="$home" BLATTIX_REGISTER_DIR="$build/register" \
-    ASAN_OPTIONS=detect_leaks=0 "$build/app/blattix" >>"$work/app.log" 2>&1 &
-  app_pid=$!
-  main=$(wait_for '^BLATTIX 23\.02$') || fail "the main window did not appear"
+  start_program "$home"
   for k in "${kinds[@]}"; do wait_for "${caption[$k]}" >/dev/null || fail "$k was not reopened at the start"; done
   sleep 2
 }
 
-stop() {
-  xdotool windowactivate --sync "$main" 2>/dev/null
-  xdotool key --clearmodifiers alt+F4
-  for _ in $(seq 150); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
-  wait "$app_pid" || fail "exit code $?"
-  app_pid=""
-}
+stop() { stop_program; }
 
 # Opens a menu of the main window's menu bar (0 = "Programm") with a click on the first menu and
 # Right keys, and runs its item number `item` (1 = the first; a menu reached by Right has its first

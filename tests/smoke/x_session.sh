@@ -10,6 +10,11 @@
 #   client <window id>: the window's client area on the screen, "x y w h", y from the upper edge
 #   visible <caption pattern>: the id of a shown window with that caption, if any
 #   wait_for <caption pattern>: waits up to 20 s for such a window while the program runs; its id
+#   frame <window id>: the window's outer geometry, frame included, "x y w h", y from the upper
+#     edge ("no frame" while the window manager has not framed it)
+#   start_program <home>: starts the program on the register with that home and user-data folder
+#     and waits for its main window ($main)
+#   stop_program: closes the main window with Alt+F4 and waits for the program's normal end
 
 work=$(mktemp -d)
 app_pid=""
@@ -91,4 +96,28 @@ wait_for() {
     sleep 0.1
   done
   return 1
+}
+
+frame() {
+  local ax ay cw ch l r t b
+  read -r ax ay cw ch < <(client "$1")
+  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  [ -n "${b:-}" ] || { echo "no frame"; return; }
+  echo "$((ax - l)) $((ay - t)) $((cw + l + r)) $((ch + t + b))"
+}
+
+start_program() {
+  env QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$1" HOME="$1" BLATTIX_REGISTER_DIR="$build/register" \
+    ASAN_OPTIONS=detect_leaks=0 "$build/app/blattix" >>"$work/app.log" 2>&1 &
+  app_pid=$!
+  main=$(wait_for '^BLATTIX 23\.02$') || fail "the main window did not appear"
+}
+
+stop_program() {
+  xdotool windowactivate --sync "$main" 2>/dev/null
+  xdotool key --clearmodifiers alt+F4
+  for _ in $(seq 150); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
+  wait "$app_pid" || fail "exit code $?"
+  app_pid=""
 }
