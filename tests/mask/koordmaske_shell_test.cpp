@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 #include <functional>
@@ -116,6 +117,29 @@ TEST_F(KoordMaskeInShell, AStoredPlacementThatWouldCutTheMaskOpensLargeEnoughFor
   QApplication::processEvents();
   EXPECT_EQ(library::window_placement(*shell_).x, 50);
   EXPECT_TRUE(QRect(QPoint(0, 0), shell_->client_area().size()).contains(controls_extent(mask)));
+}
+
+// A screen lower than the main window with the whole mask: the window fits the screen and the
+// mask scrolls, so that its lowest control can be brought into view.
+TEST_F(KoordMaskeInShell, OnAScreenTooLowForTheMaskTheMaskScrollsInsideTheWindow) {
+  test::FakeScreen screen;
+  screen.primary = screen.whole = QSize(1000, 400);
+  shell_ = std::make_unique<shell::WINSHELL>();
+  shell_->SHOW();
+  DTAKOORDMASKE& mask = make_koordmaske(*shell_);
+  QApplication::processEvents();
+  const library::Placement p = library::window_placement(*shell_);
+  EXPECT_TRUE(QRect(0, 0, 1000, 400).contains(QRect(p.x, p.y, p.width, p.height)))
+      << p.x << " " << p.y << " " << p.width << " " << p.height;
+  EXPECT_EQ(mask.geometry(), QRect(QPoint(0, 0), shell_->client_area().size()));
+  QScrollBar& down = mask.scroll_bar(Qt::Vertical);
+  ASSERT_TRUE(down.isVisible());
+  EXPECT_FALSE(mask.scroll_bar(Qt::Horizontal).isVisible()) << "the width has room";
+
+  down.setValue(down.maximum());
+  const QRect lowest = controls_extent(mask).translated(mask.form_surface().pos());
+  const QRect view(0, 0, mask.width() - down.width(), mask.height());
+  EXPECT_GE(view.bottom(), lowest.bottom()) << "scrolled to the end the lowest control is in view";
 }
 
 // Ending the program from the menu, its key and the mask's button: the close waits until the
