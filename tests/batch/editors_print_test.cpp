@@ -19,6 +19,7 @@
 #include "platform/text/cp1252.h"
 #include "shell/globals.h"
 #include "shell/print/page_text.h"
+#include "shell/web/maker_site.h"
 #include "support/fake_print.h"
 #include "support/pdf_text.h"
 #include "support/fake_ui.h"
@@ -82,7 +83,7 @@ TEST_F(PrintTest, AThreePageFileHasItsHeaderOnceAndEveryLineAndFooterOnItsPages)
     EXPECT_EQ(count(pages[p], "BLATTIX - Steuerdatei"), p == 0 ? 1u : 0u);
     EXPECT_EQ(count(pages[p], "Dateipfad: " + dir.folder() + "steuer.dat"), p == 0 ? 1u : 0u);
     EXPECT_NE(pages[p].find("Seite " + std::to_string(p + 1)), std::string::npos);
-    EXPECT_NE(pages[p].find("Halvorn Mapworks"), std::string::npos);
+    EXPECT_NE(pages[p].find(shell::maker_line()), std::string::npos);
   }
   // Portrait: 58 body lines on page 1, 63 on further pages.
   EXPECT_NE(pages[0].find(lines[57]), std::string::npos);

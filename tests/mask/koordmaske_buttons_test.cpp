@@ -23,6 +23,7 @@
 #include "platform/trafo/codes.h"
 #include "platform/trafo/trafolib.h"
 #include "shell/busy_flag.h"
+#include "shell/web/maker_site.h"
 #include "support/fake_launcher.h"
 #include "support/fake_ui.h"
 #include "support/position_register.h"
@@ -243,7 +244,8 @@ TEST_F(KoordMaskeButtonsTest, WindowWebPapersHelpAndEndButtons) {
   EXPECT_EQ(host_.weitere_opened, 1);
   klick("BUTORVELIN");
   ASSERT_EQ(geoeffnet().size(), 1u);
-  EXPECT_EQ(geoeffnet()[0][0].rfind("https://", 0), 0u);
+  // The maker's papers lie on the one maker host.
+  EXPECT_EQ(geoeffnet()[0][0].rfind(shell::maker_url("/"), 0), 0u) << geoeffnet()[0][0];
   klick("BUTHILFE");
   EXPECT_EQ(host_.helps, (std::vector<std::string>{"a_koordinatenmaske"}));
   klick("BUTBEENDEN");

@@ -20,6 +20,7 @@
 #include "library/boxes/waitbox.h"
 #include "shell/message/dlgmsg.h"
 #include "shell/print/page_text.h"
+#include "shell/web/maker_site.h"
 #include "sheetviews/output/dlgfenout.h"
 #include "sheetviews/output/prngraphik.h"
 #include "sheetviews/windows/sheet_windows.h"
@@ -251,7 +252,7 @@ TEST_F(WindowOutput, PrintingATickedGraphicWindowRedrawsItOnThePage) {
   EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
 
   const std::string text = platform::utf8_to_cp1252(test::pdf_text(printers.answer.pdf_file));
-  for (const std::string& expected : {std::string("Blattschnitt einer TK25"), std::string(shell::kMakerLine),
+  for (const std::string& expected : {std::string("Blattschnitt einer TK25"), shell::maker_line(),
                                      // the corner labels of the drawing, drawn anew on the page
                                      std::string("GK Rechts"), std::string("Erfurt")})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
@@ -307,7 +308,7 @@ TEST_F(WindowOutput, TheMainWindowIsPrintedAsAPicture) {
   EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
   const std::string text = test::pdf_text(printers.answer.pdf_file);
   EXPECT_NE(text.find("BLATTIX Hauptfenster"), std::string::npos) << text;
-  EXPECT_NE(text.find(std::string(shell::kMakerLine)), std::string::npos) << text;
+  EXPECT_NE(text.find(shell::maker_line()), std::string::npos) << text;
 }
 
 TEST_F(WindowOutput, ACancelledPrinterSetUpPrintsNothing) {

@@ -71,7 +71,7 @@ constexpr std::string_view kAttributions[] = {
 
 // The maker's address block: firm, street, town, country, telephone, e-mail.
 std::string address_block() {
-  return std::string("BLATTIX-Projekt\nKartenweg 1\n12345 Musterstadt\nDeutschland\nTelefon 0000 000000\nEmail ") +
+  return std::string(kMakerFirm) + std::string("\nKartenweg 1\n12345 Musterstadt\nDeutschland\nTelefon 0000 000000\nEmail ") +
          std::string(kMakerEmail);
 }
 
