@@ -238,6 +238,11 @@ MENUEXTRA& MENUEXTRA::SPRACHE(int language) {
       action->setText(caption);
       action->setStatusTip(description);
     }
+    // A button describes itself as its entry does.
+    if (QAction* button = ui_[i].button) {
+      button->setStatusTip(description);
+      button->setToolTip(tool_tips_ ? description : QString());
+    }
     if (item.lChecked) show_menu_flag(i, Flag::Checked, true);
     if (item.lDisabled) show_menu_flag(i, Flag::Disabled, true);
   }
@@ -253,6 +258,13 @@ MENUEXTRA& MENUEXTRA::SPRACHEARRAY(MenuLanguage language) {
 
 MENUEXTRA& MENUEXTRA::SHORTCUT(unsigned mode) {
   shortcut_mode_ = mode;
+  return *this;
+}
+
+MENUEXTRA& MENUEXTRA::show_tool_tips(bool on) {
+  tool_tips_ = on;
+  for (std::size_t i = 0; i < ui_.size(); ++i)
+    if (QAction* button = ui_[i].button) button->setToolTip(on ? button->statusTip() : QString());
   return *this;
 }
 

@@ -22,6 +22,7 @@ bool tab_stop_by_kind(ControlKind kind) {
   switch (kind) {
     case ControlKind::Edit:
     case ControlKind::PushButton:
+    case ControlKind::DefPushButton:
     case ControlKind::ShapedButton:
     case ControlKind::CheckBox:
     case ControlKind::ListBox:
@@ -54,9 +55,12 @@ QWidget* create_control(QWidget& surface, const ControlSpec& c, const QRect& px)
       edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
       return edit;
     }
-    case ControlKind::PushButton: {
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton: {
       auto* button = new QPushButton(caption, &surface);
+      // Only the default button answers the Return key, wherever the focus is in the dialog.
       button->setAutoDefault(false);
+      button->setDefault(c.kind == ControlKind::DefPushButton);
       return button;
     }
     case ControlKind::ShapedButton: return new GFORMPUSHBUTTON(&surface, px, c.caption, {}, std::nullopt);

@@ -24,6 +24,7 @@ enum class ControlKind {
   ReadOnlyEdit,   // single-line edit the user cannot change
   MultiLineEdit,  // read-only multi-line edit with vertical scroll bar
   PushButton,
+  DefPushButton,  // the push button that the Return key presses
   ShapedButton,   // owner-drawn shaped push button
   CheckBox,
   RadioButton,

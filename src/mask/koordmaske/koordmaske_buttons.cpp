@@ -44,7 +44,9 @@ std::string zustimmung_text() {
 // ---- printing, windows, web papers ----
 
 void DTAKOORDMASKE::BUTDRUCKEN() {
-  shell::print_job([](std::shared_ptr<platform::PrintingDevice> device) { return std::make_unique<PRNTEXT>(std::move(device)); });
+  shell::print_job(PRNTEXT::kTitel, [](std::shared_ptr<platform::PrintingDevice> device) {
+    return std::make_unique<PRNTEXT>(std::move(device));
+  });
 }
 
 void DTAKOORDMASKE::BUTWEITERETK25() { host_.OEFWEITERETK25(); }

@@ -136,7 +136,7 @@ const library::FormSpec& DLGURHEBER_UI::form_spec() {
           {100, "TEXT1", ControlKind::Text, "PROGRAMM", QRect(2, 0, 196, 19), Qt::AlignHCenter},
           {101, "MULTILINEEDIT", ControlKind::MultiLineEdit, "", QRect(2, 36, 198, 124)},
           {102, "TEXT2", ControlKind::Text, "Version", QRect(2, 19, 198, 15), Qt::AlignCenter},
-          {103, "URHEBEROK", ControlKind::PushButton, "Weiter", QRect(162, 260, 38, 14)},
+          {103, "URHEBEROK", ControlKind::DefPushButton, "Weiter", QRect(162, 260, 38, 14)},
           {104, "URHEBEREMAIL", ControlKind::PushButton, "Email", QRect(133, 260, 27, 14)},
           {105, "URHEBERBESTELL", ControlKind::PushButton, "Bestellung", QRect(77, 260, 53, 14)},
           {106, "URHEBERINTERNET", ControlKind::PushButton, std::string(kMakerHost), QRect(2, 260, 72, 14)},
