@@ -226,5 +226,37 @@ TEST_F(PrintTest, ThePrintChoicePrintsTheChosenFileOrTheWindowAndReportsInTheSta
   EXPECT_NE(pdf_text(fenster_pdf.string()).find("Parameterauswahl"), std::string::npos);
 }
 
+// A line wider than the page breaks at its last blank within the width, never inside a word
+// that fits on the next printed line.
+TEST(PrintLinePieces, BreakAtABlankWhereThereIsOne) {
+  struct Case {
+    const char* line;
+    std::size_t width;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"Sachsen-Anhalt Thueringen", 20, {"Sachsen-Anhalt", "Thueringen"}},
+      {"TK25 4435 Sachsen-Anhalt", 16, {"TK25 4435", "Sachsen-Anhalt"}},
+      {"abc defghij", 7, {"abc", "defghij"}},
+      {"abc defghij", 3, {"abc", "def", "ghi", "j"}},  // a blank right after a full piece
+      {"Rechtswert3544123Hochwert", 10, {"Rechtswert", "3544123Hoc", "hwert"}},  // no blank: cut
+      {"kurz", 20, {"kurz"}},
+      {"", 20, {""}},
+  };
+  for (const Case& c : cases) {
+    const std::string line = c.line;
+    std::vector<std::string> pieces;
+    std::size_t column = 0;
+    do {
+      const LinePiece p = line_piece(line, column, c.width);
+      ASSERT_LE(p.text.size(), c.width) << line;
+      ASSERT_TRUE(p.next > column || line.empty()) << line;
+      pieces.push_back(p.text);
+      column = p.next;
+    } while (column < line.size());
+    EXPECT_EQ(pieces, c.pieces) << line;
+  }
+}
+
 }  // namespace
 }  // namespace bx::batch

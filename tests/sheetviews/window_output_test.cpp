@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QImage>
 #include <QPushButton>
 #include <filesystem>
@@ -280,7 +281,7 @@ TEST_F(WindowOutput, APrintoutThatCannotBeWrittenIsAnErrorNotSuccess) {
   tick(d, "blx_Blattschnitt");
   d.SELECTWEITER();
   EXPECT_EQ(data_sheets, 1);
-  EXPECT_EQ(shell::oMeldung->GETFEHLER(), "Der Drucker ist nicht betriebsbereit!");
+  EXPECT_EQ(shell::oMeldung->GETFEHLER(), "Fehler beim Schreiben der Datei\n" + printers.answer.pdf_file);
   EXPECT_FALSE(shell::oMeldung->success_box() != nullptr && shell::oMeldung->success_box()->isVisible());
   EXPECT_FALSE(std::filesystem::exists(out_.path() / "fehlt"));
 }
@@ -297,6 +298,35 @@ TEST_F(WindowOutput, AnInvalidPrintoutIsReportedAsAnError) {
   EXPECT_EQ(data_sheets, 1);
   EXPECT_EQ(shell::oMeldung->GETFEHLER(), "Der Drucker ist nicht betriebsbereit!");
   EXPECT_FALSE(shell::oMeldung->success_box() != nullptr && shell::oMeldung->success_box()->isVisible());
+}
+
+// One set-up, several printouts to a file: the first goes to the chosen file, each further one
+// beside it under its own title; none is written over another.
+TEST_F(WindowOutput, EveryTickedPrintoutKeepsItsFile) {
+  printers.accept = true;
+  printers.answer.pdf_file = out_.folder() + "fenster.pdf";
+  DLGFENOUT d(&main_, OutputMode::Drucken, sources());
+  tick(d, "blx_HauptFenster");
+  tick(d, "blx_Blattschnitt");
+  d.SELECTWEITER();
+  EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
+  ASSERT_EQ(printers.titles.size(), 1u);
+  EXPECT_NE(printers.titles[0].find("Hauptfenster"), std::string::npos) << "named after the first printout";
+  const std::string second = out_.folder() + platform::from_qstring(schnitt_->windowTitle()) + ".pdf";
+  EXPECT_NE(test::pdf_text(printers.answer.pdf_file).find("BLATTIX Hauptfenster"), std::string::npos);
+  EXPECT_NE(platform::utf8_to_cp1252(test::pdf_text(second)).find("Blattschnitt einer TK25"), std::string::npos)
+      << second;
+}
+
+TEST_F(WindowOutput, ReturnPressesAusgeben) {
+  DLGFENOUT d(&main_, OutputMode::Drucken, sources());
+  d.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(d.AUSGEBEN->isDefault());
+  d.check_boxes()[0]->setFocus();
+  QTest::keyClick(d.check_boxes()[0], Qt::Key_Return);
+  EXPECT_EQ(d.result(), 1);
+  EXPECT_FALSE(d.isVisible());
 }
 
 TEST_F(WindowOutput, TheMainWindowIsPrintedAsAPicture) {

@@ -116,6 +116,8 @@ class MENUEXTRA {
   void show_bar_caption(std::size_t bar_entry, const QString& caption, const QString& description);
   void build_accelerators();
   void build_tool_bar(const QString& toolbar_bitmap, bool need_bitmap);
+  // The button of entry i shows the description in the status bar and, with tips on, as tip.
+  void describe_button(std::size_t i, const QString& description);
   void install_menu();
   std::ptrdiff_t index_of(const Symbol& item) const;
   void change(const Symbol& item, Flag flag, bool value);

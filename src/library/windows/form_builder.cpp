@@ -125,4 +125,11 @@ FormControls build_form(QWidget& surface, const FormSpec& spec) {
   return form;
 }
 
+void fit_surface_to_controls(QWidget& surface, const FormControls& form) {
+  QSize needed = surface.size();
+  for (const FormControls::Entry& e : form.entries())
+    needed = needed.expandedTo(QSize(e.widget->geometry().right() + 1, e.widget->geometry().bottom() + 1));
+  surface.resize(needed);
+}
+
 }  // namespace bx::library

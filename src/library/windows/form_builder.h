@@ -76,4 +76,8 @@ QSize form_size(const FormSpec& spec);
 // Creates the controls of spec on surface, sizes surface to the form and gives it the form font.
 FormControls build_form(QWidget& surface, const FormSpec& spec);
 
+// Grows the surface so that every control of the form lies whole inside it: converting each
+// place and size to pixels on its own can round a control at the form's edge a pixel past it.
+void fit_surface_to_controls(QWidget& surface, const FormControls& form);
+
 }  // namespace bx::library

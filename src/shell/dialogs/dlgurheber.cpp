@@ -1,6 +1,7 @@
 #include "shell/dialogs/dlgurheber.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,6 +36,15 @@ QFont arial(int points, bool bold, bool underline = false) {
   f.setBold(bold);
   f.setUnderline(underline);
   return f;
+}
+
+// A link's font made smaller, down to 6 points, until its whole caption fits its button.
+void fit_link(QPushButton& link) {
+  QFont font = link.font();
+  while (font.pointSize() > 6 && QFontMetrics(font).horizontalAdvance(link.text()) + 4 > link.width()) {
+    font.setPointSize(font.pointSize() - 1);
+  }
+  link.setFont(font);
 }
 
 void text_colour(QWidget& w, const QColor& c) {
@@ -189,6 +199,7 @@ DLGURHEBER::DLGURHEBER(QWidget* owner, const SystemFacts& facts) : DLGURHEBER_UI
   library::FENZENTRIEREN(*this);
   SETSPRACHE();
   SPRACHE(1);
+  for (QPushButton* link : {URHEBEREMAIL_BUTTON, URHEBERBESTELL_BUTTON, URHEBERINTERNET_BUTTON}) fit_link(*link);
   TEXT1->setText(platform::to_qstring(cProgName));
   TEXT2->setText(platform::to_qstring(texts(1).at(1) + " " + cVersion));
   MULTILINEEDIT->setPlainText(platform::to_qstring(replaced(urheber_info(facts, texts(1)), kCrLf, "\n")));

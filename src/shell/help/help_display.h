@@ -31,6 +31,11 @@ class HelpWindow : public QWidget {
  private:
   bool show_page(const std::string& file);
   void follow(const QUrl& link);
+  // While a modal dialog runs, Qt blocks every window but the dialog's own: the help window then
+  // becomes a window of the dialog, which keeps it usable and above the dialog, and is a window
+  // of its own again once the dialog closes.
+  void join_modal_dialog();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   QTextBrowser* browser_;  // owned by the window
 };
 
