@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -125,6 +126,14 @@ class WindowOutput : public test::SheetRegister {
   static void tick(DLGFENOUT& d, std::string_view stem) {
     for (std::size_t i = 0; i < d.entries().size(); ++i)
       if (d.entries()[i].stem == stem) d.check_boxes()[i]->setChecked(true);
+  }
+  // Prints the entries of these file stems, the printer set-up confirmed with output to `file`.
+  void print_to(const std::string& file, std::initializer_list<std::string_view> stems) {
+    printers.accept = true;
+    printers.answer.pdf_file = file;
+    DLGFENOUT d(&main_, OutputMode::Drucken, sources());
+    for (std::string_view stem : stems) tick(d, stem);
+    d.SELECTWEITER();
   }
 
   test::FakeChildHost host;
@@ -274,12 +283,7 @@ TEST_F(WindowOutput, AWideWindowIsPrintedUndistorted) {
 }
 
 TEST_F(WindowOutput, APrintoutThatCannotBeWrittenIsAnErrorNotSuccess) {
-  printers.accept = true;
-  printers.answer.pdf_file = out_.folder() + "fehlt/fenster.pdf";
-  DLGFENOUT d(&main_, OutputMode::Drucken, sources());
-  tick(d, "blx_Datenblatt");
-  tick(d, "blx_Blattschnitt");
-  d.SELECTWEITER();
+  print_to(out_.folder() + "fehlt/fenster.pdf", {"blx_Datenblatt", "blx_Blattschnitt"});
   EXPECT_EQ(data_sheets, 1);
   EXPECT_EQ(shell::oMeldung->GETFEHLER(), "Fehler beim Schreiben der Datei\n" + printers.answer.pdf_file);
   EXPECT_FALSE(shell::oMeldung->success_box() != nullptr && shell::oMeldung->success_box()->isVisible());
@@ -303,12 +307,7 @@ TEST_F(WindowOutput, AnInvalidPrintoutIsReportedAsAnError) {
 // One set-up, several printouts to a file: the first goes to the chosen file, each further one
 // beside it under its own title; none is written over another.
 TEST_F(WindowOutput, EveryTickedPrintoutKeepsItsFile) {
-  printers.accept = true;
-  printers.answer.pdf_file = out_.folder() + "fenster.pdf";
-  DLGFENOUT d(&main_, OutputMode::Drucken, sources());
-  tick(d, "blx_HauptFenster");
-  tick(d, "blx_Blattschnitt");
-  d.SELECTWEITER();
+  print_to(out_.folder() + "fenster.pdf", {"blx_HauptFenster", "blx_Blattschnitt"});
   EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
   ASSERT_EQ(printers.titles.size(), 1u);
   EXPECT_NE(printers.titles[0].find("Hauptfenster"), std::string::npos) << "named after the first printout";
