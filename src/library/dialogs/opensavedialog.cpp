@@ -57,9 +57,9 @@ bool OPENSAVEDIALOG::SHOW() {
   request.overwrite_prompt = !open_ && (flags_ & OFN_OVERWRITEPROMPT) != 0;
   request.multi_select = open_ && (flags_ & OFN_ALLOWMULTISELECT) != 0;
   if (refused_ && !open_)
-    request.refused = [this](const QString& file) {
+    request.refused = [refused = refused_](const QString& file) {
       const auto path = program_path(file);
-      return path && refused_(*path);
+      return path && refused(*path);
     };
 
   const auto result = platform::ui<platform::FileDialogs>().run(request);
