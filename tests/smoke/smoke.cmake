@@ -1,3 +1,8 @@
 # The smoke test of the whole program on a real X server (Xvfb); skipped where Xvfb is missing.
 add_test(NAME smoke_xvfb COMMAND ${CMAKE_CURRENT_LIST_DIR}/smoke_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 set_tests_properties(smoke_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
+
+# Help from a modal dialog on a real X server with a window manager (Xvfb + openbox).
+add_test(NAME help_over_dialog_xvfb
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/help_over_dialog_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+set_tests_properties(help_over_dialog_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
