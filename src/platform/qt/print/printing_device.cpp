@@ -1,5 +1,7 @@
 #include "platform/qt/print/printing_device.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>

@@ -16,7 +16,7 @@ QString filter_text(const FileDialogFilter& f) {
 // The save dialog asks before replacing a file only when the program would write that file.
 class SaveAwareFileDialog final : public QFileDialog {
  public:
-  SaveAwareFileDialog(const FileDialogRequest& request)
+  explicit SaveAwareFileDialog(const FileDialogRequest& request)
       : QFileDialog(request.owner, request.title, request.folder), request_(request) {
     // Qt's own dialog, so the check below runs and the program's German texts apply.
     if (request_.refused) setOption(QFileDialog::DontUseNativeDialog, true);
