@@ -7,6 +7,7 @@
 #   build_register <build folder> <repository>
 #   start_xvfb <width>x<height> [extra Xvfb arguments]
 #   start_openbox
+#   start_blattix <build folder>: the program on the xcb platform, its user folder in $work/home
 #   client <window id>: the window's client area on the screen, "x y w h", y from the upper edge
 #   visible <caption pattern>: the id of a shown window with that caption, if any
 #   wait_for <caption pattern>: waits up to 20 s for such a window while the program runs; its id
@@ -72,6 +73,14 @@ start_openbox() {
     cat "$work/openbox.log"
     exit 77
   fi
+}
+
+start_blattix() {
+  mkdir -p "$work/home"
+  env QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/home" HOME="$work/home" \
+    BLATTIX_REGISTER_DIR="$1/register" ASAN_OPTIONS=detect_leaks=0 \
+    "$1/app/blattix" >"$work/app.log" 2>&1 &
+  app_pid=$!
 }
 
 # xwininfo's absolute position; xdotool's getwindowgeometry counts a frame's offset twice.
