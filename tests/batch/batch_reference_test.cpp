@@ -4,6 +4,12 @@
 // wrote for the same file; the digests below were recorded with that code. A differing output is
 // kept in the build folder (batch_reference/<name>.bxa) for comparison.
 //
+// Known changes since then, undone before the comparison: the UTMref text is now made from the
+// UTM values of the position (PROJ, GRS80) instead of a second conversion (GeographicLib's UTM,
+// which works on WGS84). The two differ by up to 0.13 mm, so a UTMref digit can change where a
+// coordinate lies that close to a whole metre: one point of the file, whose northing is
+// 5273567.99998 m on GRS80 and 5273568.0001 m on WGS84.
+//
 // To record outputs for a comparison by hand, set BLATTIX_BATCH_REFERENCE to a folder: every
 // output is written there and its digest line printed.
 
@@ -18,6 +24,7 @@
 #include <map>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/run/batch_run.h"
@@ -185,6 +192,40 @@ std::string digest(const std::string& bytes) {
   return text;
 }
 
+// A text of an output line that the present computation writes differently, on purpose.
+struct KnownChange {
+  const char* output;
+  std::size_t line;  // 1-based
+  const char* before;
+  const char* after;
+};
+
+const KnownChange kKnownChanges[] = {
+    {"geo_alle_zeilen", 188730, "32T MT 29568 73568", "32T MT 29568 73567"},
+    {"geo_alle_csv", 9696, "32T MT 29568 73568", "32T MT 29568 73567"},
+    {"geo_ohne_suche_csv", 9696, "32T MT 29568 73568", "32T MT 29568 73567"},
+    {"geo_utmref_zeilen", 18897, "32T MT 29568 73568", "32T MT 29568 73567"},
+    {"geo_ohne_weitere_blaetter_csv", 9696, "32T MT 29568 73568", "32T MT 29568 73567"},
+};
+
+// The output with the known changes undone; each must be found where it is listed.
+std::string without_known_changes(const std::string& name, std::string bytes) {
+  for (const KnownChange& change : kKnownChanges) {
+    if (name != change.output) continue;
+    std::size_t start = 0;
+    for (std::size_t n = 1; n < change.line && start != std::string::npos; ++n) {
+      start = bytes.find('\n', start);
+      if (start != std::string::npos) ++start;
+    }
+    const std::size_t end = start == std::string::npos ? start : bytes.find('\n', start);
+    const std::size_t at =
+        start == std::string::npos ? start : bytes.substr(start, end - start).find(change.after);
+    EXPECT_NE(at, std::string::npos) << name << ", line " << change.line << ": " << change.after << " not found";
+    if (at != std::string::npos) bytes.replace(start + at, std::string_view(change.after).size(), change.before);
+  }
+  return bytes;
+}
+
 // One run of the comparison: its name and its options.
 struct Case {
   const char* name;
@@ -246,9 +287,9 @@ class BatchReference : public ::testing::Test {
     EXPECT_TRUE(platform::read_file(output, bytes));
     if (const char* folder = std::getenv("BLATTIX_BATCH_REFERENCE")) {
       EXPECT_TRUE(platform::write_file_atomically(fs::path(folder) / (name + ".bxa"), bytes));
-      std::printf("    {\"%s\", \"%s\"},\n", name.c_str(), digest(bytes).c_str());
     }
-    const std::string d = digest(bytes);
+    const std::string d = digest(without_known_changes(name, bytes));
+    if (std::getenv("BLATTIX_BATCH_REFERENCE")) std::printf("    {\"%s\", \"%s\"},\n", name.c_str(), d.c_str());
     const auto recorded = kRecorded.find(name);
     EXPECT_TRUE(recorded != kRecorded.end() && recorded->second == d) << name << " gives " << d;
     if (recorded == kRecorded.end() || recorded->second != d) {
