@@ -67,4 +67,10 @@ inline std::string bare_utmref(double lon, double lat) {
   return text;
 }
 
+// The UTMref text of a UTM position in zone 32 (x within the zone), as the computation makes it
+// from the UTM values it has: GeographicLib's MGRS alone.
+inline void bare_utmref_of_utm(double x, double y, std::string& text) {
+  GeographicLib::MGRS::Forward(32, true, x, y, 5, text);
+}
+
 }  // namespace bench

@@ -84,6 +84,7 @@ class Computation {
   void final_check();
 
   void geographic_rounded(double lon, double lat);
+  void from_geographic(bool with_decimal);
   void decimal();
   void gauss_krueger();
   void strip_pair(double rechts, double hoch);
@@ -137,11 +138,9 @@ PositionOutcome Computation::run() {
 
 void Computation::gauss_krueger_pair() {
   auto& k = k_;
-  k.cGkRechts = in_.first;
-  k.cGkHoch = in_.second;
   double r = 0, h = 0;
-  if (!in_range(k.cGkRechts, r, 50000, 9500000, Refusal::gk_easting)) return;
-  if (!in_range(k.cGkHoch, h, 0, 9800000, Refusal::gk_northing)) return;
+  if (!in_range(in_.first, r, 50000, 9500000, Refusal::gk_easting)) return;
+  if (!in_range(in_.second, h, 0, 9800000, Refusal::gk_northing)) return;
   NaturalStrip strip;
   if (!into_natural_strip(r, h, o_.strip_pair, strip)) {
     refuse(Refusal::gk_invalid);
@@ -186,42 +185,32 @@ void Computation::gauss_krueger_pair() {
 
 void Computation::packed_pair() {
   auto& k = k_;
-  k.cGeoLangGr = in_.first;
-  k.cGeoBreitGr = in_.second;
   double x = 0, y = 0;
-  if (!in_range(k.cGeoLangGr, x, 0, 280000, Refusal::longitude_packed)) return;
+  if (!in_range(in_.first, x, 0, 280000, Refusal::longitude_packed)) return;
   k.fGeoLangGr = GRADROUND(x);
   k.cGeoLangGr = grad(k.fGeoLangGr);
   if (minutes_or_seconds_above_59(k.cGeoLangGr)) {
     refuse(Refusal::longitude_sixty);
     return;
   }
-  if (!in_range(k.cGeoBreitGr, y, 0, 890000, Refusal::latitude_packed)) return;
+  if (!in_range(in_.second, y, 0, 890000, Refusal::latitude_packed)) return;
   k.fGeoBreitGr = GRADROUND(y);
   k.cGeoBreitGr = grad(k.fGeoBreitGr);
   if (minutes_or_seconds_above_59(k.cGeoBreitGr)) {
     refuse(Refusal::latitude_sixty);
     return;
   }
-  if (o_.full_position) {
-    decimal();
-    gauss_krueger();
-    strip_pair(k.fGkRechts, k.fGkHoch);
-    utm();
-    utmref_of_position();
-  }
+  from_geographic(true);
   point_sheets();
 }
 
 void Computation::decimal_pair() {
   auto& k = k_;
-  k.cGeoLangDez = in_.first;
-  k.cGeoBreitDez = in_.second;
   double x = 0, y = 0;
-  if (!in_range(k.cGeoLangDez, x, 0, 28, Refusal::longitude_decimal)) return;
+  if (!in_range(in_.first, x, 0, 28, Refusal::longitude_decimal)) return;
   k.fGeoLangDez = x;
   k.cGeoLangDez = dez(x);
-  if (!in_range(k.cGeoBreitDez, y, 0, 89, Refusal::latitude_decimal)) return;
+  if (!in_range(in_.second, y, 0, 89, Refusal::latitude_decimal)) return;
   k.fGeoBreitDez = y;
   k.cGeoBreitDez = dez(y);
   // The packed texts are written without GRADROUND: 9.99999 degrees read "095960.0".
@@ -229,25 +218,18 @@ void Computation::decimal_pair() {
   k.cGeoLangGr = grad(k.fGeoLangGr);
   k.fGeoBreitGr = DEZITOGRAD(y);
   k.cGeoBreitGr = grad(k.fGeoBreitGr);
-  if (o_.full_position) {
-    gauss_krueger();
-    strip_pair(k.fGkRechts, k.fGkHoch);
-    utm();
-    utmref_of_position();
-  }
+  from_geographic(false);
   point_sheets();
 }
 
 // The UTM values stay those entered.
 void Computation::utm_pair() {
   auto& k = k_;
-  k.cUtmOst = in_.first;
-  k.cUtmNord = in_.second;
   double e = 0, n = 0;
-  if (!in_range(k.cUtmOst, e, 31200000, 35500000, Refusal::utm_easting)) return;
+  if (!in_range(in_.first, e, 31200000, 35500000, Refusal::utm_easting)) return;
   k.fUtmOst = e;
   k.cUtmOst = z8(e);
-  if (!in_range(k.cUtmNord, n, 600, 9800000, Refusal::utm_northing)) return;
+  if (!in_range(in_.second, n, 600, 9800000, Refusal::utm_northing)) return;
   k.fUtmNord = n;
   k.cUtmNord = z7(n);
   double lon = 0, lat = 0;
@@ -378,13 +360,7 @@ void Computation::place(bool by_id) {
   k.cGeoLangGr = grad(lon);
   k.fGeoBreitGr = lat;
   k.cGeoBreitGr = grad(lat);
-  if (o_.full_position) {
-    decimal();
-    gauss_krueger();
-    strip_pair(k.fGkRechts, k.fGkHoch);
-    utm();
-    utmref_of_position();
-  }
+  from_geographic(true);
   // The sheets of the place; the place found stays, the supply source comes from sheet 1.
   if (!o_.point_sheets) return;
   const DBTK25::Entry* sheet = sheets_with_entry(k, o_.all_sheets);
@@ -411,6 +387,17 @@ void Computation::geographic_rounded(double lon, double lat) {
   k_.cGeoLangGr = grad(GRADROUND(lon));
   k_.fGeoBreitGr = lat;
   k_.cGeoBreitGr = grad(GRADROUND(lat));
+}
+
+// The rest of the position from its geographic point, when the full position is wanted: decimal
+// degrees (unless the input gave them), Gauß-Krüger, the strip pair, UTM and UTMref.
+void Computation::from_geographic(bool with_decimal) {
+  if (!o_.full_position) return;
+  if (with_decimal) decimal();
+  gauss_krueger();
+  strip_pair(k_.fGkRechts, k_.fGkHoch);
+  utm();
+  utmref_of_position();
 }
 
 void Computation::decimal() {
