@@ -119,13 +119,14 @@ void BM_four_conversions(benchmark::State& state) {
   }
 }
 
-// The same four as bare PROJ and GeographicLib calls, for a pair in strip 3 and zone 32; the
-// geographic position of the pair.
+// The same four as bare PROJ and GeographicLib calls, for a pair in strip 3, UTM in zone 32 or 33
+// as the longitude has it; the geographic position of the pair.
 PJ_COORD bare_four(Bare& b, const Input& in, std::string& utmref) {
   const PJ_COORD geo = trans(b.gk_to_geo.get(), in.r3, in.h3);
   benchmark::DoNotOptimize(trans(b.gk3_to_gk4.get(), in.r3, in.h3));
-  const PJ_COORD utm = trans(b.geo_to_utm.get(), geo.xy.x, geo.xy.y);
-  bare_utmref_of_utm(utm.xy.x, utm.xy.y, utmref);
+  const bool east = in.lon_rad >= 12 * kRad;
+  const PJ_COORD utm = trans((east ? b.geo_to_utm33 : b.geo_to_utm).get(), geo.xy.x, geo.xy.y);
+  bare_utmref_of_utm(east ? 33 : 32, utm.xy.x, utm.xy.y, utmref);
   benchmark::DoNotOptimize(utmref.data());
   return geo;
 }
