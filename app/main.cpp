@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
   options.command_line = std::move(command_line);
   options.maintenance = [&settings] { return bx::core::MAKEDATABASE(settings); };
   // Each subsystem installs its windows, openers and menu commands: one line per subsystem.
+  // The main window has the size that shows the mask from its first paint on.
+  options.on_main_window = bx::mask::fit_main_window;
   options.installers = {bx::mask::install, bx::sheetviews::install, bx::lists::install, bx::batch::install};
   return bx::shell::APP_START(options);
 }

@@ -18,4 +18,6 @@ void install(shell::WINSHELL& shell) {
   make_koordmaske(shell);
 }
 
+void fit_main_window(shell::WINSHELL& shell) { fit_to_koordmaske(shell); }
+
 }  // namespace bx::mask

@@ -9,5 +9,7 @@ namespace bx::mask {
 
 // Creates the program's one coordinate mask in the main window (on the open register).
 void install(shell::WINSHELL& shell);
+// Before the main window is first shown: it takes the size that shows the whole mask.
+void fit_main_window(shell::WINSHELL& shell);
 
 }  // namespace bx::mask

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <string>
@@ -72,6 +73,31 @@ TEST_F(BatchForm, GeodataFormHasItsSeventeenValues) {
   EXPECT_EQ(platform::from_qstring(form.get<QAbstractButton>("WERT7")->text()),
             utf8_to_cp1252("Zur TK 25 passende TK50 / TK100 / TKÜ200"));
   EXPECT_TRUE(form.get<QLineEdit>("FELDSTEUER")->isReadOnly());
+}
+
+// Every status text shows whole on one line in the status line's own font, and the status line
+// covers no other control.
+TEST_F(BatchForm, StatusTextsShowWholeOnOneLine) {
+  const std::vector<std::string> texts = {
+      "BLATTIX", "Berechne Zeile 1", "Berechne Zeile 2147483647", "Berechnung beendet!", "Berechnung abgebrochen!",
+      "Datei wird gedruckt!", "Drucken beendet!", "Drucken abgebrochen!"};
+  for (const auto* table : {&dtadateiparageo_controls(), &dtadateiparaeck_controls()}) {
+    BatchFormUI form(*table, nullptr);
+    auto* status = form.get<QLabel>("TEXT3");
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(status->wordWrap());
+    EXPECT_TRUE(status->font().italic()) << "the form's font for the status line";
+    const QFontMetrics metrics(status->font());
+    EXPECT_GE(status->contentsRect().height(), metrics.height());
+    for (const std::string& text : texts) {
+      status->setText(QString::fromStdString(text));
+      EXPECT_LE(metrics.horizontalAdvance(status->text()), status->contentsRect().width()) << text;
+    }
+    for (const auto& e : form.controls().entries()) {
+      if (e.widget == status) continue;
+      EXPECT_FALSE(status->geometry().intersects(e.widget->geometry())) << e.name;
+    }
+  }
 }
 
 }  // namespace

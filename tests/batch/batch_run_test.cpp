@@ -239,6 +239,29 @@ TEST_F(BatchRunTest, FailedWriteEndsTheRunAndKeepsTheOldOutput) {
   EXPECT_FALSE(shell::lBerechnungAktiv);
 }
 
+TEST_F(BatchRunTest, ControlFileShortenedDuringTheRunIsAReadErrorAndKeepsTheOldOutput) {
+  const std::string old = "alte Ausgabe\r\n";
+  ASSERT_TRUE(platform::write_file_atomically(output(), old));
+  // Comment lines far beyond what the reader takes from the file at once.
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += "* Zeile " + std::string(130, 'x') + "\r\n";
+  for (const std::uintmax_t shortened : {std::uintmax_t{0}, std::uintmax_t{142 * 3}}) {
+    SCOPED_TRACE(shortened);
+    const std::string steuer = control(bytes);
+    host_ = {};
+    host_.on_events = [&](int n) {
+      if (n == 2) fs::resize_file(steuer, shortened);
+    };
+    EXPECT_EQ(run(steuer, output()), RunOutcome::failed);
+    EXPECT_EQ(host_.errors, std::vector<std::string>{"Fehler beim Lesen der Datei\n" + steuer});
+    EXPECT_EQ(host_.statuses.back(), "Berechnung abgebrochen!");
+    EXPECT_TRUE(host_.opened.empty());
+    EXPECT_EQ(read(output()), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 2);
+    EXPECT_FALSE(shell::lBerechnungAktiv);
+  }
+}
+
 TEST_F(BatchRunTest, LineTooLongEndsTheRunKeepingWhatWasWritten) {
   options_ = {};
   options_.wert.at(5) = true;
@@ -260,6 +283,17 @@ TEST_F(BatchRunTest, OneByteFileGivesTheHeaderOnly) {
   EXPECT_EQ(read(output()), "\"GKp (Bessel) R/H\"\r\n");
   EXPECT_EQ(host_.statuses.back(), "Berechnung beendet!");
   EXPECT_EQ(host_.opened.size(), 1u);
+}
+
+// A UTF-8 control file from an editor that writes a byte order mark: its first line is a comment
+// and its second a sheet number, as without the mark.
+TEST_F(BatchRunTest, AByteOrderMarkLeavesTheFirstLineAsItIs) {
+  options_ = {};
+  options_.wert.at(5) = true;
+  options_.weit.at(2) = true;
+  options_.format = Format::csv;
+  EXPECT_EQ(run(control("\xEF\xBB\xBF* Pr\xC3\xBC" "fung\r\n5025\r\n"), output()), RunOutcome::finished);
+  EXPECT_EQ(read(output()), utf8_to_cp1252("\"Blattnummer und Blattname TK25\"\r\n* Prüfung\r\n\"5025 Erfurt West\"\r\n"));
 }
 
 TEST_F(BatchRunTest, CornerRunInEachLayoutMatchesItsFixture) {

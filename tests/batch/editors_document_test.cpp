@@ -34,6 +34,9 @@ TEST(EditorDocumentTest, UnchangedTextsGiveTheFileBackByteForByte) {
       {"empty", "", TextEncoding::Cp1252},
       {"only line ends", "\r\n\r\n", TextEncoding::Cp1252},
       {"cut utf-8 sequence is no utf-8", "Gr\xC3", TextEncoding::Cp1252},
+      // The symbol the editor shows for a carriage return, and one, both kept as they were.
+      {"utf-8 with the symbol of a carriage return", std::string(kShownCr) + "a\rb\n\xC3\xBC\r" + std::string(kShownCr),
+       TextEncoding::Utf8},
   };
   for (const auto& c : cases) {
     const EditorDocument doc = EditorDocument::from_bytes(c.bytes);
@@ -61,6 +64,16 @@ TEST(EditorDocumentTest, EditedAndNewLinesTakeTheUsualEndOthersKeepTheirs) {
   EXPECT_EQ(EditorDocument::from_bytes("Köln\n").to_bytes("Köln\nUlm\n"), "Köln\nUlm\n");
   // A new text is Windows-1252 with CR LF.
   EXPECT_EQ(EditorDocument().to_bytes("Köln\nUlm"), "K\xF6ln\r\nUlm");
+}
+
+// The byte order mark of a UTF-8 file is not shown as part of the first line, and the file keeps
+// it when it is saved back, whatever the user changed.
+TEST(EditorDocumentTest, AByteOrderMarkIsKeptApartFromTheFirstLine) {
+  const EditorDocument doc = EditorDocument::from_bytes("\xEF\xBB\xBF* Kopf\r\n5025\r\n");
+  EXPECT_EQ(doc.encoding(), TextEncoding::Utf8);
+  EXPECT_EQ(doc.text(), "* Kopf\n5025\n");
+  EXPECT_EQ(doc.to_bytes("* Neu\n5025\n"), "\xEF\xBB\xBF* Neu\r\n5025\r\n");
+  EXPECT_EQ(doc.to_bytes("Köln"), "\xEF\xBB\xBFKöln");
 }
 
 TEST(EditorDocumentTest, EncodesInTheFilesEncoding) {

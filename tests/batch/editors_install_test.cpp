@@ -1,12 +1,16 @@
 // The editors in a main window: the menu commands open the control-file editor, the output-file
-// editor and the rules window once each; a batch window's hand-over opens an editor without a
-// question and lets it show a file; the editors find the batch windows in the registry; an editor
-// with unsaved text stays open when all windows close and the user answers No.
+// editor and the rules window once each; the rules keep their lines in a narrow window; a batch
+// window's hand-over opens an editor without a question and lets it show a file; the editors find
+// the batch windows in the registry; an editor with unsaved text stays open when all windows close
+// and the user answers No.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <filesystem>
 
 #include "batch/editors/dtadateiregeln.h"
@@ -61,6 +65,24 @@ TEST_F(EditorsInstall, MenuCommandsOpenEachWindowOnce) {
   EXPECT_EQ(regeln->windowTitle(), QString::fromUtf8("Eingaberegeln für die Steuerdatei"));
   shell_->ALLEAKTUALISIEREN();
   EXPECT_EQ(regeln->TextValue(), regeln_text());
+}
+
+// A narrow rules window scrolls sideways instead of breaking lines, which would break the column
+// of the values.
+TEST_F(EditorsInstall, ANarrowRulesWindowKeepsItsLinesWhole) {
+  ASSERT_TRUE(shell_->run_command("OEFREGELN"));
+  auto* regeln = dynamic_cast<DTADATEIREGELN*>(shell_->WINGET("REGELN"));
+  ASSERT_NE(regeln, nullptr);
+  regeln->resize(300, 350);
+  regeln->show();
+  regeln->grab();  // lays out the visible lines
+  QPlainTextEdit& field = regeln->text_field();
+  EXPECT_EQ(field.lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(field.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(field.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_GT(field.horizontalScrollBar()->maximum(), 0) << "the lines are wider than the window";
+  for (QTextBlock b = field.document()->firstBlock(); b.isValid() && b.blockNumber() < 5; b = b.next())
+    EXPECT_EQ(b.layout()->lineCount(), 1) << b.text().toStdString();
 }
 
 TEST_F(EditorsInstall, TheRulesTextIsTwentyAlignedLines) {

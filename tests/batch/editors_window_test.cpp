@@ -390,9 +390,11 @@ TEST_F(EditorWindowTest, FormFrameAndLayoutFollowTheWindowSize) {
   EXPECT_EQ(s.SCHALTGRUPPE_BUTTON->geometry(), group.translated(100, 50));
   EXPECT_EQ(s.FELDDATEI->geometry(), QRect(field.x(), field.y() + 50, field.width() + 100, field.height()));
   EXPECT_EQ(s.MEHRFELD->geometry(), QRect(0, 0, s.width(), text.height() + 50));
-  s.resize(design - QSize(60, 0));
-  EXPECT_EQ(s.SCHALTBEENDEN_BUTTON->geometry(), button.translated(-60, 0));
-  EXPECT_EQ(s.FELDDATEI->width(), field.width() - 60);
+  // Smaller than its form the editor does not become: its buttons would overlap.
+  s.resize(design - QSize(60, 30));
+  EXPECT_EQ(s.size(), design);
+  EXPECT_EQ(s.SCHALTBEENDEN_BUTTON->geometry(), button);
+  EXPECT_EQ(s.FELDDATEI->width(), field.width());
 }
 
 }  // namespace

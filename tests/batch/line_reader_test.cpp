@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -53,6 +54,31 @@ TEST_F(LineReader, CrLfAndLfEndLinesAlikeWithTheSameNumbers) {
     EXPECT_EQ(last, ReadStatus::end);
     EXPECT_EQ(reader.line_number(), 7);  // six lines, then the read that found the end
     EXPECT_EQ(reader.offset(), bytes.size());
+  }
+}
+
+// The byte order mark of a UTF-8 file is no part of its first line; it does not count towards
+// the 150 characters either.
+TEST_F(LineReader, AByteOrderMarkIsNoPartOfTheFirstLine) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {bom + "5025\r\n#K\xC3\xB6ln\r\n", {"5025", utf8_to_cp1252("#Köln")}},
+      {bom + "* Kopf\n5025", {"* Kopf", "5025"}},
+      {bom + std::string(150, 'a') + "\r\n", {std::string(150, 'a')}},
+      {bom, {}},
+      // Not UTF-8 (a lone 0xFC): the first bytes are Windows-1252 text like the rest.
+      {bom + "M\xFCller\r\n", {"\xEF\xBB\xBFM\xFCller"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    ControlFileReader reader = open(c.bytes);
+    ReadStatus last = ReadStatus::line;
+    EXPECT_EQ(read_all(reader, last), c.lines);
+    EXPECT_EQ(last, ReadStatus::end);
+    EXPECT_EQ(reader.line_number(), static_cast<int>(c.lines.size()) + 1);
   }
 }
 
@@ -193,6 +219,25 @@ TEST_F(LineReader, LongFilesReadEveryLineAcrossTheReadAhead) {
     ASSERT_EQ(lines.size(), expected.size());
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(reader.offset(), bytes.size());
+  }
+}
+
+TEST_F(LineReader, FileShortenedWhileReadIsAReadFailureNamingIt) {
+  // Far beyond one read-ahead block, so that lines are read from the file again after it shrank:
+  // cut inside the second block, emptied, or cut to a line end, it is never taken for its end.
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += "*" + std::string(140, static_cast<char>('a' + i % 26)) + "\r\n";
+  for (const std::uintmax_t shortened : {std::uintmax_t{100'000}, std::uintmax_t{0}, std::uintmax_t{142 * 10}}) {
+    SCOPED_TRACE(shortened);
+    ControlFileReader reader = open(bytes);
+    ASSERT_EQ(reader.next().status, ReadStatus::line);
+    std::filesystem::resize_file(dir_.path() / "steuer.bxs", shortened);
+    LineRead r;
+    int lines = 1;
+    for (r = reader.next(); r.status == ReadStatus::line; r = reader.next()) ++lines;
+    EXPECT_EQ(r.status, ReadStatus::failed);
+    EXPECT_NE(r.text.find("steuer.bxs"), std::string::npos) << r.text;
+    EXPECT_LT(lines, 1000);
   }
 }
 

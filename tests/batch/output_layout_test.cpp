@@ -66,7 +66,7 @@ class Layout : public ::testing::Test {
     k.cGeoBreitDez = "50.977778";
     k.cUtmOst = "32642000";
     k.cUtmNord = "5649000";
-    k.cUtmRef = "32UPB 42000 49000";
+    k.cUtmRef = "32U PB 42000 49000";  // 18 characters: wider than its column
     k.cBlattNummer1 = "5032";
     k.cBlattName1 = "Erfurt West";
     k.cEckGkRechts1 = "4410000";
@@ -105,6 +105,16 @@ TEST_F(Layout, ColumnsFollowTheWorkedExample) {
   EXPECT_EQ(bytes(), expected);
 }
 
+// A title wider than its column keeps a blank before the next title; the UTMref fits its column
+// in its compact form; the records keep their columns.
+TEST_F(Layout, WideTitlesAndUtmrefsInColumns) {
+  const GeoOptions o = options({2, 3, 13}, {}, Format::columns);
+  write_header(out(), o.format, geodata_columns(o));
+  record(o, position(), {1, "", false});
+  EXPECT_EQ(bytes(), "Geo (Bessel) L/B [g] Geo (Bessel) L/B [d] UTMref (ETRS89)\r\n" + std::string(55, '-') + "\r\n" +
+                         "110145.0 505840.0  11.029167 50.977778  32UPB4200049000\r\n");
+}
+
 TEST_F(Layout, EveryGroupInEachLayout) {
   std::vector<int> all;
   for (int n = 1; n <= 18; ++n)
@@ -128,19 +138,25 @@ TEST_F(Layout, EveryGroupInEachLayout) {
         const std::vector<std::pair<std::string, std::size_t>> texts = {
             {"00012", 7}, {"  Kirche ", 32}, {"3612345 5645678", 17}, {"4412345 5645000", 17},
             {"3612345 5645678", 17}, {"4412345 5645000", 17}, {"110145.0 505840.0", 19},
-            {"11.029167 50.977778", 21}, {"32642000 5649000", 18}, {"32UPB 42000 49000", 17},
+            {"11.029167 50.977778", 21}, {"32642000 5649000", 18}, {"32UPB4200049000", 17},
             {"5032 Erfurt West", 42}, {"4410000 5640000 110000.0 505400.0 32640000 5648000", 52},
             {"L5324 C5522 CC5518", 20}, {"5033 5132 5133", 16}, {"Erfurt", 32}, {"16051000", 10},
             {"Kreisfreie Stadt Erfurt mit Umland", 26}, {"nicht vorhanden", 26}, {"Thüringen", 26}};
-        const std::vector<std::pair<std::string, std::size_t>> titles = {
+        // "Geo (Bessel) L/B [g]" is wider than its column of 19: it is written whole, and the next
+        // titles follow one blank apart until a column starts behind them again.
+        const std::vector<std::pair<std::string, std::size_t>> titles_before = {
             {"Zeile", 7}, {"Objekt", 32}, {"GKo (Bessel) R/H", 17}, {"GKp (Bessel) R/H", 17},
-            {"Westl. Meridian", 17}, {"Östl. Meridian", 17}, {"Geo (Bessel) L/B [g]", 19},
-            {"Geo (Bessel) L/B [d]", 21}, {"UTM (ETRS89) R/H", 18}, {"UTMref (ETRS89)", 17},
+            {"Westl. Meridian", 17}, {"Östl. Meridian", 17}};
+        const std::string shifted = "Geo (Bessel) L/B [g] Geo (Bessel) L/B [d] UTM (ETRS89) R/H UTMref (ETRS89) ";
+        ASSERT_EQ(shifted.size(), 19u + 21u + 18u + 17u);
+        const std::vector<std::pair<std::string, std::size_t>> titles_after = {
             {"Blattnummer und Blattname TK25", 42}, {"Eckkoordinaten TK25 (GK, Geo und UTM)", 52},
             {"TK50/TK100/TKÜ200", 20}, {"Weitere TK25", 16}, {"Name der Ortschaft", 32}, {"Gem.-ID", 10},
             {"Kreis / Landkreis", 26}, {"Regierungsbezirk", 26}, {"Bundesland", 26}};
         std::string title, line;
-        for (const auto& [text, width] : titles) title += fitted(utf8_to_cp1252(text), width);
+        for (const auto& [text, width] : titles_before) title += fitted(utf8_to_cp1252(text), width);
+        title += shifted;
+        for (const auto& [text, width] : titles_after) title += fitted(utf8_to_cp1252(text), width);
         for (const auto& [text, width] : texts) line += fitted(utf8_to_cp1252(text), width);
         EXPECT_NE(line.find("Kreisfreie Stadt Erfurt minicht vorhanden"), std::string::npos);  // cut, touching
         expected = title.substr(0, title.find_last_not_of(' ') + 1) + "\r\n" + std::string(title.size() - 2, '-') +
@@ -158,7 +174,7 @@ TEST_F(Layout, EveryGroupInEachLayout) {
             {"Geographische (Bessel) [g]:", "110145.0 505840.0"},
             {"Geographische (Bessel) [d]:", "11.029167 50.977778"},
             {"UTM-Koordinaten (ETRS89):", "32642000 5649000"},
-            {"UTMref (ETRS89):", "32UPB 42000 49000"},
+            {"UTMref (ETRS89):", "32U PB 42000 49000"},
             {"Blattnummer / Blattname TK25:", "5032 Erfurt West"},
             {"Eckkoordinaten TK25:", "4410000 5640000 110000.0 505400.0 32640000 5648000"},
             {"TK50 / TK100 / TKÜ200:", "L5324  C5522  CC5518"},
@@ -181,13 +197,34 @@ TEST_F(Layout, EveryGroupInEachLayout) {
             "\"Weitere TK25\";\"Name der Ortschaft\";\"Gem.-ID\";\"Kreis / Landkreis\";\"Regierungsbezirk\";"
             "\"Bundesland\"\r\n"
             "\"12\";\"Kirche\";\"3612345 5645678\";\"4412345 5645000\";\"3612345 5645678\";\"4412345 5645000\";"
-            "\"110145.0 505840.0\";\"11.029167 50.977778\";\"32642000 5649000\";\"32UPB 42000 49000\";"
+            "\"110145.0 505840.0\";\"11.029167 50.977778\";\"32642000 5649000\";\"32U PB 42000 49000\";"
             "\"5032 Erfurt West\";\"4410000 5640000 110000.0 505400.0 32640000 5648000\";\"L5324 C5522 CC5518\";"
             "\"5033 5132 5133\";\"Erfurt\";\"16051000\";\"Kreisfreie Stadt Erfurt mit Umland\";"
             "\"nicht vorhanden\";\"Thüringen\"\r\n");
         break;
     }
     EXPECT_EQ(got, expected);
+  }
+}
+
+// The corner run's cell holds four UTMrefs joined by blanks, an empty one where a corner has none.
+TEST(CompactUtmrefs, DropsTheBlanksInsideEachUtmrefOnly) {
+  const struct {
+    std::string_view cell, compact;
+  } cases[] = {
+      {"32U NB 58518 38896", "32UNB5851838896"},
+      {"32U NB 58518 38896 32U NB 70236 39041 33U UT 01234 56789 32U NB 58393 50015",
+       "32UNB5851838896 32UNB7023639041 33UUT0123456789 32UNB5839350015"},
+      {"32U NB 58518 38896  32U NB 70236 39041", "32UNB5851838896  32UNB7023639041"},
+      {" 32U NB 58518 38896", " 32UNB5851838896"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    ByteBuffer text;
+    text.put("vorher ");  // what precedes the cell stays as it is
+    text.put(c.cell);
+    compact_utmrefs(text, 7);
+    EXPECT_EQ(text.view(), "vorher " + std::string(c.compact)) << c.cell;
   }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "chart_fixture.h"
+#include "support/ink.h"
 #include "charts/chart/empty_chart.h"
 
 using namespace bx::charts;
@@ -207,4 +210,48 @@ TEST(EmptyChart, AxesThatCannotPlaceTicksDrawNoTicks) {
     EXPECT_TRUE(c.rec.named("TextOut").empty()) << k.what;
     EXPECT_EQ(segments(c.rec).size(), 1u) << k.what;  // the axis line alone
   }
+}
+
+// Turned labels and titles on the picture: the Y labels (written along the axis, reading upward)
+// each straddle their tick left of the marks, the X labels written across the axis stand below
+// their ticks centred on them, and the Y title beside the labels ends at the axis's upper end.
+TEST(EmptyChart, TurnedLabelsAndTitlesStandAtTheirTicks) {
+  ChartCanvas c;
+  ChartArray a;
+  a.x.label_direction = 1.0;
+  a.x.label_colour.emplace(Color(255, 0, 0));
+  a.y.label_colour.emplace(Color(0, 0, 255));
+  a.y.title.emplace("Anzahl");
+  a.y.title_side = 1.0;
+  a.y.title_position = 1.0;
+  a.y.title_colour.emplace(Color(0, 160, 0));
+  PAINTCHARTEMPTY(c.g, 200, 200, a);
+  const auto red = bx::test::ink_of(0x0000FFu), blue = bx::test::ink_of(0xFF0000u);
+  const auto green = bx::test::ink_of(0x00A000u);
+  constexpr int kMarks = 190;  // the tick marks reach 10 from the axes at 200
+
+  int lowest_label = 400;
+  for (int v = -100; v <= 100; v += 20) {
+    const int tick = 200 + v;
+    const auto y_label = bx::test::ink_box(c.image(), blue, {0, tick - 9, 199, tick + 9});
+    ASSERT_TRUE(y_label) << "Y label at " << v;
+    EXPECT_LT(y_label->bottom, tick) << "Y label at " << v;
+    EXPECT_GT(y_label->top, tick) << "Y label at " << v;
+    EXPECT_NEAR(y_label->centre_y(), tick, 2.0) << "Y label at " << v;
+    EXPECT_LE(y_label->right, kMarks) << "Y label at " << v;
+    EXPECT_GE(y_label->right, kMarks - 4) << "Y label at " << v;
+    lowest_label = std::min(lowest_label, y_label->left);
+
+    const auto x_label = bx::test::ink_box(c.image(), red, {tick - 9, 0, tick + 9, 199});
+    ASSERT_TRUE(x_label) << "X label at " << v;
+    EXPECT_NEAR(x_label->centre_x(), tick, 2.0) << "X label at " << v;
+    EXPECT_LE(x_label->top, kMarks) << "X label at " << v;
+    EXPECT_GE(x_label->top, kMarks - 4) << "X label at " << v;
+  }
+  const auto title = bx::test::ink_box(c.image(), green);
+  ASSERT_TRUE(title);
+  EXPECT_LE(title->top, 300);
+  EXPECT_GE(title->top, 296) << "the title ends at the upper end";
+  EXPECT_GT(title->top - title->bottom, 20) << "the title reads along the axis";
+  EXPECT_LT(title->right, lowest_label) << "the title stands beyond the labels";
 }

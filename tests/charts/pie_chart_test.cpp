@@ -5,6 +5,7 @@
 
 #include "chart_fixture.h"
 #include "charts/chart/pie_chart.h"
+#include "support/ink.h"
 
 using namespace bx::charts;
 using bx::graphics::Color;
@@ -168,5 +169,42 @@ TEST(PieChart, OutlineInTheLineColourOrTheSectorsOwn) {
     ASSERT_FALSE(pens.empty());
     EXPECT_EQ(pens.front().args[2], k.own ? bx::test::kRed : bx::test::kBlue) << k.outline.value_or(-9);
     EXPECT_EQ(c.g._NLINECOLOR, GRAPHICS::CHANGENUM2RGB(9.0));
+  }
+}
+
+// Labels on the picture: each word runs along the middle of its sector, inside the pie, and
+// touches its label point at R / 1.05 with its end (right half of the pie) or its start (left
+// half); the lone placeholder stands level on its point at 0.8 R.
+TEST(PieChart, LabelsStandOnTheirLabelPointsInsideThePie) {
+  ChartCanvas c;
+  PieRows rows{pie_row(1, "Wald", 14.0), pie_row(1, "Feld", 10.0), pie_row(1, "%", 11.0), pie_row(1, "Ort", 13.0)};
+  PAINTCHARTPIE(c.g, 200, 200, 150, rows, 0.0, ColourArg(Color(0, 0, 0)));
+  const double middles[] = {45.0, 135.0, 225.0, 315.0};  // degrees from the upward vertical, clockwise
+  const char* const names[] = {"Wald", "Feld", "%", "Ort"};
+  for (int i = 0; i < 4; ++i) {
+    const double m = middles[i] / 180.0 * std::numbers::pi;
+    const bool lone = i == 2;
+    const double reach = lone ? 150 / 1.25 : 150 / 1.05;
+    const double lx = 200 + reach * std::sin(m), ly = 200 + reach * std::cos(m);
+    // The label's ink: the black pixels within its sector's quarter of the canvas.
+    const int left = std::sin(m) > 0 ? 200 : 0, bottom = std::cos(m) > 0 ? 200 : 0;
+    const auto ink = bx::test::ink_box(c.image(), bx::test::ink_of(bx::test::kBlack),
+                                       {left + 1, bottom + 1, left + 198, bottom + 198});
+    ASSERT_TRUE(ink) << names[i];
+    for (const int x : {ink->left, ink->right})
+      for (const int y : {ink->bottom, ink->top})
+        EXPECT_LT(std::hypot(x - 200.0, y - 200.0), 151.0) << names[i] << ": inside the pie";
+    if (lone) {
+      EXPECT_NEAR(ink->centre_x(), lx, 2.0);
+      EXPECT_NEAR(ink->centre_y(), ly, 2.0);
+      continue;
+    }
+    // Along the radius: the box's outer corner is the label point, its inner corner nearer the
+    // centre by the word's length.
+    const double outer_x = std::sin(m) > 0 ? ink->right : ink->left;
+    const double outer_y = std::cos(m) > 0 ? ink->top : ink->bottom;
+    EXPECT_LT(std::hypot(outer_x - lx, outer_y - ly), 8.0) << names[i] << ": at its label point";
+    EXPECT_GT(ink->right - ink->left, 10) << names[i] << ": turned along the radius";
+    EXPECT_GT(ink->top - ink->bottom, 10) << names[i] << ": turned along the radius";
   }
 }

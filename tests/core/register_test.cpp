@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "core/register/globals.h"
 #include "core/register/open_close.h"
+#include "platform/sys/atomic_file.h"
 #include "platform/table/ntx.h"
 #include "platform/text/cp1252.h"
 #include "support/register_fixture.h"
@@ -147,9 +149,130 @@ TEST_F(Register, CutTableMakesItsServerUnopenable) {
   bx::test::FakeServices ui;
   EXPECT_FALSE(open_register());
   ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text, "Die Datenbank ORT.DBF\n" + std::string("kann nicht geöffnet werden!"_cp) +
-                                  "\r\nDas Programm wird beendet!");
+  const std::string& text = ui.boxes[0].text;
+  EXPECT_TRUE(text.starts_with("Die Datenbank ORT.DBF\n" + std::string("kann nicht geöffnet werden!"_cp) + "\nORT.DBF: "))
+      << text;
+  EXPECT_TRUE(text.ends_with("\r\nDas Programm wird beendet!")) << text;
   EXPECT_EQ(oDbLokal, nullptr);
+}
+
+// The register writes its tables itself: a table whose file size disagrees with its header (the
+// header's record count lowered, bytes appended) is damaged and refused by name. A table without
+// its end-of-file byte is whole.
+TEST_F(Register, TableWhoseSizeDisagreesWithItsHeaderIsRefused) {
+  const struct {
+    const char* name;
+    std::function<void(std::string&)> change;
+    bool refused;
+  } cases[] = {
+      {"record count lowered from 3 to 2", [](std::string& f) { f[4] = 2; }, true},
+      {"two bytes appended", [](std::string& f) { f += "\x1A\x1A"; }, true},
+      {"end-of-file byte replaced", [](std::string& f) { f.back() = ' '; }, true},
+      {"end-of-file byte missing", [](std::string& f) { f.pop_back(); }, false},
+      {"as written", [](std::string&) {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bx::test::RegisterFixture fresh;
+    const fs::path kreis = fresh.data() / "KREIS.DBF";
+    std::string bytes;
+    ASSERT_TRUE(bx::platform::read_file(kreis, bytes));
+    ASSERT_EQ(bytes[4], 3);
+    ASSERT_EQ(bytes.back(), '\x1A');
+    c.change(bytes);
+    ASSERT_TRUE(bx::platform::write_file_atomically(kreis, bytes));
+    bx::test::FakeServices ui;
+    EXPECT_EQ(DBOEFFNEN(fresh.paths()), !c.refused);
+    if (c.refused) {
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].text, "Die Datenbank KREIS.DBF\n" + std::string("kann nicht geöffnet werden!"_cp) + "\n" +
+                                      std::string("Die Dateigröße passt nicht zu den "_cp) + (bytes[4] == 2 ? "2" : "3") +
+                                      std::string(" Datensätzen des Dateikopfs!"_cp) + "\r\nDas Programm wird beendet!");
+      EXPECT_EQ(oDbKreis, nullptr);
+      EXPECT_FALSE(fs::exists(fresh.index() / "KRAGS.ntx"));
+    } else {
+      EXPECT_TRUE(ui.boxes.empty());
+      ASSERT_TRUE(oDbKreis->SEEK("01058"));
+      EXPECT_EQ(trimmed(oDbKreis->KREIS()), std::string("Rendsburg-Eckernförde"_cp));
+    }
+    DBSCHLIESSEN();
+  }
+}
+
+// A register table of another kind in its place (copied over it) lacks fields its server needs:
+// the server refuses it with the table's message and the first missing field, and builds no index.
+TEST_F(Register, TableOfAnotherKindInItsPlaceIsRefusedByName) {
+  const struct {
+    const char* copied;
+    RegisterTable over;
+    const char* missing;
+  } cases[] = {
+      {"REGBEZ.DBF", RegisterTable::Kreis, "KREIS"},
+      {"TKKL.DBF", RegisterTable::Tk25, "TK25NR"},
+      {"LAND.DBF", RegisterTable::Lokal, "ORT"},
+  };
+  for (const auto& c : cases) {
+    const TableDefinition& over = table_definition(c.over);
+    SCOPED_TRACE(over.file);
+    bx::test::RegisterFixture fresh;
+    fs::copy_file(fresh.data() / c.copied, fresh.data() / over.file, fs::copy_options::overwrite_existing);
+    bx::test::FakeServices ui;
+    EXPECT_FALSE(DBOEFFNEN(fresh.paths()));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Die Datenbank " + std::string(over.file) + "\n" +
+                                    std::string("kann nicht geöffnet werden!"_cp) + "\nFehlendes Datenfeld " +
+                                    c.missing + "!\r\nDas Programm wird beendet!");
+    for (const IndexDefinition& index : over.indexes)
+      EXPECT_FALSE(fs::exists(fresh.index() / (std::string(index.stem) + ".ntx"))) << index.stem;
+    DBSCHLIESSEN();
+  }
+}
+
+// An index belongs to the table it was built over. After a new register (a county more, or the
+// same size with two counties swapped) the index files of the earlier one are rebuilt, as missing
+// ones are, even where their record numbers fit the new table; the other index files stay.
+TEST_F(Register, IndexOfAnEarlierTableIsRebuilt) {
+  const bx::test::Rows counties = {{"Erfurt", "16051", "EF"}, {"Kassel", "06611", "KS"},
+                                   {std::string("Rendsburg-Eckernförde"_cp), "01058", "RD"}};
+  const struct {
+    const char* name;
+    bx::test::Rows rows;  // the new KREIS.DBF; nothing: the old one, its index files naming no table
+  } cases[] = {
+      {"one county more at the front", bx::test::joined({{"Hersfeld-Rotenburg", "06632", "HEF"}}, counties)},
+      {"two counties swapped", {counties[1], counties[0], counties[2]}},
+      {"index files that name no table", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bx::test::RegisterFixture fresh;
+    ASSERT_TRUE(DBOEFFNEN(fresh.paths()));
+    DBSCHLIESSEN();
+    if (!c.rows.empty()) {
+      bx::test::write_register_table(fresh.data(), RegisterTable::Kreis, c.rows);
+    } else {
+      for (const char* stem : {"KRAGS", "KRKREIS"}) {
+        std::fstream f(fresh.index() / (std::string(stem) + ".ntx"), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(1000);
+        f.write("\0\0\0\0", 4);
+      }
+    }
+    age_files(fresh.index());
+
+    bx::test::FakeServices ui;
+    ASSERT_TRUE(DBOEFFNEN(fresh.paths())) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
+    EXPECT_EQ(ui.control_texts, (std::vector<std::string>{"Index KRAGS wird erzeugt...", "Index KRKREIS wird erzeugt..."}));
+    for (const auto& [name, fresh_file] : fresh_files(fresh.index()))
+      EXPECT_EQ(fresh_file, name == "KRAGS.ntx" || name == "KRKREIS.ntx") << name;
+    for (const auto& [id, name] : {std::pair{"01058", std::string("Rendsburg-Eckernförde"_cp)},
+                                   std::pair{"16051", std::string("Erfurt")}, std::pair{"06611", std::string("Kassel")}}) {
+      ASSERT_TRUE(oDbKreis->SEEK(id)) << id;
+      EXPECT_EQ(trimmed(oDbKreis->KREIS()), name);
+    }
+    ASSERT_TRUE(oDbKreis->set_order(2));
+    ASSERT_TRUE(oDbKreis->SEEK("KASS"));
+    EXPECT_EQ(oDbKreis->AGS(), "06611");
+    DBSCHLIESSEN();
+  }
 }
 
 // Index files that are damaged or belong to another table or key are rebuilt on opening, like

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,14 +75,16 @@ void check_index(platform::NtxIndex& x, std::uint32_t records) {
 }
 
 // The cursor in the fuzzed order: walks both ways, seeks every key of the table.
-void check_cursor(const std::filesystem::path& ntx, bool accepted) {
+void check_cursor(const std::filesystem::path& ntx, bool accepted, const std::optional<platform::TableStamp>& stamp) {
   platform::Table table;
   require(table.open(small_table()), "the small table opens");
+  // An index built over another table, or another state of this one, is refused.
+  if (stamp && *stamp != table.dbf().stamp()) accepted = false;
   const std::uint32_t records = table.record_count();
   std::vector<std::string> keys;
   for (table.go_top(); !table.eof(); table.skip()) keys.emplace_back(table.get(fuzz::kSmallTableKeyField));
   const bool opened = table.open_index(ntx, kShape);
-  require(opened == accepted, "the cursor accepts exactly the indexes of its key that fit the table");
+  require(opened == accepted, "the cursor accepts exactly the indexes of its key that fit the table and name no other");
   if (!opened) return;
   const std::size_t size = table.index(1)->size();
   std::size_t steps = 0;
@@ -114,12 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   auto x = platform::NtxIndex::parse(file, "fuzz.ntx", error);
   bool accepted = false;
+  std::optional<platform::TableStamp> stamp;
   if (x) {
+    stamp = x->table_stamp();
     check_index(*x, fuzz::kSmallTableRecords);
     accepted = x->max_recno() <= fuzz::kSmallTableRecords && has_expected_shape(*x);
   } else {
     require(!error.empty(), "a refused index says why");
   }
-  check_cursor(fuzz::write_scratch("fuzz.ntx", file), accepted);
+  check_cursor(fuzz::write_scratch("fuzz.ntx", file), accepted, stamp);
   return 0;
 }

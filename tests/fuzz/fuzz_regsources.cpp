@@ -1,6 +1,7 @@
 // Fuzzes the reading of the register sources: the CSV parser on the fuzzed text, and the
 // conversion of a set of sources in which one file is the fuzzed text and the others are small
-// valid ones, with all its checks (formats, Windows-1252, control characters, duplicate keys).
+// valid ones, with all its checks (formats, Windows-1252, control characters, duplicate keys and
+// unit names).
 //   input: file selector, the file's text
 
 #include <cstdint>
@@ -9,7 +10,9 @@
 #include <set>
 #include <string>
 
+#include "core/register/query.h"
 #include "csv.h"
+#include "platform/text/cp1252.h"
 #include "fuzz_files.h"
 #include "register_sources.h"
 
@@ -41,10 +44,19 @@ const std::map<std::string, std::string>& key_fields() {
   return keys;
 }
 
+// The unit names as the lists find them: states by the whole name, districts and counties by the
+// beginning their name index keys, upper-cased.
+const std::map<std::string, std::string>& name_fields() {
+  static const std::map<std::string, std::string> names = {{"LAND", "BUNDESLAND"}, {"REGBEZ", "REGBEZ"}, {"KREIS", "KREIS"}};
+  return names;
+}
+
 void check_tables(const std::vector<tools::SourceTable>& tables) {
   for (const tools::SourceTable& t : tables) {
     const auto key = key_fields().find(t.name);
+    const auto name = name_fields().find(t.name);
     std::set<std::string> seen;
+    std::set<std::string> seen_names;
     for (const auto& row : t.rows) {
       require(row.size() == t.fields.size(), "a row has a value per field");
       for (std::size_t f = 0; f < row.size(); ++f) {
@@ -53,6 +65,10 @@ void check_tables(const std::vector<tools::SourceTable>& tables) {
           require(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F, "a value holds no control character");
         if (key != key_fields().end() && t.fields[f].name == key->second)
           require(seen.insert(row[f]).second, "a key occurs once");
+        if (name != name_fields().end() && t.fields[f].name == name->second) {
+          const std::string as_found = t.name == "LAND" ? platform::cp1252_upper(row[f]) : core::name_key(row[f]);
+          require(seen_names.insert(as_found).second, "the lists tell every name from the others");
+        }
       }
     }
   }

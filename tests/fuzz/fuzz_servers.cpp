@@ -1,6 +1,7 @@
 // Fuzzes the register servers: a fuzzed register table and a fuzzed file for one of its index
 // files, opened by the server of that table with the real index definitions (damaged, foreign
-// and missing index files are rebuilt), then seeks with clear keys that the server scrambles,
+// and missing index files, and those of another table, are rebuilt; a table of the wrong size or
+// without the fields of its definition is refused), then seeks with clear keys that the server scrambles,
 // and steps through every order.
 //   input: table selector, index selector, table length (4 bytes), table, index file
 
@@ -75,15 +76,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto server = make_server(table, paths);
   if (!server->used()) {
-    require(!table_opens || !server->failure().empty(), "a server on a readable table that closes says why");
+    require(!server->failure().empty(), "a server that closes says why");
     return 0;
   }
   require(table_opens, "a server opens only a readable table");
+  require(server->dbf().size_fits_header(), "a server opens only a table of the size its header gives");
+  for (const platform::DbfField& f : def.fields)
+    require(server->field_pos(f.name) != 0, "a server opens only a table with every field of its definition");
   require(server->index_count() == def.indexes.size(), "an open server has all its indexes");
   for (std::size_t n = 1; n <= def.indexes.size(); ++n) {
     const platform::NtxIndex* x = server->index(n);
     require(platform::cp1252_iequal(x->key_text(), def.indexes[n - 1].key_text),
             "every order holds the index of its own definition");
+    require(x->table_stamp() && *x->table_stamp() == server->dbf().stamp(), "every index belongs to the open table");
   }
 
   const std::uint32_t records = server->record_count();

@@ -188,6 +188,26 @@ void profile_seeds(const fs::path& corpus) {
            "Ansicht=00050000500074600478\r\nTooltip=T\r\nFensOffen=STEUER WEITERETK25 ECKKOORD\r\n");
 }
 
+// Control files: every kind of line once, with CR LF, with LF alone, in UTF-8, and a line too long.
+void control_file_seeds(const fs::path& corpus) {
+  const std::string lines =
+      "* Kopf // kein Objekt\r\n\r\n3500000 5800000\r\n32500000   5800000\r\n073000.0 503000.0\r\n7,5 50,25\r\n"
+      "5025\r\nl4316\r\nl_Leipzig\r\nC5502\r\nC_Kassel\r\nCC5502\r\nCC_Erfurt\r\n#05315000\r\n#Bonn\r\nLeipzig\r\n"
+      "3500000//Kirche St. Marien// 5800000\r\n//Kirche//\r\n//Kirche 5025\r\n//a// 5025 //b//\r\n"
+      "3500000 5800000 X\r\n7.5 503000.0\r\n502\r\nCC550";
+  put_seed(corpus, "controlfile", "every-kind", lines);
+  std::string lf = lines;
+  for (std::size_t at = 0; (at = lf.find("\r\n", at)) != std::string::npos;) lf.erase(at, 1);
+  put_seed(corpus, "controlfile", "lf-only", lf);
+  put_seed(corpus, "controlfile", "utf8", "#K\xC3\xB6ln\n//Stra\xC3\x9F" "e// Wei\xC3\x9F" "enfels\n");
+  put_seed(corpus, "controlfile", "too-long", "5025\r\n" + std::string(151, 'a') + "\r\n5026\r\n");
+
+  // The editors' loader: a first byte for the limit (0: the editors' own), then the file.
+  put_seed(corpus, "editorfile", "cp1252", std::string(1, '\0') + "* K\xF6ln\r\n5025\r\n#M\xFCnchen");
+  put_seed(corpus, "editorfile", "utf8-cut", "\x07#K\xC3\xB6ln\n5025\n");
+  put_seed(corpus, "editorfile", "bom-mixed-ends", std::string(1, '\0') + "\xEF\xBB\xBF\xC3\xBC\r\nab\rcd\n\r\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,5 +223,6 @@ int main(int argc, char** argv) {
   server_seeds(corpus);
   regsource_seeds(corpus);
   profile_seeds(corpus);
+  control_file_seeds(corpus);
   return 0;
 }

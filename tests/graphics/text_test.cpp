@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "graphics/canvas/graphics.h"
 #include "graphics/kit/kit.h"
 #include "drawing_probe.h"
 #include "platform/qt/gdi/image_dc.h"
+#include "support/ink.h"
 #include "support/qt_app.h"
 
 using namespace bx::graphics;
@@ -277,4 +280,117 @@ TEST(RingTexts, LimitsOriginsAndCancelling) {
   EXPECT_EQ(at_origin[0], at_origin[1]);
   EXPECT_EQ(at_origin[2][0], at_origin[0][0] - 100);
   EXPECT_EQ(at_origin[2][1], at_origin[0][1] - 100);
+}
+
+// Each character stands on the circle turned with it: in rising sense its foot lies on the circle
+// and its head points to the centre, so an "I" at the right of the circle lies across it from
+// the circle inward, and one at the left likewise from the circle toward the centre.
+TEST(RingTexts, CharactersAreTurnedAlongTheCircle) {
+  bx::test::qt_app();
+  const struct {
+    double angle;
+    int rim_x;    // where the circle passes
+    int inward;   // the direction toward the centre
+  } cases[] = {{90.0, 300, -1}, {270.0, 100, 1}};
+  for (const auto& c : cases) {
+    FakeImageDevice memory(2, {400, 400});
+    GRAPHICS g(memory);
+    g.SETSTRINGFONT("Arial", 0, 16, 0, 2, 0.0);
+    g.PAINTSTRINGRING(200, 200, 100, c.angle, 2, 3, "I");
+    const auto ink = bx::test::ink_box(memory.image(), [](auto p) { return p != bx::test::kWhite; });
+    ASSERT_TRUE(ink) << c.angle;
+    EXPECT_GT(ink->right - ink->left, ink->top - ink->bottom) << c.angle << ": the I lies across the circle";
+    EXPECT_NEAR(ink->centre_y(), 200, 3.0) << c.angle;
+    const int outer = c.inward < 0 ? ink->right : ink->left, inner = c.inward < 0 ? ink->left : ink->right;
+    EXPECT_NEAR(outer, c.rim_x, 3.0) << c.angle << ": its foot on the circle";
+    EXPECT_GT((inner - c.rim_x) * c.inward, 5) << c.angle << ": its head toward the centre";
+  }
+}
+
+namespace {
+
+// Where a text cw x ch pixels turned by a multiple of 90 degrees lies on the device when its
+// anchor point is (px, py): the text's frame has its reading direction u and its upward
+// direction v (from the baseline to the glyphs' tops). The angle turns the reading direction
+// clockwise, because the device's y grows upward: 90 reads downward, 270 upward.
+struct TurnedFrame {
+  double angle;
+  int ux, uy, vx, vy;
+};
+constexpr TurnedFrame kFrames[] = {
+    {0.0, 1, 0, 0, 1}, {90.0, 0, -1, 1, 0}, {180.0, -1, 0, 0, -1}, {270.0, 0, 1, -1, 0}};
+
+bx::test::InkBox cell_of(const TurnedFrame& f, int px, int py, double cw, double ch, int anchor) {
+  double dx = 0.0, dy = 0.0;  // the anchor point from the lower-left corner, in the text's frame
+  switch (anchor) {
+    case 1: dy = ch / 2.0; break;
+    case 2: dy = ch; break;
+    case 3: dx = cw / 2.0, dy = ch; break;
+    case 4: dx = cw, dy = ch; break;
+    case 5: dx = cw, dy = ch / 2.0; break;
+    case 6: dx = cw; break;
+    case 7: dx = cw / 2.0; break;
+    case 10: dx = cw / 2.0, dy = ch / 2.0; break;
+    default: break;
+  }
+  const double lx = px - dx * f.ux - dy * f.vx, ly = py - dx * f.uy - dy * f.vy;
+  const double ex = cw * f.ux + ch * f.vx, ey = cw * f.uy + ch * f.vy;  // the far corner from it
+  return {whole(std::min(lx, lx + ex)), whole(std::min(ly, ly + ey)), whole(std::max(lx, lx + ex)),
+          whole(std::max(ly, ly + ey))};
+}
+
+}  // namespace
+
+// Every anchor code names its point of the turned text: the ink lies in the text cell that the
+// anchor puts around the point and fills it along the reading direction.
+TEST(TurnedTexts, EachAnchorPointStaysOnItsPointOfTheTurnedText) {
+  bx::test::qt_app();
+  constexpr int kX = 200, kY = 200;
+  for (const TurnedFrame& f : kFrames) {
+    for (const int anchor : {0, 1, 2, 3, 4, 5, 6, 7, 10}) {
+      FakeImageDevice memory(2, {400, 400});
+      GRAPHICS g(memory);
+      g.SETSTRINGFONT("Arial", 8, 12, 0, 2, f.angle);
+      const QSize e = extent_of(*g._PFONT, "ABCDEFGH");
+      g.PAINTSTRING(kX, kY, "ABCDEFGH", anchor);
+      const auto ink = bx::test::ink_box(memory.image(), [](auto c) { return c != bx::test::kWhite; });
+      ASSERT_TRUE(ink) << f.angle << " anchor " << anchor;
+      const bx::test::InkBox cell = cell_of(f, kX, kY, e.width(), e.height(), anchor);
+      const std::string where = "angle " + std::to_string(f.angle) + ", anchor " + std::to_string(anchor);
+      EXPECT_GE(ink->left, cell.left - 1) << where;
+      EXPECT_LE(ink->right, cell.right + 1) << where;
+      EXPECT_GE(ink->bottom, cell.bottom - 1) << where;
+      EXPECT_LE(ink->top, cell.top + 1) << where;
+      const int along = f.ux != 0 ? ink->right - ink->left : ink->top - ink->bottom;
+      EXPECT_GT(along, e.width() * 8 / 10) << where;
+    }
+  }
+}
+
+// The reading direction: a text's first character stands at the start of its cell, which for
+// 270 is the lower end (the text reads from south to north) and for 90 the upper end.
+TEST(TurnedTexts, TheFirstCharacterStandsWhereTheTextBegins) {
+  bx::test::qt_app();
+  for (const TurnedFrame& f : kFrames) {
+    FakeImageDevice memory(2, {400, 400});
+    GRAPHICS g(memory);
+    g.SETSTRINGFONT("Arial", 8, 12, 0, 2, f.angle);
+    const std::string text = "W" + std::string(9, ' ');
+    const double half = extent_of(*g._PFONT, text).width() / 2.0;
+    g.PAINTSTRING(200, 200, text, 10);
+    const auto ink = bx::test::ink_box(memory.image(), [](auto p) { return p != bx::test::kWhite; });
+    ASSERT_TRUE(ink) << f.angle;
+    // The anchor point is the cell's centre; the "W" stands at the cell's start, half the text's
+    // length back from it against the reading direction, and wholly on that side of the centre.
+    const double start_x = 200 - half * f.ux, start_y = 200 - half * f.uy;
+    const double near_x = f.ux > 0 ? ink->left : ink->right, near_y = f.uy > 0 ? ink->bottom : ink->top;
+    const double far_x = f.ux > 0 ? ink->right : ink->left, far_y = f.uy > 0 ? ink->top : ink->bottom;
+    if (f.ux != 0) {
+      EXPECT_NEAR(near_x, start_x, 2.0) << f.angle;
+      EXPECT_LT((far_x - 200) * f.ux, 0.0) << f.angle;
+    } else {
+      EXPECT_NEAR(near_y, start_y, 2.0) << f.angle;
+      EXPECT_LT((far_y - 200) * f.uy, 0.0) << f.angle;
+    }
+  }
 }

@@ -19,18 +19,19 @@ namespace {
 
 using graphics::BoundingBox;
 
-// A canvas window that counts its hooks and paints a line in colour number 4 at y = 20.
+// A canvas window that counts its hooks and paints a line in colour number 4 at y = line_y (20).
 template <class Base>
 class Probe : public Base {
  public:
   using Base::Base;
   int paints = 0;
   int repaints = 0;
+  int line_y = 20;
   std::vector<std::uint32_t> ticks;
   void PAINT() override {
     ++paints;
     this->_OGRAPHICS->SETLINECOLOR(4.0);
-    this->_OGRAPHICS->PAINTLINE(0, 20, 1000, 20);
+    this->_OGRAPHICS->PAINTLINE(0, line_y, 1000, line_y);
   }
   void REPAINT() override {
     ++repaints;
@@ -205,6 +206,25 @@ TEST_F(CanvasWindowTest, FullRepaintRefreshesVisibleChildren) {
   EXPECT_EQ(w->paints, 1);
   EXPECT_EQ(visible->requests, 1);
   EXPECT_EQ(hidden->requests, 0);
+}
+
+// A change shown while the window is minimised (the paint is skipped) is painted on restoring,
+// although the size stayed: the refresh image holds the old picture.
+TEST_F(CanvasWindowTest, ChangeWhileMinimisedIsPaintedOnRestore) {
+  auto w = shown<Probe<GCHILDAPPWINDOW>>({200, 150});
+  expose(*w);
+  ASSERT_EQ(w->paints, 1);
+  const QRgb line = w->screen_image().pixel(50, 149 - 20);
+  w->showMinimized();
+  w->line_y = 60;
+  w->PAINTNEW();
+  EXPECT_EQ(w->paints, 1) << "no paint while minimised";
+  w->showNormal();
+  expose(*w, QRect(0, 0, 200, 50));
+  EXPECT_EQ(w->paints, 2);
+  EXPECT_EQ(w->screen_image().pixel(50, 149 - 60), line) << "the new picture";
+  expose(*w);
+  EXPECT_EQ(w->paints, 2) << "later exposes restore from the refresh image again";
 }
 
 TEST_F(CanvasWindowTest, WhichWindowsPaintWhileHidden) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "library/functions/window_func.h"
@@ -81,6 +82,46 @@ TEST(Placement, FreeWindowStaysInsideTheWholeVirtualScreen) {
   screen.monitors = 1;
   FENAUFFENPOSITIONIEREN(window, 3000, 100, 400, 300);
   EXPECT_EQ(window_placement(window), (Placement{1520, 100, 400, 300}));
+}
+
+// The window system tells a free window's frame only once the window is shown. A placement made
+// before, counting the frame, holds once the window is shown: at first with the frame of a shown
+// window of the program, then with the window's own.
+TEST(Placement, WindowPlacedBeforeItIsShownHasTheOuterSizeAndPlaceAskedFor) {
+  bx::test::qt_app();
+  bx::test::FakeScreen screen;
+  screen.primary = {1280, 1024};
+  QWidget first;
+  FENAUFFENPOSITIONIEREN(first, 100, 50, 300, 200);
+  first.show();
+  QCoreApplication::processEvents();
+  const QSize frame = first.frameGeometry().size() - first.size();
+  if (frame.isEmpty()) GTEST_SKIP() << "this platform gives windows no frame";
+  EXPECT_EQ(window_placement(first), (Placement{100, 50, 300, 200}));
+  EXPECT_EQ(first.size(), QSize(300, 200) - frame) << "the frame is part of the size asked for";
+
+  QWidget second;
+  FENAUFFENPOSITIONIEREN(second, 500, 60, 350, 350);
+  EXPECT_EQ(second.size(), QSize(350, 350) - frame) << "the frame of the shown window, before showing";
+  second.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window_placement(second), (Placement{500, 60, 350, 350}));
+
+  // Closed, placed by its stored numbers and shown again: the same four numbers.
+  const Placement stored = window_placement(second);
+  second.hide();
+  QWidget third;
+  FENAUFFENPOSITIONIEREN(third, stored.x, stored.y, stored.width, stored.height);
+  third.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window_placement(third), stored);
+
+  // A size alone: the place is the window system's.
+  QWidget fourth;
+  set_outer_size(fourth, {400, 600});
+  fourth.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fourth.frameGeometry().size(), QSize(400, 600));
 }
 
 TEST(Placement, CentringOnScreenAndOnOwner) {

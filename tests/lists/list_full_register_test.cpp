@@ -1,8 +1,10 @@
 // The list windows on the whole register built from the public sources: the counties of Hessen's
 // district Kassel, a place found by a fragment of its name, a sheet chosen in the TK25 list by
-// county that the coordinate mask then shows, and lists cut at their limits.
+// county that the coordinate mask then shows, the Stadt and the Landkreis Hof told apart, a long
+// read-only value shown from its beginning, and lists cut at their limits.
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 
 #include "core/position/berechnen.h"
@@ -97,6 +99,48 @@ TEST_F(ListFullRegister, ASheetChosenInTheListByCountyBecomesTheMasksPosition) {
   EXPECT_EQ(platform::from_qstring(koordmaske.edit("BLATTNUMMER")->text()), nummer);
   EXPECT_EQ(text(w, "BLATTNUMMER"), nummer);
   EXPECT_EQ(text(w, "BUNDESLAND"), "Hessen");
+}
+
+// The kreisfreie Stadt Hof and the Landkreis Hof around it: both county lists reach each of them
+// by its own name.
+TEST_F(ListFullRegister, TheCountyListsTellTheStadtHofFromTheLandkreisHof) {
+  DTAORTSLISTEKREIS& places = open<DTAORTSLISTEKREIS>();
+  for (const char* name : {"Hof", "Hof, Stadt"})
+    EXPECT_EQ(places.list("KREISLISTE")->findItems(name, Qt::MatchExactly).size(), 1) << name;
+  answer(1);
+  compute(places, "KREIS", "Hof, Stadt");
+  EXPECT_EQ(text(places, "KREIS"), "Hof, Stadt");
+  EXPECT_EQ(KARTENPARAMETER.cOrtsId.substr(0, 5), "09464");
+  EXPECT_EQ(KARTENPARAMETER.cKreis, "Hof, Stadt");
+  answer(1);
+  compute(places, "KREIS", "Hof");
+  EXPECT_EQ(text(places, "KREIS"), "Hof");
+  EXPECT_EQ(KARTENPARAMETER.cOrtsId.substr(0, 5), "09475");
+  EXPECT_EQ(KARTENPARAMETER.cKreis, "Hof");
+
+  // The sheet list offers the sheets whose reference place lies in the county.
+  DTATK25LISTEKREIS& sheets = open<DTATK25LISTEKREIS>();
+  answer(1);
+  shown_.clear();
+  compute(sheets, "KREIS", "Hof, Stadt");
+  EXPECT_EQ(shown_, std::vector<std::string>{"Hof (5637)"});
+  EXPECT_EQ(KARTENPARAMETER.cBlattNummer1, "5637");
+  answer(0);
+  shown_.clear();
+  compute(sheets, "KREIS", "Hof");
+  EXPECT_NE(std::find(shown_.begin(), shown_.end(), "Naila (5636)"), shown_.end());
+  EXPECT_EQ(std::find(shown_.begin(), shown_.end(), "Hof (5637)"), shown_.end());
+}
+
+// A value wider than its read-only field shows its beginning.
+TEST_F(ListFullRegister, ALongAuthorityShowsItsBeginning) {
+  position("ORTSID", "03351004");  // Bergen, Niedersachsen
+  DTAORTSLISTELAND& w = open<DTAORTSLISTELAND>();
+  w.AKTUALISIEREN();
+  QLineEdit& field = *w.edit("BEZUGSQUELLE");
+  EXPECT_EQ(text(w, "BEZUGSQUELLE"), "LGLN Landesvermessung und Geobasisinformation, Hannover");
+  ASSERT_GT(field.fontMetrics().horizontalAdvance(field.text()), field.width()) << "the value must not fit";
+  EXPECT_EQ(field.cursorPosition(), 0);
 }
 
 TEST_F(ListFullRegister, ListsCutAtTheirLimitSaySo) {

@@ -4,8 +4,10 @@
 // computations.
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QWindow>
 
 #include "core/position/berechnen.h"
 #include "core/current_position/kartenparameter.h"
@@ -230,16 +232,33 @@ TEST_F(ListSearchTest, OtherWindowsRefreshOnlyWhenTheSheetChanged) {
   EXPECT_EQ(refreshes(), (Entries{"refresh all but TK25LISTEKREIS"}));
 }
 
+// Counts the times a widget is hidden.
+class HideCount : public QObject {
+ public:
+  explicit HideCount(QWidget& w) { w.installEventFilter(this); }
+  int hides = 0;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* e) override {
+    if (e->type() == QEvent::Hide) ++hides;
+    return false;
+  }
+};
+
 TEST_F(ListSearchTest, AFailedComputationEmptiesTheResultsSwitchesTheControlsOffAndReturnsTheFocus) {
   position("ORTSNAME", "Gotha");
   DTATK25LISTELAND& sheets = open<DTATK25LISTELAND>();
   type(sheets, "BLATTNAME", "Atlantis");
   sheets.edit("BUNDESLAND")->setFocus();
+  const HideCount hidden(sheets);
   sheets.button("WERTEBERECHNEN")->click();
   EXPECT_TRUE(core::lPositionUngueltig);
   EXPECT_FALSE(sheets.controls_on());
   EXPECT_FALSE(sheets.windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint));
+  ASSERT_NE(sheets.windowHandle(), nullptr);
+  EXPECT_FALSE(sheets.windowHandle()->flags() & Qt::WindowMinimizeButtonHint) << "the shown window's own buttons";
   EXPECT_TRUE(sheets.isVisible());
+  EXPECT_EQ(hidden.hides, 0) << "the buttons change in place: the window is not hidden and placed anew";
   EXPECT_EQ(sheets.focusWidget(), sheets.edit("BLATTNAME"));
   EXPECT_TRUE(core::cFokusFeld.empty());
   EXPECT_EQ(text(sheets, "BLATTNAME"), "Atlantis") << "the typed text stays";

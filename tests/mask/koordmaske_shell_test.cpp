@@ -121,14 +121,17 @@ TEST_F(KoordMaskeInShell, TheFirstStartAndTheArrangedWindowShowTheWholeMask) {
   EXPECT_TRUE(QRect(QPoint(0, 0), shell_->client_area().size()).contains(controls_extent(mask)));
 }
 
-TEST_F(KoordMaskeInShell, AStoredPlacementIsKeptEvenWhenItCutsTheMask) {
+// The main window is never smaller than the mask: a stored placement that would cut it opens the
+// window at its place, large enough for the whole mask.
+TEST_F(KoordMaskeInShell, AStoredPlacementThatWouldCutTheMaskOpensLargeEnoughForIt) {
   test::FakeScreen screen;
   ASSERT_TRUE(library::WRITEINISTRING("Config", "Ansicht", "00050000500060000400", shell::user_ini()));
   shell_ = std::make_unique<shell::WINSHELL>();
   shell_->SHOW();
-  make_koordmaske(*shell_);
+  DTAKOORDMASKE& mask = make_koordmaske(*shell_);
   QApplication::processEvents();
-  EXPECT_EQ(library::window_placement(*shell_), (library::Placement{50, 50, 600, 400}));
+  EXPECT_EQ(library::window_placement(*shell_).x, 50);
+  EXPECT_TRUE(QRect(QPoint(0, 0), shell_->client_area().size()).contains(controls_extent(mask)));
 }
 
 // Ending the program from the menu, its key and the mask's button: the close waits until the

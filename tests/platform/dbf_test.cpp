@@ -211,3 +211,56 @@ TEST(Dbf, DamagedFilesFailWithAReason) {
   EXPECT_FALSE(DbfTable::open(dir.path() / "NONE.DBF", error));
   EXPECT_NE(error.find("NONE.DBF"), std::string::npos);
 }
+
+// Every table the engine writes is exactly its header and records and the end-of-file byte; a
+// file of another size is still read (tables written elsewhere may carry more) but says so.
+TEST(Dbf, SizeFitsHeaderOnlyForTheHeaderAndItsRecords) {
+  bx::test::TempDir dir;
+  std::string error;
+  ASSERT_TRUE(people().save_as(dir.path() / "GOOD.DBF", error));
+  const std::string good = file_bytes(dir.path() / "GOOD.DBF");
+  std::string lowered = good;
+  lowered[4] = 2;  // one record fewer than the file holds
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool fits;
+  } cases[] = {
+      {"as written", good, true},
+      {"without the end-of-file byte", good.substr(0, good.size() - 1), true},
+      {"record count lowered", lowered, false},
+      {"a byte after the end-of-file byte", good + "\x1A", false},
+      {"another byte in place of the end-of-file byte", good.substr(0, good.size() - 1) + " ", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto t = DbfTable::parse(c.bytes, "T.DBF", error);
+    ASSERT_TRUE(t) << error;
+    EXPECT_EQ(t->size_fits_header(), c.fits);
+  }
+}
+
+// The stamp names the file's contents: equal files give equal stamps, a change of one byte at the
+// same size another, and a committed table carries the stamp of the file it wrote.
+TEST(Dbf, StampFollowsTheFileAsReadOrWritten) {
+  bx::test::TempDir dir;
+  std::string error;
+  ASSERT_TRUE(people().save_as(dir.path() / "P.DBF", error));
+  const std::string bytes = file_bytes(dir.path() / "P.DBF");
+  const auto a = DbfTable::parse(bytes, "P.DBF", error);
+  ASSERT_TRUE(a) << error;
+  EXPECT_EQ(a->stamp(), (TableStamp{bytes.size(), 3, a->stamp().checksum}));
+  EXPECT_EQ(DbfTable::parse(bytes, "Q.DBF", error)->stamp(), a->stamp());
+  std::string changed = bytes;
+  changed[bytes.size() - 3] = 'X';  // inside the last record
+  EXPECT_NE(DbfTable::parse(changed, "P.DBF", error)->stamp(), a->stamp());
+
+  auto t = DbfTable::open(dir.path() / "P.DBF", error);
+  ASSERT_TRUE(t) << error;
+  EXPECT_EQ(t->stamp(), a->stamp());
+  ASSERT_TRUE(t->put(1, 0, "Anton"));
+  EXPECT_EQ(t->stamp(), a->stamp());  // the file is not changed yet
+  ASSERT_TRUE(t->commit(error)) << error;
+  EXPECT_NE(t->stamp(), a->stamp());
+  EXPECT_EQ(DbfTable::open(dir.path() / "P.DBF", error)->stamp(), t->stamp());
+}

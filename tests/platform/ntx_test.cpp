@@ -220,6 +220,57 @@ TEST_F(DamagedNtx, AnIndexThatDoesNotFitItsTableIsRefused) {
   EXPECT_NE(t.error().find("none.ntx"), std::string::npos);
 }
 
+// An index keeps the stamp of the table it was built over and is never opened over another
+// table or another state of its own; one without a stamp opens only where none is asked for.
+TEST(Ntx, IndexOpensOnlyOverTheTableItWasBuiltOver) {
+  bx::test::TempDir dir;
+  const fs::path dbf = dir.path() / "T.DBF";
+  const fs::path ntx = dir.path() / "t.ntx";
+  bx::test::write_places(dbf, {{"B", 1}, {"A", 2}, {"C", 3}});
+  Table t;
+  ASSERT_TRUE(t.open(dbf));
+  ASSERT_TRUE(t.write_index(ntx, "NAME", bx::test::upper_name_key)) << t.error();
+  std::string error;
+  const auto written = NtxIndex::open(ntx, error);
+  ASSERT_TRUE(written) << error;
+  ASSERT_TRUE(written->table_stamp());
+  EXPECT_EQ(*written->table_stamp(), t.dbf().stamp());
+  IndexShape shape = t.index_shape("NAME", bx::test::upper_name_key);
+  shape.bound = true;
+  ASSERT_TRUE(t.open_index(ntx, shape)) << t.error();
+  ASSERT_TRUE(t.seek("A"));
+  EXPECT_EQ(t.recno(), 2u);
+
+  // The same size and record count, other contents: the index's record numbers would fit.
+  bx::test::write_places(dbf, {{"A", 1}, {"B", 2}, {"C", 3}});
+  ASSERT_TRUE(t.open(dbf));
+  EXPECT_FALSE(t.open_index(ntx));
+  EXPECT_NE(t.error().find("another table or another state of T.DBF"), std::string::npos) << t.error();
+  EXPECT_FALSE(t.open_index(ntx, shape));
+  EXPECT_EQ(t.index_count(), 0u);
+
+  // An index that names no table: opened where no stamp is asked for, refused where one is.
+  NtxIndex::build("NAME", 10, {{"A", 1}, {"B", 2}, {"C", 3}}, false, error)->save(ntx, error);
+  EXPECT_TRUE(t.open_index(ntx)) << t.error();
+  t.close_indexes();
+  EXPECT_FALSE(t.open_index(ntx, shape));
+  EXPECT_NE(t.error().find("names no table"), std::string::npos) << t.error();
+}
+
+TEST(Ntx, TableStampSurvivesWritingAndReading) {
+  std::string error;
+  auto x = NtxIndex::build("NAME", 4, {{"ab", 2}, {"cd", 1}}, false, error);
+  ASSERT_TRUE(x) << error;
+  EXPECT_FALSE(NtxIndex::parse(x->serialize(), "x.ntx", error)->table_stamp());
+  const TableStamp stamp{0x1122334455667788ULL, 0xA0B0C0D0u, 0xF1E2D3C4B5A69788ULL};
+  x->bind(stamp);
+  const auto back = NtxIndex::parse(x->serialize(), "x.ntx", error);
+  ASSERT_TRUE(back) << error;
+  ASSERT_TRUE(back->table_stamp());
+  EXPECT_EQ(*back->table_stamp(), stamp);
+  EXPECT_EQ(back->size(), 2u);
+}
+
 namespace {
 
 bool perl_xbase_available() { return std::system("perl -MXBase -MXBase::Index -e1 >/dev/null 2>&1") == 0; }

@@ -46,6 +46,7 @@ class GraphicWindowTest : public test::SheetRegister {
   }
 
   test::FakeChildHost host;
+  test::FakeScreen& screen() { return screen_; }
 
  private:
   test::TempDir user_;
@@ -106,6 +107,35 @@ TEST_F(GraphicWindowTest, ExposeSquaresOrLimitsTheWindow) {
   w.EXPOSE(nullptr);
   EXPECT_EQ(library::window_placement(w).width, 800) << "0.8 of a monitor 1000 pixels high";
   EXPECT_EQ(library::window_placement(w).height, 300);
+}
+
+// The limits and the squaring hold the user's drags; a maximise by the window manager stays
+// maximised, and its restore brings back the geometry from before, squared or not.
+TEST_F(GraphicWindowTest, MaximiseAndRestoreByTheWindowManagerAreLeftAlone) {
+  screen().primary = {1920, 500};  // upper limit 400 pixels
+  screen().whole = {1920, 500};
+  for (const bool square : {false, true}) {
+    SCOPED_TRACE(square ? "squaring" : "limits");
+    shell::PROFIL.lQuadrat = square;
+    DTAVIERBLATT w(host);
+    library::FENAUFFENPOSITIONIEREN(w, 10, 10, 280, 300);
+    w.show();
+    QApplication::processEvents();
+    w.size_move_end();
+    w.EXPOSE(nullptr);
+    const library::Placement normal = library::window_placement(w);
+
+    w.showMaximized();
+    QApplication::processEvents();
+    w.EXPOSE(nullptr);
+    ASSERT_TRUE(w.isMaximized());
+    EXPECT_GT(library::window_placement(w).height, 400) << "a maximised window is not limited";
+
+    w.showNormal();
+    QApplication::processEvents();
+    w.EXPOSE(nullptr);
+    EXPECT_EQ(library::window_placement(w), normal);
+  }
 }
 
 TEST_F(GraphicWindowTest, AWindowOpenedBeforeAnyPositionDrawsNothingUntilOneIsComputed) {

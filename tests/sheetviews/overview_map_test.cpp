@@ -18,6 +18,7 @@
 #include "sheetviews/windows/uebersicht.h"
 #include "support/fake_child_host.h"
 #include "support/fake_screen.h"
+#include "support/ink.h"
 #include "support/paths.h"
 
 namespace bx::sheetviews {
@@ -141,6 +142,40 @@ TEST_F(OverviewMap, APrintoutDrawsTheWholeMapAndLeavesTheWindowsStateAlone) {
   // White paper with the map's grid: the dotted 50° line in dark blue near 10.0° E.
   EXPECT_EQ(printer.at(6.0, 55.2), platform::rgb(255, 255, 255));
   EXPECT_TRUE(printer.colour_in_box(9.9, 49.99, 10.1, 50.01, platform::rgb(0, 0, 160)));
+}
+
+// "Breite", turned by 90 degrees so that it reads from north to south, ends with its lower right
+// corner on its point beside the "54" label and stays inside the window at any size.
+TEST_F(OverviewMap, TheLatitudeCaptionEndsOnItsPointInsideTheWindow) {
+  test::TempDir empty;
+  shell::PFADE.cDaten = empty.folder();
+  select_sheet("5025");
+  for (const int size : {350, 700}) {
+    DTAUEBERSICHT w(host);
+    w.resize(size, size);
+    w.show();
+    w.FARBENNEU();
+    const QImage& image = w.screen_image();
+    graphics::GRAPHICS& g = *w._OGRAPHICS;
+    ASSERT_EQ(g.GETDEVICEWIDTH(), size);
+    // The caption's box by the drawing's font: along the text the width, across it the height.
+    g.SETSTRINGFONT({}, 12.0, 24.0, static_cast<double>(shell::PROFIL.nFontStil), 3.0, 90.0);
+    const double length = g.GETSTRINGWIDTH("Breite"), across = g.GETSTRINGHEIGHT("Breite");
+    const QPoint corner = *g.world_to_device(15.1, 54.2);
+    const QPoint far = *g.world_to_device(15.1 + across, 54.2 + length);
+    // Nothing else of the grid's colour lies east of the latitude lines' ends and above "54".
+    const QPoint from = *g.world_to_device(15.05, 54.15);
+    const auto ink = test::ink_box(image, test::ink_of(platform::rgb(0, 0, 160)),
+                                   {from.x(), from.y(), image.width() - 1, image.height() - 1});
+    ASSERT_TRUE(ink) << size;
+    EXPECT_GE(ink->left, corner.x() - 1) << size;
+    EXPECT_LE(ink->right, far.x() + 1) << size;
+    EXPECT_NEAR(ink->bottom, corner.y(), 2.0) << size << ": the text ends on its point";
+    EXPECT_LE(ink->top, far.y() + 1) << size;
+    EXPECT_GT(ink->top - ink->bottom, (far.x() - corner.x()) * 2) << size << ": it runs north to south";
+    EXPECT_LT(ink->top, g.GETDEVICEHEIGHT() - 1) << size << ": below the upper edge";
+    EXPECT_LT(ink->right, image.width() - 1) << size << ": left of the right edge";
+  }
 }
 
 TEST_F(OverviewMap, AClickNearTheCurrentPointDoesNothing) {

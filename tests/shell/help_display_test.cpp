@@ -2,7 +2,10 @@
 // pages; the help window shows a topic's page (the contents page for a topic without one),
 // follows links between pages and hands web links to the browser; the help commands.
 
+#include <QScrollBar>
+#include <QTest>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +89,58 @@ TEST_F(HelpDisplayTest, LinksBetweenPagesStayInTheWindowAndWebLinksGoToTheBrowse
   emit window.browser().anchorClicked(QUrl(QStringLiteral("https://example.org/seite")));
   EXPECT_EQ(window.current_page(), help + "a_blattschnitt.html");
   EXPECT_EQ(launcher.starts, (std::vector<FakeLauncher::Start>{{"xdg-open", {"https://example.org/seite"}}}));
+}
+
+TEST_F(HelpDisplayTest, BackForwardAndHomeMoveThroughThePagesShown) {
+  std::ofstream(help + "a_eckkoord.html") << "<html><body><a href=\"a_blattschnitt.html\">b</a></body></html>";
+  shell::HelpWindow& window = shell_->help_window();
+  EXPECT_FALSE(window.back_button().isEnabled() || window.forward_button().isEnabled()) << "nothing shown yet";
+  ASSERT_TRUE(window.show_contents());
+  emit window.browser().anchorClicked(QUrl(QStringLiteral("a_blattschnitt.html")));
+  ASSERT_TRUE(shell::HELPDISPLAY("a_eckkoord"));
+  EXPECT_TRUE(window.back_button().isEnabled());
+  EXPECT_FALSE(window.forward_button().isEnabled());
+
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << "the keys are shortcuts of the active window";
+  window.back_button().click();
+  EXPECT_EQ(window.current_page(), help + "a_blattschnitt.html");
+  EXPECT_TRUE(window.forward_button().isEnabled());
+  // The key goes back exactly one page, not once for the button and once for the browser.
+  QTest::keyClick(&window.browser(), Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(window.current_page(), help + "index.html");
+  EXPECT_FALSE(window.back_button().isEnabled()) << "the first page has nothing before it";
+  window.go_back();
+  EXPECT_EQ(window.current_page(), help + "index.html");
+
+  QTest::keyClick(&window.browser(), Qt::Key_Right, Qt::AltModifier);
+  EXPECT_EQ(window.current_page(), help + "a_blattschnitt.html");
+  window.forward_button().click();
+  EXPECT_EQ(window.current_page(), help + "a_eckkoord.html");
+  EXPECT_FALSE(window.forward_button().isEnabled());
+
+  QTest::keyClick(&window.browser(), Qt::Key_Home, Qt::AltModifier);
+  EXPECT_EQ(window.current_page(), help + "index.html") << "home is the contents page";
+  window.go_back();
+  EXPECT_EQ(window.current_page(), help + "a_eckkoord.html") << "home is a step of its own";
+  EXPECT_TRUE(sound.aliases.empty());
+}
+
+TEST_F(HelpDisplayTest, ALinkToAnAnchorOfAnotherPageOpensThePageAtTheAnchor) {
+  std::ofstream page(help + "a_regeln.html");
+  page << "<html><body>";
+  for (int i = 0; i < 200; ++i) page << "<p>Absatz " << i << "</p>";
+  page << "<h2 id=\"ende\">Ende</h2><p>Text</p></body></html>";
+  page.close();
+  shell::HelpWindow& window = shell_->help_window();
+  ASSERT_TRUE(window.show_contents());
+  emit window.browser().anchorClicked(QUrl(QStringLiteral("a_regeln.html#ende")));
+  EXPECT_EQ(window.current_page(), help + "a_regeln.html");
+  QScrollBar& scroll = *window.browser().verticalScrollBar();
+  EXPECT_GT(scroll.value(), scroll.maximum() / 2) << "scrolled down to the anchor";
+  window.go_home();
+  emit window.browser().anchorClicked(QUrl(QStringLiteral("a_regeln.html")));
+  EXPECT_EQ(window.browser().verticalScrollBar()->value(), 0) << "without an anchor the page opens at its top";
 }
 
 TEST_F(HelpDisplayTest, WithoutPagesOrMainWindowTheRequestSounds) {

@@ -125,6 +125,24 @@ TEST_F(MainWindowTest, AStoredPlacementComesBackAndIsStoredUnchanged) {
   }
 }
 
+// The client area holds what it was asked to hold (the coordinate mask) from the first show on;
+// the window cannot be made smaller than that.
+TEST_F(MainWindowTest, TheClientAreaHoldsWhatItWasAskedToHoldAndCannotShrink) {
+  shell::WINSHELL& s = make_shell();
+  const QSize mask(820, 400);
+  s.fit_client_area(mask);
+  s.SHOW();
+  EXPECT_GE(s.client_area().width(), mask.width());
+  EXPECT_GE(s.client_area().height(), mask.height());
+  const library::Placement p = library::window_placement(s);
+  EXPECT_EQ(QSize(p.width, p.height), s.standard_size()) << "the first start opens at the standard size";
+
+  s.resize(600, 300);
+  QCoreApplication::processEvents();
+  EXPECT_GE(s.client_area().width(), mask.width());
+  EXPECT_GE(s.client_area().height(), mask.height());
+}
+
 TEST_F(MainWindowTest, AnsweringNoKeepsTheProgramRunning) {
   make_shell().SHOW();
   answer_close(false);

@@ -179,6 +179,7 @@ TEST_F(OpenersTest, AutomaticSquaringTogglesTheMenuAndSquaresTheOpenWindows) {
 
 TEST_F(OpenersTest, CascadePlacesTheVisibleWindowsFromTheUpperLeftThenTheMainWindow) {
   FakeScreen screen;  // 1920 x 1080
+  shell_->show();
   std::vector<TestWindow*> shown;
   for (const char* kind : {"BLATTSCHNITT", "VIERBLATT", "NEUNBLATT"}) {
     TestWindow* w = open(kind);

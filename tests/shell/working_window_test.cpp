@@ -76,7 +76,7 @@ class FormWindow : public shell::FormWorkingWindow<TestForm> {
 class TextWindow : public shell::TextWorkingWindow {
  public:
   explicit TextWindow(shell::FrameHost& host)
-      : TextWorkingWindow(host, text_frame(), "Eckkoordinaten der Blattwerke", {.read_only = false, .auto_scroll = true}) {
+      : TextWorkingWindow(host, text_frame(), "Eckkoordinaten der Blattwerke", {.read_only = false}) {
     FARBENNEU();
   }
 };
@@ -162,6 +162,15 @@ TEST_F(WorkingWindowTest, WithoutPlacementTextWindowsTakeTheirDefaultSize) {
   EXPECT_EQ(w->frameGeometry().size(), QSize(400, 600));
   FormWindow* f = open_form();
   EXPECT_EQ(f->size(), f->form_surface().size()) << "form windows keep the form's size";
+}
+
+TEST_F(WorkingWindowTest, AFormWindowIsNoSmallerThanItsForm) {
+  library::WRITEINISTRING("WeitereTK25", "Ansicht", "00120000800010000100", shell::user_ini());
+  FormWindow* f = open_form();
+  const QSize form = f->form_surface().size();
+  EXPECT_EQ(f->size(), form) << "a stored size below the form's";
+  f->resize(form.width() / 2, form.height() / 2);
+  EXPECT_EQ(f->size(), form) << "a size made by hand";
 }
 
 TEST_F(WorkingWindowTest, ClosingAMinimisedWindowKeepsTheStoredPlacement) {

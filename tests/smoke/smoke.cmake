@@ -1,3 +1,9 @@
 # The smoke test of the whole program on a real X server (Xvfb); skipped where Xvfb is missing.
 add_test(NAME smoke_xvfb COMMAND ${CMAKE_CURRENT_LIST_DIR}/smoke_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 set_tests_properties(smoke_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
+
+# Window placement, maximise/restore and repaint after restore on Xvfb with the openbox window
+# manager, where windows have frames; skipped where Xvfb or openbox is missing or cannot start.
+add_test(NAME window_manager_xvfb
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_manager_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+set_tests_properties(window_manager_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)

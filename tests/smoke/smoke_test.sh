@@ -1,53 +1,20 @@
 #!/usr/bin/env bash
-# Smoke test on a real X server: starts the program under Xvfb with the xcb platform plugin on
+# Smoke test on a real X server: starts the program under Xvfb and openbox with the xcb platform plugin on
 # the full register (start sheet 5025), moves to the northern sheet through the menu, enters it
 # into the map list with Alt+1, types a sheet number into the mask, ends the program with
 # "Programm beenden" and "Ja", and checks the exit code 0, the INI file it wrote and the map list.
-# Exit code 77 (skipped) where Xvfb or xdotool is missing or Xvfb cannot start.
+# Exit code 77 (skipped) where Xvfb, openbox or xdotool is missing or cannot start.
 #   smoke_test.sh <build folder> <repository>
 set -uo pipefail
 build=${1:?usage: smoke_test.sh <build folder> <repository>}
 root=${2:?usage: smoke_test.sh <build folder> <repository>}
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/deps.sh installs it)"
-    exit 77
-  fi
-done
+source "$(dirname "$0")/x_session.sh"
+require_tools Xvfb xdotool xwininfo
+build_register "$build" "$root"
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*"
-  [ -f "$work/app.log" ] && cat "$work/app.log"
-  exit 1
-}
-
-if ! "$root/scripts/register" "$build" >"$work/register.log" 2>&1; then
-  cat "$work/register.log"
-  fail "the register could not be built"
-fi
-
-# A free display number, reported by the server itself.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-exec 3>&-
-if [ ! -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-  echo "SKIPPED: Xvfb could not start"
-  cat "$work/xvfb.log"
-  exit 77
-fi
-export DISPLAY=":$(head -1 "$work/display")"
+start_xvfb 1280x1024
+start_openbox
 
 mkdir -p "$work/home"
 env QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/home" HOME="$work/home" \
@@ -55,16 +22,6 @@ env QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/home" HOME="$work/home" \
   "$build/app/blattix" >"$work/app.log" 2>&1 &
 app_pid=$!
 
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1; }
-wait_for() {
-  for _ in $(seq 150); do
-    w=$(visible "$1")
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    kill -0 "$app_pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
 
 main=$(wait_for '^BLATTIX 23\.02$') || fail "the main window did not appear"
 # The greeting keeps the window disabled for its time.
@@ -72,12 +29,12 @@ sleep 5
 ini="$work/home/blattix/blattix.ini"
 [ -f "$ini" ] || fail "no INI file at start"
 
-# Without a window manager the window gets the keyboard only when it is given the focus.
+# The main window gets the keyboard when it is given the focus.
 focus_main() { xdotool windowfocus --sync "$main"; sleep 0.5; }
 # Opens the first menu of the menu bar ("Programm"), then the one `right` menus further on.
 open_menu() {
   focus_main
-  eval "$(xdotool getwindowgeometry --shell "$main")"
+  read -r X Y _ < <(client "$main")
   xdotool mousemove $((X + 25)) $((Y + 10)) click 1
   sleep 0.7
   for _ in $(seq "$1"); do xdotool key Right; sleep 0.3; done
@@ -102,7 +59,7 @@ sleep 1.5
 open_menu 0
 xdotool key Up Return
 box=$(wait_for '^BLATTIX$') || fail "the question \"Programm beenden?\" did not appear"
-eval "$(xdotool getwindowgeometry --shell "$box")"
+read -r X Y _ HEIGHT < <(client "$box")
 xdotool mousemove $((X + 20)) $((Y + HEIGHT - 20)) click 1
 
 for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 
@@ -13,36 +14,65 @@
 #include "source_writer.h"
 #include "support/fake_services.h"
 #include "support/paths.h"
+#include "support/register_fixture.h"
 
 namespace bx::test {
 
 namespace {
 
 struct Built {
-  TempDir tables;
-  TempDir data;
+  TempDir folder;
   std::string error;
   bool ok = false;
 };
 
-std::unique_ptr<Built> build() {
+std::unique_ptr<Built> build_here() {
   auto b = std::make_unique<Built>();
-  std::vector<tools::SourceTable> converted;
-  if (!tools::convert_register(register_sources_dir(), b->tables.path(), converted, b->error)) return b;
-  std::ofstream(b->data.path() / std::string(core::kTargetMarker)) << "";
-  const FakeServices ui;
-  b->ok = core::MAKEDATABASE({b->tables.path(), b->data.path(), "BLATTIX"});
-  if (!b->ok) b->error = ui.boxes.empty() ? "the maintenance mode failed" : platform::cp1252_to_utf8(ui.boxes[0].text);
+  b->ok = build_full_register(b->folder.path(), b->error);
   return b;
+}
+
+std::string first_box_or(const FakeServices& ui, const char* otherwise) {
+  return ui.boxes.empty() ? otherwise : platform::cp1252_to_utf8(ui.boxes[0].text);
 }
 
 }  // namespace
 
+bool build_full_register(const std::filesystem::path& folder, std::string& error) {
+  const TempDir tables;
+  std::vector<tools::SourceTable> converted;
+  if (!tools::convert_register(register_sources_dir(), tables.path(), converted, error)) return false;
+  std::ofstream(folder / std::string(core::kTargetMarker)) << "";
+  const FakeServices ui;
+  if (!core::MAKEDATABASE({tables.path(), folder, "BLATTIX"})) {
+    error = first_box_or(ui, "the maintenance mode failed");
+    return false;
+  }
+  // The first opening builds the index files, so that tests only ever read the folder.
+  if (!platform::setdllinit()) {
+    error = platform::geterrorcode();
+    return false;
+  }
+  const std::string name = folder.string() + "/";
+  core::DBLOKAL::nLetzterFilter = 0;
+  const bool opened = core::DBOEFFNEN({name, name, "BLATTIX"});
+  close_register();
+  if (!opened) error = first_box_or(ui, "the built register does not open");
+  return opened;
+}
+
 std::string full_register_folder(std::string& error) {
   if (register_sources_dir().empty()) return {};
-  static const std::unique_ptr<Built> built = build();
+  if (const char* shared = std::getenv(kFullRegisterVariable); shared && *shared) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(shared) / std::string(core::kTargetMarker), ec))
+      return std::string(shared) + "/";
+    error = std::string("the set-up test full_register_setup has not built the register in ") + shared;
+    return {};
+  }
+  static const std::unique_ptr<Built> built = build_here();
   error = built->error;
-  return built->ok ? built->data.folder() : std::string();
+  return built->ok ? built->folder.folder() : std::string();
 }
 
 void open_full_register() {

@@ -8,6 +8,7 @@
 
 #include "core/maintenance/source_tables.h"
 #include "core/register/definitions.h"
+#include "core/register/query.h"
 #include "csv.h"
 #include "platform/text/cp1252.h"
 
@@ -41,14 +42,23 @@ constexpr Rule packed() { return rule(Rule::Kind::Packed); }
 constexpr Rule typ(int low, int high) { return rule(Rule::Kind::Typ, 1, low, high); }
 constexpr Rule sheet_number(std::string_view prefix) { return rule(Rule::Kind::SheetNumber, 4, 0, 0, prefix); }
 
+// Which values of a column must differ from every other value of it.
+enum class Unique {
+  No,
+  Value,    // a key: each value occurs once
+  Name,     // a state name: the lists find a state by its whole name, upper-cased
+  NameKey,  // a district or county name: the lists find it by the upper-cased beginning that
+            // the name index keys, so no two names may share it
+};
+
 // The CSV column of one field of a source table, in the table's field order.
 struct ColumnSpec {
   std::string_view column;  // CSV header name
   Rule rule;
-  bool key = false;         // each value occurs once in the table
+  Unique unique = Unique::No;
 };
 
-constexpr bool kKey = true;
+constexpr Unique kKey = Unique::Value;
 
 struct TableSpec {
   core::SourceTable table;
@@ -67,10 +77,10 @@ const std::vector<TableSpec>& table_specs() {
         {"PLZZUS", text()}, {"TYP", typ(1, 4)}}},
       {core::SourceTable::OrtTlRef, "ortsteile.csv", {},
        {{"ORT", name()}, {"AGS", digits(core::kAgsWidth)}, {"LAENGE_B", packed()}, {"BREITE_B", packed()}, {"TYP", typ(5, 9)}}},
-      {core::SourceTable::Kreis, "kreise.csv", {}, {{"KREIS", name()}, {"AGS", digits(core::kKreisIdWidth), kKey}, {"KFZ", text()}}},
-      {core::SourceTable::RegBez, "regbez.csv", {}, {{"REGBEZ", name()}, {"AGS", digits(core::kRegBezIdWidth), kKey}}},
+      {core::SourceTable::Kreis, "kreise.csv", {}, {{"KREIS", name(), Unique::NameKey}, {"AGS", digits(core::kKreisIdWidth), kKey}, {"KFZ", text()}}},
+      {core::SourceTable::RegBez, "regbez.csv", {}, {{"REGBEZ", name(), Unique::NameKey}, {"AGS", digits(core::kRegBezIdWidth), kKey}}},
       {core::SourceTable::Land, "laender.csv", {},
-       {{"BUNDESLAND", name()}, {"AGS", digits(core::kLandIdWidth), kKey}, {"BEZUG", text()}, {"BEHOERDE", text()},
+       {{"BUNDESLAND", name(), Unique::Name}, {"AGS", digits(core::kLandIdWidth), kKey}, {"BEZUG", text()}, {"BEHOERDE", text()},
         {"PLZORT", text()}, {"STRASSE", text()}, {"TELEFON", text()}, {"FAX", text()}}},
       {core::SourceTable::Tk25, "tk25.csv", {},
        {{"TK25NR", digits(4), kKey}, {"TK25NAME", name()}, {"AGSLAND", digits(core::kLandIdWidth)}, {"AGSORT", digits(core::kAgsWidth)}}},
@@ -130,6 +140,20 @@ std::optional<std::string> to_cp1252(std::string_view utf8) {
   return cp;
 }
 
+// What two values of a unique column must not share (the value in Windows-1252).
+std::string unique_key(Unique unique, std::string_view value) {
+  switch (unique) {
+    case Unique::Name:
+      return platform::cp1252_upper(value);
+    case Unique::NameKey:
+      return core::name_key(value);
+    case Unique::No:
+    case Unique::Value:
+      break;
+  }
+  return std::string(value);
+}
+
 void check_series(const CsvFile& csv) {
   const std::size_t col = csv.column(kSeriesColumn);
   for (const CsvRecord& r : csv.records) {
@@ -152,8 +176,8 @@ SourceTable build_table(const TableSpec& spec, const CsvFile& csv) {
     table.fields.push_back({layout.fields[i].name, layout.fields[i].type, 1});
   }
   const std::size_t series_col = spec.series.empty() ? 0 : csv.column(kSeriesColumn);
-  // Per key column: each value and the line it was first seen on.
-  std::vector<std::map<std::string, std::size_t, std::less<>>> seen(cols.size());
+  // Per unique column: each value's key and the line and value it was first seen with.
+  std::vector<std::map<std::string, std::pair<std::size_t, std::string>, std::less<>>> seen(cols.size());
   for (const CsvRecord& r : csv.records) {
     if (!spec.series.empty() && r.fields[series_col] != spec.series) continue;
     std::vector<std::string> row;
@@ -164,17 +188,21 @@ SourceTable build_table(const TableSpec& spec, const CsvFile& csv) {
       if (std::any_of(value.begin(), value.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; }))
         throw SourceError(csv.name, r.line, std::string(c.column) + " holds a control character");
       if (auto why = violation(c.rule, value)) throw SourceError(csv.name, r.line, std::string(c.column) + " " + *why);
-      if (c.key) {
-        const auto [first, fresh] = seen[i].emplace(value, r.line);
-        if (!fresh)
-          throw SourceError(csv.name, r.line,
-                            std::string(c.column) + " " + in_quotes(value) + " occurs twice (first on line " +
-                                std::to_string(first->second) + ")");
-      }
       auto cp = to_cp1252(value);
       if (!cp)
         throw SourceError(csv.name, r.line,
                           std::string(c.column) + " " + in_quotes(value) + " holds a character outside Windows-1252");
+      if (c.unique != Unique::No) {
+        const auto [first, fresh] = seen[i].try_emplace(unique_key(c.unique, *cp), r.line, value);
+        if (!fresh) {
+          const auto& [line, earlier] = first->second;
+          const std::string where = " (first on line " + std::to_string(line) + ")";
+          throw SourceError(csv.name, r.line,
+                            std::string(c.column) + " " + in_quotes(value) +
+                                (earlier == value ? " occurs twice" + where
+                                                  : " is the same name to the lists as " + in_quotes(earlier) + where));
+        }
+      }
       if (cp->size() > kMaxCharWidth)
         throw SourceError(csv.name, r.line,
                           std::string(c.column) + " is longer than " + std::to_string(kMaxCharWidth) + " characters");

@@ -2,8 +2,9 @@
 // The plain source tables of the register build, made from the public register sources
 // (UTF-8 CSV): ORTREF, ORTTLREF, KREIS, REGBEZ, LAND, TK25, TK50, TK100, TK200. Only the register
 // columns are taken over; every value is checked (no control characters, no value of a key column
-// such as a sheet number or an id twice) and turned into Windows-1252, and each character field
-// gets the width of its longest value.
+// such as a sheet number or an id twice, no state, district or county name twice as the lists
+// find it: upper-cased, districts and counties by the beginning their name index keys) and turned
+// into Windows-1252, and each character field gets the width of its longest value.
 
 #include <cstddef>
 #include <filesystem>

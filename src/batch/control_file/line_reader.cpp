@@ -24,6 +24,7 @@ namespace {
 // takes up to four bytes.
 constexpr std::size_t kCp1252Block = kMaxLineLength + 2;
 constexpr std::size_t kUtf8Block = kMaxLineLength * 4 + 2;
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // The bytes read from the file at once; the blocks of the following lines are taken from them.
 constexpr std::size_t kReadAhead = 64 * 1024;
 
@@ -109,15 +110,20 @@ bool ControlFileReader::open(const std::filesystem::path& file, std::string& err
 
   // The encoding is decided once for the whole file.
   platform::Utf8Check check;
+  std::string head;  // the file's first bytes, for a byte order mark
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd_, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail(std::strerror(errno));
     if (n == 0) break;
-    check.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    const std::string_view got(buffer, static_cast<std::size_t>(n));
+    if (head.size() < kUtf8Bom.size()) head.append(got.substr(0, kUtf8Bom.size() - head.size()));
+    check.feed(got);
   }
   utf8_ = check.valid() && check.has_non_ascii();
+  // A UTF-8 file's byte order mark is no part of its first line.
+  if (utf8_ && head == kUtf8Bom) offset_ = kUtf8Bom.size();
   return true;
 }
 
@@ -135,6 +141,14 @@ LineRead ControlFileReader::next() {
     if (got < 0) {
       block_.clear();
       return {ReadStatus::failed, shown_ + ": " + std::strerror(errno)};
+    }
+    // The size is known from the opening: a file that yields fewer bytes was shortened while
+    // it was read, and its end is no end of the control file.
+    const std::uint64_t expected = offset_ < size_ ? std::min<std::uint64_t>(kReadAhead, size_ - offset_) : 0;
+    if (static_cast<std::uint64_t>(got) < expected) {
+      block_.clear();
+      cache_at_end_ = false;
+      return {ReadStatus::failed, shown_ + ": shortened while it was read"};
     }
     block_.resize(static_cast<std::size_t>(got));
     cache_offset_ = offset_;

@@ -6,7 +6,8 @@
 // A line ends at CR LF or at LF alone (a lone CR belongs to the line) and may hold at most 150
 // characters without its line end; the last line may lack its line end. A file that is
 // well-formed UTF-8 and holds non-ASCII bytes is read as UTF-8 and turned into Windows-1252
-// (the 150 characters then count after that conversion); any other file is Windows-1252.
+// (the 150 characters then count after that conversion); any other file is Windows-1252. The
+// byte order mark of a UTF-8 file is no part of its first line.
 
 #include <cstdint>
 #include <filesystem>
@@ -26,7 +27,8 @@ enum class ReadStatus {
   line,      // text holds the line, trimmed of blanks
   end,       // no further line
   too_long,  // the line holds more than kMaxLineLength characters
-  failed,    // the file could not be read; text holds the reason, naming the file
+  failed,    // the file could not be read, or it holds fewer bytes than when it was opened; text
+             // holds the reason, naming the file
 };
 
 struct LineRead {

@@ -58,7 +58,7 @@ shell::WindowFrame regeln_frame() { return {"REGELN", "MENUE1_5_4", "Regeln", "a
 
 DTADATEIREGELN::DTADATEIREGELN(shell::FrameHost& host)
     : TextWorkingWindow(host, regeln_frame(), "Eingaberegeln für die Steuerdatei"_cp,
-                        {.read_only = true, .auto_scroll = false}) {
+                        {.read_only = true}) {
   AKTUALISIEREN();
   FARBENNEU();
 }

@@ -81,7 +81,7 @@ std::vector<std::optional<std::size_t>> match_lines(const std::vector<std::strin
 
 }  // namespace
 
-EditorDocument::EditorDocument() : lines_{std::string()}, ends_{std::string()} {}
+EditorDocument::EditorDocument() : lines_{std::string()}, ends_{std::string()}, raw_{std::string()} {}
 
 EditorDocument EditorDocument::from_bytes(std::string_view bytes) {
   return from_bytes(bytes, platform::is_utf8_beyond_ascii(bytes) ? TextEncoding::Utf8 : TextEncoding::Cp1252);
@@ -101,8 +101,10 @@ EditorDocument EditorDocument::from_bytes(std::string_view bytes, TextEncoding e
 
   doc.lines_.clear();
   doc.ends_.clear();
+  doc.raw_.clear();
   std::size_t start = 0;
   const auto add = [&](std::string_view raw, std::string_view end) {
+    doc.raw_.emplace_back(raw);
     std::string unicode = doc.encoding_ == TextEncoding::Utf8 ? std::string(raw) : platform::cp1252_to_utf8(raw);
     doc.lines_.push_back(replace_all(unicode, "\r", kShownCr));
     doc.ends_.emplace_back(end);
@@ -126,8 +128,12 @@ std::string EditorDocument::to_bytes(std::string_view edited) const {
   std::string out = bom_;
   out.reserve(edited.size() + lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string raw = replace_all(lines[i], kShownCr, "\r");
-    out += encoding_ == TextEncoding::Utf8 ? raw : platform::utf8_to_cp1252(raw);
+    if (from[i]) {
+      out += raw_[*from[i]];  // a line left as it was keeps its bytes
+    } else {
+      const std::string raw = replace_all(lines[i], kShownCr, "\r");
+      out += encoding_ == TextEncoding::Utf8 ? raw : platform::utf8_to_cp1252(raw);
+    }
     if (i + 1 == lines.size()) break;
     const bool kept = from[i] && !ends_[*from[i]].empty();
     out += kept ? ends_[*from[i]] : line_end_;

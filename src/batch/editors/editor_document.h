@@ -2,10 +2,11 @@
 // The text of a file in an editor: the file's bytes decoded for display and encoded again for
 // saving. A file that is well-formed UTF-8 holding non-ASCII bytes (as Linux editors write it)
 // is shown and saved as UTF-8; every other file as Windows-1252. A line ends at CR LF or at LF
-// alone; every line the user leaves as it was keeps the end it had in the file, and a line the
-// user adds or changes takes the file's usual end (CR LF, unless the file ends its lines with LF
-// only). Saving an unchanged text therefore gives the file's bytes back exactly, a UTF-8 byte
-// order mark included.
+// alone; every line the user leaves as it was keeps the bytes and the end it had in the file
+// (also where the display cannot tell two apart, as a lone carriage return and the symbol that
+// shows it), and a line the user adds or changes takes the file's usual end (CR LF, unless the
+// file ends its lines with LF only). Saving an unchanged text therefore gives the file's bytes
+// back exactly, a UTF-8 byte order mark included.
 
 #include <string>
 #include <string_view>
@@ -42,6 +43,7 @@ class EditorDocument {
   std::string line_end_ = "\r\n";
   std::vector<std::string> lines_;  // display lines of the file
   std::vector<std::string> ends_;   // their ends in the file; the last line has none
+  std::vector<std::string> raw_;    // their bytes in the file, without the ends
   std::string text_;
 };
 

@@ -131,7 +131,7 @@ const std::array<Group, 19> kGroups = {{
     {{false, 2}, {"Geo (Bessel) L/B [g]", 19, "Geographische (Bessel) [g]:", {}}, pair<&K::cGeoLangGr, &K::cGeoBreitGr>},
     {{false, 3}, {"Geo (Bessel) L/B [d]", 21, "Geographische (Bessel) [d]:", {}}, pair<&K::cGeoLangDez, &K::cGeoBreitDez>},
     {{false, 4}, {"UTM (ETRS89) R/H", 18, "UTM-Koordinaten (ETRS89):", {}}, pair<&K::cUtmOst, &K::cUtmNord>},
-    {{false, 13}, {"UTMref (ETRS89)", 17, "UTMref (ETRS89):", {}}, plain<&K::cUtmRef>},
+    {{false, 13}, {"UTMref (ETRS89)", 17, "UTMref (ETRS89):", {}, true}, plain<&K::cUtmRef>},
     {{false, 5}, {"Blattnummer und Blattname TK25", 42, "Blattnummer / Blattname TK25:", {}},
      pair<&K::cBlattNummer1, &K::cBlattName1>},
     {{false, 6}, {"Eckkoordinaten TK25 (GK, Geo und UTM)", 52, "Eckkoordinaten TK25:", {}}, corner},

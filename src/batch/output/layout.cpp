@@ -1,27 +1,51 @@
 #include "batch/output/layout.h"
 
+#include <algorithm>
+#include <string>
+
 namespace bx::batch {
 
 namespace {
 
-// The text padded with blanks, or cut, to exactly width characters.
-void append_fitted(std::string& line, std::string_view text, std::size_t width) {
-  if (text.size() >= width) {
-    line.append(text.substr(0, width));
-  } else {
-    line.append(text);
-    line.append(width - text.size(), ' ');
-  }
-}
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
+
+// A UTMref begins with its zone and band ("32U"): a word that starts with a digit and ends with a
+// letter. Its other words are the 100-km square and the two digit groups.
+bool begins_utmref(std::string_view word) { return !word.empty() && is_digit(word.front()) && is_letter(word.back()); }
 
 }  // namespace
+
+void compact_utmrefs(ByteBuffer& text, std::size_t start) {
+  const std::string cell(text.view(start));
+  text.cut(start);
+  for (std::size_t i = 0; i < cell.size(); ++i) {
+    if (cell[i] == ' ' && i > 0 && cell[i - 1] != ' ') {
+      const std::size_t next = i + 1;
+      const std::size_t end = std::min(cell.find(' ', next), cell.size());
+      const std::string_view word = std::string_view(cell).substr(next, end - next);
+      if (!word.empty() && !begins_utmref(word)) continue;
+    }
+    text.put(cell[i]);
+  }
+}
 
 void write_header(OutputFile& out, Format format, const std::vector<const Column*>& columns) {
   std::string line;
   switch (format) {
     case Format::columns: {
-      for (const Column* c : columns) append_fitted(line, c->title, c->width);
-      const std::size_t dashes = line.size() >= 2 ? line.size() - 2 : 0;
+      // A title starts where its column starts, unless the title before it runs that far.
+      std::size_t column_start = 0;
+      std::size_t earliest = 0;
+      for (const Column* c : columns) {
+        line.resize(std::max(column_start, earliest), ' ');
+        line.append(c->title);
+        earliest = line.size() + 1;
+        column_start += c->width;
+      }
+      // The dashes reach as far as the title line padded to its columns, less two.
+      const std::size_t length = std::max(line.size(), column_start);
+      const std::size_t dashes = length >= 2 ? length - 2 : 0;
       const auto last = line.find_last_not_of(' ');
       out.write_line(std::string_view(line).substr(0, last == std::string::npos ? 0 : last + 1));
       out.write_line(std::string(dashes, '-'));

@@ -21,19 +21,25 @@ struct Column {
   std::size_t width;           // column width, the two separating blanks included
   std::string_view label;      // label of the rows layout, padded to kLabelWidth
   std::string_view csv_title;  // title of the CSV header where it differs, else empty
+  bool utmref = false;         // the cell holds UTMref texts, written compact in columns
 };
 
 inline constexpr std::size_t kLabelWidth = 29;
 
 // One value of a record in the form of the record's layout: padded or cut to the column width
 // (columns), after the padded label (rows), between the quotes (CSV).
+//
+// A UTMref reads "32U NB 58518 38896" (18 characters) in rows and CSV; in columns it is written
+// in its compact form "32UNB5851838896" (15 characters), which fits the UTMref columns.
 struct Cell {
   const Column* column = nullptr;
   std::string text;
 };
 
 // The header of the chosen columns: the title line and the dash line (columns), the line of
-// quoted titles (CSV), nothing (rows).
+// quoted titles (CSV), nothing (rows). In columns each title stands over its column, or one blank
+// behind a title before it that runs past its own column: a title is never cut or glued to the
+// next.
 void write_header(OutputFile& out, Format format, const std::vector<const Column*>& columns);
 
 // One record written cell by cell straight into the output file's buffer: the text of a cell is
@@ -58,6 +64,10 @@ class RecordWriter {
   std::size_t cell_start_ = 0;
   std::size_t cells_ = 0;
 };
+
+// The UTMrefs of the text from start on in their compact form: the blanks inside each UTMref
+// are dropped, those between two UTMrefs (or around an empty one) stay.
+void compact_utmrefs(ByteBuffer& text, std::size_t start);
 
 // A record is written a few dozen cells per line, thousands of lines per second: the cell steps
 // are inline.
@@ -84,6 +94,7 @@ inline void RecordWriter::end_cell() {
   switch (format_) {
     case Format::columns: {
       // Padded with blanks, or cut, to exactly the column's width.
+      if (column_->utmref) compact_utmrefs(*line_, cell_start_);
       const std::size_t length = line_->size() - cell_start_;
       if (length >= column_->width) line_->cut(cell_start_ + column_->width);
       else line_->put(column_->width - length, ' ');

@@ -36,7 +36,7 @@ const std::array<Item, 15> kItems = {{
     {false, 10, {"UTM-Eckkoordinaten (ETRS89) im natürlichen Meridianstreifen"_cp, 69, "UTM (ETRS89) nat. Meridian:", {}}},
     {false, 11, {"UTM-Eckkoordinaten (ETRS89) im Meridianstreifen 32", 69, "UTM (ETRS89) Meridian 32:", {}}},
     {false, 12, {"UTM-Eckkoordinaten (ETRS89) im Meridianstreifen 33", 69, "UTM (ETRS89) Meridian 33:", {}}},
-    {false, 13, {"UTMref-Eckkoordinaten (ETRS89) [NATO-Notation}", 65, "UTMref (ETRS89) [NATO]:", {}}},
+    {false, 13, {"UTMref-Eckkoordinaten (ETRS89) [NATO-Notation}", 65, "UTMref (ETRS89) [NATO]:", {}, true}},
 }};
 
 bool chosen(const CornerOptions& o, const Item& i) { return i.weit ? o.WEIT(i.number) : o.WERT(i.number); }

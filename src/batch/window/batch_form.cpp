@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QFont>
+#include <QLabel>
 #include <QRadioButton>
 
 #include "library/controls/gtransgroupbox.h"
@@ -54,7 +55,9 @@ const std::vector<Shared>& shared_controls() {
       {"SYMBOL1", K::Icon, "icoApp_ui", {341, 118, 21, 19}, "", F::Dialog},
       {"TEXT1", K::Text, "Steuerdatei:", {2, 187, 192, 9}, "", F::F2},
       {"TEXT2", K::Text, "Ausgabedatei:", {197, 187, 192, 9}, "", F::F2},
-      {"TEXT3", K::Text, "BLATTIX", {229, 115, 77, 13}, "", F::F3, Qt::AlignHCenter},
+      // The status line reaches from the buttons' left edge to the icon: in its font the run's
+      // texts ("Berechnung abgebrochen!") are wider than the buttons' 77 units.
+      {"TEXT3", K::Text, "BLATTIX", {229, 115, 110, 13}, "", F::F3, Qt::AlignHCenter},
   };
   return shared;
 }
@@ -191,6 +194,8 @@ BatchFormUI::BatchFormUI(const std::vector<BatchControl>& table, QWidget* owner)
     if (auto* group = dynamic_cast<library::GTRANSGROUPBOX*>(w)) group->set_text_color(QColor(0, 0, 0));
   }
   if (auto* icon = dynamic_cast<library::GTRANSFIXEDICON*>(control("SYMBOL1"))) icon->set_icon(shell::ICOAPP_UI());
+  // The status text stays on one line: a second line would be hidden behind the open button.
+  get<QLabel>("TEXT3")->setWordWrap(false);
   // The three formats are one choice, though a group box stands between their ids.
   auto* first = get<QRadioButton>("FORMAT1");
   auto* csv = get<QRadioButton>("FORMAT3");

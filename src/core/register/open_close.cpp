@@ -6,11 +6,8 @@
 #include "core/services.h"
 #include "platform/sys/files.h"
 #include "platform/sys/fs_path.h"
-#include "platform/text/cp1252.h"
 
 namespace bx::core {
-
-using namespace platform::literals;
 
 std::unique_ptr<DBTK25> oDbTk25;
 std::unique_ptr<DBLAND> oDbLand;
@@ -53,10 +50,8 @@ std::string open_server(std::unique_ptr<Server>& global, const RegisterPaths& pa
     return "Die Datenbank " + file + "\nkonnte nicht gefunden werden!";
   global = std::make_unique<Server>(paths);
   if (!global->used()) {
-    // A failed index build names its file and reason; otherwise the table itself failed.
-    std::string message = global->failure().empty()
-                              ? "Die Datenbank " + file + "\n" + std::string("kann nicht geöffnet werden!"_cp)
-                              : global->failure();
+    // The server names the table or index file that failed, and why.
+    std::string message = global->failure();
     global->close();
     global.reset();
     return message;

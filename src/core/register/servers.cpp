@@ -13,8 +13,22 @@ namespace {
 constexpr std::string_view kMainPlaces = "_FIELD->TYP <= 4";
 constexpr std::string_view kPlaceParts = "_FIELD->TYP >= 5";
 
+using namespace platform::literals;
+
 std::string index_file(const std::string& folder, std::string_view stem) {
   return folder + std::string(stem) + ".ntx";
+}
+
+// Why an open table cannot serve as the register table of this definition: the register writes
+// its tables itself, so one of another size than its header gives, or without a field of the
+// definition (another register table copied over it), is damaged. Empty when it serves.
+std::string refusal(const platform::Table& t, const TableDefinition& def) {
+  if (!t.dbf().size_fits_header())
+    return std::string("Die Dateigröße passt nicht zu den "_cp) + std::to_string(t.record_count()) +
+           std::string(" Datensätzen des Dateikopfs!"_cp);
+  for (const platform::DbfField& f : def.fields)
+    if (t.field_pos(f.name) == 0) return "Fehlendes Datenfeld " + f.name + "!";
+  return {};
 }
 
 }  // namespace
@@ -22,7 +36,13 @@ std::string index_file(const std::string& folder, std::string_view stem) {
 DbServer::DbServer(RegisterTable table, const RegisterPaths& paths, std::span<const std::string_view> field_names)
     : definition_(&table_definition(table)), index_folder_(paths.cIndex) {
   const TableDefinition& def = *definition_;
-  open(platform::resolve_file_nocase(platform::fs_path(paths.cDaten), def.file), platform::OpenMode::SharedReadOnly);
+  const std::string cannot_open = "Die Datenbank " + std::string(def.file) + "\n" + std::string("kann nicht geöffnet werden!"_cp);
+  if (!open(platform::resolve_file_nocase(platform::fs_path(paths.cDaten), def.file), platform::OpenMode::SharedReadOnly))
+    failure_ = cannot_open + "\n" + error();
+  else if (const std::string why = refusal(*this, def); !why.empty()) {
+    failure_ = cannot_open + "\n" + why;
+    close();
+  }
   // A field that the table lacks gets a position past the last field, where every record reads empty.
   for (const std::string_view name : field_names) {
     const std::size_t pos = field_pos(name);
@@ -63,7 +83,8 @@ DbServer& DbServer::INDEXOPEN() {
   for (std::size_t n = 0; n < AINDEXDATEIEN.size() && used(); ++n) {
     const IndexKey& k = AINDEXSCHLUESSEL[n];
     const auto path = platform::resolve_file_nocase(platform::fs_path(index_folder_), AINDEXDATEIEN[n] + ".ntx");
-    const platform::IndexShape shape = index_shape(k.key_text, k.key, k.unique);
+    platform::IndexShape shape = index_shape(k.key_text, k.key, k.unique);
+    shape.bound = true;  // an index of an earlier register is rebuilt
     if (open_index(path, shape)) continue;
     // A damaged file, or one of another table or key, is rebuilt like a missing one.
     if (!build(n, path)) break;

@@ -42,13 +42,14 @@ class DbServer : public platform::Table {
   // Builds every index file of AINDEXDATEIEN that is missing, announcing each in the status bar.
   DbServer& INDEXCHECK();
   // Opens the index files in order. A file that is damaged or belongs to another table or key
-  // (its key text, key size or unique flag differ from the definition) is rebuilt like a missing
-  // one. An index that can be neither opened nor rebuilt closes the server, with the reason in
+  // (its key text, key size or unique flag differ from the definition, or it names no table or
+  // another table or state of the table than the one open) is rebuilt like a missing one. An index that can be neither opened nor rebuilt closes the server, with the reason in
   // failure(): an order number must never select another index than its own. Notes for each
   // open index whether its keys are scrambled (its key text uses KRYPTS).
   DbServer& INDEXOPEN();
-  // Why the server closed while building or opening its indexes (CP1252, names the file and
-  // the reason); empty when it did not.
+  // Why the server closed (CP1252, names the file and the reason): its table cannot be opened,
+  // its size disagrees with its header, it lacks a field of the register table (another table in
+  // its place), or an index can be neither opened nor built. Empty when it is open.
   const std::string& failure() const { return failure_; }
   // Seeks a clear key in the current index, scrambled with KRYPTS when the index key is.
   bool SEEK(std::string_view uKey, bool lSoft = false);
@@ -58,7 +59,8 @@ class DbServer : public platform::Table {
 
  protected:
   // Opens the table and its indexes (the server's INIT) and finds the fields that the server
-  // reads once: field slot i is the field named field_names[i].
+  // reads once: field slot i is the field named field_names[i]. A table that cannot serve (see
+  // failure()) leaves the server closed.
   DbServer(RegisterTable table, const RegisterPaths& paths, std::span<const std::string_view> field_names);
   // The clear text of a scrambled field of the current record by slot: whole (trailing blanks
   // included) or without the blanks around it. A field that the table lacks reads empty.

@@ -16,17 +16,16 @@ constexpr double kRad = std::numbers::pi / 180.0;
 
 std::uint32_t as_code(double v) { return static_cast<std::uint32_t>(static_cast<std::int64_t>(whole(v))); }
 
-// The font angle as drawn: negative angles lose their sign, multiples of 90 stay, any other angle
-// is meant in a square space stretched onto the w x h drawing area.
-double effective_angle(double a, double w, double h) {
+}  // namespace
+
+double GRAPHICS::drawn_font_angle() const {
+  const double a = _FFONTANGLE;
   if (a < 0.0) return -a;
   if (std::fmod(a, 90.0) == 0.0) return a;
-  const double theta = GATAN2(w, h);
+  const double theta = GATAN2(_ODIM.width(), _ODIM.height());
   const double t = GATAN2(std::cos(a * kRad) * std::sin(theta), -std::sin(a * kRad) * std::cos(theta)) / kRad;
   return t - 90.0 >= 0.0 ? t - 90.0 : t + 270.0;
 }
-
-}  // namespace
 
 GRAPHICS& GRAPHICS::SETSTRINGFONT(std::optional<FontFace> uFace, std::optional<double> fWidth,
                                   std::optional<double> fHeight, std::optional<double> nDesign,
@@ -45,7 +44,7 @@ GRAPHICS& GRAPHICS::SETSTRINGFONT(std::optional<FontFace> uFace, std::optional<d
 GRAPHICS& GRAPHICS::INTERNGENSTRINGFONT() {
   _PFONT.reset();
   const double W = _ODIM.width(), H = _ODIM.height();
-  const double c = effective_angle(_FFONTANGLE, W, H);
+  const double c = drawn_font_angle();
   double a = 0.0, b = 0.0;
   switch (_NFONTRESPOND) {
     case 0: a = W / 640.0, b = H / 480.0; break;

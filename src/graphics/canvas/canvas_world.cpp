@@ -110,20 +110,11 @@ GRAPHICS& GRAPHICS::GETORIGINPOINT(int& x, int& y, double w, double h, int nCode
 GRAPHICS& GRAPHICS::GETORIGINPOINTANGLE(double& x, double& y, double w, double h, int nCode) {
   constexpr double kRad = std::numbers::pi / 180.0;
   const auto [dx, dy] = anchor_offset(w, h, nCode);
-  double a = _FFONTANGLE;
-  if (a < 0.0) {
-    a = -a;
-  } else if (const double m = a - 90.0 * std::floor(a / 90.0); m != 0.0) {
-    // Correct the angle for the proportions of the drawing area.
-    const double r = GATAN2(_ODIM.width(), _ODIM.height());
-    const double p = std::sin((a + 90.0) * kRad) * std::sin(r);
-    const double q = std::cos((a + 90.0) * kRad) * std::cos(r);
-    const double v = GATAN2(p, q) / kRad;
-    a = v - 90.0 >= 0.0 ? v - 90.0 : v + 270.0;
-  }
-  const double f = (a + 90.0) * kRad;
-  const double sx = whole(dx * std::sin(f) - dy * std::cos(f));
-  const double sy = whole(dx * std::cos(f) + dy * std::sin(f));
+  // The text reads along (cos a, -sin a) and its glyphs stand along (sin a, cos a): the offset
+  // turns clockwise with the text.
+  const double a = drawn_font_angle() * kRad;
+  const double sx = whole(dx * std::cos(a) + dy * std::sin(a));
+  const double sy = whole(dy * std::cos(a) - dx * std::sin(a));
   x -= sx;
   y -= sy;
   return *this;

@@ -103,7 +103,8 @@ class GRAPHICS {
   // from zero).
   GRAPHICS& GETORIGINPOINT(double& x, double& y, double w, double h, int nCode);
   GRAPHICS& GETORIGINPOINT(int& x, int& y, double w, double h, int nCode);
-  // The same for a figure turned by the text angle _FFONTANGLE.
+  // The same for a text turned by the font angle: the offsets are taken along the turned text,
+  // which reads clockwise from the x-axis (270 upward, 90 downward).
   GRAPHICS& GETORIGINPOINTANGLE(double& x, double& y, double w, double h, int nCode);
 
   GRAPHICS& SETLINEPATTERN(double nStyle);
@@ -436,6 +437,10 @@ class GRAPHICS {
   RgbValue grey_if_needed(RgbValue c) const { return _LBLACKWHITE ? CHANGERGB2GRAY(c) : c; }
   GRAPHICS& set_area_colour(RgbValue& field, RgbValue v);
   GRAPHICS& set_pen_colour(RgbValue& field, RgbValue v);
+  // The text angle _FFONTANGLE as the font turns its text on this drawing area, in degrees:
+  // negative angles lose their sign, multiples of 90 stay, any other angle is meant in a square
+  // space stretched onto the area. Shared by the font and the anchor of turned text.
+  double drawn_font_angle() const;
 };
 
 }  // namespace bx::graphics

@@ -1,5 +1,8 @@
 #include "library/functions/window_func.h"
 
+#include <QApplication>
+#include <QMargins>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -22,20 +25,143 @@ QSize placement_area(const QWidget& w) {
   return {GETMONITORWIDTH(), GETMONITORHEIGHT()};
 }
 
-// Outer size of a window: a free window with its frame and caption, a child widget as it is.
-QSize outer_size(const QWidget& w) { return w.isWindow() ? w.frameGeometry().size() : w.size(); }
-
-void set_outer_size(QWidget& w, int width, int height) {
-  const QSize frame = w.isWindow() ? w.frameGeometry().size() - w.size() : QSize(0, 0);
-  w.resize(std::max(width - frame.width(), 0), std::max(height - frame.height(), 0));
+// Whether the window system draws a frame around the window.
+bool framed_window(const QWidget& w) {
+  if (!w.isWindow()) return false;
+  const Qt::WindowType type = w.windowType();
+  if (type != Qt::Window && type != Qt::Dialog) return false;
+  return !w.windowFlags().testFlag(Qt::FramelessWindowHint) && !w.testAttribute(Qt::WA_DontShowOnScreen);
 }
 
-// Moves the window so that its lower-left corner stands at (x, y) of its area, y upward.
-void set_origin(QWidget& w, int x, int y) {
+QMargins reported_frame(const QWidget& w) {
+  const QRect outer = w.frameGeometry();
+  const QRect inner = w.geometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+
+// The frame a free window has, or will have once framed: the one the window system reports; for
+// a window not framed yet (not shown, or shown a moment ago) the frame of another shown window of
+// the program (the window manager frames them alike), else none.
+QMargins frame_of(const QWidget& w) {
+  if (!framed_window(w)) return {};
+  const QMargins own = reported_frame(w);
+  if (!own.isNull()) return own;
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == &w || !other->isVisible() || !framed_window(*other) || other->isMinimized()) continue;
+    if (const QMargins m = reported_frame(*other); !m.isNull()) return m;
+  }
+  return {};
+}
+
+// Outer size of a window: a free window with its frame and caption, a child widget as it is.
+QSize outer_size(const QWidget& w) {
+  if (!w.isWindow()) return w.size();
+  const QMargins m = frame_of(w);
+  return w.size().grownBy(m);
+}
+
+// The outer place asked of a free window, held until the window system has framed it: before a
+// window is first shown its frame is not known, so the placement is applied once more with the
+// real frame when the window system reports it. Belongs to the window.
+class PlacementKeeper final : public QObject {
+ public:
+  explicit PlacementKeeper(QWidget& w) : QObject(&w), w_(w) {
+    w.installEventFilter(this);
+    retry_.setInterval(50);
+    connect(&retry_, &QTimer::timeout, this, [this] {
+      if (--retries_ <= 0) retry_.stop();
+      settle();
+    });
+  }
+  static PlacementKeeper& of(QWidget& w) {
+    for (QObject* child : w.children())
+      if (auto* k = dynamic_cast<PlacementKeeper*>(child)) return *k;
+    return *new PlacementKeeper(w);  // owned by the window
+  }
+
+  // Gives the window its outer size and, when given, the origin (y upward from the lower edge
+  // of the area).
+  void place(QSize outer, std::optional<QPoint> origin) {
+    outer_ = outer;
+    origin_ = origin;
+    apply();
+    // A shown window whose frame the window system has reported is placed for good.
+    pending_ = framed_window(w_) && !(w_.isVisible() && !reported_frame(w_).isNull());
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != &w_ || !pending_) return false;
+    switch (e->type()) {
+      case QEvent::Show:
+        retries_ = 40;
+        retry_.start();
+        [[fallthrough]];
+      case QEvent::Move:
+      case QEvent::Resize:
+        settle();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void apply() {
+    used_ = frame_of(w_);
+    const QSize inner = outer_.shrunkBy(used_);
+    w_.resize(std::max(inner.width(), 0), std::max(inner.height(), 0));
+    if (origin_) w_.move(asked_top_left());
+  }
+
+  // Applies the placement again once the frame of the shown window is known and differs from
+  // the one it was placed with.
+  void settle() {
+    if (!pending_ || !w_.isVisible() || w_.windowState() != Qt::WindowNoState) return;
+    const QMargins frame = reported_frame(w_);
+    if (frame.isNull()) return;
+    pending_ = false;
+    retry_.stop();
+    // The window system may also have placed the window elsewhere than asked.
+    if (frame != used_ || (origin_ && w_.pos() != asked_top_left())) apply();
+    if (!origin_) keep_on_screen();
+  }
+
+  QPoint asked_top_left() const {
+    return {origin_->x(), flip_y(origin_->y(), outer_.height(), placement_area(w_).height())};
+  }
+
+  // A new window that the window system placed stands wholly on the screen.
+  void keep_on_screen() {
+    const QSize area = placement_area(w_);
+    const QPoint top_left = w_.pos();
+    const int y_up = flip_y(top_left.y(), outer_.height(), area.height());
+    const Placement p = clamp_placement(top_left.x(), y_up, outer_.width(), outer_.height(), false, area.width(),
+                                        area.height());
+    if (p.x != top_left.x() || p.y != y_up) w_.move(p.x, flip_y(p.y, outer_.height(), area.height()));
+  }
+
+  QWidget& w_;
+  QSize outer_;
+  std::optional<QPoint> origin_;
+  QMargins used_;
+  bool pending_ = false;
+  QTimer retry_;
+  int retries_ = 0;
+};
+
+void place_window(QWidget& w, QSize outer, std::optional<QPoint> origin) {
+  if (w.isWindow()) {
+    PlacementKeeper::of(w).place(outer, origin);
+    return;
+  }
+  w.resize(std::max(outer.width(), 0), std::max(outer.height(), 0));
+  if (!origin) return;
   const QSize area = placement_area(w);
-  const QPoint offset = (!w.isWindow() && w.parentWidget() != nullptr) ? w.parentWidget()->contentsRect().topLeft()
-                                                                        : QPoint(0, 0);
-  w.move(offset + QPoint(x, flip_y(y, outer_size(w).height(), area.height())));
+  const QPoint offset = w.parentWidget() != nullptr ? w.parentWidget()->contentsRect().topLeft() : QPoint(0, 0);
+  w.move(offset + QPoint(origin->x(), flip_y(origin->y(), outer.height(), area.height())));
 }
 
 }  // namespace
@@ -57,14 +183,16 @@ void FENAUFFENPOSITIONIEREN(QWidget& oWindow, int nX, int nY, std::optional<int>
   const QSize area = placement_area(oWindow);
   const Placement p = clamp_placement(nX, nY, nWidth.value_or(current.width()), nHeight.value_or(current.height()),
                                       lTopDown, area.width(), area.height());
-  set_outer_size(oWindow, p.width, p.height);
-  set_origin(oWindow, p.x, p.y);
+  place_window(oWindow, {p.width, p.height}, QPoint(p.x, p.y));
 }
+
+void set_outer_size(QWidget& oWindow, QSize size) { place_window(oWindow, size, std::nullopt); }
 
 Placement window_placement(const QWidget& oWindow) {
   const QSize size = outer_size(oWindow);
   const QSize area = placement_area(oWindow);
-  QPoint top_left = oWindow.isWindow() ? oWindow.frameGeometry().topLeft() : oWindow.pos();
+  // pos() of a free window is the upper-left corner of its frame.
+  QPoint top_left = oWindow.pos();
   if (!oWindow.isWindow() && oWindow.parentWidget() != nullptr)
     top_left -= oWindow.parentWidget()->contentsRect().topLeft();
   return {top_left.x(), flip_y(top_left.y(), size.height(), area.height()), size.width(), size.height()};

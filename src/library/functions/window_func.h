@@ -7,6 +7,7 @@
 
 #include "graphics/kit/kit.h"
 
+class QSize;
 class QWidget;
 
 namespace bx::library {
@@ -27,8 +28,14 @@ Placement clamp_placement(int nX, int nY, int nWidth, int nHeight, bool lTopDown
 
 // Sets the window's size, then its origin. The area is the owner's client area for a window
 // inside another one, the monitor area (GETMONITORWIDTH x GETMONITORHEIGHT) for a free window.
+// Size and origin of a free window are those of the whole window, frame included; a window that
+// the window system has not framed yet (not shown) is placed again when its frame is known, so
+// that its outer size and place are those asked for.
 void FENAUFFENPOSITIONIEREN(QWidget& oWindow, int nX, int nY, std::optional<int> nWidth = std::nullopt,
                             std::optional<int> nHeight = std::nullopt, bool lTopDown = false);
+
+// Gives a window an outer size (frame included) and leaves its place to the window system.
+void set_outer_size(QWidget& oWindow, QSize size);
 
 // The current place of a window in the same terms (origin from the lower edge of its area).
 Placement window_placement(const QWidget& oWindow);

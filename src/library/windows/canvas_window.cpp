@@ -108,7 +108,9 @@ void CanvasWindowBase::PAINTNEW() {
   if (!_OGRAPHICS) return;
   before_paintnew();
   if (!_OGRAPHICS->begin_repaint()) return;
-  if (!minimised() && (!paint_only_when_visible() || host_.isVisible())) PAINT();
+  // A window that can not paint now (minimised or hidden) repaints when it is next exposed.
+  repaint_due_ = minimised() || (paint_only_when_visible() && !host_.isVisible());
+  if (!repaint_due_) PAINT();
   if (in_paint_) painted_new_in_paint_ = true;
   else refresh_children();
 }
@@ -125,7 +127,7 @@ void CanvasWindowBase::refresh_children() {
 void CanvasWindowBase::EXPOSE(const graphics::BoundingBox* oExposeEvent) {
   if (_LRESIZEAKTIV || !_OGRAPHICS) return;
   const QSize area = device_->CANVASAREA();
-  if (!_OGRAPHICS->_PREFRESHMEMDC || area.width() != _NLASTWIDTH || area.height() != _NLASTHEIGHT) {
+  if (!_OGRAPHICS->_PREFRESHMEMDC || repaint_due_ || area.width() != _NLASTWIDTH || area.height() != _NLASTHEIGHT) {
     PAINTNEW();
     _NLASTWIDTH = area.width();
     _NLASTHEIGHT = area.height();

@@ -3,7 +3,8 @@
 // content in PAINT on its canvas; the canvas draws every figure into the window's screen image
 // (what the widget shows) and into its refresh image. PAINTNEW repaints fully (content or size
 // changed); EXPOSE, run for every paint event, copies the exposed part back from the refresh
-// image, or repaints fully when the size has changed since the last full repaint. While the user
+// image, or repaints fully when the size has changed since the last full repaint or when a full
+// repaint was asked while the window was minimised or hidden. While the user
 // drags the frame nothing is restored or painted; one repaint follows the drag.
 //
 // Qt has no size-move loop: a resize that the window system makes while the user drags the frame
@@ -123,6 +124,8 @@ class CanvasWindowBase {
   int timer_id_ = 0;
   bool in_paint_ = false;
   bool painted_new_in_paint_ = false;
+  // A full repaint was asked while the window could not paint: the refresh image is stale.
+  bool repaint_due_ = false;
 };
 
 }  // namespace bx::library

@@ -43,6 +43,9 @@ LISTFORM::LISTFORM(const ListFormSpec& spec) : spec_(spec) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
       if (c.upper_case) e->setValidator(new UpperCase(e));
       if (!c.input_method) e->setAttribute(Qt::WA_InputMethodEnabled, false);
+      // A new value leaves the caret, and so the view, at its end: a read-only value too long for
+      // its field shows its beginning instead.
+      if (e->isReadOnly()) QObject::connect(e, &QLineEdit::textChanged, e, [e] { e->setCursorPosition(0); });
     }
   }
   resize(form_surface().size());

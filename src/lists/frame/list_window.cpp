@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QWindow>
 #include <algorithm>
 
 #include "core/lookup/lookups.h"
@@ -296,10 +297,10 @@ void ListWindow::window_controls(bool on) {
   flags.setFlag(Qt::WindowMinimizeButtonHint, on);
   flags.setFlag(Qt::WindowCloseButtonHint, on);
   if (flags == windowFlags()) return;
-  // New window flags hide a shown window.
-  const bool shown = isVisible();
-  setWindowFlags(flags);
-  if (shown) show();
+  // The buttons change in place: new window flags through setWindowFlags would hide the window
+  // and have the window system place it anew.
+  overrideWindowFlags(flags);
+  if (QWindow* handle = windowHandle()) handle->setFlags(flags);
 }
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {

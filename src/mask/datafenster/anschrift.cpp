@@ -37,7 +37,7 @@ shell::WindowFrame anschrift_frame() { return {"ANSCHRIFT", "MENUE1_6_1", "Ansch
 
 DTAANSCHRIFT::DTAANSCHRIFT(shell::FrameHost& host)
     : TextWorkingWindow(host, anschrift_frame(), "Anschriften der Landesvermessungsbehörden"_cp,
-                        {.read_only = true, .auto_scroll = true}) {
+                        {.read_only = true}) {
   FARBENNEU();
   DARSTELLEN();
 }

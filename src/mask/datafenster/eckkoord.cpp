@@ -157,7 +157,7 @@ std::optional<std::string> eckkoord_text(const core::Kartenparameter& k, bool lP
 shell::WindowFrame eckkoord_frame() { return {"ECKKOORD", "MENUE1_4_8", "EckKoord", "a_eckkoord", QSize(400, 600)}; }
 
 DTAECKKOORD::DTAECKKOORD(shell::FrameHost& host)
-    : TextWorkingWindow(host, eckkoord_frame(), "Eckkoordinaten der Blattwerke", {.read_only = false, .auto_scroll = true}) {
+    : TextWorkingWindow(host, eckkoord_frame(), "Eckkoordinaten der Blattwerke", {.read_only = false}) {
   FARBENNEU();
   if (!core::lPositionUngueltig) AKTUALISIEREN();
 }

@@ -57,9 +57,11 @@ void ShellMaskHost::OEFWEITERETK25() { shell_.OEFWEITERETK25(); }
 
 void ShellMaskHost::PROBEENDEN() { shell_.run_command("PROBEENDEN"); }
 
+void fit_to_koordmaske(shell::WINSHELL& shell) { shell.fit_client_area(library::form_size(koordmaske_form())); }
+
 DTAKOORDMASKE& make_koordmaske(shell::WINSHELL& shell) {
   // On the first start the main window grows to show the whole mask.
-  shell.fit_client_area(library::form_size(koordmaske_form()));
+  fit_to_koordmaske(shell);
   auto* mask = new DTAKOORDMASKE(&shell.client_area(), std::make_unique<ShellMaskHost>(shell),
                                  [](std::string_view a, std::string_view b, std::string_view c) { return core::BERECHNEN(a, b, c); });
   mask->show();

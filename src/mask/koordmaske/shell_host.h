@@ -38,6 +38,8 @@ class ShellMaskHost final : public MaskHost {
 // Creates the coordinate mask in the main window's client area, on the open register: it
 // restores the place filter and computes the stored start sheet.
 DTAKOORDMASKE& make_koordmaske(shell::WINSHELL& shell);
+// The main window's client area holds the whole mask; the main window's standard size grows to it.
+void fit_to_koordmaske(shell::WINSHELL& shell);
 
 // Installs on the main window the openers and menu commands of the mask's data windows (the
 // matching-sheets, corner-coordinates and addresses windows) and of the map services.

@@ -156,6 +156,8 @@ std::optional<DbfTable> DbfTable::parse(std::string_view file, std::string_view 
   if (needed > file.size()) return fail("record count beyond the end of the file");
   t.count_ = count;
   t.data_ = std::string(file.substr(header_len, static_cast<std::size_t>(count) * record_len));
+  t.stamp_ = stamp_of(file, count);
+  t.size_fits_header_ = file.size() == needed || (file.size() == needed + 1 && file.back() == kEndMarker);
   return t;
 }
 
@@ -251,26 +253,34 @@ std::string DbfTable::serialize() const {
   return out;
 }
 
+void DbfTable::written(std::string_view file) {
+  modified_ = false;
+  stamp_ = stamp_of(file, count_);
+  size_fits_header_ = true;
+}
+
 bool DbfTable::commit(std::string& error) {
   if (path_.empty()) {
     error = "the table has no file";
     return false;
   }
-  if (const auto st = write_file_atomically(path_, serialize()); !st) {
+  const std::string file = serialize();
+  if (const auto st = write_file_atomically(path_, file); !st) {
     error = st.error();
     return false;
   }
-  modified_ = false;
+  written(file);
   return true;
 }
 
 bool DbfTable::save_as(const std::filesystem::path& path, std::string& error) {
-  if (const auto st = write_file_atomically(path, serialize()); !st) {
+  const std::string file = serialize();
+  if (const auto st = write_file_atomically(path, file); !st) {
     error = st.error();
     return false;
   }
   path_ = path;
-  modified_ = false;
+  written(file);
   return true;
 }
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/table/table_stamp.h"
+
 namespace bx::platform {
 
 struct DbfField {
@@ -55,6 +57,12 @@ class DbfTable {
   std::optional<std::size_t> field_index(std::string_view name) const;
   std::uint32_t record_count() const { return count_; }
   const std::filesystem::path& path() const { return path_; }
+  // The stamp of the file as last read or written (all zero for a table not yet written).
+  const TableStamp& stamp() const { return stamp_; }
+  // Whether the file read held exactly the header and its records, followed by nothing or by the
+  // end-of-file byte alone (as every table this engine writes). Tables written elsewhere may
+  // carry more; callers that read only their own tables refuse those.
+  bool size_fits_header() const { return size_fits_header_; }
 
   // Record numbers count from 1. Records outside 1..record_count() read as blank records.
   RecordView record(std::uint32_t recno) const;
@@ -88,6 +96,8 @@ class DbfTable {
  private:
   DbfTable() = default;
   bool setup_layout(std::string& error);
+  // The table now matches this file image, just written.
+  void written(std::string_view file);
   char* record_bytes(std::uint32_t recno) { return data_.data() + (recno - 1) * record_length_; }
 
   std::filesystem::path path_;
@@ -98,6 +108,8 @@ class DbfTable {
   std::string data_;   // the records, back to back
   std::string blank_;  // one blank record
   bool modified_ = false;
+  TableStamp stamp_;
+  bool size_fits_header_ = true;
 };
 
 // Copies the named fields (all fields when the list is empty) of the given records of src, in

@@ -15,6 +15,9 @@ constexpr std::size_t kKeyTextOffset = 22;
 constexpr std::size_t kKeyTextSize = 256;
 constexpr std::size_t kUniqueOffset = kKeyTextOffset + kKeyTextSize;
 constexpr std::size_t kItemHead = 8;  // child page offset + record number
+// The table stamp at the end of the header page: marker, size (8), record count (4), checksum (8).
+constexpr std::string_view kStampMarker = "BXTS";
+constexpr std::size_t kStampOffset = NtxIndex::kPageSize - 24;
 
 std::uint16_t u16(const char* p) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8));
@@ -29,6 +32,11 @@ void put16(char* p, std::size_t v) {
 void put32(char* p, std::size_t v) {
   put16(p, v & 0xFFFF);
   put16(p + 2, (v >> 16) & 0xFFFF);
+}
+std::uint64_t u64(const char* p) { return static_cast<std::uint64_t>(u32(p)) | (static_cast<std::uint64_t>(u32(p + 4)) << 32); }
+void put64(char* p, std::uint64_t v) {
+  put32(p, static_cast<std::size_t>(v & 0xFFFFFFFF));
+  put32(p + 4, static_cast<std::size_t>(v >> 32));
 }
 
 // Items per page for a key size: the page holds a count, max+1 offsets and max+1 items (the
@@ -134,6 +142,8 @@ std::optional<NtxIndex> NtxIndex::parse(std::string_view file, std::string_view 
   x.unique_ = h[kUniqueOffset] != 0;
   const char* text = h + kKeyTextOffset;
   x.key_text_.assign(text, strnlen(text, kKeyTextSize));
+  if (std::string_view(h + kStampOffset, kStampMarker.size()) == kStampMarker)
+    x.table_ = TableStamp{u64(h + kStampOffset + 4), u32(h + kStampOffset + 12), u64(h + kStampOffset + 16)};
 
   const std::size_t pages = file.size() / kPageSize;
   auto valid_page = [&](std::uint32_t offset) {
@@ -273,6 +283,12 @@ std::string NtxIndex::serialize() const {
   put16(h + 20, max_item / 2);
   std::memcpy(h + kKeyTextOffset, key_text_.data(), key_text_.size());
   h[kUniqueOffset] = unique_ ? 1 : 0;
+  if (table_) {
+    std::memcpy(h + kStampOffset, kStampMarker.data(), kStampMarker.size());
+    put64(h + kStampOffset + 4, table_->size);
+    put32(h + kStampOffset + 12, table_->record_count);
+    put64(h + kStampOffset + 16, table_->checksum);
+  }
   return out;
 }
 

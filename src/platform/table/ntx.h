@@ -4,6 +4,9 @@
 // text and the unique flag; every other page holds a key count, the offsets of its items, and
 // items of (child page offset, record number, key).
 //
+// The header page's last bytes, unused by the layout, may hold the stamp of the table the index
+// was built over (a marker, the table's size, record count and checksum).
+//
 // An opened index is held in memory as its keys in order (a flat, sorted array), so seeks are a
 // binary search and stepping is moving a position.
 
@@ -13,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/table/table_stamp.h"
 
 namespace bx::platform {
 
@@ -44,6 +49,9 @@ class NtxIndex {
   std::size_t key_size() const { return key_size_; }
   std::uint16_t decimals() const { return decimals_; }
   bool unique() const { return unique_; }
+  // The stamp of the table the index was built over; nothing for an index that names none.
+  const std::optional<TableStamp>& table_stamp() const { return table_; }
+  void bind(const TableStamp& table) { table_ = table; }
 
   // The keys in order: position 0 .. size()-1.
   std::size_t size() const { return recnos_.size(); }
@@ -70,6 +78,7 @@ class NtxIndex {
   std::size_t key_size_ = 0;
   std::uint16_t decimals_ = 0;
   bool unique_ = false;
+  std::optional<TableStamp> table_;
   std::string keys_;                    // size() keys of key_size_ bytes, back to back
   std::vector<std::uint32_t> recnos_;   // record number per position
   std::vector<std::uint32_t> by_recno_; // position + 1 per record number (0: not held)

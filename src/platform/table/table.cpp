@@ -77,6 +77,7 @@ std::optional<NtxIndex> Table::build_index(const std::filesystem::path& ntx, std
     fail(ntx.filename().string() + ": " + error_);
     return std::nullopt;
   }
+  if (!dbf_->modified()) index->bind(dbf_->stamp());
   if (!index->save(ntx, error_)) return std::nullopt;
   return index;
 }
@@ -121,7 +122,10 @@ bool Table::add_index(const std::filesystem::path& ntx, const IndexShape* shape)
       return fail(name + ": key size " + std::to_string(index->key_size()) + " where " +
                   std::to_string(shape->key_size) + " is expected");
     if (index->unique() != shape->unique) return fail(name + ": unique flag differs from the index definition");
+    if (shape->bound && !index->table_stamp()) return fail(name + ": the index names no table it was built over");
   }
+  if (index->table_stamp() && *index->table_stamp() != dbf_->stamp())
+    return fail(name + ": the index was built over another table or another state of " + path().filename().string());
   if (!index->fit(dbf_->record_count(), error_)) return fail(name + ": " + error_);
   indexes_.push_back(std::move(*index));
   if (indexes_.size() == 1) set_order(1);

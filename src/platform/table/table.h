@@ -24,10 +24,12 @@ using RecordFilter = std::function<bool(const RecordView&)>;
 // What an index file must declare to serve as a given index: its key expression (compared
 // without regard to case or surrounding blanks), its key size and its unique flag. An index file
 // of another table or key is refused by these, even where its record numbers fit the table.
+// With `bound`, the index must also name the table it was built over (see open_index).
 struct IndexShape {
   std::string_view key_text;
   std::size_t key_size = 0;
   bool unique = false;
+  bool bound = false;
 };
 
 enum class OpenMode {
@@ -68,6 +70,8 @@ class Table {
   std::uint32_t record_count() const { return dbf_ ? dbf_->record_count() : 0; }
 
   // Indexes. Order 0 is the stored record order, order n the n-th open index.
+  // Indexes built over a table as its file stands (no uncommitted changes) carry the table's
+  // stamp, and an index whose stamp differs from the table's is never opened over it.
   // Builds an index file over all records and makes it the only open index (order 1).
   bool create_index(const std::filesystem::path& ntx, std::string key_text, const KeyFunction& key,
                     bool unique = false);
@@ -76,9 +80,11 @@ class Table {
                    bool unique = false);
   // The shape of the index that create_index and write_index build from these arguments.
   IndexShape index_shape(std::string_view key_text, const KeyFunction& key, bool unique = false) const;
-  // Adds an index file to the open indexes; the first one opened becomes the current order.
+  // Adds an index file to the open indexes; the first one opened becomes the current order. An
+  // index built over another table, or over this one before it changed, is refused.
   bool open_index(const std::filesystem::path& ntx);
-  // The same, refusing an index file whose declared shape differs from `shape`.
+  // The same, refusing an index file whose declared shape differs from `shape`, and with
+  // shape.bound one that names no table.
   bool open_index(const std::filesystem::path& ntx, const IndexShape& shape);
   void close_indexes();
   std::size_t index_count() const { return indexes_.size(); }

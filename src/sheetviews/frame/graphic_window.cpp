@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 #include <string>
 
 #include "library/functions/ini_func.h"
@@ -30,6 +31,8 @@ GraphicWindow::GraphicWindow(shell::ChildHost& host, const GraphicWindowKind& ki
                  Qt::WindowCloseButtonHint);
   setWindowTitle(platform::to_qstring(kind_.caption));
   setWindowIcon(shell::ICOAPP_UI());
+  restoring_.setSingleShot(true);
+  restoring_.setInterval(kRestoreSettleMs);
   PROFILLADEN();
 }
 
@@ -51,7 +54,7 @@ void GraphicWindow::PROFILLADEN() {
     const library::Placement& f = *kind_.first_place;
     library::FENAUFFENPOSITIONIEREN(*this, f.x, f.y, f.width, f.height);
   } else {
-    resize(kDefaultSize, kDefaultSize);
+    library::set_outer_size(*this, {kDefaultSize, kDefaultSize});
   }
 }
 
@@ -79,7 +82,9 @@ bool GraphicWindow::PAINT(graphics::GRAPHICS* oGraphics) {
 }
 
 void GraphicWindow::EXPOSE(const graphics::BoundingBox* oExposeEvent) {
-  if (!resize_active()) {
+  // Squaring and limits hold the user's drags; a maximise by the window manager, and the restore
+  // that brings the earlier geometry back, stay as the window manager made them.
+  if (!resize_active() && !maximised_or_restoring()) {
     if (shell::PROFIL.lQuadrat) FENQUADRAT();
     else shell::FENMINMAX(*this);
   }
@@ -88,7 +93,17 @@ void GraphicWindow::EXPOSE(const graphics::BoundingBox* oExposeEvent) {
 
 bool GraphicWindow::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) activated();
+  if (e->type() == QEvent::WindowStateChange) {
+    constexpr Qt::WindowStates kWhole = Qt::WindowMaximized | Qt::WindowFullScreen;
+    const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+    // The restored geometry may arrive after the state: the restore is left alone a while.
+    if ((old & kWhole) && !(windowState() & kWhole)) restoring_.start();
+  }
   return GCHILDAPPWINDOW::event(e);
+}
+
+bool GraphicWindow::maximised_or_restoring() const {
+  return (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || restoring_.isActive();
 }
 
 void GraphicWindow::closeEvent(QCloseEvent* e) {

@@ -6,6 +6,7 @@
 // notices, and draws through the paint frame on its own canvas or on a canvas handed in (a
 // printer canvas).
 
+#include <QTimer>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -92,10 +93,14 @@ class GraphicWindow : public library::GCHILDAPPWINDOW, public shell::ChildWindow
  private:
   // Saves the placement, leaves the registry and releases the canvas; once.
   void DESTROY();
+  // Maximised by the window manager, or just restored from it.
+  bool maximised_or_restoring() const;
+  static constexpr int kRestoreSettleMs = 500;
 
   GraphicWindowKind kind_;
   std::unique_ptr<SheetDrawing> drawing_;
   bool destroyed_ = false;
+  QTimer restoring_;
 };
 
 }  // namespace bx::sheetviews

@@ -81,8 +81,8 @@ struct CornerSide {
   // corner toward the edge's middle in its reading direction, else its end (5).
   int horizontal_anchor() const { return west ? 1 : 5; }
   // Texts along the west edge read upward (from south to north), along the east edge downward.
-  // The canvas turns text counter-clockwise from the world x-axis: 90 reads upward, 270 downward.
-  double vertical_angle() const { return west ? 90.0 : 270.0; }
+  // The canvas turns text clockwise from the world x-axis: 270 reads upward, 90 downward.
+  double vertical_angle() const { return west ? 270.0 : 90.0; }
   // Whether a vertical text starts (true) or ends on its corner's line.
   bool vertical_starts_at_corner() const { return west == south; }
 };

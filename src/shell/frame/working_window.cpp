@@ -53,8 +53,7 @@ void load_placement(QWidget& window, const std::string& ini, const WindowFrame& 
     library::FENAUFFENPOSITIONIEREN(window, n16(p->x), n16(p->y), n16(p->width), n16(p->height));
   } else if (frame.default_size) {
     // The default is the size of the whole window, frame included.
-    const QSize frame_size = window.frameGeometry().size() - window.size();
-    window.resize(*frame.default_size - frame_size);
+    library::set_outer_size(window, *frame.default_size);
   }
 }
 
@@ -73,16 +72,7 @@ void WorkingWindow::frame_init() {
   w.setWindowIcon(ICOAPP_UI());
 }
 
-void WorkingWindow::PROFILLADEN() {
-  load_placement(widget(), host_.user_ini(), frame_);
-  placement_pending_ = !widget().isVisible();
-}
-
-void WorkingWindow::frame_shown() {
-  if (!placement_pending_) return;
-  placement_pending_ = false;
-  load_placement(widget(), host_.user_ini(), frame_);
-}
+void WorkingWindow::PROFILLADEN() { load_placement(widget(), host_.user_ini(), frame_); }
 
 void WorkingWindow::PROFILSICHERN() { save_placement(widget(), host_.user_ini(), frame_); }
 
@@ -153,7 +143,7 @@ TextWorkingWindow::TextWorkingWindow(FrameHost& frame_host, WindowFrame frame, s
   _OTEXTFELD->setGeometry(0, 0, 1, 1);
   _OTEXTFELD->setFont(font);
   _OTEXTFELD->setReadOnly(style.read_only);
-  _OTEXTFELD->setLineWrapMode(style.auto_scroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+  _OTEXTFELD->setLineWrapMode(QPlainTextEdit::NoWrap);
   _OTEXTFELD->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   _OTEXTFELD->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   _OTEXTFELD->show();
@@ -194,7 +184,6 @@ void TextWorkingWindow::resizeEvent(QResizeEvent* e) {
 
 void TextWorkingWindow::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  frame_shown();
   fit_text_field();
 }
 

@@ -96,16 +96,12 @@ class WorkingWindow : public ChildWindow {
   void frame_close(QCloseEvent& event);
   // The activation event: the window becomes the active child window.
   void frame_change(const QEvent& event);
-  // The first show: the window's frame is known only now, so the placement is applied again to
-  // give the whole window, frame included, the stored size and place.
-  void frame_shown();
   FrameHost& host() const { return host_; }
 
  private:
   FrameHost& host_;
   WindowFrame frame_;
   bool destroyed_ = false;
-  bool placement_pending_ = false;
 };
 
 // ---- form windows ----
@@ -140,6 +136,8 @@ class FormWorkingWindow : public Form, public WorkingWindow {
   FormWorkingWindow(FrameHost& frame_host, WindowFrame frame, FormArgs&&... form_args)
       : Form(std::forward<FormArgs>(form_args)...), WorkingWindow(frame_host, std::move(frame)) {
     frame_init();
+    // The window shows its whole form: it can not be made smaller than the form.
+    this->setMinimumSize(this->form_surface().size());
     for (QWidget* w : this->form_surface().template findChildren<QWidget*>())
       if (!w->statusTip().isEmpty()) w->installEventFilter(this);
   }
@@ -152,10 +150,6 @@ class FormWorkingWindow : public Form, public WorkingWindow {
   void changeEvent(QEvent* e) override {
     Form::changeEvent(e);
     frame_change(*e);
-  }
-  void showEvent(QShowEvent* e) override {
-    Form::showEvent(e);
-    frame_shown();
   }
   // The description of a control the mouse enters goes to the status bar, once per change of
   // control.
@@ -173,10 +167,10 @@ class FormWorkingWindow : public Form, public WorkingWindow {
 
 // ---- text windows ----
 
+// The edit of every text window has both scroll bars and never breaks a line: columns of text
+// line up at any window width.
 struct TextFieldStyle {
   bool read_only = true;
-  // Whether the text follows the caret beyond the visible area (no line breaks are added).
-  bool auto_scroll = true;
 };
 
 class TextWorkingWindow : public QWidget, public WorkingWindow {

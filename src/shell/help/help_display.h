@@ -2,14 +2,17 @@
 // The help display: the program's own help window (a text browser) showing the HTML help pages
 // in help/ of the user's folder, one page per topic ("a_blattschnitt.html"), with the contents
 // page index.html and the keyword index stichwort.html. Links between the pages are followed in
-// the window; links to web addresses open in the web browser. No network is needed.
+// the window, to the anchor they name; links to web addresses open in the web browser. Back,
+// forward and home (the contents page) move through the pages shown. No network is needed.
 
 #include <QWidget>
 #include <string>
 #include <string_view>
 
 class QTextBrowser;
+class QToolButton;
 class QUrl;
+class QVBoxLayout;
 
 namespace bx::shell {
 
@@ -24,14 +27,25 @@ class HelpWindow : public QWidget {
   bool show_contents();
   bool show_index();
 
+  // Navigation: the page shown before, the page shown after it, the contents page.
+  void go_back();
+  void go_forward();
+  void go_home();
+
   // The page shown (a local file), for tests.
   std::string current_page() const;
   QTextBrowser& browser() const { return *browser_; }
+  QToolButton& back_button() const { return *back_; }
+  QToolButton& forward_button() const { return *forward_; }
 
  private:
   bool show_page(const std::string& file);
   void follow(const QUrl& link);
+  // The bar of the navigation buttons above the page, with their keys.
+  void build_navigation(QVBoxLayout& layout);
   QTextBrowser* browser_;  // owned by the window
+  QToolButton* back_ = nullptr;     // owned by the window
+  QToolButton* forward_ = nullptr;  // owned by the window
 };
 
 // The help folder of the user's folder ("/" at the end) and the page file of a topic.

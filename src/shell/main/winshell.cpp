@@ -150,11 +150,13 @@ void WINSHELL::PROBEENDEN() {
 
 void WINSHELL::SHOW() {
   show();
-  settle_placement();
   setEnabled(false);
   const int limit = PROFIL.lBegruessung ? 4000 : 500;
-  for (int counter = 1; counter <= limit; counter += 100) pump_events(100);
-  settle_placement();
+  for (int counter = 1; counter <= limit; counter += 100) {
+    pump_events(100);
+    // The frame is known once the window system has framed the window: the standard size counts it.
+    fit_standard_size();
+  }
   setEnabled(true);
 }
 
@@ -163,18 +165,22 @@ void WINSHELL::SHOW() {
 void WINSHELL::place(const library::Placement& p) {
   placement_ = p;
   library::FENAUFFENPOSITIONIEREN(*this, p.x, p.y, p.width, p.height);
-  placed_frame_ = frameGeometry().size() - size();
-}
-
-void WINSHELL::settle_placement() {
-  if (frameGeometry().size() - size() != placed_frame_) place(placement_);
 }
 
 void WINSHELL::fit_client_area(QSize needed) {
+  needed_client_ = needed_client_.expandedTo(needed);
+  // The window can not be made smaller than the client area needs.
+  client_area().setMinimumSize(needed_client_);
+  fit_standard_size();
+}
+
+void WINSHELL::fit_standard_size() {
+  if (needed_client_.isEmpty()) return;
   layout()->activate();  // the client area's size, also before the window is first shown
   // Frame, menu, tool bar and status bar around the client area.
-  const QSize around = frameGeometry().size() - client_area().size();
-  standard_size_ = standard_size_.expandedTo(needed + around);
+  const library::Placement now = library::window_placement(*this);
+  const QSize around = QSize(now.width, now.height) - client_area().size();
+  standard_size_ = standard_size_.expandedTo(needed_client_ + around);
   if (placement_stored_) return;
   const QSize size = QSize(placement_.width, placement_.height).expandedTo(standard_size_);
   if (size != QSize(placement_.width, placement_.height)) place({placement_.x, placement_.y, size.width(), size.height()});

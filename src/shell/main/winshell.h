@@ -200,9 +200,9 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   void AUFRAEUMEN();
   // Places the window; its outer size and origin are those of the stored placement.
   void place(const library::Placement& p);
-  // The frame of a window is known only once it is shown: the placement, which counts the
-  // frame, is applied again when the frame has changed since it was placed.
-  void settle_placement();
+  // The standard size holds the client area that fit_client_area asked for with everything
+  // around it; on a start without a stored placement the window grows to it.
+  void fit_standard_size();
   void minimise_children();
   void restore_children();
   // The shell's own commands of the menu, tool bar and keys.
@@ -230,7 +230,7 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   std::function<void(int)> window_output_;
   FilePrinterFactory file_printer_;
   library::Placement placement_;
-  QSize placed_frame_;
+  QSize needed_client_;
   bool placement_stored_ = false;
   QSize standard_size_{kStandardWidth, kStandardHeight};
   int running_commands_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -191,13 +192,18 @@ TEST(ZahlText, PadsRoundsSignsAndOverflows) {
 }
 
 // The number text as first written, with the library's rounding and a digit buffer: the
-// reference for the quicker writing.
-std::string reference_zahl_text(double v, int w, int d) {
-  if (w <= 0 || d < 0 || d > 9) return std::string(static_cast<std::size_t>(std::max(w, 0)), '*');
+// reference for the quicker writing. Written into `out` (any width up to its size), so that the
+// millions of comparisons below allocate nothing on the reference's side.
+std::string_view reference_zahl_text(double v, int w, int d, std::array<char, 64>& out) {
+  const std::size_t width = static_cast<std::size_t>(std::max(w, 0));
+  const auto stars = [&] {
+    std::fill_n(out.begin(), width, '*');
+    return std::string_view(out.data(), width);
+  };
+  if (w <= 0 || d < 0 || d > 9) return stars();
   static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
   const double rounded = std::round(std::fabs(v) * kPowers[d]);
-  const std::size_t width = static_cast<std::size_t>(w);
-  if (!(rounded < 1e18)) return std::string(width, '*');
+  if (!(rounded < 1e18)) return stars();
   const bool negative = v < 0 && rounded > 0;
   char buffer[32];
   std::size_t pos = sizeof buffer;
@@ -209,11 +215,11 @@ std::string reference_zahl_text(double v, int w, int d) {
     n /= 10;
   } while (n > 0);
   const std::size_t digits = sizeof buffer - pos;
-  if (digits + (negative ? 1 : 0) > width) return std::string(width, '*');
-  std::string text(width, '0');
-  if (negative) text[0] = '-';
-  std::copy(buffer + pos, buffer + sizeof buffer, text.end() - static_cast<std::ptrdiff_t>(digits));
-  return text;
+  if (digits + (negative ? 1 : 0) > width) return stars();
+  std::fill_n(out.begin(), width, '0');
+  if (negative) out[0] = '-';
+  std::copy(buffer + pos, buffer + sizeof buffer, out.begin() + static_cast<std::ptrdiff_t>(width - digits));
+  return {out.data(), width};
 }
 
 TEST(ZahlText, WritesWhatTheFirstWritingWroteForEveryWidthAndPlaces) {
@@ -227,9 +233,11 @@ TEST(ZahlText, WritesWhatTheFirstWritingWroteForEveryWidthAndPlaces) {
     if (i % 3 == 0) v = std::round(v * 1000) / 1000 + 0.0005;  // on halves of the last place
     values.push_back(v);
   }
+  std::array<char, 64> reference;
   for (const double v : values)
     for (int w = -1; w <= 34; ++w)
-      for (int d = -1; d <= 10; ++d) ASSERT_EQ(zahl_text(v, w, d), reference_zahl_text(v, w, d)) << v << ' ' << w << ' ' << d;
+      for (int d = -1; d <= 10; ++d)
+        ASSERT_EQ(zahl_text(v, w, d), reference_zahl_text(v, w, d, reference)) << v << ' ' << w << ' ' << d;
 }
 
 }  // namespace

@@ -153,8 +153,8 @@ class Dc {
   int text_align() const { return text_align_; }
   // GetTextExtentPoint32: advance width and cell height (ascent + descent) of the selected font.
   QSize text_extent(std::string_view text);
-  // TextOut at the reference point given by the text alignment, turned by the font's escapement;
-  // an opaque background fills the text cell with the background colour.
+  // TextOut at the reference point given by the text alignment, turned clockwise as seen by the
+  // font's escapement; an opaque background fills the text cell with the background colour.
   void text_out(int x, int y, std::string_view text);
 
   // Logical pixels per inch (GetDeviceCaps LOGPIXELSX / LOGPIXELSY).

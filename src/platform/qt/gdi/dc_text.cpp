@@ -107,7 +107,9 @@ void Dc::text_out(int x, int y, std::string_view text) {
   const QPoint at = surface_point(x, y);
   paint([&](QPainter& p) {
     p.translate(at);
-    if (font_.escapement != 0) p.rotate(-font_.escapement / 10.0);
+    // The context's y grows upward, which turns the escapement's sense: as seen, the text turns
+    // clockwise by it (900 reads downward, 2700 upward).
+    if (font_.escapement != 0) p.rotate(font_.escapement / 10.0);
     if (bk_mode() == bkmode::Opaque)
       p.fillRect(QRect(left, baseline - m.ascent(), width, m.ascent() + m.descent()), to_qcolor(bk_color()));
     p.setFont(qf);

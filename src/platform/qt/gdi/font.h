@@ -23,7 +23,7 @@ inline constexpr int Default = 0, Draft = 1, Proof = 2, NonAntialiased = 3, Anti
 struct Font {
   int height = 0;       // < 0: character height in pixels; > 0: cell height; 0: the default size
   int width = 0;        // average character width in pixels; 0: the face's own proportions
-  int escapement = 0;   // tenths of a degree, counter-clockwise
+  int escapement = 0;   // tenths of a degree, clockwise as seen: the context's y grows upward
   int orientation = 0;  // tenths of a degree
   int weight = 400;
   bool italic = false;

@@ -1,0 +1,258 @@
+#!/usr/bin/env bash
+# Window placement on a real desktop: the program under Xvfb with the openbox window manager,
+# where every window has a frame. One window of each family (a graphic window, the overview map,
+# a list, a batch window, an editor, a text window) is reopened from the INI file at every start;
+# each is closed and reopened three times through the menu, and the program is restarted three
+# times with them open. Every time each window must stand where its stored Ansicht says, frame
+# included, and the Ansicht written on closing must be the one read. Then a list window whose
+# buttons a failed computation switches off stays in place, a graphic window is maximised and
+# restored by a double click on its title (restore brings the old geometry back), and a graphic
+# window minimised while the sheet changes shows the new sheet when restored.
+# Exit code 77 (skipped) where Xvfb, openbox or the X tools are missing or cannot start.
+#   window_manager_test.sh <build folder> <repository>
+set -uo pipefail
+build=${1:?usage: window_manager_test.sh <build folder> <repository>}
+root=${2:?usage: window_manager_test.sh <build folder> <repository>}
+
+source "$(dirname "$0")/x_session.sh"
+require_tools Xvfb openbox xdotool xwininfo xprop python3
+build_register "$build" "$root"
+
+# The screen is kept in a file, to read pictures of windows from.
+screen_w=1280
+screen_h=1024
+mkdir -p "$work/fb"
+start_xvfb "${screen_w}x${screen_h}" -fbdir "$work/fb"
+start_openbox
+
+home="$work/home"
+user="$home/blattix"
+ini="$user/blattix.ini"
+mkdir -p "$user"
+
+# The six windows: kind, INI section, a pattern of the caption, and the menu route that opens
+# the window (menu of the bar counted from 0, then the number of Down keys).
+kinds=(BLATTSCHNITT UEBERSICHT TK25LISTELAND DATEIPARAGEO STEUER ECKKOORD)
+declare -A section=([BLATTSCHNITT]=BlattSchnitt [UEBERSICHT]=Uebersicht [TK25LISTELAND]=Tk25ListeLand
+  [DATEIPARAGEO]=DateiParaGeo [STEUER]=Steuer [ECKKOORD]=EckKoord)
+declare -A caption=([BLATTSCHNITT]='^Blattschnitt einer TK25$' [UEBERSICHT]='bersicht Bundesrepublik Deutschland$'
+  [TK25LISTELAND]='^TK25-Liste nach Bundesl' [DATEIPARAGEO]='Auflistung von Geodaten$'
+  [STEUER]='^Steuerdatei-Editor$' [ECKKOORD]='^Eckkoordinaten der Blattwerke$')
+declare -A route=([BLATTSCHNITT]="3 2" [UEBERSICHT]="2 7" [TK25LISTELAND]="2 1" [DATEIPARAGEO]="4 2"
+  [STEUER]="4 1" [ECKKOORD]="3 8")
+
+# The INI file of the first start: no greeting, no question at the end, the six windows open,
+# three of them with a stored placement (x, y from the lower screen edge, width, height).
+crlf() { sed 's/$/\r/'; }
+crlf >"$ini" <<EOF
+[Copyright]
+Version=BLATTIX 23.02
+
+[Config]
+Begruessung=F
+EndeNachfrage=F
+FensOffen=${kinds[*]}
+
+[BlattSchnitt]
+Ansicht=00700004000037400375
+
+[Uebersicht]
+Ansicht=00050000500040000380
+
+[EckKoord]
+Ansicht=00860000300040000600
+EOF
+
+ini_ansicht() {  # section -> "x y w h" of its Ansicht
+  local v
+  v=$(awk -v s="[$1]" '{ sub(/\r$/, "") } $0 == s { in_s = 1; next } /^\[/ { in_s = 0 }
+        in_s && /^Ansicht=/ { print substr($0, 9) }' "$ini")
+  [ ${#v} -eq 20 ] || { echo ""; return; }
+  echo "$((10#${v:0:5})) $((10#${v:5:5})) $((10#${v:10:5})) $((10#${v:15:5}))"
+}
+
+# The outer geometry of a window, frame included, as "x y w h" with y from the lower screen edge.
+outer() {
+  local ax ay cw ch l r t b
+  read -r ax ay cw ch < <(client "$1")
+  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  [ -n "${b:-}" ] || { echo "no frame"; return; }
+  echo "$((ax - l)) $((screen_h - (ay - t) - (ch + t + b))) $((cw + l + r)) $((ch + t + b))"
+}
+
+wait_gone() {
+  for _ in $(seq 100); do
+    [ -z "$(visible "$1")" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+start() {
+  env QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$home" HOME="$home" BLATTIX_REGISTER_DIR="$build/register" \
+    ASAN_OPTIONS=detect_leaks=0 "$build/app/blattix" >>"$work/app.log" 2>&1 &
+  app_pid=$!
+  main=$(wait_for '^BLATTIX 23\.02$') || fail "the main window did not appear"
+  for k in "${kinds[@]}"; do wait_for "${caption[$k]}" >/dev/null || fail "$k was not reopened at the start"; done
+  sleep 2
+}
+
+stop() {
+  xdotool windowactivate --sync "$main" 2>/dev/null
+  xdotool key --clearmodifiers alt+F4
+  for _ in $(seq 150); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
+  wait "$app_pid" || fail "exit code $?"
+  app_pid=""
+}
+
+# Opens a menu of the main window's menu bar (0 = "Programm") with a click on the first menu and
+# Right keys, and runs its item number `item` (1 = the first; a menu reached by Right has its first
+# item highlighted, the first menu opened by the click none).
+menu() {
+  local bar=$1 item=$2 x y
+  xdotool windowactivate --sync "$main" 2>/dev/null
+  sleep 0.3
+  read -r x y _ < <(client "$main")
+  xdotool mousemove $((x + 25)) $((y + 10)) click 1
+  sleep 0.5
+  for _ in $(seq "$bar"); do xdotool key Right; sleep 0.2; done
+  local downs=$((bar > 0 ? item - 1 : item))
+  for _ in $(seq "$downs"); do xdotool key Down; sleep 0.1; done
+  xdotool key Return
+}
+
+# Opens a window through its menu item; a try whose keys went astray (a menu still opening) is
+# repeated.
+open_by_menu() {
+  local k=$1
+  for _ in 1 2 3; do
+    menu ${route[$k]}
+    for _ in $(seq 50); do
+      w=$(visible "${caption[$k]}")
+      [ -n "$w" ] && { echo "$w"; return 0; }
+      sleep 0.1
+    done
+    xdotool key Escape Escape
+  done
+  return 1
+}
+
+# The window stands where the INI file says, frame included (given a moment to settle).
+check_place() {
+  local k=$1 what=$2 w stored seen
+  stored=$(ini_ansicht "${section[$k]}")
+  for _ in $(seq 30); do
+    w=$(visible "${caption[$k]}")
+    [ -n "$w" ] && seen=$(outer "$w") && [ "$seen" = "$stored" ] && return 0
+    sleep 0.1
+  done
+  [ -n "$w" ] || fail "$k is not open ($what)"
+  fail "$k stands at $seen, its Ansicht is $stored ($what)"
+}
+
+# ---- the first start: three stored placements are taken as written ----
+start
+declare -A first
+for k in "${kinds[@]}"; do first[$k]=$(outer "$(visible "${caption[$k]}")"); done
+[ "${first[BLATTSCHNITT]}" = "700 400 374 375" ] || fail "BLATTSCHNITT opened at ${first[BLATTSCHNITT]}"
+[ "${first[UEBERSICHT]}" = "50 50 400 380" ] || fail "UEBERSICHT opened at ${first[UEBERSICHT]}"
+[ "${first[ECKKOORD]}" = "860 30 400 600" ] || fail "ECKKOORD opened at ${first[ECKKOORD]}"
+stop
+for k in "${kinds[@]}"; do
+  [ "$(ini_ansicht "${section[$k]}")" = "${first[$k]}" ] ||
+    fail "$k stood at ${first[$k]} and stored $(ini_ansicht "${section[$k]}")"
+done
+
+# ---- three close/reopen cycles of every window, then three restarts ----
+for run in 1 2 3; do
+  start
+  for k in "${kinds[@]}"; do check_place "$k" "start $run"; done
+  cycles=0
+  [ "$run" -eq 1 ] && cycles=3
+  for cycle in $(seq "$cycles"); do
+    for k in "${kinds[@]}"; do
+      w=$(visible "${caption[$k]}")
+      xdotool windowactivate --sync "$w" 2>/dev/null
+      xdotool key --clearmodifiers alt+F4
+      wait_gone "${caption[$k]}" || fail "$k did not close (cycle $cycle)"
+      open_by_menu "$k" >/dev/null || fail "the menu did not reopen $k (cycle $cycle)"
+      check_place "$k" "reopened $cycle times"
+      [ "$(outer "$(visible "${caption[$k]}")")" = "${first[$k]}" ] || fail "$k moved from ${first[$k]}"
+    done
+  done
+  stop
+  for k in "${kinds[@]}"; do
+    [ "$(ini_ansicht "${section[$k]}")" = "${first[$k]}" ] || fail "$k stored $(ini_ansicht "${section[$k]}") after start $run"
+  done
+done
+
+# ---- a list window keeps its place when a failed computation switches its buttons off ----
+start
+list=$(visible "${caption[TK25LISTELAND]}")
+xdotool windowactivate --sync "$list" 2>/dev/null
+sleep 0.3
+# The state edit has the focus: an unknown state fails, a known one succeeds.
+for state in Atlantis Hessen; do
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 30 "$state"
+  xdotool key Return
+  sleep 1.5
+  [ "$(outer "$list")" = "${first[TK25LISTELAND]}" ] || fail "the list moved to $(outer "$list") after $state"
+done
+
+# ---- maximise and restore through the window manager ----
+sheet=$(visible "${caption[BLATTSCHNITT]}")
+read -r x y w h <<<"${first[BLATTSCHNITT]}"
+xdotool windowactivate --sync "$sheet" 2>/dev/null
+xdotool mousemove $((x + w / 2)) $((screen_h - y - h + 8)) click --repeat 2 --delay 80 1
+sleep 1.5
+xprop -id "$sheet" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_VERT' || fail "a double click did not maximise"
+read -r mx my mw mh <<<"$(outer "$sheet")"
+[ "$mw" -eq "$screen_w" ] || fail "the maximised window is $mw wide, not the screen's $screen_w"
+xdotool mousemove $((mx + mw / 2)) $((screen_h - my - mh + 8)) click --repeat 2 --delay 80 1
+sleep 1.5
+xprop -id "$sheet" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED' && fail "a double click did not restore"
+[ "$(outer "$sheet")" = "${first[BLATTSCHNITT]}" ] || fail "restored to $(outer "$sheet"), not ${first[BLATTSCHNITT]}"
+
+# ---- a minimised window shows the new sheet when restored ----
+# The client area of the sheet cut, read from the screen file.
+picture() {
+  local ax ay cw ch
+  read -r ax ay cw ch < <(client "$sheet")
+  xdotool mousemove "$((screen_w - 1))" "$((screen_h - 1))"
+  sleep 0.5
+  # The screen file is an XWD dump: a header, the colour map, then the rows of pixels.
+  python3 - "$work/fb/Xvfb_screen0" "$1" "$ax" "$ay" "$cw" "$ch" <<'PY'
+import struct, sys
+src, dst, x, y, w, h = sys.argv[1], sys.argv[2], *map(int, sys.argv[3:])
+data = open(src, "rb").read()
+f = struct.unpack(">25I", data[:100])
+header, bpp, line, ncolors = f[0], f[11], f[12], f[19]
+start = header + 12 * ncolors
+step = bpp // 8
+rows = [data[start + (y + r) * line + x * step: start + (y + r) * line + (x + w) * step] for r in range(h)]
+open(dst, "wb").write(b"".join(rows))
+PY
+}
+xdotool windowactivate --sync "$sheet" 2>/dev/null
+sleep 1
+picture "$work/before.rgb"
+xdotool windowminimize --sync "$sheet"
+sleep 0.5
+# "Nachbarblätter" > "Nördliches Blatt": 5025 becomes 4925.
+menu 1 1
+sleep 1.5
+xdotool windowactivate --sync "$sheet" 2>/dev/null
+sleep 1.5
+picture "$work/restored.rgb"
+# The same window opened anew on the new sheet.
+xdotool key --clearmodifiers alt+F4
+wait_gone "${caption[BLATTSCHNITT]}" || fail "the sheet cut did not close"
+sheet=$(open_by_menu BLATTSCHNITT) || fail "the sheet cut did not reopen"
+sleep 1.5
+picture "$work/fresh.rgb"
+cmp -s "$work/before.rgb" "$work/fresh.rgb" && fail "the sheet did not change"
+cmp -s "$work/restored.rgb" "$work/fresh.rgb" || fail "the restored window shows the old picture"
+stop
+echo "PASSED"
