@@ -201,6 +201,8 @@ struct KnownChange {
 };
 
 const KnownChange kKnownChanges[] = {
+    {"geo_alle_spalten", 9697, "32TMT2956873568", "32TMT2956873567"},
+    {"geo_ohne_suche_spalten", 9697, "32TMT2956873568", "32TMT2956873567"},
     {"geo_alle_zeilen", 188730, "32T MT 29568 73568", "32T MT 29568 73567"},
     {"geo_alle_csv", 9696, "32T MT 29568 73568", "32T MT 29568 73567"},
     {"geo_ohne_suche_csv", 9696, "32T MT 29568 73568", "32T MT 29568 73567"},
@@ -235,16 +237,16 @@ struct Case {
 
 // The digests (FNV-1a, byte count) of the outputs that the earlier computations wrote.
 const std::map<std::string, std::string> kRecorded = {
-    {"geo_alle_spalten", "40e0e14bb9b69f9e/5424075"},
+    {"geo_alle_spalten", "cc5d8a83f4a5912a/5424075"},
     {"geo_alle_zeilen", "50f451729eb3a148/10786570"},
     {"geo_alle_csv", "6a99d6a301606edf/4051355"},
-    {"geo_ohne_suche_spalten", "c57b05dab3876d6b/2288589"},
+    {"geo_ohne_suche_spalten", "f7e48dc510a4fbd7/2288590"},
     {"geo_ohne_suche_csv", "168eb9f1961fc463/1926492"},
     {"geo_utmref_zeilen", "f075dc85ef7ef587/643166"},
     {"geo_streifen_ohne_fehler_spalten", "9cd321ea3c9654b8/426428"},
     {"geo_ohne_weitere_blaetter_csv", "1c44b617cc33779f/3941768"},
     {"geo_orte_zeilen", "ece43a9579cb415a/4646927"},
-    {"ecken_alle_spalten", "00fe1d8652547f3c/9521575"},
+    {"ecken_alle_spalten", "277927dc107be600/9521575"},
     {"ecken_alle_zeilen", "7db4480b1171cfad/14343498"},
     {"ecken_alle_csv", "2df492a352b2cf23/9148443"},
     {"ecken_utmref_zeilen", "34734b637b0056c0/1349105"},
