@@ -5,6 +5,7 @@
 // display it runs on the terminal, so that the register can be built on a machine without one.
 
 #include <QApplication>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "mask/install.h"
 #include "sheetviews/install.h"
 #include "platform/qt/qtext.h"
+#include "platform/qt/ui/translation.h"
 #include "platform/text/cp1252.h"
 #include "shell/start/app_start.h"
 
@@ -98,6 +100,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication app(argc, argv);
+  // The standard dialogs of this German program speak German too.
+  QTranslator qt_german;
+  if (bx::platform::load_qt_german(qt_german)) QApplication::installTranslator(&qt_german);
 
   bx::shell::StartOptions options;
   options.installation.program_folder = folder_setting("BLATTIX_DATA_DIR", BLATTIX_DATA_DIR).string();

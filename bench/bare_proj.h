@@ -22,7 +22,7 @@ constexpr double kRad = std::numbers::pi / 180.0;
 
 struct Bare {
   ProjContextPtr ctx{proj_context_create()};
-  ProjPtr gk_to_geo, geo_to_gk, gk3_to_gk4, geo_to_utm, utm_to_geo, dhdn_to_etrs;
+  ProjPtr gk_to_geo, geo_to_gk, gk3_to_gk4, geo_to_utm, geo_to_utm33, utm_to_geo, dhdn_to_etrs;
 
   ProjPtr make(const std::string& def) {
     ProjPtr pj(proj_create(ctx.get(), def.c_str()));
@@ -41,6 +41,7 @@ struct Bare {
     geo_to_gk = make("+proj=pipeline +step " + gk3);
     gk3_to_gk4 = make("+proj=pipeline +step +inv " + gk3 + " +step " + gk4);
     geo_to_utm = make("+proj=pipeline +step " + grid + " +step " + utm32);
+    geo_to_utm33 = make("+proj=pipeline +step " + grid + " +step +proj=utm +zone=33 +ellps=GRS80");
     utm_to_geo = make("+proj=pipeline +step +inv " + utm32 + " +step +inv " + grid);
     dhdn_to_etrs = make("+proj=pipeline +step " + grid);
   }
@@ -65,6 +66,12 @@ inline std::string bare_utmref(double lon, double lat) {
   std::string text;
   GeographicLib::MGRS::Forward(zone, northp, x, y, lat_etrs, 5, text);
   return text;
+}
+
+// The UTMref text of a UTM position (x within the zone), as the computation makes it from the UTM
+// values it has: GeographicLib's MGRS alone.
+inline void bare_utmref_of_utm(int zone, double x, double y, std::string& text) {
+  GeographicLib::MGRS::Forward(zone, true, x, y, 5, text);
 }
 
 }  // namespace bench

@@ -217,10 +217,12 @@ void BM_GeodataRecords(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 
-BENCHMARK(BM_BERECHNEN_SameInputs)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_GeodataRun_GaussKrueger)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BERECHNEN_SameInputs)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_GeodataRun_GaussKrueger)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The run and BERECHNEN alone in turns, their rates in wall-clock time (the run writes its file
+// on a second thread).
+BENCHMARK(BM_BERECHNEN_SameInputs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_GeodataRun_GaussKrueger)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_BERECHNEN_SameInputs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_GeodataRun_GaussKrueger)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_FORMATBERECHNEN_SameInputs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GeodataRun_Mixed)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GeodataRecords)->Unit(benchmark::kMillisecond)->Iterations(3)->DenseRange(1, 3);

@@ -1,8 +1,11 @@
 // BERECHNEN from a Gauß-Krüger pair on the full register, with all its look-ups, measured beside
-// two floors in the same run:
-// - the four conversions of the input point that every computation needs (GKTOGEO, the strip
-//   pair's neighbour conversion, GEOTOUTM, GEOTOMELDE), through the program's own calls;
-// - the bare PROJ and GeographicLib calls of such a computation, without the program around them.
+// three floors in the same run:
+// - the four conversions of the input point that every computation needs (to geographic, the
+//   strip pair's neighbour conversion, to UTM, and UTMref from that UTM), through the program's
+//   own calls;
+// - the same four as bare PROJ and GeographicLib calls;
+// - all the bare PROJ and GeographicLib calls of such a computation, without the program around
+//   them.
 // The inputs are one point inside every sheet of the register, in a shuffled order, so that the
 // register's look-ups and any per-sheet caches are measured over the whole register and never on
 // one warm record. After the run the medians of the CPU times and their ratios are printed (the
@@ -94,7 +97,7 @@ void BM_BERECHNEN_GaussKrueger(benchmark::State& state) {
 }
 
 // The conversions of the input point that no computation can leave out: to geographic, into
-// the neighbouring strip, to UTM and to UTMref.
+// the neighbouring strip, to UTM and UTMref of that UTM.
 void BM_four_conversions(benchmark::State& state) {
   if (!open_build_register()) return state.SkipWithError("the register did not open");
   const auto& in = inputs();
@@ -110,27 +113,48 @@ void BM_four_conversions(benchmark::State& state) {
     benchmark::DoNotOptimize(x + y);
     bx::core::GEOTOUTM(lang, breit, x, y);
     benchmark::DoNotOptimize(x + y);
-    bx::core::GEOTOMELDE(lang, breit, utmref);
+    bx::core::utmref_of_utm(x, y, utmref);
     benchmark::DoNotOptimize(utmref.data());
     i = i + 1 == in.size() ? 0 : i + 1;
   }
 }
 
+// The same four as bare PROJ and GeographicLib calls, for a pair in strip 3, UTM in zone 32 or 33
+// as the longitude has it; the geographic position of the pair.
+PJ_COORD bare_four(Bare& b, const Input& in, std::string& utmref) {
+  const PJ_COORD geo = trans(b.gk_to_geo.get(), in.r3, in.h3);
+  benchmark::DoNotOptimize(trans(b.gk3_to_gk4.get(), in.r3, in.h3));
+  const bool east = in.lon_rad >= 12 * kRad;
+  const PJ_COORD utm = trans((east ? b.geo_to_utm33 : b.geo_to_utm).get(), geo.xy.x, geo.xy.y);
+  bare_utmref_of_utm(east ? 33 : 32, utm.xy.x, utm.xy.y, utmref);
+  benchmark::DoNotOptimize(utmref.data());
+  return geo;
+}
+
+void BM_four_conversions_bare(benchmark::State& state) {
+  if (!open_build_register()) return state.SkipWithError("the register did not open");
+  const auto& in = inputs();
+  std::size_t i = 0;
+  std::string utmref;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bare_four(bare(), in[i], utmref));
+    i = i + 1 == in.size() ? 0 : i + 1;
+  }
+}
+
 // What a computation asks of PROJ and GeographicLib for a pair in its natural strip, bare: the
-// strip check (GK -> geographic -> GK), the strip pair (GK -> neighbouring strip), GK ->
-// geographic, UTM, UTMref, and the sheet corner in Gauß-Krüger and UTM.
+// four above, the strip check (geographic -> GK), GK -> geographic once more, and the sheet
+// corner in Gauß-Krüger and UTM.
 void BM_bare_PROJ_GeographicLib(benchmark::State& state) {
   if (!open_build_register()) return state.SkipWithError("the register did not open");
   const auto& in = inputs();
   Bare& b = bare();
   std::size_t i = 0;
+  std::string utmref;
   for (auto _ : state) {
-    const PJ_COORD geo = trans(b.gk_to_geo.get(), in[i].r3, in[i].h3);
+    const PJ_COORD geo = bare_four(b, in[i], utmref);
     benchmark::DoNotOptimize(trans(b.geo_to_gk.get(), geo.xy.x, geo.xy.y));
-    benchmark::DoNotOptimize(trans(b.gk3_to_gk4.get(), in[i].r3, in[i].h3));
     benchmark::DoNotOptimize(trans(b.gk_to_geo.get(), in[i].r3, in[i].h3));
-    benchmark::DoNotOptimize(trans(b.geo_to_utm.get(), geo.xy.x, geo.xy.y));
-    benchmark::DoNotOptimize(bare_utmref(geo.xy.x / kRad, geo.xy.y / kRad).data());
     benchmark::DoNotOptimize(trans(b.geo_to_gk.get(), geo.xy.x, geo.xy.y));
     benchmark::DoNotOptimize(trans(b.geo_to_utm.get(), geo.xy.x, geo.xy.y));
     i = i + 1 == in.size() ? 0 : i + 1;
@@ -139,6 +163,7 @@ void BM_bare_PROJ_GeographicLib(benchmark::State& state) {
 
 BENCHMARK(BM_BERECHNEN_GaussKrueger)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_four_conversions)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_four_conversions_bare)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 BENCHMARK(BM_bare_PROJ_GeographicLib)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
 // The console report, keeping the median of each benchmark for the summary.
@@ -162,13 +187,16 @@ void print_summary(const std::map<std::string, double>& median_ns) {
   };
   const double berechnen = at("BM_BERECHNEN_GaussKrueger");
   const double four = at("BM_four_conversions");
+  const double four_bare = at("BM_four_conversions_bare");
   const double bare_calls = at("BM_bare_PROJ_GeographicLib");
-  if (berechnen <= 0 || four <= 0 || bare_calls <= 0) return;
+  if (berechnen <= 0 || four <= 0 || four_bare <= 0 || bare_calls <= 0) return;
   std::printf("\nBERECHNEN from a Gauss-Krueger pair, %zu inputs over the register (medians of %d):\n",
               inputs().size(), kRepetitions);
   std::printf("  BERECHNEN                       %7.3f us\n", berechnen / 1000);
-  std::printf("  four conversions of the input   %7.3f us   BERECHNEN / four = %.2f (goal <= 2.0)\n", four / 1000,
+  std::printf("  four conversions of the input   %7.3f us   BERECHNEN / four = %.2f\n", four / 1000,
               berechnen / four);
+  std::printf("  the four as bare calls          %7.3f us   BERECHNEN / bare four = %.2f (goal <= 1.6)\n",
+              four_bare / 1000, berechnen / four_bare);
   std::printf("  bare PROJ/GeographicLib calls   %7.3f us   bare / BERECHNEN = %.2f\n", bare_calls / 1000,
               bare_calls / berechnen);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 
 #include "batch/print/dlgdruckwahl.h"
@@ -41,6 +42,20 @@ TEST(PrintChoiceTest, EachButtonGivesItsNumber) {
   EXPECT_LT(closed.FENSTERINHALT->x(), closed.ABBRECHEN->x());
   for (QPushButton* b : {closed.STEUERDATEI, closed.AUSGABEDATEI, closed.FENSTERINHALT, closed.ABBRECHEN})
     EXPECT_FALSE(b->isDefault());
+}
+
+TEST(DlgDruckwahl, EveryButtonLiesWholeInsideTheDialog) {
+  test::qt_app();
+  DLGDRUCKWAHL dialog(nullptr);
+  dialog.show();
+  QApplication::processEvents();
+  for (QPushButton* b : {dialog.STEUERDATEI, dialog.AUSGABEDATEI, dialog.FENSTERINHALT, dialog.ABBRECHEN}) {
+    const QRect place(b->mapTo(&dialog, QPoint(0, 0)), b->size());
+    EXPECT_TRUE(dialog.rect().contains(place)) << b->text().toStdString() << ": " << place.bottom() << " of "
+                                               << dialog.rect().bottom();
+    // Tall enough for its caption in its font, frame included.
+    EXPECT_GE(b->height(), b->fontMetrics().height() + 4) << b->text().toStdString();
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/text/cp1252.h"
 #include "shell/globals.h"
 #include "shell/print/page_text.h"
+#include "shell/web/maker_site.h"
 #include "support/fake_print.h"
 #include "support/pdf_text.h"
 #include "support/fake_ui.h"
@@ -82,7 +83,7 @@ TEST_F(PrintTest, AThreePageFileHasItsHeaderOnceAndEveryLineAndFooterOnItsPages)
     EXPECT_EQ(count(pages[p], "BLATTIX - Steuerdatei"), p == 0 ? 1u : 0u);
     EXPECT_EQ(count(pages[p], "Dateipfad: " + dir.folder() + "steuer.dat"), p == 0 ? 1u : 0u);
     EXPECT_NE(pages[p].find("Seite " + std::to_string(p + 1)), std::string::npos);
-    EXPECT_NE(pages[p].find("Halvorn Mapworks"), std::string::npos);
+    EXPECT_NE(pages[p].find(shell::maker_line()), std::string::npos);
   }
   // Portrait: 58 body lines on page 1, 63 on further pages.
   EXPECT_NE(pages[0].find(lines[57]), std::string::npos);
@@ -223,6 +224,38 @@ TEST_F(PrintTest, ThePrintChoicePrintsTheChosenFileOrTheWindowAndReportsInTheSta
   print_choice(window, control, "", messages);
   EXPECT_EQ(status->text(), QStringLiteral("Drucken beendet!"));
   EXPECT_NE(pdf_text(fenster_pdf.string()).find("Parameterauswahl"), std::string::npos);
+}
+
+// A line wider than the page breaks at its last blank within the width, never inside a word
+// that fits on the next printed line.
+TEST(PrintLinePieces, BreakAtABlankWhereThereIsOne) {
+  struct Case {
+    const char* line;
+    std::size_t width;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"Sachsen-Anhalt Thueringen", 20, {"Sachsen-Anhalt", "Thueringen"}},
+      {"TK25 4435 Sachsen-Anhalt", 16, {"TK25 4435", "Sachsen-Anhalt"}},
+      {"abc defghij", 7, {"abc", "defghij"}},
+      {"abc defghij", 3, {"abc", "def", "ghi", "j"}},  // a blank right after a full piece
+      {"Rechtswert3544123Hochwert", 10, {"Rechtswert", "3544123Hoc", "hwert"}},  // no blank: cut
+      {"kurz", 20, {"kurz"}},
+      {"", 20, {""}},
+  };
+  for (const Case& c : cases) {
+    const std::string line = c.line;
+    std::vector<std::string> pieces;
+    std::size_t column = 0;
+    do {
+      const LinePiece p = line_piece(line, column, c.width);
+      ASSERT_LE(p.text.size(), c.width) << line;
+      ASSERT_TRUE(p.next > column || line.empty()) << line;
+      pieces.push_back(p.text);
+      column = p.next;
+    } while (column < line.size());
+    EXPECT_EQ(pieces, c.pieces) << line;
+  }
 }
 
 }  // namespace

@@ -237,6 +237,10 @@ TEST_F(EditorWindowTest, TheDemoControlFileIsNeverOverwritten) {
     choose(path);
     e.SCHALTSPEICHERN();
     EXPECT_EQ(host.hints.back(), "Die Demo-Steuerdatei\n" + path + cp("\ndarf nicht geändert werden!")) << path;
+    // The save dialog knew it: it never offers to replace the file the editor then refuses.
+    ASSERT_TRUE(files.requests.back().refused) << path;
+    EXPECT_TRUE(files.requests.back().refused(platform::to_qstring(path))) << path;
+    EXPECT_FALSE(files.requests.back().refused(platform::to_qstring(host.data() + "demo2.dat")));
   }
   EXPECT_EQ(read_bytes(host.dir.path() / "UserData/demo.dat"), "* Demo\r\n5025\r\n");
   EXPECT_TRUE(e.ValueChanged());

@@ -23,8 +23,13 @@
 #include "platform/trafo/codes.h"
 #include "platform/trafo/trafolib.h"
 #include "shell/busy_flag.h"
+#include "shell/globals.h"
+#include "shell/web/maker_site.h"
 #include "support/fake_launcher.h"
+#include "support/fake_print.h"
 #include "support/fake_ui.h"
+#include "support/paths.h"
+#include "support/pdf_text.h"
 #include "support/position_register.h"
 #include "support/qt_app.h"
 
@@ -238,12 +243,28 @@ TEST_F(KoordMaskeButtonsTest, TestPointNeedsNeitherConsentNorPosition) {
   EXPECT_EQ(dialogs_.runs, 0);
 }
 
+// The print button prints the data sheet to the file chosen in the printer set-up, on the paper
+// chosen there.
+TEST_F(KoordMaskeButtonsTest, PrintButtonWritesTheDataSheetToTheChosenFile) {
+  test::FakePrintService printers;
+  test::TempDir dir;
+  printers.accept = true;
+  printers.answer.pdf_file = dir.folder() + "blatt.pdf";
+  printers.answer.paper = QPageSize::A5;
+  klick("BUTDRUCKEN");
+  shell::oDrucker.reset();
+  EXPECT_EQ(printers.titles, std::vector<std::string>{"Datenblatt"});
+  EXPECT_NE(test::pdf_text(printers.answer.pdf_file).find("BLATTIX - Informationen"), std::string::npos);
+  EXPECT_EQ(test::pdf_info(printers.answer.pdf_file, "Page size"), "420 x 595 pts (A5)");
+}
+
 TEST_F(KoordMaskeButtonsTest, WindowWebPapersHelpAndEndButtons) {
   klick("BUTWEITERETK25");
   EXPECT_EQ(host_.weitere_opened, 1);
   klick("BUTORVELIN");
   ASSERT_EQ(geoeffnet().size(), 1u);
-  EXPECT_EQ(geoeffnet()[0][0].rfind("https://", 0), 0u);
+  // The maker's papers lie on the one maker host.
+  EXPECT_EQ(geoeffnet()[0][0].rfind(shell::maker_url("/"), 0), 0u) << geoeffnet()[0][0];
   klick("BUTHILFE");
   EXPECT_EQ(host_.helps, (std::vector<std::string>{"a_koordinatenmaske"}));
   klick("BUTBEENDEN");

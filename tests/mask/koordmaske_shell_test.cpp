@@ -81,6 +81,22 @@ TEST_F(KoordMaskeInShell, TheStartPutsTheMaskIntoTheClientAreaWithItsProfile) {
   EXPECT_EQ(library::GETINISTRING("KoordMaske", "Filter", shell::user_ini()), "2");
 }
 
+// After a computation the mask refreshes itself and then asks for the other windows: that
+// request leaves the mask out, so that it is refreshed once per computation.
+TEST_F(KoordMaskeInShell, TheMasksRefreshOfAllWindowsLeavesOutTheMask) {
+  shell_ = std::make_unique<shell::WINSHELL>();
+  DTAKOORDMASKE& mask = make_koordmaske(*shell_);
+  ShellMaskHost host(*shell_);
+  host.set_mask(&mask);
+  const QString shown = mask.edit("BLATTNAME")->text();
+  core::KARTENPARAMETER.cBlattName1 = "Anders";
+  host.ALLEAKTUALISIEREN();
+  EXPECT_EQ(mask.edit("BLATTNAME")->text(), shown);
+  // A refresh asked for by any other window still reaches the mask.
+  shell_->ALLEAKTUALISIEREN();
+  EXPECT_EQ(mask.edit("BLATTNAME")->text(), QStringLiteral("Anders"));
+}
+
 // The part of the client area that the form's controls need.
 QRect controls_extent(const DTAKOORDMASKE& mask) {
   QRect extent;

@@ -5,9 +5,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 #include <functional>
 
+#include "platform/qt/ui/translation.h"
 #include "support/paths.h"
 #include "support/qt_app.h"
 
@@ -80,6 +85,52 @@ TEST_F(FileDialogsTest, CancelledSaveDialogChoosesNothing) {
   EXPECT_TRUE(asks_before_overwrite);
   EXPECT_FALSE(result.accepted);
   EXPECT_TRUE(result.files.isEmpty());
+}
+
+// A file the program refuses to write (the demo control file) is never offered for replacing;
+// any other existing file is, as the caller asked.
+TEST_F(FileDialogsTest, SaveDialogNeverOffersToReplaceARefusedFile) {
+  const QString demo = make_file("demo.dat");
+  const QString other = make_file("andere.dat");
+  for (const QString& chosen : {demo, other}) {
+    FileDialogRequest request;
+    request.open = false;
+    request.folder = QString::fromStdString(dir.folder());
+    request.overwrite_prompt = true;
+    request.refused = [&](const QString& path) { return path == demo; };
+    QString question;
+    when_shown([&](QFileDialog& d) {
+      // Qt's question, if it comes, is answered Yes.
+      QTimer::singleShot(0, &d, [&question] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible()) {
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+          }
+      });
+      d.selectFile(chosen);
+      static_cast<QDialog&>(d).accept();
+    });
+    const auto result = FileDialogs::real().run(request);
+    ASSERT_TRUE(result.accepted);
+    EXPECT_EQ(result.files, QStringList{chosen});
+    EXPECT_EQ(question.isEmpty(), chosen == demo) << question.toStdString();
+  }
+}
+
+// With Qt's German translation the standard dialogs speak German.
+TEST_F(FileDialogsTest, StandardDialogsSpeakGermanWithQtsTranslation) {
+  QTranslator german;
+  if (!load_qt_german(german)) GTEST_SKIP() << "Qt's German translation (qtbase_de.qm) is not installed";
+  QApplication::installTranslator(&german);
+  QFileDialog dialog(nullptr, QStringLiteral("BLATTIX"), QString::fromStdString(dir.folder()));
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  QStringList labels;
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text().remove(QLatin1Char('&'));
+  EXPECT_TRUE(labels.contains(QStringLiteral("Suchen in:"))) << labels.join(u'|').toStdString();
+  EXPECT_TRUE(labels.contains(QStringLiteral("Dateiname:"))) << labels.join(u'|').toStdString();
+  QApplication::removeTranslator(&german);
 }
 
 }  // namespace

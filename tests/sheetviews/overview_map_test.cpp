@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <string>
 
 #include "canvas_probe.h"
@@ -152,12 +153,16 @@ TEST_F(OverviewMap, TheLatitudeCaptionEndsOnItsPointInsideTheWindow) {
   select_sheet("5025");
   for (const int size : {350, 700}) {
     DTAUEBERSICHT w(host);
-    w.resize(size, size);
     w.show();
+    // Sized once the window system has placed it: until then the window keeps its own placement.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    graphics::GRAPHICS& g = *w._OGRAPHICS;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      w.resize(size, size);
+      return g.GETDEVICEWIDTH() == size && g.GETDEVICEHEIGHT() == size;
+    })) << size << ": the window is " << g.GETDEVICEWIDTH() << " x " << g.GETDEVICEHEIGHT();
     w.FARBENNEU();
     const QImage& image = w.screen_image();
-    graphics::GRAPHICS& g = *w._OGRAPHICS;
-    ASSERT_EQ(g.GETDEVICEWIDTH(), size);
     // The caption's box by the drawing's font: along the text the width, across it the height.
     g.SETSTRINGFONT({}, 12.0, 24.0, static_cast<double>(shell::PROFIL.nFontStil), 3.0, 90.0);
     const double length = g.GETSTRINGWIDTH("Breite"), across = g.GETSTRINGHEIGHT("Breite");

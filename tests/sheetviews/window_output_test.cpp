@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QImage>
 #include <QPushButton>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@
 #include "library/boxes/waitbox.h"
 #include "shell/message/dlgmsg.h"
 #include "shell/print/page_text.h"
+#include "shell/web/maker_site.h"
 #include "sheetviews/output/dlgfenout.h"
 #include "sheetviews/output/prngraphik.h"
 #include "sheetviews/windows/sheet_windows.h"
@@ -123,6 +126,14 @@ class WindowOutput : public test::SheetRegister {
   static void tick(DLGFENOUT& d, std::string_view stem) {
     for (std::size_t i = 0; i < d.entries().size(); ++i)
       if (d.entries()[i].stem == stem) d.check_boxes()[i]->setChecked(true);
+  }
+  // Prints the entries of these file stems, the printer set-up confirmed with output to `file`.
+  void print_to(const std::string& file, std::initializer_list<std::string_view> stems) {
+    printers.accept = true;
+    printers.answer.pdf_file = file;
+    DLGFENOUT d(&main_, OutputMode::Drucken, sources());
+    for (std::string_view stem : stems) tick(d, stem);
+    d.SELECTWEITER();
   }
 
   test::FakeChildHost host;
@@ -251,7 +262,7 @@ TEST_F(WindowOutput, PrintingATickedGraphicWindowRedrawsItOnThePage) {
   EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
 
   const std::string text = platform::utf8_to_cp1252(test::pdf_text(printers.answer.pdf_file));
-  for (const std::string& expected : {std::string("Blattschnitt einer TK25"), std::string(shell::kMakerLine),
+  for (const std::string& expected : {std::string("Blattschnitt einer TK25"), shell::maker_line(),
                                      // the corner labels of the drawing, drawn anew on the page
                                      std::string("GK Rechts"), std::string("Erfurt")})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
@@ -272,14 +283,9 @@ TEST_F(WindowOutput, AWideWindowIsPrintedUndistorted) {
 }
 
 TEST_F(WindowOutput, APrintoutThatCannotBeWrittenIsAnErrorNotSuccess) {
-  printers.accept = true;
-  printers.answer.pdf_file = out_.folder() + "fehlt/fenster.pdf";
-  DLGFENOUT d(&main_, OutputMode::Drucken, sources());
-  tick(d, "blx_Datenblatt");
-  tick(d, "blx_Blattschnitt");
-  d.SELECTWEITER();
+  print_to(out_.folder() + "fehlt/fenster.pdf", {"blx_Datenblatt", "blx_Blattschnitt"});
   EXPECT_EQ(data_sheets, 1);
-  EXPECT_EQ(shell::oMeldung->GETFEHLER(), "Der Drucker ist nicht betriebsbereit!");
+  EXPECT_EQ(shell::oMeldung->GETFEHLER(), "Fehler beim Schreiben der Datei\n" + printers.answer.pdf_file);
   EXPECT_FALSE(shell::oMeldung->success_box() != nullptr && shell::oMeldung->success_box()->isVisible());
   EXPECT_FALSE(std::filesystem::exists(out_.path() / "fehlt"));
 }
@@ -298,6 +304,30 @@ TEST_F(WindowOutput, AnInvalidPrintoutIsReportedAsAnError) {
   EXPECT_FALSE(shell::oMeldung->success_box() != nullptr && shell::oMeldung->success_box()->isVisible());
 }
 
+// One set-up, several printouts to a file: the first goes to the chosen file, each further one
+// beside it under its own title; none is written over another.
+TEST_F(WindowOutput, EveryTickedPrintoutKeepsItsFile) {
+  print_to(out_.folder() + "fenster.pdf", {"blx_HauptFenster", "blx_Blattschnitt"});
+  EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
+  ASSERT_EQ(printers.titles.size(), 1u);
+  EXPECT_NE(printers.titles[0].find("Hauptfenster"), std::string::npos) << "named after the first printout";
+  const std::string second = out_.folder() + platform::from_qstring(schnitt_->windowTitle()) + ".pdf";
+  EXPECT_NE(test::pdf_text(printers.answer.pdf_file).find("BLATTIX Hauptfenster"), std::string::npos);
+  EXPECT_NE(platform::utf8_to_cp1252(test::pdf_text(second)).find("Blattschnitt einer TK25"), std::string::npos)
+      << second;
+}
+
+TEST_F(WindowOutput, ReturnPressesAusgeben) {
+  DLGFENOUT d(&main_, OutputMode::Drucken, sources());
+  d.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(d.AUSGEBEN->isDefault());
+  d.check_boxes()[0]->setFocus();
+  QTest::keyClick(d.check_boxes()[0], Qt::Key_Return);
+  EXPECT_EQ(d.result(), 1);
+  EXPECT_FALSE(d.isVisible());
+}
+
 TEST_F(WindowOutput, TheMainWindowIsPrintedAsAPicture) {
   printers.accept = true;
   printers.answer.pdf_file = out_.folder() + "haupt.pdf";
@@ -307,7 +337,7 @@ TEST_F(WindowOutput, TheMainWindowIsPrintedAsAPicture) {
   EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
   const std::string text = test::pdf_text(printers.answer.pdf_file);
   EXPECT_NE(text.find("BLATTIX Hauptfenster"), std::string::npos) << text;
-  EXPECT_NE(text.find(std::string(shell::kMakerLine)), std::string::npos) << text;
+  EXPECT_NE(text.find(shell::maker_line()), std::string::npos) << text;
 }
 
 TEST_F(WindowOutput, ACancelledPrinterSetUpPrintsNothing) {

@@ -2,18 +2,21 @@
 // and reaching the mask and every open window) and the about dialog (captions and the
 // information block with the geodetic library's disclaimer).
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 
 #include "library/controls/gtransgroupbox.h"
 #include "platform/qt/qtext.h"
 #include "shell/dialogs/dlgfarben.h"
 #include "shell/dialogs/dlgurheber.h"
 #include "shell/main/profile.h"
+#include "shell/web/maker_site.h"
 #include "shell_fixture.h"
 #include "support/fake_launcher.h"
 
@@ -176,6 +179,41 @@ TEST_F(ColourDialogTest, AboutDialogCaptionsAndLinks) {
   ASSERT_EQ(launcher.starts.size(), 2u);
   EXPECT_NE(launcher.starts[0].args[0].find("/home.de.htm"), std::string::npos);
   EXPECT_EQ(launcher.starts[1].args[0].rfind("mailto:", 0), 0u);
+}
+
+// Return, wherever the focus is in the dialog, presses the dialog's default button.
+TEST_F(ColourDialogTest, ReturnPressesTheDefaultButton) {
+  shell::DLGFARBEN farben(shell_.get());
+  shell::DLGURHEBER about(shell_.get());
+  const struct {
+    QDialog* dialog;
+    QPushButton* button;
+    QWidget* focus;
+  } cases[] = {{&farben, farben.FARBWEITER_BUTTON, farben.FARBSTANDARD_BUTTON},
+               {&about, about.URHEBEROK_BUTTON, about.URHEBERBESTELL_BUTTON}};
+  for (const auto& c : cases) {
+    c.dialog->show();
+    QApplication::processEvents();
+    c.focus->setFocus();
+    int pressed = 0;
+    QObject::connect(c.button, &QPushButton::clicked, c.dialog, [&pressed] { ++pressed; });
+    QTest::keyClick(c.focus, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1) << c.button->text().toStdString();
+    EXPECT_FALSE(c.dialog->isVisible()) << c.button->text().toStdString();
+  }
+}
+
+TEST_F(ColourDialogTest, AboutDialogButtonsShowTheirWholeCaption) {
+  shell::DLGURHEBER dialog(shell_.get());
+  dialog.show();
+  QApplication::processEvents();
+  for (QPushButton* b : {dialog.URHEBEROK_BUTTON, dialog.URHEBEREMAIL_BUTTON, dialog.URHEBERBESTELL_BUTTON,
+                         dialog.URHEBERINTERNET_BUTTON}) {
+    // The caption with a little room on either side, inside the button and the dialog.
+    EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()) + 4, b->width()) << b->text().toStdString();
+    EXPECT_TRUE(dialog.rect().contains(QRect(b->mapTo(&dialog, QPoint(0, 0)), b->size()))) << b->text().toStdString();
+  }
+  EXPECT_EQ(dialog.URHEBERINTERNET_BUTTON->text().toStdString(), std::string(shell::kMakerHost));
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // pages; the help window shows a topic's page (the contents page for a topic without one),
 // follows links between pages and hands web links to the browser; the help commands.
 
+#include <QApplication>
+#include <QDialog>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <filesystem>
@@ -66,6 +69,42 @@ class HelpDisplayTest : public ShellTest {
   const std::string help = home.folder() + "help/";
   FakeLauncher launcher;
 };
+
+// Help asked for from a modal dialog ("Hilfe" of the colour or output dialog) can be used while
+// the dialog runs: it takes the mouse, lies above the dialog, and stays open after the dialog.
+TEST_F(HelpDisplayTest, HelpFromAModalDialogIsUsableWhileTheDialogRuns) {
+  shell::HelpWindow& window = shell_->help_window();
+  QDialog dialog(shell_.get());
+  int clicks = 0;
+  bool above_dialog = false;
+  QTimer::singleShot(0, &dialog, [&] {
+    ASSERT_TRUE(shell::HELPDISPLAY("a_blattschnitt"));
+    QApplication::processEvents();
+    // A window of the dialog: the window manager keeps it above its dialog.
+    above_dialog = window.isWindow() && window.window()->parentWidget() == &dialog;
+    QWidget* viewport = window.browser().viewport();
+    struct Counter : QObject {
+      int& n;
+      explicit Counter(int& c) : n(c) {}
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) ++n;
+        return false;
+      }
+    } counter(clicks);
+    viewport->installEventFilter(&counter);
+    // Through the window system, where Qt drops input to windows a modal dialog blocks.
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      viewport->mapTo(&window, viewport->rect().center()));
+    viewport->removeEventFilter(&counter);
+    dialog.accept();
+  });
+  dialog.exec();
+  EXPECT_TRUE(above_dialog);
+  EXPECT_EQ(clicks, 1) << "the help window takes input while the dialog runs";
+  EXPECT_TRUE(window.isVisible()) << "the help stays open after the dialog";
+  EXPECT_EQ(window.parentWidget(), nullptr);
+  EXPECT_EQ(window.current_page(), help + "a_blattschnitt.html");
+}
 
 TEST_F(HelpDisplayTest, TopicPagesContentsAndIndexShowInTheHelpWindow) {
   shell::HelpWindow& window = shell_->help_window();

@@ -1,12 +1,17 @@
 // The main window's menu definition, its initial marks from the settings, the commands that
 // work already and the tool-bar picture strip shipped with the program.
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QImage>
+#include <QToolBar>
 #include <algorithm>
 #include <set>
 
 #include "library/functions/ini_func.h"
 #include "library/menu/menuextra.h"
+#include "library/statusbar/statusbar2.h"
+#include "platform/qt/qtext.h"
 #include "shell/menu/menu_definition.h"
 #include "shell/menu/toolbar_strip.h"
 #include "shell_fixture.h"
@@ -161,6 +166,42 @@ TEST_F(MainMenu, ToolBarHasTwentyNineButtons) {
     if (item.symItem && shell_->menu()->tool_button(*item.symItem) != nullptr) ++buttons;
   }
   EXPECT_EQ(buttons, 29);
+}
+
+// Every button describes itself as its menu entry does: the entry's description is its tool tip
+// while tool tips are on, and the status bar shows it while the pointer is over the button.
+TEST_F(MainMenu, ToolBarButtonsShowTheirEntrysDescription) {
+  shell_ = std::make_unique<shell::WINSHELL>(QString::fromUtf8(BLATTIX_SOURCE_DIR "/data/bitmaps/toolbar.png"));
+  const shell::MenuDefinition d = shell::SETMENUITEMS();
+  int checked = 0;
+  for (std::size_t i = 0; i < d.aMenuItems.size(); ++i) {
+    const auto& item = d.aMenuItems[i];
+    QAction* action = item.symItem ? shell_->menu()->tool_button(*item.symItem) : nullptr;
+    if (action == nullptr) continue;
+    const QString description = platform::to_qstring(d.aMenuTexts[0][i].description);
+    ASSERT_FALSE(description.isEmpty()) << item.symItem->name;
+    QWidget* button = shell_->menu()->tool_bar()->widgetForAction(action);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), description) << item.symItem->name;
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(button, &enter);
+    EXPECT_EQ(shell_->status_bar()->message_area(), platform::from_qstring(description)) << item.symItem->name;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 29);
+
+  // Tool tips off: no button shows one; the status bar still describes them.
+  shell_->PROTOOLTIPEINSTELLEN();
+  ASSERT_FALSE(shell::PROFIL.lTooltip);
+  for (QAction* action : shell_->menu()->tool_bar()->actions()) {
+    if (action->isSeparator()) continue;
+    EXPECT_TRUE(shell_->menu()->tool_bar()->widgetForAction(action)->toolTip().isEmpty())
+        << action->statusTip().toStdString();
+  }
+  shell_->PROTOOLTIPEINSTELLEN();
+  QAction* first = shell_->menu()->tool_button({"MENUE1_5_2"});
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(shell_->menu()->tool_bar()->widgetForAction(first)->toolTip(), first->statusTip());
 }
 
 }  // namespace

@@ -1,14 +1,28 @@
 // The print sequence: a cancelled set-up prints nothing and says so, a printed job reports that
 // it is under way, and a job that could not be written is reported as an error, never as success.
+// Printing to a file: the file chosen in the set-up is the file written, with the paper,
+// orientation and copies chosen; what the set-up chose holds for later printouts; a printout
+// without a chosen name goes to the documents folder under its title and never over an earlier
+// one; the status bar names the file.
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QSpinBox>
+#include <filesystem>
+#include <fstream>
+
 #include "library/boxes/waitbox.h"
+#include "library/statusbar/statusbar2.h"
+#include "platform/qt/qtext.h"
 #include "platform/text/blanks.h"
 #include "shell/message/dlgmsg.h"
 #include "shell/print/print_job.h"
 #include "shell_fixture.h"
 #include "support/fake_print.h"
+#include "support/pdf_text.h"
 
 namespace bx::test {
 namespace {
@@ -26,11 +40,39 @@ class CountingPrinter : public platform::Printer {
   int& pages_;
 };
 
+// A one-page printout that prints its title, named after it when written to a file.
+class TitlePrinter : public platform::Printer {
+ public:
+  TitlePrinter(std::string title, std::shared_ptr<platform::PrintingDevice> device)
+      : Printer("BLATTIX-Datei", std::move(device)), title_(std::move(title)) {}
+  std::string file_title() const override { return title_; }
+  bool PrinterExpose(int) override {
+    TextPrint(title_, 200, 400, platform::PrinterFont(10, false));
+    return false;
+  }
+
+ private:
+  std::string title_;
+};
+
 class PrintJobTest : public ShellTest {
  protected:
-  PrintJobTest() { make_shell(); }
+  PrintJobTest() {
+    // The user's documents folder is "Dokumente" in the scratch home.
+    std::filesystem::create_directories(home.path() / "Dokumente");
+    std::filesystem::create_directories(home.path() / ".config");
+    std::ofstream(home.path() / ".config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
+    make_shell();
+  }
+  bool drucke(const std::string& title) {
+    return shell::print_job(title, [&](std::shared_ptr<platform::PrintingDevice> device) {
+      return std::make_unique<TitlePrinter>(title, std::move(device));
+    });
+  }
+  std::string status_text() const { return shell_->status_bar()->message_area(); }
+
   bool drucken(const std::string& pdf) {
-    return shell::print_job([&](std::shared_ptr<platform::PrintingDevice> device) {
+    return shell::print_job("Test", [&](std::shared_ptr<platform::PrintingDevice> device) {
       ++made;
       device->pdf_file = pdf;
       return std::make_unique<CountingPrinter>(std::move(device), pages);
@@ -44,6 +86,8 @@ class PrintJobTest : public ShellTest {
     return platform::all_trim(joined);
   }
 
+  ScopedEnv home_env{"HOME", home.path().string()};
+  ScopedEnv config_env{"XDG_CONFIG_HOME", (home.path() / ".config").string()};
   FakePrintService printers;
   int made = 0;
   int pages = 0;
@@ -64,11 +108,112 @@ TEST_F(PrintJobTest, PrintedJobIsReportedUnderWay) {
   EXPECT_EQ(text(shell::oMeldung->success_box()), "Der Druckauftrag wird bearbeitet!");
 }
 
-TEST_F(PrintJobTest, UnwritableJobIsAnError) {
+TEST_F(PrintJobTest, UnwritableJobIsAnErrorNamingTheFile) {
   printers.accept = true;
   EXPECT_FALSE(drucken(home.folder() + "fehlt/job.pdf"));
   EXPECT_EQ(text(shell::oMeldung->success_box()), "");
-  EXPECT_EQ(shell::oMeldung->GETFEHLER(), "Der Drucker ist nicht betriebsbereit!");
+  EXPECT_EQ(shell::oMeldung->GETFEHLER(), "Fehler beim Schreiben der Datei\n" + home.folder() + "fehlt/job.pdf");
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "fehlt"));
+}
+
+TEST_F(PrintJobTest, TheChosenFileIsWrittenOnTheChosenPaperInTheChosenCopies) {
+  struct Case {
+    QPageSize::PageSizeId paper;
+    int orientation;
+    int copies;
+    const char* size;  // as pdfinfo reads it
+  };
+  const Case cases[] = {
+      {QPageSize::A5, 1, 1, "420 x 595 pts (A5)"},
+      {QPageSize::A4, 2, 2, "842 x 595 pts (A4)"},
+      {QPageSize::A3, 1, 3, "842 x 1191 pts (A3)"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = home.folder() + "gewaehlt " + std::to_string(c.copies) + ".pdf";
+    printers.accept = true;
+    printers.answer.pdf_file = file;
+    printers.answer.paper = c.paper;
+    printers.answer.orientation = c.orientation;
+    printers.answer.copies = c.copies;
+    ASSERT_TRUE(drucke("Steuerdatei")) << file;
+    EXPECT_EQ(pdf_info(file, "Page size"), c.size);
+    EXPECT_EQ(pdf_info(file, "Pages"), std::to_string(c.copies));
+    EXPECT_NE(pdf_text(file).find("Steuerdatei"), std::string::npos);
+    EXPECT_EQ(status_text(), "Ausdruck gespeichert in " + file);
+  }
+}
+
+TEST_F(PrintJobTest, PrintoutsInARowKeepEveryFileInTheDocumentsFolder) {
+  printers.accept = true;
+  printers.keep = true;  // each set-up confirmed as it opens
+  const std::string docs = home.folder() + "Dokumente/";
+  ASSERT_EQ(platform::documents_folder(), docs);
+  const struct {
+    const char* title;
+    std::string file;
+  } prints[] = {{"Steuerdatei", docs + "Steuerdatei.pdf"},
+                {"Ausgabedatei", docs + "Ausgabedatei.pdf"},
+                {"Steuerdatei", docs + "Steuerdatei (2).pdf"},
+                {"", docs + "BLATTIX.pdf"}};
+  for (const auto& p : prints) {
+    ASSERT_TRUE(drucke(p.title)) << p.title;
+    EXPECT_EQ(printers.proposals.back(), p.file);
+    EXPECT_EQ(status_text(), "Ausdruck gespeichert in " + p.file);
+  }
+  for (const auto& p : prints) EXPECT_NE(pdf_text(p.file).find(p.title), std::string::npos) << p.file;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(docs), std::filesystem::directory_iterator()), 4);
+}
+
+TEST_F(PrintJobTest, WhatTheSetUpChoseHoldsForLaterPrintouts) {
+  // "Drucker einstellen": another folder, A5 across, two copies.
+  std::filesystem::create_directories(home.path() / "Karten");
+  printers.accept = true;
+  printers.answer.pdf_file = home.folder() + "Karten/erster.pdf";
+  printers.answer.paper = QPageSize::A5;
+  printers.answer.orientation = 2;
+  printers.answer.copies = 2;
+  ASSERT_TRUE(shell::PRODRUCKEREINSTELLEN());
+  // A print later: its set-up confirmed as it opens proposes the folder chosen before.
+  printers.keep = true;
+  ASSERT_TRUE(drucke("Kartenliste"));
+  const std::string file = home.folder() + "Karten/Kartenliste.pdf";
+  EXPECT_EQ(pdf_info(file, "Page size"), "595 x 420 pts (A5)");
+  EXPECT_EQ(pdf_info(file, "Pages"), "2");
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "Karten/erster.pdf"));
+}
+
+TEST_F(PrintJobTest, WithoutADocumentsFolderTheHomeFolderIsProposed) {
+  std::filesystem::remove(home.path() / "Dokumente");
+  EXPECT_EQ(platform::documents_folder(), home.folder());
+  EXPECT_EQ(platform::PrintingDevice{}.proposed_file("A/B"), home.folder() + "A_B.pdf");
+}
+
+// The real print dialog of Qt: the file typed into it and the copies set there are what the
+// printout is written with.
+TEST_F(PrintJobTest, TheFileTypedInThePrintDialogIsTheFileWritten) {
+  printers.printers.clear();
+  platform::ScopedService<platform::PrintService> real(platform::PrintService::real());
+  if (platform::PrintService::real().printer_installed()) GTEST_SKIP() << "a printer is installed on this machine";
+  const std::string typed = home.folder() + "getippt.pdf";
+  std::string shown;
+  dialogs.answer = [&](QDialog& dialog) {
+    // Shown, the dialog takes over the printer's settings into its fields, as for the user.
+    dialog.show();
+    QApplication::processEvents();
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
+    if (name == nullptr || copies == nullptr) return int(QDialog::Rejected);
+    shown = platform::from_qstring(name->text());
+    name->setText(platform::to_qstring(typed));
+    copies->setValue(2);
+    dialog.accept();
+    return dialog.result();
+  };
+  ASSERT_TRUE(drucke("Datenblatt"));
+  EXPECT_EQ(shown, home.folder() + "Dokumente/Datenblatt.pdf");
+  EXPECT_EQ(pdf_info(typed, "Pages"), "2");
+  EXPECT_NE(pdf_text(typed).find("Datenblatt"), std::string::npos);
+  EXPECT_EQ(status_text(), "Ausdruck gespeichert in " + typed);
 }
 
 }  // namespace

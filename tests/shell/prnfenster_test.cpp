@@ -11,6 +11,7 @@
 #include "platform/qt/qtext.h"
 #include "platform/text/cp1252.h"
 #include "shell/print/page_text.h"
+#include "shell/web/maker_site.h"
 #include "shell/print/prnfenster.h"
 #include "shell_fixture.h"
 #include "support/fake_print.h"
@@ -67,7 +68,7 @@ TEST_F(PrnFensterTest, OnePageWithTitlePictureAndFooter) {
     ASSERT_TRUE(job.IsValid());
     ASSERT_TRUE(job.Start());
     const std::string text = platform::utf8_to_cp1252(pdf_text(device->pdf_file));
-    EXPECT_NE(text.find(std::string(shell::kMakerLine)), std::string::npos) << text;
+    EXPECT_NE(text.find(shell::maker_line()), std::string::npos) << text;
     // The main window's caption is the title and, printed from the main window, the last line.
     std::size_t count = 0;
     for (std::size_t at = text.find("BLATTIX Hauptfenster"); at != std::string::npos;

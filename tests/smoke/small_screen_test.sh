@@ -36,7 +36,7 @@ ini_ansicht() {  # section -> its Ansicht
 }
 
 start() {
-  start_program "$home"
+  start_program "$build"
   window[main]=$main
   for k in DATEIPARAGEO STEUER; do
     window[$k]=$(wait_for "${caption[$k]}") || fail "$k did not appear"

@@ -13,3 +13,7 @@ set_tests_properties(window_manager_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 
 add_test(NAME small_screen_xvfb
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/small_screen_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 set_tests_properties(small_screen_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
+# Help from a modal dialog on a real X server with a window manager (Xvfb + openbox).
+add_test(NAME help_over_dialog_xvfb
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/help_over_dialog_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+set_tests_properties(help_over_dialog_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)

@@ -16,11 +16,7 @@ build_register "$build" "$root"
 start_xvfb 1280x1024
 start_openbox
 
-mkdir -p "$work/home"
-env QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/home" HOME="$work/home" \
-  BLATTIX_REGISTER_DIR="$build/register" ASAN_OPTIONS=detect_leaks=0 \
-  "$build/app/blattix" >"$work/app.log" 2>&1 &
-app_pid=$!
+start_blattix "$build"
 
 
 main=$(wait_for '^BLATTIX 23\.02$') || fail "the main window did not appear"

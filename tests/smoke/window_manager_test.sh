@@ -88,7 +88,7 @@ wait_gone() {
 }
 
 start() {
-  start_program "$home"
+  start_program "$build"
   for k in "${kinds[@]}"; do wait_for "${caption[$k]}" >/dev/null || fail "$k was not reopened at the start"; done
   sleep 2
 }

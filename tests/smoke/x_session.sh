@@ -7,13 +7,13 @@
 #   build_register <build folder> <repository>
 #   start_xvfb <width>x<height> [extra Xvfb arguments]
 #   start_openbox
+#   start_blattix <build folder>: the program on the xcb platform, its user folder in $work/home
 #   client <window id>: the window's client area on the screen, "x y w h", y from the upper edge
 #   visible <caption pattern>: the id of a shown window with that caption, if any
 #   wait_for <caption pattern>: waits up to 20 s for such a window while the program runs; its id
 #   frame <window id>: the window's outer geometry, frame included, "x y w h", y from the upper
 #     edge ("no frame" while the window manager has not framed it)
-#   start_program <home>: starts the program on the register with that home and user-data folder
-#     and waits for its main window ($main)
+#   start_program <build folder>: start_blattix, then waits for the main window ($main)
 #   stop_program: closes the main window with Alt+F4 and waits for the program's normal end
 
 work=$(mktemp -d)
@@ -79,6 +79,14 @@ start_openbox() {
   fi
 }
 
+start_blattix() {
+  mkdir -p "$work/home"
+  env QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/home" HOME="$work/home" \
+    BLATTIX_REGISTER_DIR="$1/register" ASAN_OPTIONS=detect_leaks=0 \
+    "$1/app/blattix" >"$work/app.log" 2>&1 &
+  app_pid=$!
+}
+
 # xwininfo's absolute position; xdotool's getwindowgeometry counts a frame's offset twice.
 client() {
   xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ { x = $2 + 0 }
@@ -107,9 +115,7 @@ frame() {
 }
 
 start_program() {
-  env QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$1" HOME="$1" BLATTIX_REGISTER_DIR="$build/register" \
-    ASAN_OPTIONS=detect_leaks=0 "$build/app/blattix" >>"$work/app.log" 2>&1 &
-  app_pid=$!
+  start_blattix "$1"
   main=$(wait_for '^BLATTIX 23\.02$') || fail "the main window did not appear"
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A print service for tests: no printer installed (jobs become PDF files) unless the test lists
-// printers; the set-up dialog answers as the test says.
+// printers; the set-up dialog answers as the test says (accepted: the device becomes `answer`).
 
 #include <string>
 #include <vector>
@@ -18,16 +18,22 @@ class FakePrintService final : public platform::PrintService {
       if (p == name) return true;
     return false;
   }
-  bool setup(platform::PrintingDevice& device, QWidget*) override {
+  bool setup(platform::PrintingDevice& device, QWidget*, const std::string& title) override {
     ++setups;
-    if (accept) device = answer;
+    titles.push_back(title);
+    proposals.push_back(device.proposed_file(title));
+    if (accept) device = keep ? device.for_setup(title) : answer;
     return accept;
   }
 
   std::vector<std::string> printers;
   bool accept = false;
+  // Accepted as the dialog opens (the proposed file, the settings held), instead of `answer`.
+  bool keep = false;
   platform::PrintingDevice answer;
   int setups = 0;
+  std::vector<std::string> titles;     // the printout titles the set-ups were run for
+  std::vector<std::string> proposals;  // the files they proposed
 
  private:
   platform::ScopedService<platform::PrintService> scope_{*this};

@@ -1,5 +1,5 @@
 #pragma once
-// The text of a PDF file as pdftotext reads it (layout kept, pages separated by form feeds);
+// What poppler reads from a PDF file. The text of a PDF file as pdftotext reads it (layout kept, pages separated by form feeds);
 // empty when the file cannot be read.
 
 #include <string>
@@ -7,5 +7,9 @@
 namespace bx::test {
 
 std::string pdf_text(const std::string& pdf);
+
+// The value of one field of pdfinfo ("Pages", "Page size") for a PDF file, trimmed; empty when
+// the file cannot be read or has no such field.
+std::string pdf_info(const std::string& pdf, const std::string& field);
 
 }  // namespace bx::test

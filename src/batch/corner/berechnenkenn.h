@@ -9,8 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "batch/control_file/line_classifier.h"
 #include "batch/corner/corner_options.h"
 #include "batch/output/output_file.h"
+#include "core/position/position_computation.h"
 
 namespace bx::batch {
 
@@ -41,12 +43,18 @@ class CornerComputation {
   // value table holds the object's sheet in rows 1 to 3 and in the rows of the ticked boxes among
   // WERT4 to WERT13.
   bool BERECHNENKENN(std::string_view cTyp, std::string_view cWert1, std::string_view cWert2);
+  // The same for an object type of the line classification.
+  bool BERECHNENKENN(ObjectType type, std::string_view cWert1, std::string_view cWert2);
   // Fills rows 4 to 13 (those ticked) from the south-west corner of sheet 1 in the current
   // position and the sheet's size (packed degree differences).
   void BERECHNENECK(double nBreite, double nHoehe);
 
  private:
-  class Branch;
+  bool compute(const core::PositionInput& input);
+  // Rows 1 to 3 and the corners of sheet 1 in the series of the input; false when refused.
+  bool sheet(core::Series series);
+  void refuse(std::string_view message);
+
   const CornerOptions& options_;
   OutputFile& out_;
   CornerValues& _AWERTE;

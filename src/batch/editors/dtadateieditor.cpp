@@ -186,18 +186,21 @@ void DTADATEIEDITOR::SCHALTOEFFNEN() {
   tell_batch_windows(path);
 }
 
-bool DTADATEIEDITOR::may_write(const std::string& path) {
+std::string DTADATEIEDITOR::refusal(const std::string& path) const {
   const std::string demo = data_folder() + "demo.dat";
-  if (platform::cp1252_lower(platform::r_trim(path)) == platform::cp1252_lower(demo) || same_file(path, demo)) {
-    refuse(cat("Die Demo-Steuerdatei\n", path, "\ndarf nicht geändert werden!"_cp));
-    return false;
-  }
+  if (platform::cp1252_lower(platform::r_trim(path)) == platform::cp1252_lower(demo) || same_file(path, demo))
+    return cat("Die Demo-Steuerdatei\n", path, "\ndarf nicht geändert werden!"_cp);
   // The beginning of a longer file never goes back over that file.
-  if (!cut_file_.empty() && same_file(path, cut_file_)) {
-    refuse(cat("Die Datei\n", path, "\nist nur teilweise eingelesen worden und darf nicht überschrieben werden!"_cp));
-    return false;
-  }
-  return true;
+  if (!cut_file_.empty() && same_file(path, cut_file_))
+    return cat("Die Datei\n", path, "\nist nur teilweise eingelesen worden und darf nicht überschrieben werden!"_cp);
+  return {};
+}
+
+bool DTADATEIEDITOR::may_write(const std::string& path) {
+  const std::string why = refusal(path);
+  if (why.empty()) return true;
+  refuse(why);
+  return false;
 }
 
 void DTADATEIEDITOR::SCHALTSPEICHERN() {
@@ -214,6 +217,7 @@ void DTADATEIEDITOR::SCHALTSPEICHERN() {
   dialog.INITIALDIRECTORY(slash == std::string::npos ? std::string() : proposed.substr(0, slash + 1));
   dialog.SETSTYLE(library::OFN_OVERWRITEPROMPT);
   dialog.SETSTYLE(library::OFN_NOCHANGEDIR);
+  dialog.set_refused([this](const std::string& path) { return !refusal(path).empty(); });
   if (!dialog.SHOW()) return;
   const std::string path = dialog.FILENAME();
   if (!may_write(path)) return;

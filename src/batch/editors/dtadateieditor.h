@@ -79,7 +79,10 @@ class DTADATEIEDITOR : public shell::FormWorkingWindow<DTADATEIEDITOR_UI> {
   };
   // Loads a file into the text area; false (with the error box) when it cannot be read.
   bool load(const std::string& path, std::string_view failure, std::string_view cut_message);
-  // Whether the chosen path may be written: neither the demo control file nor a file loaded cut.
+  // Why the file must not be written (the demo control file, a file read only in part); empty
+  // when it may be.
+  std::string refusal(const std::string& path) const;
+  // Whether the chosen path may be written; a refused one is reported.
   bool may_write(const std::string& path);
   void tell_batch_windows(const std::string& path);
   void relayout();

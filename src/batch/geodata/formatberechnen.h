@@ -4,11 +4,12 @@
 // A refused object leaves its message in the output file when WEIT4 is ticked and nothing on the
 // screen. It never runs the interactive position computation.
 
-#include <string>
 #include <string_view>
 
+#include "batch/control_file/line_classifier.h"
 #include "batch/geodata/geodata_options.h"
 #include "batch/output/output_file.h"
+#include "core/position/position_computation.h"
 
 namespace bx::batch {
 
@@ -25,9 +26,12 @@ class GeoComputation {
   // second name of a pair, "GKHOCH", is accepted alike), cWert1 and cWert2 its values. True when
   // KARTENPARAMETER holds the object's position; false when it was refused or the type is unknown.
   bool FORMATBERECHNEN(std::string_view cTyp, std::string_view cWert1, std::string_view cWert2);
+  // The same for an object type of the line classification.
+  bool FORMATBERECHNEN(ObjectType type, std::string_view cWert1, std::string_view cWert2);
 
  private:
-  class Branch;
+  bool compute(const core::PositionInput& input);
+
   const GeoOptions& options_;
   OutputFile& out_;
 };

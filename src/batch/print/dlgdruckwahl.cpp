@@ -60,6 +60,7 @@ DLGDRUCKWAHL_UI::DLGDRUCKWAHL_UI(QWidget* owner) : library::GDIALOGWINDOW(owner,
     b->setStatusTip(platform::to_qstring(description));
   }
   form.get<QLabel>("FESTERTEXT1")->setFont(sans_serif(10, true));
+  library::fit_surface_to_controls(*this, form);
   setFixedSize(size());
   setWindowTitle(QStringLiteral("Ausdruck einer Datei"));
   setAccessibleName(QStringLiteral("DLGDRUCKWAHL_UI"));

@@ -36,7 +36,7 @@ void print_choice(QWidget& window, const std::string& control, const std::string
   }
   if (choice == DLGDRUCKWAHL::kFensterinhalt) {
     bool set_up = false;
-    const bool printed = shell::print_job([&](std::shared_ptr<platform::PrintingDevice> device) {
+    const bool printed = shell::print_job(platform::from_qstring(window.windowTitle()), [&](std::shared_ptr<platform::PrintingDevice> device) {
       set_up = true;
       set_status(window, kGedruckt);
       return std::make_unique<shell::PRNFENSTER>(window, std::move(device));

@@ -25,7 +25,7 @@ PrintOutcome print_text_file(const std::string& path, std::string_view title,
     return PrintOutcome::NotOpened;
   }
   bool set_up = false;
-  const bool printed = shell::print_job([&](std::shared_ptr<platform::PrintingDevice> device) {
+  const bool printed = shell::print_job(std::string(title), [&](std::shared_ptr<platform::PrintingDevice> device) {
     set_up = true;
     if (printing) printing();
     return std::make_unique<PRNDATEI>(file, std::string(title), path, std::move(device));

@@ -27,6 +27,14 @@ std::vector<std::string> print_lines(const std::string& bytes) {
   return lines;
 }
 
+LinePiece line_piece(const std::string& line, std::size_t column, std::size_t width) {
+  if (column >= line.size()) return {{}, line.size()};
+  if (line.size() - column <= width) return {line.substr(column), line.size()};
+  const std::size_t blank = line.rfind(' ', column + width);
+  if (blank != std::string::npos && blank > column) return {line.substr(column, blank - column), blank + 1};
+  return {line.substr(column, width), column + width};
+}
+
 PRNDATEI::PRNDATEI(std::istream& file, std::string cTitel, std::string cPfad,
                    std::shared_ptr<platform::PrintingDevice> device)
     : Printer("BLATTIX-Datei", std::move(device)), file_(file), titel_(std::move(cTitel)), pfad_(std::move(cPfad)) {}
@@ -70,9 +78,10 @@ bool PRNDATEI::PrinterExpose(int nPage) {
     }
     const std::string& line = lines_[line_];
     // Positions count upward from the lower edge; the device counts downward from the upper one.
-    TextPrint(line.substr(column_, per_line), g.rand_h, h - y, body);
+    const LinePiece piece = line_piece(line, column_, per_line);
+    TextPrint(piece.text, g.rand_h, h - y, body);
     y -= f;
-    column_ += per_line;
+    column_ = piece.next;
     if (column_ >= line.size()) {
       ++line_;
       column_ = 0;

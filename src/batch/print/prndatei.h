@@ -3,7 +3,8 @@
 // the title "BLATTIX - " + kind of file and the file's path, then the file's lines in a
 // fixed-pitch font, page after page, each page ending with its number and two centred footer
 // lines. Lines end at CR LF or LF; a last line without line end is printed, and a line wider
-// than the page continues on the next printed line. A UTF-8 file is printed in its characters.
+// than the page continues on the next printed line, broken at a blank where there is one. A UTF-8
+// file is printed in its characters.
 
 #include <fstream>
 #include <iosfwd>
@@ -18,6 +19,15 @@ namespace bx::batch {
 // The lines of a text file as printed (CP1252): split at CR LF or LF, a UTF-8 file converted.
 std::vector<std::string> print_lines(const std::string& bytes);
 
+// The piece of `line` that one printed line holds, from `column` on, at most `width` characters
+// (width >= 1): a longer rest breaks at its last blank within the width, which is left out,
+// or, without a blank, after `width` characters. `next` is where the next piece begins.
+struct LinePiece {
+  std::string text;
+  std::size_t next = 0;
+};
+LinePiece line_piece(const std::string& line, std::size_t column, std::size_t width);
+
 class PRNDATEI : public platform::Printer {
  public:
   // The job "BLATTIX-Datei" over an open file; cTitel "Steuerdatei", "Ausgabedatei", ...;
@@ -25,6 +35,8 @@ class PRNDATEI : public platform::Printer {
   PRNDATEI(std::istream& file, std::string cTitel, std::string cPfad, std::shared_ptr<platform::PrintingDevice> device);
 
   bool PrinterExpose(int nPage) override;
+  // Written to a file, the printout is called after the kind of file it prints.
+  std::string file_title() const override { return titel_; }
 
  private:
   std::istream& file_;

@@ -59,7 +59,7 @@ void CornerRun::begin(OutputFile& out) {
 
 void CornerRun::object(const ClassifiedLine& line, int number, OutputFile& out) {
   CornerComputation computation(options_, out, values_);
-  if (!computation.BERECHNENKENN(input_name(line.type), line.first, line.second)) return;
+  if (!computation.BERECHNENKENN(line.type, line.first, line.second)) return;
   cells_.clear();
   for (const Item& i : kItems) {
     if (!chosen(options_, i)) continue;

@@ -13,7 +13,7 @@ void GeoRun::begin(OutputFile& out) {
 void GeoRun::object(const ClassifiedLine& line, int number, OutputFile& out) {
   GeoComputation computation(options_, out);
   computation._LOHNESUCHE = ohne_suche_;
-  if (!computation.FORMATBERECHNEN(input_name(line.type), line.first, line.second)) return;
+  if (!computation.FORMATBERECHNEN(line.type, line.first, line.second)) return;
   const RecordLine record{number, line.description, line.type == ObjectType::GKRECHTS};
   write_geodata_record(out, options_, core::KARTENPARAMETER, record);
 }

@@ -1,73 +1,79 @@
 #include "batch/run/object_checks.h"
 
+#include <array>
+
 #include "batch/output/layout.h"
-#include "core/current_position/kartenparameter.h"
-#include "core/current_position/number_text.h"
-#include "core/geodesy/notation.h"
-#include "platform/sys/numbers.h"
-#include "platform/text/blanks.h"
 
 namespace bx::batch {
 
-bool value_in_range(std::string_view text, double& value, double low, double high) {
-  value = platform::text_value(text);
-  return !platform::is_blank(text) && value >= low && value <= high;
+using core::InputKind;
+using core::Refusal;
+using core::Series;
+
+core::PositionInput position_input(ObjectType type, std::string_view wert1, std::string_view wert2) {
+  const auto input = [&](InputKind kind, Series series = Series::tk25) {
+    return core::PositionInput{kind, series, wert1, wert2};
+  };
+  switch (type) {
+    case ObjectType::GKRECHTS: return input(InputKind::gauss_krueger);
+    case ObjectType::UTMOST: return input(InputKind::utm);
+    case ObjectType::GEOLANGGR: return input(InputKind::packed);
+    case ObjectType::GEOLANGDEZ: return input(InputKind::decimal);
+    case ObjectType::BLATTNUMMER_TK25: return input(InputKind::sheet_number);
+    case ObjectType::BLATTNUMMER_TK50: return input(InputKind::sheet_number, Series::tk50);
+    case ObjectType::BLATTNUMMER_TK100: return input(InputKind::sheet_number, Series::tk100);
+    case ObjectType::BLATTNUMMER_TK200: return input(InputKind::sheet_number, Series::tk200);
+    case ObjectType::BLATTNAME_TK25: return input(InputKind::sheet_name);
+    case ObjectType::BLATTNAME_TK50: return input(InputKind::sheet_name, Series::tk50);
+    case ObjectType::BLATTNAME_TK100: return input(InputKind::sheet_name, Series::tk100);
+    case ObjectType::BLATTNAME_TK200: return input(InputKind::sheet_name, Series::tk200);
+    case ObjectType::ORTSNAME: return input(InputKind::place_name);
+    case ObjectType::ORTSID: return input(InputKind::place_id);
+  }
+  return input(InputKind::place_id);
 }
 
-std::string_view read_gauss_krueger_pair(std::string_view wert1, std::string_view wert2, double& r, double& h) {
-  auto& k = core::KARTENPARAMETER;
-  k.cGkRechts = wert1;
-  k.cGkHoch = wert2;
-  if (!value_in_range(k.cGkRechts, r, 50000, 9500000)) return meldung::kGkRechtswert;
-  if (!value_in_range(k.cGkHoch, h, 0, 9800000)) return meldung::kGkHochwert;
-  return {};
+std::optional<core::PositionInput> position_input(std::string_view typ, std::string_view wert1,
+                                                  std::string_view wert2) {
+  static constexpr std::array kTypes = {
+      ObjectType::GKRECHTS,          ObjectType::UTMOST,           ObjectType::GEOLANGGR,
+      ObjectType::GEOLANGDEZ,        ObjectType::BLATTNUMMER_TK25, ObjectType::BLATTNUMMER_TK50,
+      ObjectType::BLATTNUMMER_TK100, ObjectType::BLATTNUMMER_TK200, ObjectType::BLATTNAME_TK25,
+      ObjectType::BLATTNAME_TK50,    ObjectType::BLATTNAME_TK100,  ObjectType::BLATTNAME_TK200,
+      ObjectType::ORTSNAME,          ObjectType::ORTSID};
+  // The second names of the pairs.
+  if (typ == "GKHOCH") return position_input(ObjectType::GKRECHTS, wert1, wert2);
+  if (typ == "UTMNORD") return position_input(ObjectType::UTMOST, wert1, wert2);
+  if (typ == "GEOBREITGR") return position_input(ObjectType::GEOLANGGR, wert1, wert2);
+  if (typ == "GEOBREITDEZ") return position_input(ObjectType::GEOLANGDEZ, wert1, wert2);
+  for (const ObjectType type : kTypes)
+    if (typ == input_name(type)) return position_input(type, wert1, wert2);
+  return std::nullopt;
 }
 
-std::string_view read_packed_pair(std::string_view wert1, std::string_view wert2, std::string_view sixty) {
-  auto& k = core::KARTENPARAMETER;
-  k.cGeoLangGr = wert1;
-  k.cGeoBreitGr = wert2;
-  double x = 0, y = 0;
-  if (!value_in_range(k.cGeoLangGr, x, 0, 280000)) return meldung::kLaengeGrad;
-  k.fGeoLangGr = core::GRADROUND(x);
-  k.cGeoLangGr = core::zahl_text(k.fGeoLangGr, 8, 1);
-  if (core::minutes_or_seconds_above_59(k.cGeoLangGr)) return sixty;
-  if (!value_in_range(k.cGeoBreitGr, y, 0, 890000)) return meldung::kBreiteGrad;
-  k.fGeoBreitGr = core::GRADROUND(y);
-  k.cGeoBreitGr = core::zahl_text(k.fGeoBreitGr, 8, 1);
-  if (core::minutes_or_seconds_above_59(k.cGeoBreitGr)) return sixty;
-  return {};
-}
-
-std::string_view read_decimal_pair(std::string_view wert1, std::string_view wert2) {
-  auto& k = core::KARTENPARAMETER;
-  k.cGeoLangDez = wert1;
-  k.cGeoBreitDez = wert2;
-  double x = 0, y = 0;
-  if (!value_in_range(k.cGeoLangDez, x, 0, 28)) return meldung::kLaengeDez;
-  k.fGeoLangDez = x;
-  k.cGeoLangDez = core::zahl_text(x, 9, 6);
-  if (!value_in_range(k.cGeoBreitDez, y, 0, 89)) return meldung::kBreiteDez;
-  k.fGeoBreitDez = y;
-  k.cGeoBreitDez = core::zahl_text(y, 9, 6);
-  k.fGeoLangGr = core::DEZITOGRAD(x);
-  k.cGeoLangGr = core::zahl_text(k.fGeoLangGr, 8, 1);
-  k.fGeoBreitGr = core::DEZITOGRAD(y);
-  k.cGeoBreitGr = core::zahl_text(k.fGeoBreitGr, 8, 1);
-  return {};
-}
-
-std::string_view read_utm_pair(std::string_view wert1, std::string_view wert2) {
-  auto& k = core::KARTENPARAMETER;
-  k.cUtmOst = wert1;
-  k.cUtmNord = wert2;
-  double e = 0, n = 0;
-  if (!value_in_range(k.cUtmOst, e, 31200000, 35500000)) return meldung::kUtmOst;
-  k.fUtmOst = e;
-  k.cUtmOst = core::zahl_text(e, 8, 0);
-  if (!value_in_range(k.cUtmNord, n, 600, 9800000)) return meldung::kUtmNord;
-  k.fUtmNord = n;
-  k.cUtmNord = core::zahl_text(n, 7, 0);
+std::string_view refusal_message(Refusal why, Series series, std::string_view sixty) {
+  const bool tk25 = series == Series::tk25;
+  switch (why) {
+    case Refusal::gk_easting: return meldung::kGkRechtswert;
+    case Refusal::gk_northing: return meldung::kGkHochwert;
+    case Refusal::gk_invalid: return meldung::kGkUngueltig;
+    case Refusal::longitude_packed: return meldung::kLaengeGrad;
+    case Refusal::longitude_sixty:
+    case Refusal::latitude_sixty: return sixty;
+    case Refusal::latitude_packed: return meldung::kBreiteGrad;
+    case Refusal::longitude_decimal: return meldung::kLaengeDez;
+    case Refusal::latitude_decimal: return meldung::kBreiteDez;
+    case Refusal::utm_easting: return meldung::kUtmOst;
+    case Refusal::utm_northing: return meldung::kUtmNord;
+    case Refusal::utm_invalid: return meldung::kUtmUngueltig;
+    case Refusal::sheet_number_short: return tk25 ? meldung::kTk25Stellen : meldung::kKleinStellen;
+    case Refusal::sheet_number_unknown: return tk25 ? meldung::kTk25Ungueltig : meldung::kKleinUngueltig;
+    case Refusal::sheet_name_unknown: return tk25 ? meldung::kTk25Name : meldung::kKleinName;
+    case Refusal::place_name_unknown: return meldung::kOrtsname;
+    case Refusal::place_id_unknown: return meldung::kGemeindeId;
+    case Refusal::coordinates: return meldung::kKoordinaten;
+    case Refusal::none: break;
+  }
   return {};
 }
 

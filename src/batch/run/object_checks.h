@@ -1,12 +1,15 @@
 #pragma once
-// What the two per-line computations (geodata and corners) share: the checks of an object's
-// values, the messages of a refused object, and how a refusal is written into the output file.
+// What the two per-line computations (geodata and corners) share: the input of the position
+// computation for an object, the messages of a refused object, and how a refusal is written
+// into the output file.
 
-#include <string>
+#include <optional>
 #include <string_view>
 
+#include "batch/control_file/line_classifier.h"
 #include "batch/output/output_file.h"
 #include "batch/run/run_options.h"
+#include "core/position/position_computation.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::batch {
@@ -34,20 +37,16 @@ inline constexpr std::string_view kGemeindeId = "Zur Gemeinde-ID ist kein passen
 inline constexpr std::string_view kKoordinaten = "Die Koordinaten sind zu klein, zu groß oder ungültig!"_cp;
 }  // namespace meldung
 
-// The value of an object's text; false when the text is blank or the value outside [low, high].
-bool value_in_range(std::string_view text, double& value, double low, double high);
+// The input of the position computation for an object of the line classification.
+core::PositionInput position_input(ObjectType type, std::string_view wert1, std::string_view wert2);
+// The same for an object type given by its input name ("GKRECHTS", "BLATTNAME_TK50", ...; the
+// second name of a pair, "GKHOCH", alike); none for any other text.
+std::optional<core::PositionInput> position_input(std::string_view typ, std::string_view wert1,
+                                                  std::string_view wert2);
 
-// An object's coordinate pair (wert1, wert2) read into the current position: the texts taken, each
-// value checked and kept with its text. Each answers the message of a refused pair, or an empty
-// view when the pair was read; a refusal leaves what was read so far in place.
-// Gauß-Krüger: both values checked; r and h are the values as read.
-std::string_view read_gauss_krueger_pair(std::string_view wert1, std::string_view wert2, double& r, double& h);
-// Packed degrees, rounded; `sixty` is the message for minutes or seconds above 59.
-std::string_view read_packed_pair(std::string_view wert1, std::string_view wert2, std::string_view sixty);
-// Decimal degrees, with the packed degrees derived from them.
-std::string_view read_decimal_pair(std::string_view wert1, std::string_view wert2);
-// UTM east and north.
-std::string_view read_utm_pair(std::string_view wert1, std::string_view wert2);
+// The message of a refused object of `series`; `sixty` is the one for minutes or seconds above 59,
+// which the two batch windows word differently.
+std::string_view refusal_message(core::Refusal why, core::Series series, std::string_view sixty);
 
 // A refused object: its message as a line of its own when WEIT4 is ticked, followed by an empty
 // line in the rows layout; nothing otherwise.

@@ -208,9 +208,10 @@ void clear_members(Kartenparameter& k, std::index_sequence<I...>) {
 
 }  // namespace
 
-void LOESCHEN() {
+void LOESCHEN() { LOESCHEN(KARTENPARAMETER); }
+
+void LOESCHEN(Kartenparameter& k) {
   // Member by member, so that the texts keep their memory for the next computation.
-  auto& k = KARTENPARAMETER;
   clear_members<kTexts>(k, std::make_index_sequence<kTexts.size()>{});
   clear_members<kDoubles>(k, std::make_index_sequence<kDoubles.size()>{});
   clear_members<kIntegers>(k, std::make_index_sequence<kIntegers.size()>{});

@@ -204,8 +204,9 @@ extern bool lPositionUngueltig;
 // The input field in error after a failed computation; the window that reads it clears it.
 extern std::string cFokusFeld;
 
-// Empties every field: texts to "", numbers to 0.
+// Empties every field of KARTENPARAMETER, or of the record k: texts to "", numbers to 0.
 void LOESCHEN();
+void LOESCHEN(Kartenparameter& k);
 // Saves the 95 saved fields into aKartenparameterSicherung, replacing what it held.
 void VARSICHERN();
 // Writes the saved values back; the save array stays, so the same state can be restored again.

@@ -2,6 +2,7 @@
 
 #include "platform/sys/numbers.h"
 #include "platform/trafo/trafolib.h"
+#include "platform/trafo/utmref.h"
 
 namespace bx::core {
 
@@ -71,6 +72,11 @@ void GEOTOMELDE(double lang, double breit, std::string& utmref) {
   if (!coordtrans(lang, breit, nullptr, KS_GEOGRAD, BZ_BESSEL, unused_x, unused_y, utmref, KS_UTMREF,
                   BZ_ETRS89, 0))
     utmref.clear();
+}
+
+void utmref_of_utm(double ost, double nord, std::string& utmref) {
+  const double zone = ost > 0 ? INTEG(ost * 1e-6) : 0.0;
+  trafo::utmref_of_utm(static_cast<int>(zone), ost - zone * 1'000'000.0, nord, utmref);
 }
 
 }  // namespace bx::core

@@ -25,5 +25,10 @@ std::int16_t GEOTOUTM(double lang, double breit, double& ost, double& nord, std:
 std::int16_t UTMTOGEO(double ost, double nord, double& lang, double& breit);
 // Packed geographic (Bessel) to the UTMref text in the natural zone.
 void GEOTOMELDE(double lang, double breit, std::string& utmref);
+// The UTMref text of a UTM position (ETRS89, the zone in the easting's millions) as GEOTOUTM
+// gives it, without converting the point again: the text of GEOTOMELDE of the same point, but
+// where a coordinate lies within nanometres of a whole metre, as the two libraries' transverse
+// Mercator may then fall on either side of it. The empty text for a failed conversion's zeros.
+void utmref_of_utm(double ost, double nord, std::string& utmref);
 
 }  // namespace bx::core

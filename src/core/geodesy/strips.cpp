@@ -113,7 +113,7 @@ bool correct_labelled(double rechts, double hoch, double& rechts_kor, double& ho
                       double& ost_hoch, Correction& c) {
   if (!correct({rechts, hoch}, true, c)) return false;
   if (c.moved)
-    services().hint("Koordinatenpaar wurde in den natürlichen Meridianstreifen umgerechnet!"_cp);
+    services().hint(kInStreifenUmgerechnet);
   rechts_kor = c.corrected.rechts;
   hoch_kor = c.corrected.hoch;
   write_labels(c.pair, west_hinweis, ost_hinweis);
@@ -172,6 +172,21 @@ bool GKNACHBARMERIKOR(double rechts, double hoch, double& rechts_kor, double& ho
                         ost_rechts, ost_hoch, c))
     return false;
   geographic_of_corrected(c, lang, breit);
+  return true;
+}
+
+bool into_natural_strip(double rechts, double hoch, bool mit_paar, NaturalStrip& out) {
+  Correction c;
+  if (!correct({rechts, hoch}, mit_paar, c)) return false;
+  out.rechts = c.corrected.rechts;
+  out.hoch = c.corrected.hoch;
+  out.moved = c.moved;
+  if (mit_paar) {
+    write_pair(c.pair, out.west_rechts, out.west_hoch, out.ost_rechts, out.ost_hoch);
+    out.west_hinweis = c.pair.west_natural ? kKoordinatenPassend : kKoordUmgerechnet;
+    out.ost_hinweis = c.pair.west_natural ? kKoordUmgerechnet : kKoordinatenPassend;
+  }
+  geographic_of_corrected(c, out.lang, out.breit);
   return true;
 }
 

@@ -7,10 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/cp1252.h"
+
 namespace bx::core {
 
 inline constexpr std::string_view kKoordinatenPassend = "Koordinaten passend";
 inline constexpr std::string_view kKoordUmgerechnet = "Koord. umgerechnet";
+namespace strip_texts {
+using namespace bx::platform::literals;
+// The hint of a pair moved into its natural strip.
+inline constexpr std::string_view kInStreifenUmgerechnet =
+    "Koordinatenpaar wurde in den natürlichen Meridianstreifen umgerechnet!"_cp;
+}  // namespace strip_texts
+using strip_texts::kInStreifenUmgerechnet;
 
 // The strip number in the millions of a Gauß-Krüger easting.
 std::int32_t STREIFEN(double rechts);
@@ -32,6 +41,19 @@ bool GKNACHBARMERIKOR(double rechts, double hoch, double& rechts_kor, double& ho
                       std::string& west_hinweis, double& west_rechts, double& west_hoch,
                       std::string& ost_hinweis, double& ost_rechts, double& ost_hoch, double& lang,
                       double& breit);
+
+// The strip check of GKNACHBARMERIKOR telling nobody: the pair in its natural strip, whether it
+// had to be moved there, the strip pair (only when mit_paar) with the labels of its members, and
+// the packed geographic position of the corrected pair. False, with `out` untouched, when the
+// pair has no position east of Greenwich and north of the equator.
+struct NaturalStrip {
+  double rechts = 0.0, hoch = 0.0;
+  bool moved = false;
+  double west_rechts = 0.0, west_hoch = 0.0, ost_rechts = 0.0, ost_hoch = 0.0;
+  std::string_view west_hinweis, ost_hinweis;
+  double lang = 0.0, breit = 0.0;
+};
+bool into_natural_strip(double rechts, double hoch, bool mit_paar, NaturalStrip& out);
 
 // The batch forms: no labels, no hint; the strip pair of GKNACHBARMERIKORDATEI is written only
 // when mit_paar is true.

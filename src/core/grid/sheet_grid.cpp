@@ -172,8 +172,9 @@ void KARTEN(double fLaenge, double fBreite, std::vector<std::string>& aNummern,
   }
 }
 
-const DBTK25::Entry* sheets_with_entry(std::optional<bool> lAlle) {
-  auto& k = KARTENPARAMETER;
+const DBTK25::Entry* sheets_with_entry(std::optional<bool> lAlle) { return sheets_with_entry(KARTENPARAMETER, lAlle); }
+
+const DBTK25::Entry* sheets_with_entry(Kartenparameter& k, std::optional<bool> lAlle) {
   const double lon = GRADROUND(k.fGeoLangGr);
   const double lat = GRADROUND(k.fGeoBreitGr);
   FoundSheets found;
@@ -202,8 +203,9 @@ const DBTK25::Entry* sheets_with_entry(std::optional<bool> lAlle) {
 
 void VIERKARTEN(std::optional<bool> lAlle) { sheets_with_entry(lAlle); }
 
-void DREIKARTEN() {
-  auto& k = KARTENPARAMETER;
+void DREIKARTEN() { DREIKARTEN(KARTENPARAMETER); }
+
+void DREIKARTEN(Kartenparameter& k) {
   const auto n = static_cast<std::int32_t>(platform::text_value(k.cBlattNummer1));
   int kept = 1;
   for (const std::int32_t offset : {-1, 99, 100}) {

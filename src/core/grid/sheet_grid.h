@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/current_position/kartenparameter.h"
 #include "core/grid/sheet_corners.h"
 #include "core/register/servers.h"
 
@@ -32,9 +33,12 @@ void VIERKARTEN(std::optional<bool> lAlle = std::nullopt);
 // and state; null when the position lies on no sheet. The entry stays valid while the register
 // stays open.
 const DBTK25::Entry* sheets_with_entry(std::optional<bool> lAlle = std::nullopt);
+// The same for the position of the record k.
+const DBTK25::Entry* sheets_with_entry(Kartenparameter& k, std::optional<bool> lAlle);
 // Fills sheets 2 to 4 with the existing sheets west, south-west and south of sheet 1, which
 // share its south-west corner.
 void DREIKARTEN();
+void DREIKARTEN(Kartenparameter& k);
 
 // The neighbour of sheet 1 to the north, south, west and east; empty when there is none.
 std::string BLATTNORD();

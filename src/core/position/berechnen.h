@@ -1,5 +1,6 @@
 #pragma once
-// The position computation: turns one input into the complete current position KARTENPARAMETER.
+// The position computation of the coordinate mask: turns one input into the complete current
+// position KARTENPARAMETER.
 
 #include <string_view>
 
@@ -11,9 +12,5 @@ namespace bx::core {
 // the input was refused with a hint to the user, the record is empty, lPositionUngueltig is set
 // and cFokusFeld names the field in error ("" for an unknown input name).
 bool BERECHNEN(std::string_view cName, std::string_view cWert1, std::string_view cWert2 = {});
-
-// Whether one of the eight coordinate texts of KARTENPARAMETER (Gauß-Krüger, geographic in both
-// notations, UTM) shows a negative value or one too wide for it: such a position is refused.
-bool coordinates_out_of_range();
 
 }  // namespace bx::core

@@ -56,6 +56,11 @@ bool OPENSAVEDIALOG::SHOW() {
   request.file_must_exist = open_ && (flags_ & OFN_FILEMUSTEXIST) != 0;
   request.overwrite_prompt = !open_ && (flags_ & OFN_OVERWRITEPROMPT) != 0;
   request.multi_select = open_ && (flags_ & OFN_ALLOWMULTISELECT) != 0;
+  if (refused_ && !open_)
+    request.refused = [refused = refused_](const QString& file) {
+      const auto path = program_path(file);
+      return path && refused(*path);
+    };
 
   const auto result = platform::ui<platform::FileDialogs>().run(request);
   filter_index_ = result.filter_index;

@@ -4,6 +4,7 @@
 // check box when saving, a resizable dialog.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ class OPENSAVEDIALOG {
   void INITIALDIRECTORY(std::string_view folder) { folder_ = folder; }
   void DEFEXT(std::string_view extension) { default_extension_ = extension; }
   void SETSTYLE(std::uint32_t bit, bool on = true);
+  // Save dialogs: the files the caller will refuse to write; the dialog never offers to replace
+  // one of them.
+  void set_refused(std::function<bool(const std::string& path)> refused) { refused_ = std::move(refused); }
 
   // Runs the dialog; true when the user chose a file. Afterwards FILENAME holds the choice (or
   // is empty), FILTERINDEX the filter the user left selected.
@@ -61,6 +65,7 @@ class OPENSAVEDIALOG {
   std::vector<std::string> names_;
   int filter_index_ = 1;
   std::vector<std::string> files_;
+  std::function<bool(const std::string&)> refused_;
 };
 
 }  // namespace bx::library

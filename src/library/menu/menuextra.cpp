@@ -210,6 +210,7 @@ void MENUEXTRA::build_tool_bar(const QString& toolbar_bitmap, bool need_bitmap) 
     QAction* button = toolbar_->addAction(icon, QString());
     QObject::connect(button, &QAction::triggered, button, [this, i] { run_command(i, false); });
     ui_[i].button = button;
+    if (const QAction* entry = ui_[i].action) describe_button(i, entry->statusTip());
   }
   owner_->addToolBar(toolbar_);
 }
@@ -238,6 +239,7 @@ MENUEXTRA& MENUEXTRA::SPRACHE(int language) {
       action->setText(caption);
       action->setStatusTip(description);
     }
+    describe_button(i, description);
     if (item.lChecked) show_menu_flag(i, Flag::Checked, true);
     if (item.lDisabled) show_menu_flag(i, Flag::Disabled, true);
   }
@@ -253,6 +255,21 @@ MENUEXTRA& MENUEXTRA::SPRACHEARRAY(MenuLanguage language) {
 
 MENUEXTRA& MENUEXTRA::SHORTCUT(unsigned mode) {
   shortcut_mode_ = mode;
+  return *this;
+}
+
+void MENUEXTRA::describe_button(std::size_t i, const QString& description) {
+  // A button describes itself as its entry does.
+  if (QAction* button = ui_[i].button) {
+    button->setStatusTip(description);
+    button->setToolTip(tool_tips_ ? description : QString());
+  }
+}
+
+MENUEXTRA& MENUEXTRA::show_tool_tips(bool on) {
+  tool_tips_ = on;
+  for (std::size_t i = 0; i < ui_.size(); ++i)
+    if (const QAction* button = ui_[i].button) describe_button(i, button->statusTip());
   return *this;
 }
 

@@ -76,6 +76,9 @@ class MENUEXTRA {
   MENUEXTRA& SPRACHEARRAY(MenuLanguage language);
   // Hot-key mode of the next SPRACHE.
   MENUEXTRA& SHORTCUT(unsigned mode);
+  // Whether the tool-bar buttons show their entry's description as tool tip (on at first); the
+  // status bar shows it in either case while the pointer is over the button.
+  MENUEXTRA& show_tool_tips(bool on);
 
   // Command id of the first entry of that name, or -1.
   int SUCHEITEM(const Symbol& item) const;
@@ -113,6 +116,8 @@ class MENUEXTRA {
   void show_bar_caption(std::size_t bar_entry, const QString& caption, const QString& description);
   void build_accelerators();
   void build_tool_bar(const QString& toolbar_bitmap, bool need_bitmap);
+  // The button of entry i shows the description in the status bar and, with tips on, as tip.
+  void describe_button(std::size_t i, const QString& description);
   void install_menu();
   std::ptrdiff_t index_of(const Symbol& item) const;
   void change(const Symbol& item, Flag flag, bool value);
@@ -126,6 +131,7 @@ class MENUEXTRA {
   std::vector<MenuLanguage> texts_;
   MenuCommandHandler handler_;
   unsigned shortcut_mode_;
+  bool tool_tips_ = true;
   std::unique_ptr<QMenuBar> pending_bar_;  // the menu bar until the owner takes it
   QPointer<QMenuBar> bar_;
   QPointer<MENEXTBR> toolbar_;

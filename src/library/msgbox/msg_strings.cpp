@@ -1,11 +1,11 @@
 #include "library/msgbox/msg_strings.h"
 
-#include <QLibraryInfo>
 #include <QTranslator>
 #include <array>
 #include <utility>
 
 #include "platform/qt/qtext.h"
+#include "platform/qt/ui/translation.h"
 
 namespace bx::library {
 
@@ -26,7 +26,7 @@ std::size_t slot(int id) { return static_cast<std::size_t>(id == IDHELP ? 7 : id
 // Learns all eight captions; without the translation file they stay Qt's English ones.
 void learn(std::array<std::string, 8>& cache) {
   QTranslator german;
-  const bool loaded = german.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  const bool loaded = platform::load_qt_german(german);
   for (const auto& [id, source] : kSources) {
     QString text = loaded ? german.translate("QPlatformTheme", source) : QString();
     if (text.isEmpty()) text = QString::fromLatin1(source);

@@ -22,6 +22,7 @@ bool tab_stop_by_kind(ControlKind kind) {
   switch (kind) {
     case ControlKind::Edit:
     case ControlKind::PushButton:
+    case ControlKind::DefPushButton:
     case ControlKind::ShapedButton:
     case ControlKind::CheckBox:
     case ControlKind::ListBox:
@@ -54,9 +55,12 @@ QWidget* create_control(QWidget& surface, const ControlSpec& c, const QRect& px)
       edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
       return edit;
     }
-    case ControlKind::PushButton: {
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton: {
       auto* button = new QPushButton(caption, &surface);
+      // Only the default button answers the Return key, wherever the focus is in the dialog.
       button->setAutoDefault(false);
+      button->setDefault(c.kind == ControlKind::DefPushButton);
       return button;
     }
     case ControlKind::ShapedButton: return new GFORMPUSHBUTTON(&surface, px, c.caption, {}, std::nullopt);
@@ -119,6 +123,13 @@ FormControls build_form(QWidget& surface, const FormSpec& spec) {
     form.entries_.push_back({c.id, c.name, w});
   }
   return form;
+}
+
+void fit_surface_to_controls(QWidget& surface, const FormControls& form) {
+  QSize needed = surface.size();
+  for (const FormControls::Entry& e : form.entries())
+    needed = needed.expandedTo(QSize(e.widget->geometry().right() + 1, e.widget->geometry().bottom() + 1));
+  surface.resize(needed);
 }
 
 }  // namespace bx::library

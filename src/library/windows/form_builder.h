@@ -24,6 +24,7 @@ enum class ControlKind {
   ReadOnlyEdit,   // single-line edit the user cannot change
   MultiLineEdit,  // read-only multi-line edit with vertical scroll bar
   PushButton,
+  DefPushButton,  // the push button that the Return key presses
   ShapedButton,   // owner-drawn shaped push button
   CheckBox,
   RadioButton,
@@ -74,5 +75,9 @@ QSize form_size(const FormSpec& spec);
 
 // Creates the controls of spec on surface, sizes surface to the form and gives it the form font.
 FormControls build_form(QWidget& surface, const FormSpec& spec);
+
+// Grows the surface so that every control of the form lies whole inside it: converting each
+// place and size to pixels on its own can round a control at the form's edge a pixel past it.
+void fit_surface_to_controls(QWidget& surface, const FormControls& form);
 
 }  // namespace bx::library

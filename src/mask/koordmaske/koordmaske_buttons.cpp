@@ -16,6 +16,7 @@
 #include "platform/trafo/codes.h"
 #include "platform/trafo/trafolib.h"
 #include "shell/print/print_job.h"
+#include "shell/web/maker_site.h"
 #include "shell/web/openurl.h"
 
 namespace bx::mask {
@@ -26,8 +27,6 @@ using namespace platform::literals;
 
 constexpr std::string_view kCopyright = "Copyright";
 constexpr std::string_view kAccept = "MapServerAccept";
-// The maker's web papers.
-constexpr std::string_view kOrvelinUrl = "https://www.halvornsoft.de/orvelin/";
 constexpr std::string_view kGoogleOperator = "Google Ireland Limited, Gordon House, Barrow Street, Dublin 4, Irland";
 
 std::string zustimmung_text() {
@@ -45,12 +44,14 @@ std::string zustimmung_text() {
 // ---- printing, windows, web papers ----
 
 void DTAKOORDMASKE::BUTDRUCKEN() {
-  shell::print_job([](std::shared_ptr<platform::PrintingDevice> device) { return std::make_unique<PRNTEXT>(std::move(device)); });
+  shell::print_job(PRNTEXT::kTitel, [](std::shared_ptr<platform::PrintingDevice> device) {
+    return std::make_unique<PRNTEXT>(std::move(device));
+  });
 }
 
 void DTAKOORDMASKE::BUTWEITERETK25() { host_.OEFWEITERETK25(); }
 
-void DTAKOORDMASKE::BUTORVELIN() { shell::OPENURL(kOrvelinUrl); }
+void DTAKOORDMASKE::BUTORVELIN() { shell::OPENURL(shell::maker_url(shell::kOrvelinPage)); }
 
 // ---- consent ----
 

@@ -37,7 +37,8 @@ class MaskHost {
   // Switches the place filter; when it changes, the place table is filtered anew and the mask's
   // SETFILTERBUTTONS follows.
   virtual void ORTSFILTER(int nFilter) = 0;
-  // Sends AKTUALISIEREN to the mask and to every registered window that has it.
+  // Sends AKTUALISIEREN to every registered window that has it; the mask, which sends it after
+  // refreshing itself, is left out.
   virtual void ALLEAKTUALISIEREN() = 0;
   // Hides the error box of the message object when its error flag is set, and the hint box.
   virtual void hide_messages() = 0;

@@ -35,7 +35,7 @@ int ShellMaskHost::nOrtsFilter() const { return shell::nOrtsFilter; }
 
 void ShellMaskHost::ORTSFILTER(int nFilter) { shell_.ORTSFILTER(nFilter); }
 
-void ShellMaskHost::ALLEAKTUALISIEREN() { shell_.ALLEAKTUALISIEREN(); }
+void ShellMaskHost::ALLEAKTUALISIEREN() { shell_.ALLEAKTUALISIEREN(mask_); }
 
 void ShellMaskHost::hide_messages() {
   if (shell::oMeldung == nullptr) return;

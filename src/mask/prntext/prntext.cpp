@@ -9,6 +9,7 @@
 #include "platform/text/cp1252.h"
 #include "shell/globals.h"
 #include "shell/print/page_text.h"
+#include "shell/web/maker_site.h"
 
 namespace bx::mask {
 
@@ -110,7 +111,7 @@ bool PRNTEXT::PrinterExpose(int nPage) {
   }
 
   const QFont footer = platform::PrinterFont(9, false);
-  centred(std::string(shell::kMakerLine), shell::maker_line_y(h), footer);
+  centred(shell::maker_line(), shell::maker_line_y(h), footer);
   centred(shell::cProgName + " " + shell::cVersion, shell::caption_line_y(h), footer);
   return last < rows.size();
 }

@@ -36,6 +36,10 @@ class PRNTEXT : public platform::Printer {
   // The job "BLATTIX-Text" on the device.
   explicit PRNTEXT(std::shared_ptr<platform::PrintingDevice> device);
 
+  // What the printout is called where it is written to a file.
+  static constexpr const char* kTitel = "Datenblatt";
+  std::string file_title() const override { return kTitel; }
+
   bool PrinterExpose(int nPage) override;
 };
 

@@ -3,7 +3,21 @@
 #include <GeographicLib/MGRS.hpp>
 #include <GeographicLib/UTMUPS.hpp>
 
+#include <cmath>
+
 namespace bx::platform::trafo {
+
+namespace {
+
+// "32UNB7008650160" (two zone digits, band, square, five and five digits) written with blanks.
+bool write_mgrs(const std::string& mgrs, std::string& text) {
+  if (mgrs.size() != 15) return false;
+  text.append(mgrs, 0, 3).append(1, ' ').append(mgrs, 3, 2).append(1, ' ');
+  text.append(mgrs, 5, 5).append(1, ' ').append(mgrs, 10, 5);
+  return true;
+}
+
+}  // namespace
 
 bool utmref_text(double lon, double lat, int zone, std::string& text) {
   text.clear();
@@ -14,11 +28,19 @@ bool utmref_text(double lon, double lat, int zone, std::string& text) {
     GeographicLib::UTMUPS::Forward(lat, lon, z, northp, x, y, zone);
     std::string mgrs;
     GeographicLib::MGRS::Forward(z, northp, x, y, lat, 5, mgrs);
-    // "32UNB7008650160": two zone digits, band, square, five and five digits.
-    if (mgrs.size() != 15) return false;
-    text.append(mgrs, 0, 3).append(1, ' ').append(mgrs, 3, 2).append(1, ' ');
-    text.append(mgrs, 5, 5).append(1, ' ').append(mgrs, 10, 5);
-    return true;
+    return write_mgrs(mgrs, text);
+  } catch (const GeographicLib::GeographicErr&) {
+    return false;
+  }
+}
+
+bool utmref_of_utm(int zone, double x, double y, std::string& text) {
+  text.clear();
+  if (zone < 1 || zone > 60 || !std::isfinite(x) || !std::isfinite(y)) return false;
+  try {
+    std::string mgrs;
+    GeographicLib::MGRS::Forward(zone, true, x, y, 5, mgrs);
+    return write_mgrs(mgrs, text);
   } catch (const GeographicLib::GeographicErr&) {
     return false;
   }

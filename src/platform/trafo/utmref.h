@@ -11,4 +11,9 @@ namespace bx::platform::trafo {
 // the empty text, when the position has no UTMref in that zone.
 bool utmref_text(double lon, double lat, int zone, std::string& text);
 
+// The same text of a northern-hemisphere UTM position that is known already: (x, y) in `zone`, x
+// the easting within the zone (500 km at the central meridian). GeographicLib works out the
+// latitude band from the position, converting it only near a band's edge.
+bool utmref_of_utm(int zone, double x, double y, std::string& text);
+
 }  // namespace bx::platform::trafo

@@ -60,7 +60,7 @@ const library::FormSpec& DLGSELECT_UI::form_spec() {
                                       {
                                           {100, "HILFE", ControlKind::PushButton, "Hilfe", QRect(2, 2, 70, 15)},
                                           {101, "ABBRECHEN", ControlKind::PushButton, "Abbrechen", QRect(82, 2, 70, 15)},
-                                          {102, "AUSGEBEN", ControlKind::PushButton, "Ausgeben", QRect(162, 2, 70, 15)},
+                                          {102, "AUSGEBEN", ControlKind::DefPushButton, "Ausgeben", QRect(162, 2, 70, 15)},
                                       }};
   return spec;
 }
@@ -142,7 +142,12 @@ void DLGFENOUT::SELECTWEITER() {
 void DLGFENOUT::drucken() {
   hide();
   process_events();
-  if (!shell::PRODRUCKEREINSTELLEN(true)) return;
+  // Output to a file proposes a file named after the first printout; the further ones are
+  // written beside it under their own names.
+  std::string first;
+  for (std::size_t i = 0; i < _ALISTE.size() && first.empty(); ++i)
+    if (_ACHECKBOXEN[i]->isChecked()) first = _ALISTE[i].label;
+  if (!shell::PRODRUCKEREINSTELLEN(true, first)) return;
   const auto device = std::make_shared<platform::PrintingDevice>(*shell::oDrucker);
   bool printed = false;
   for (std::size_t i = 0; i < _ALISTE.size(); ++i) {
@@ -156,9 +161,10 @@ void DLGFENOUT::drucken() {
       if (const std::unique_ptr<platform::Printer> job = printout_for(e, sources_, device)) {
         // A job that could not be printed ends the output; it is never reported as under way.
         if (!job->IsValid() || !job->Start()) {
-          printed = false;
-          break;
+          shell::report_failed(*job);
+          return;
         }
+        shell::report_printed(*job);
         printed = true;
       }
     }

@@ -92,7 +92,7 @@ const library::FormSpec& DLGFARBEN_UI::form_spec() {
           {107, "FARBSTANDARD", ControlKind::PushButton, "Standard", QRect(18, 179, 48, 15)},
           {108, "FARBHILFE", ControlKind::PushButton, "Hilfe", QRect(69, 179, 37, 15)},
           {109, "FARBABBRECHEN", ControlKind::PushButton, "Abbrechen", QRect(109, 179, 48, 15)},
-          {110, "FARBWEITER", ControlKind::PushButton, std::string("Übernehmen"_cp), QRect(160, 179, 58, 15)},
+          {110, "FARBWEITER", ControlKind::DefPushButton, std::string("Übernehmen"_cp), QRect(160, 179, 58, 15)},
           {111, "FESTERTEXT1", ControlKind::Text, std::string("Bitte in den gewünschten Bereich klicken"_cp),
            QRect(24, 22, 192, 11), Qt::AlignHCenter},
           {112, "FESTERTEXT2", ControlKind::Text, "Hintergrundfarbe und Farbverlauf", QRect(18, 100, 200, 10)},

@@ -1,6 +1,7 @@
 #include "shell/dialogs/dlgurheber.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,6 +38,15 @@ QFont arial(int points, bool bold, bool underline = false) {
   return f;
 }
 
+// A link's font made smaller, down to 6 points, until its whole caption fits its button.
+void fit_link(QPushButton& link) {
+  QFont font = link.font();
+  while (font.pointSize() > 6 && QFontMetrics(font).horizontalAdvance(link.text()) + 4 > link.width()) {
+    font.setPointSize(font.pointSize() - 1);
+  }
+  link.setFont(font);
+}
+
 void text_colour(QWidget& w, const QColor& c) {
   QPalette p = w.palette();
   p.setColor(QPalette::WindowText, c);
@@ -71,7 +81,7 @@ constexpr std::string_view kAttributions[] = {
 
 // The maker's address block: firm, street, town, country, telephone, e-mail.
 std::string address_block() {
-  return std::string("BLATTIX-Projekt\nKartenweg 1\n12345 Musterstadt\nDeutschland\nTelefon 0000 000000\nEmail ") +
+  return std::string(kMakerFirm) + std::string("\nKartenweg 1\n12345 Musterstadt\nDeutschland\nTelefon 0000 000000\nEmail ") +
          std::string(kMakerEmail);
 }
 
@@ -136,7 +146,7 @@ const library::FormSpec& DLGURHEBER_UI::form_spec() {
           {100, "TEXT1", ControlKind::Text, "PROGRAMM", QRect(2, 0, 196, 19), Qt::AlignHCenter},
           {101, "MULTILINEEDIT", ControlKind::MultiLineEdit, "", QRect(2, 36, 198, 124)},
           {102, "TEXT2", ControlKind::Text, "Version", QRect(2, 19, 198, 15), Qt::AlignCenter},
-          {103, "URHEBEROK", ControlKind::PushButton, "Weiter", QRect(162, 260, 38, 14)},
+          {103, "URHEBEROK", ControlKind::DefPushButton, "Weiter", QRect(162, 260, 38, 14)},
           {104, "URHEBEREMAIL", ControlKind::PushButton, "Email", QRect(133, 260, 27, 14)},
           {105, "URHEBERBESTELL", ControlKind::PushButton, "Bestellung", QRect(77, 260, 53, 14)},
           {106, "URHEBERINTERNET", ControlKind::PushButton, std::string(kMakerHost), QRect(2, 260, 72, 14)},
@@ -189,6 +199,7 @@ DLGURHEBER::DLGURHEBER(QWidget* owner, const SystemFacts& facts) : DLGURHEBER_UI
   library::FENZENTRIEREN(*this);
   SETSPRACHE();
   SPRACHE(1);
+  for (QPushButton* link : {URHEBEREMAIL_BUTTON, URHEBERBESTELL_BUTTON, URHEBERINTERNET_BUTTON}) fit_link(*link);
   TEXT1->setText(platform::to_qstring(cProgName));
   TEXT2->setText(platform::to_qstring(texts(1).at(1) + " " + cVersion));
   MULTILINEEDIT->setPlainText(platform::to_qstring(replaced(urheber_info(facts, texts(1)), kCrLf, "\n")));

@@ -1,5 +1,6 @@
 #include "shell/help/help_display.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QShortcut>
@@ -61,11 +62,33 @@ std::string HelpWindow::current_page() const {
 bool HelpWindow::show_page(const std::string& file) {
   if (!platform::FFILE(file)) return false;
   browser_->setSource(QUrl::fromLocalFile(platform::to_qstring(file)));
+  join_modal_dialog();
   if (isMinimized()) showNormal();
   show();
   raise();
   activateWindow();
   return true;
+}
+
+void HelpWindow::join_modal_dialog() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr || modal == this || parentWidget() == modal) return;
+  const QRect place = geometry();
+  setParent(modal, Qt::Window);
+  setGeometry(place);
+  modal->installEventFilter(this);
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Hide) {
+    watched->removeEventFilter(this);
+    const bool shown = isVisible();
+    const QRect place = geometry();
+    setParent(nullptr, Qt::Window);
+    setGeometry(place);
+    if (shown) show();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void HelpWindow::follow(const QUrl& link) {

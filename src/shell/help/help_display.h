@@ -43,6 +43,11 @@ class HelpWindow : public QWidget {
   void follow(const QUrl& link);
   // The bar of the navigation buttons above the page, with their keys.
   void build_navigation(QVBoxLayout& layout);
+  // While a modal dialog runs, Qt blocks every window but the dialog's own: the help window then
+  // becomes a window of the dialog, which keeps it usable and above the dialog, and is a window
+  // of its own again once the dialog closes.
+  void join_modal_dialog();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   QTextBrowser* browser_;  // owned by the window
   QToolButton* back_ = nullptr;     // owned by the window
   QToolButton* forward_ = nullptr;  // owned by the window

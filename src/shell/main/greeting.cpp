@@ -4,14 +4,13 @@
 
 #include "graphics/devices/memory_device.h"
 #include "shell/globals.h"
+#include "shell/web/maker_site.h"
 
 namespace bx::shell {
 
 namespace {
 
 bool greeting_drawn = false;
-
-constexpr const char* kMaker = "BLATTIX-Projekt";
 
 // Text centred on (x, y) with a shadow offset down and to the right.
 void shadowed(QPainter& p, const QFont& font, const QPointF& centre, const QString& text, int shadow) {
@@ -64,7 +63,7 @@ void GreetingCanvas::draw_greeting() {
   shadowed(p, arial(30, false), {cx, cy + 0.15 * h}, QStringLiteral("der Bundesrepublik Deutschland"), 4);
   p.setFont(arial(20, false));
   p.setPen(Qt::white);
-  p.drawText(QRectF(0, 0, 0.95 * w, 0.9 * h), Qt::AlignRight | Qt::AlignBottom, QString::fromLatin1(kMaker));
+  p.drawText(QRectF(0, 0, 0.95 * w, 0.9 * h), Qt::AlignRight | Qt::AlignBottom, QString::fromLatin1(kMakerFirm.data(), static_cast<qsizetype>(kMakerFirm.size())));
 }
 
 void GreetingCanvas::paintEvent(QPaintEvent*) {

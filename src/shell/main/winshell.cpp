@@ -104,6 +104,7 @@ void WINSHELL::MENUEGRUNDEINSTELLUNG() {
   mark("MENUE1_1_16", PROFIL.lBegruessung);
   mark("MENUE1_1_8", PROFIL.lEndeNachfrage);
   mark("MENUE1_1_15", PROFIL.lTooltip);
+  menu_->show_tool_tips(PROFIL.lTooltip);
   const bool truetype = !PROFIL.cGraphikFont.empty() && PROFIL.cGraphikFont.front() == 'T';
   mark("MENUE1_1_4", truetype);
   mark("MENUE1_1_5", !truetype);

@@ -118,8 +118,9 @@ void WINSHELL::INFOBESTELLDRUCKEN() {
     return;
   }
   if (!file_printer_) return;
-  print_job([this, &path](std::shared_ptr<platform::PrintingDevice> device) {
-    return file_printer_(std::move(device), "Kartenliste", path);
+  constexpr const char* kTitel = "Kartenliste";
+  print_job(kTitel, [this, &path](std::shared_ptr<platform::PrintingDevice> device) {
+    return file_printer_(std::move(device), kTitel, path);
   });
 }
 

@@ -3,6 +3,7 @@
 #include "platform/qt/qtext.h"
 #include "shell/globals.h"
 #include "shell/main/winshell.h"
+#include "shell/web/maker_site.h"
 
 namespace bx::shell {
 
@@ -17,7 +18,7 @@ void print_centred(platform::Printer& printer, std::string_view text, int left, 
 
 void print_window_footer(platform::Printer& printer, int left, int width, int page_height) {
   const QFont footer = platform::PrinterFont(9, false);
-  print_centred(printer, kMakerLine, left, width, maker_line_y(page_height), page_height, footer);
+  print_centred(printer, maker_line(), left, width, maker_line_y(page_height), page_height, footer);
   print_centred(printer, main_window_caption(), left, width, caption_line_y(page_height), page_height, footer);
 }
 

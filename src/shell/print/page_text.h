@@ -11,9 +11,6 @@
 
 namespace bx::shell {
 
-// The first footer line of every printout: the program's maker and its web address.
-inline constexpr std::string_view kMakerLine = "Halvorn Mapworks GmbH - https://www.halvornsoft.de";
-
 // The main window's caption (Windows-1252); empty without a main window.
 std::string main_window_caption();
 

@@ -4,6 +4,7 @@
 #include "platform/text/cp1252.h"
 #include "shell/globals.h"
 #include "shell/main/winshell.h"
+#include "library/statusbar/statusbar2.h"
 #include "shell/message/dlgmsg.h"
 
 namespace bx::shell {
@@ -16,28 +17,41 @@ constexpr std::string_view kNichtBereit = "Der Drucker ist nicht betriebsbereit!
 
 }  // namespace
 
-bool PRODRUCKEREINSTELLEN(bool lMeldung) {
+bool PRODRUCKEREINSTELLEN(bool lMeldung, const std::string& cTitel) {
   if (!oDrucker) oDrucker.emplace();
   if (!oDrucker->IsValid()) {
     melde_fehler(kNichtBereit);
     return false;
   }
-  if (!platform::ui<platform::PrintService>().setup(*oDrucker, oShell)) {
+  if (!platform::ui<platform::PrintService>().setup(*oDrucker, oShell, cTitel.empty() ? cProgName : cTitel)) {
     if (lMeldung) melde_hinweis("Der Druckauftrag wurde vom Anwender abgebrochen!");
     return false;
   }
   return true;
 }
 
-bool print_job(const PrinterFactory& make) {
-  if (!PRODRUCKEREINSTELLEN(true)) return false;
+void report_printed(const platform::Printer& job) {
+  if (job.file().empty() || oShell == nullptr || oShell->status_bar() == nullptr) return;
+  oShell->status_bar()->CONTROLTEXT("Ausdruck gespeichert in " + job.file());
+}
+
+void report_failed(const platform::Printer& job) {
+  if (job.file().empty())
+    melde_fehler(kNichtBereit);
+  else
+    melde_fehler("Fehler beim Schreiben der Datei\n" + job.file());
+}
+
+bool print_job(const std::string& cTitel, const PrinterFactory& make) {
+  if (!PRODRUCKEREINSTELLEN(true, cTitel)) return false;
   if (!oDrucker) oDrucker.emplace();
   const std::unique_ptr<platform::Printer> printer = make(std::make_shared<platform::PrintingDevice>(*oDrucker));
   // A job that could not be written is reported as such, never as under way.
   if (!printer->IsValid() || !printer->Start()) {
-    melde_fehler(kNichtBereit);
+    report_failed(*printer);
     return false;
   }
+  report_printed(*printer);
   melde_erfolg("Der Druckauftrag wird bearbeitet!");
   return true;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The printer set-up of the shared printing device and the one sequence every print command runs:
 // set-up (a cancel is reported), the shared device created when missing, the printer object made
-// on it, printed when valid, and the outcome shown in the message boxes.
+// on it, printed when valid, and the outcome shown in the message boxes and, for a printout
+// written to a file, the file in the status bar.
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/qt/print/printer.h"
 
@@ -12,12 +14,18 @@ namespace bx::shell {
 
 // The printer set-up on oDrucker (created when missing). True when the user confirmed a printer;
 // false with an error for an unusable device, or after a cancelled set-up (with lMeldung the
-// cancel is reported as a hint).
-bool PRODRUCKEREINSTELLEN(bool lMeldung = false);
+// cancel is reported as a hint). cTitel names the printout to come: output to a file proposes a
+// new file of that name (the program's name when empty).
+bool PRODRUCKEREINSTELLEN(bool lMeldung = false, const std::string& cTitel = {});
 
 using PrinterFactory = std::function<std::unique_ptr<platform::Printer>(std::shared_ptr<platform::PrintingDevice>)>;
 
-// Runs the print sequence; true when the job was printed.
-bool print_job(const PrinterFactory& make);
+// Runs the print sequence for a printout titled cTitel; true when the job was printed.
+bool print_job(const std::string& cTitel, const PrinterFactory& make);
+
+// The outcome of one started job: a PDF file written is named in the status bar; a failed job
+// is an error naming its file, or the printer's error.
+void report_printed(const platform::Printer& job);
+void report_failed(const platform::Printer& job);
 
 }  // namespace bx::shell

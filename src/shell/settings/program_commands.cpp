@@ -9,6 +9,7 @@
 #include "core/register/globals.h"
 #include "core/register/open_close.h"
 #include "library/dialogs/dlgfontsel.h"
+#include "library/menu/menuextra.h"
 #include "platform/sys/files.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
@@ -53,6 +54,7 @@ void WINSHELL::PROENDENACHFRAGE() { toggle(*this, PROFIL.lEndeNachfrage, "MENUE1
 
 void WINSHELL::PROTOOLTIPEINSTELLEN() {
   toggle(*this, PROFIL.lTooltip, "MENUE1_1_15");
+  if (menu_) menu_->show_tool_tips(PROFIL.lTooltip);
   if (oKoordMaske != nullptr) oKoordMaske->TOOLTIPNEU();
   registry_.for_each([](ChildWindow& w) { w.TOOLTIPNEU(); });
 }

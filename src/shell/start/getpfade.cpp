@@ -15,12 +15,12 @@
 #include "platform/sys/fs_path.h"
 #include "shell/globals.h"
 #include "shell/main/profile_values.h"
+#include "shell/web/maker_site.h"
 
 namespace bx::shell {
 
 namespace {
 
-constexpr const char* kFirmName = "BLATTIX-Projekt";
 constexpr const char* kIndexFile = "tkmenr.ntx";
 
 std::string env(const char* name) {
@@ -82,7 +82,7 @@ void remove_index_file() {
 }
 
 void write_copyright(const std::string& ini) {
-  library::WRITEINISTRING("Copyright", "Copyright", kFirmName, ini);
+  library::WRITEINISTRING("Copyright", "Copyright", std::string(kMakerFirm), ini);
   library::WRITEINISTRING("Copyright", "Version", cProgName + " " + cVersion, ini);
 }
 

@@ -1,14 +1,16 @@
 #include "platform/qt/print/printer.h"
 
-#include <cstdio>
+#include <algorithm>
 
-#include <QFile>
+#include <QDir>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTemporaryFile>
 
 #include "platform/qt/gdi/image_dc.h"
 #include "platform/qt/qtext.h"
+#include "platform/sys/atomic_file.h"
+#include "platform/sys/fs_path.h"
 
 namespace bx::platform {
 
@@ -41,42 +43,40 @@ QSize Printer::CanvasArea() const { return printer_.pageRect(QPrinter::DevicePix
 
 bool Printer::Start() {
   if (!IsValid() || handle_ != nullptr) return false;
-  // A PDF job goes to a temporary file beside the target, renamed over it once complete.
-  const QString target = printer_.outputFileName();
-  const bool to_file = printer_.outputFormat() == QPrinter::PdfFormat && !target.isEmpty();
-  QTemporaryFile temp(target + QStringLiteral(".XXXXXX"));
-  if (to_file) {
-    if (!temp.open()) return false;
-    temp.close();
-    printer_.setOutputFileName(temp.fileName());
-  }
-  bool ok = false;
-  {
-    QPainter painter;
-    if (painter.begin(&printer_)) {
-      PainterDc dc(painter, CanvasArea().height() - 1);
-      painter_ = &painter;
-      handle_ = &dc;
-      ok = true;
-      for (int page = 1; PrinterExpose(page); ++page) {
-        if (!printer_.newPage()) {
-          ok = false;
-          break;
-        }
-      }
-      handle_ = nullptr;
-      painter_ = nullptr;
-      ok = painter.end() && ok;
-    }
-  }
-  if (to_file) {
-    printer_.setOutputFileName(target);
-    if (ok) {
-      ok = std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) == 0;
-      if (ok) temp.setAutoRemove(false);
-    }
+  file_.clear();
+  if (!device_->prints_to_file()) return print_pages();
+  // The pages go to a temporary file, which becomes the target only once it is complete.
+  file_ = device_->job_file(file_title());
+  QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/blattix-print-XXXXXX.pdf"));
+  if (!temp.open()) return false;
+  temp.close();
+  printer_.setOutputFileName(temp.fileName());
+  bool ok = print_pages();
+  std::string bytes;
+  ok = ok && read_file(fs_path(from_qstring(temp.fileName())), bytes) && write_file_atomically(fs_path(file_), bytes);
+  if (ok) {
+    device_->pdf_file = file_;
+    device_->pdf_written = true;
   }
   return ok;
+}
+
+bool Printer::print_pages() {
+  QPainter painter;
+  if (!painter.begin(&printer_)) return false;
+  PainterDc dc(painter, CanvasArea().height() - 1);
+  painter_ = &painter;
+  handle_ = &dc;
+  bool ok = true;
+  // A file holds the pages once per copy; a printer makes its copies itself.
+  const int copies = device_->prints_to_file() ? std::max(1, device_->copies) : 1;
+  for (int copy = 1; ok && copy <= copies; ++copy) {
+    if (copy > 1) ok = printer_.newPage();
+    for (int page = 1; ok && PrinterExpose(page); ++page) ok = printer_.newPage();
+  }
+  handle_ = nullptr;
+  painter_ = nullptr;
+  return painter.end() && ok;
 }
 
 int Printer::TextWidth(const std::string& cText, const QFont& font) const {

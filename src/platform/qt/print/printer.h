@@ -2,7 +2,9 @@
 // The printer of the GUI layer: one print job on a printing device. Start runs the job and asks
 // PrinterExpose for one page after the other; while a page is printed, Handle gives the page's
 // device context (logical y upward from the lower edge of the printable area).
-// A job written as PDF file (no printer installed) is written completely or not at all.
+// A job written as PDF file (no printer installed, or output to a file chosen) goes to the file
+// its device names for it, is written completely or not at all, and holds its pages once per
+// copy asked for.
 
 #include <memory>
 #include <string>
@@ -35,6 +37,11 @@ class Printer {
   bool IsValid() const;
   // Runs the job; false when it could not be printed (a PDF file is then not left behind).
   bool Start();
+  // The PDF file the last Start wrote or tried to write; empty for a job on a printer.
+  const std::string& file() const { return file_; }
+  // The title the job's PDF file is named after (without a chosen file name): the job's name
+  // unless the printout says otherwise.
+  virtual std::string file_title() const { return job_; }
   // The printable area of the page in device pixels.
   QSize CanvasArea() const;
   // The page's device context while a page is printed, else null.
@@ -49,7 +56,10 @@ class Printer {
   const PrintingDevice& device() const { return *device_; }
 
  private:
+  bool print_pages();
+
   std::string job_;
+  std::string file_;
   std::shared_ptr<PrintingDevice> device_;
   QPrinter printer_;
   Dc* handle_ = nullptr;

@@ -1,6 +1,9 @@
 #include "platform/qt/print/printing_device.h"
 
+#include <algorithm>
+
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -15,12 +18,20 @@ namespace bx::platform {
 
 namespace {
 
-// A job name as a file name: characters that a file name cannot hold become "_".
-QString file_stem(const std::string& job_name) {
-  QString stem = to_qstring(job_name).trimmed();
+// A title as a file name: characters that a file name cannot hold become "_".
+QString file_stem(const std::string& title) {
+  QString stem = to_qstring(title).trimmed();
   for (QChar& c : stem)
     if (c == u'/' || c == u'\\' || c.unicode() < 32) c = u'_';
-  return stem.isEmpty() ? QStringLiteral("print") : stem;
+  return stem.isEmpty() || stem == QStringLiteral(".") || stem == QStringLiteral("..") ? QStringLiteral("BLATTIX")
+                                                                                         : stem;
+}
+
+// `folder` + stem + ".pdf", or with " (2)", " (3)", ... before ".pdf" where that file exists.
+QString free_file(const QString& folder, const QString& stem) {
+  QString file = folder + stem + QStringLiteral(".pdf");
+  for (int n = 2; QFileInfo::exists(file); ++n) file = folder + stem + QStringLiteral(" (%1).pdf").arg(n);
+  return file;
 }
 
 class RealPrintService final : public PrintService {
@@ -29,13 +40,24 @@ class RealPrintService final : public PrintService {
   bool printer_exists(const std::string& name) override {
     return QPrinterInfo::availablePrinterNames().contains(to_qstring(name));
   }
-  bool setup(PrintingDevice& device, QWidget* owner) override {
+  bool setup(PrintingDevice& device, QWidget* owner, const std::string& title) override {
     QPrinter printer(QPrinter::HighResolution);
-    device.apply(printer, "");
+    const PrintingDevice shown = device.for_setup(title);
+    shown.apply(printer, title);
+    if (shown.prints_to_file()) printer.setOutputFileName(to_qstring(shown.pdf_file));
     QPrintDialog dialog(&printer, owner);
     if (ui<ModalDialogs>().run(dialog) != QDialog::Accepted) return false;
-    if (printer.outputFormat() == QPrinter::NativeFormat) device.printer_name = from_qstring(printer.printerName());
+    // Everything the dialog sets holds for the jobs to come.
+    device.print_to_file = printer.outputFormat() == QPrinter::PdfFormat;
+    if (device.print_to_file) {
+      device.pdf_file = from_qstring(printer.outputFileName());
+      device.pdf_written = false;
+    } else {
+      device.printer_name = from_qstring(printer.printerName());
+    }
     device.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    device.paper = printer.pageLayout().pageSize().id();
+    device.copies = std::max(1, printer.copyCount());
     return true;
   }
 };
@@ -47,30 +69,56 @@ PrintService& PrintService::real() {
   return service;
 }
 
+std::string documents_folder() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+  if (!folder.endsWith(u'/')) folder += u'/';
+  return from_qstring(folder);
+}
+
+bool PrintingDevice::prints_to_file() const { return print_to_file || !ui<PrintService>().printer_installed(); }
+
 void PrintingDevice::apply(QPrinter& printer, const std::string& job_name) const {
-  PrintService& service = ui<PrintService>();
-  if (service.printer_installed()) {
+  if (prints_to_file()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+  } else {
     printer.setOutputFormat(QPrinter::NativeFormat);
     if (!printer_name.empty()) printer.setPrinterName(to_qstring(printer_name));
-  } else {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    QString file = to_qstring(pdf_file);
-    if (file.isEmpty()) {
-      const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                             QStringLiteral("/blattix/");
-      QDir().mkpath(folder);
-      file = folder + file_stem(job_name) + QStringLiteral(".pdf");
-    }
-    printer.setOutputFileName(file);
+    // A printer makes the copies itself; a PDF file holds the pages once per copy (Printer).
+    printer.setCopyCount(std::max(1, copies));
   }
   printer.setDocName(to_qstring(job_name));
+  printer.setPageSize(QPageSize(paper));
   printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 bool PrintingDevice::IsValid() const {
-  PrintService& service = ui<PrintService>();
-  if (!service.printer_installed()) return true;
-  return printer_name.empty() || service.printer_exists(printer_name);
+  if (prints_to_file()) return true;
+  return printer_name.empty() || ui<PrintService>().printer_exists(printer_name);
+}
+
+std::string PrintingDevice::job_file(const std::string& title) const {
+  if (!pdf_file.empty() && !pdf_written) return pdf_file;
+  return proposed_file(title);
+}
+
+PrintingDevice PrintingDevice::for_setup(const std::string& title) const {
+  PrintingDevice shown = *this;
+  if (prints_to_file()) {
+    shown.pdf_file = proposed_file(title);
+    shown.pdf_written = false;
+  }
+  return shown;
+}
+
+std::string PrintingDevice::proposed_file(const std::string& title) const {
+  QString folder;
+  if (!pdf_file.empty()) {
+    const QFileInfo chosen(to_qstring(pdf_file));
+    if (chosen.absoluteDir().exists()) folder = chosen.absolutePath() + u'/';
+  }
+  if (folder.isEmpty()) folder = to_qstring(documents_folder());
+  return from_qstring(free_file(folder, file_stem(title)));
 }
 
 }  // namespace bx::platform

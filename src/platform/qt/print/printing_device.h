@@ -1,8 +1,11 @@
 #pragma once
-// The printing device of the GUI layer: which printer a print job goes to and how the page lies.
-// When no printer is installed, jobs are written as PDF files instead.
+// The printing device of the GUI layer: which printer a print job goes to, or which PDF file it
+// is written to (when no printer is installed, or when the user chose to print to a file), and
+// the paper, orientation and copies. What the set-up dialog sets holds until the program ends.
 
 #include <string>
+
+#include <QPageSize>
 
 class QPrinter;
 class QWidget;
@@ -12,18 +15,39 @@ namespace bx::platform {
 struct PrintingDevice {
   // The printer's name; empty: the default printer.
   std::string printer_name;
+  // Jobs are written to PDF files although a printer is installed (the user chose so).
+  bool print_to_file = false;
   // 1 portrait, 2 landscape.
   int orientation = 1;
-  // The PDF file (CP1252 path) a job is written to when no printer is installed; empty: the
-  // job's name with ".pdf" in the user's folder.
+  QPageSize::PageSizeId paper = QPageSize::A4;
+  int copies = 1;
+  // The PDF file (CP1252 path) the next job is written to; empty: none chosen yet.
   std::string pdf_file;
+  // A job has written pdf_file since it was chosen: a further job is written beside it under
+  // its own title instead of over it.
+  bool pdf_written = false;
 
-  // Sets up printer (name or PDF output, orientation) for a job of the given name.
+  // Sets up printer (printer or PDF output, paper, orientation, copies) for a job of the given
+  // name. The PDF file itself is the job's to choose (job_file).
   void apply(QPrinter& printer, const std::string& job_name) const;
+  // Whether jobs on this device are written to PDF files.
+  bool prints_to_file() const;
   // Whether a job on this device can be printed: a named printer must exist; the default
-  // printer, or the PDF file when there is none, always can.
+  // printer, or a PDF file, always can.
   bool IsValid() const;
+  // The PDF file a job titled `title` writes: the chosen file while no job has written it, else
+  // a new file named after the title in the folder of the chosen file (without one: the user's
+  // documents folder), numbered " (2)", " (3)", ... where that name is taken.
+  std::string job_file(const std::string& title) const;
+  // The file the set-up dialog proposes for a printout titled `title`: never an existing file.
+  std::string proposed_file(const std::string& title) const;
+  // The device as the set-up dialog for that printout opens on it: output to a file proposes
+  // proposed_file(title); everything else as it is.
+  PrintingDevice for_setup(const std::string& title) const;
 };
+
+// The user's documents folder (XDG), or the home folder where it does not exist; ends in "/".
+std::string documents_folder();
 
 // Printer queries and the printer set-up dialog. Tests install a fake, so nothing depends on
 // the printers of the machine and no dialog waits for a user.
@@ -34,9 +58,9 @@ class PrintService {
   virtual bool printer_installed() = 0;
   // Whether a printer of that name exists.
   virtual bool printer_exists(const std::string& name) = 0;
-  // The printer set-up dialog on the device; false when the user cancels (the device is then
-  // unchanged).
-  virtual bool setup(PrintingDevice& device, QWidget* owner) = 0;
+  // The printer set-up dialog on the device, proposing a file named after `title` for output
+  // to a file; false when the user cancels (the device is then unchanged).
+  virtual bool setup(PrintingDevice& device, QWidget* owner, const std::string& title) = 0;
 
   static PrintService& real();
 };

@@ -13,10 +13,32 @@ QString filter_text(const FileDialogFilter& f) {
   return f.name + " (" + patterns + ")";
 }
 
+// The save dialog asks before replacing a file only when the program would write that file.
+class SaveAwareFileDialog final : public QFileDialog {
+ public:
+  explicit SaveAwareFileDialog(const FileDialogRequest& request)
+      : QFileDialog(request.owner, request.title, request.folder), request_(request) {
+    // Qt's own dialog, so the check below runs and the program's German texts apply.
+    if (request_.refused) setOption(QFileDialog::DontUseNativeDialog, true);
+  }
+
+  void accept() override {
+    if (!request_.open) {
+      const QStringList files = selectedFiles();
+      const bool refused = request_.refused && !files.isEmpty() && request_.refused(files.front());
+      setOption(QFileDialog::DontConfirmOverwrite, refused || !request_.overwrite_prompt);
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  const FileDialogRequest& request_;
+};
+
 class QtFileDialogs final : public FileDialogs {
  public:
   FileDialogResult run(const FileDialogRequest& request) override {
-    QFileDialog dialog(request.owner, request.title, request.folder);
+    SaveAwareFileDialog dialog(request);
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (request.open)
       dialog.setFileMode(request.multi_select ? QFileDialog::ExistingFiles

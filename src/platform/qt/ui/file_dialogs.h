@@ -2,6 +2,7 @@
 // The file open and save dialogs. Tests install a fake that answers with chosen files or a cancel.
 
 #include <QString>
+#include <functional>
 #include <QStringList>
 
 class QWidget;
@@ -25,6 +26,9 @@ struct FileDialogRequest {
   bool file_must_exist = false;
   bool overwrite_prompt = false;
   bool multi_select = false;
+  // Save dialogs: a file the program will refuse to write. The dialog never offers to replace
+  // such a file; it hands it over and the program says why it refuses it.
+  std::function<bool(const QString& path)> refused;
 };
 
 struct FileDialogResult {

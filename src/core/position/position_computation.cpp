@@ -1,0 +1,565 @@
+#include "core/position/position_computation.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/current_position/number_text.h"
+#include "core/geodesy/conversions.h"
+#include "core/geodesy/notation.h"
+#include "core/geodesy/strips.h"
+#include "core/grid/map_series.h"
+#include "core/grid/sheet_grid.h"
+#include "core/lookup/lookups.h"
+#include "core/register/definitions.h"
+#include "core/register/globals.h"
+#include "core/register/kept_per_sheet.h"
+#include "platform/sys/numbers.h"
+#include "platform/text/blanks.h"
+#include "platform/text/cp1252.h"
+
+namespace bx::core {
+
+using platform::is_blank;
+using platform::text_value;
+
+namespace {
+
+std::string z7(double v) { return zahl_text(v, 7, 0); }
+std::string z8(double v) { return zahl_text(v, 8, 0); }
+std::string grad(double v) { return zahl_text(v, 8, 1); }
+std::string dez(double v) { return zahl_text(v, 9, 6); }
+
+std::int32_t whole_value(std::string_view text) { return static_cast<std::int32_t>(text_value(text)); }
+
+// The last four characters of a sheet number ("L5924" gives "5924"), the whole of a shorter one.
+std::string last_four(const std::string& nummer) {
+  return nummer.size() > 4 ? nummer.substr(nummer.size() - 4) : nummer;
+}
+
+// The reference place of a sheet with its administration and supply source. They follow from
+// the sheet's register entry alone: the answers are kept per sheet while the register is open.
+struct KeptPlace {
+  std::string cOrtsName, cKreis, cRegBez, cBundesland, cBezugsquelle;
+};
+using KeptPlaces = KeptPerSheet<KeptPlace>;
+
+KeptPlaces& kept_places() {
+  static KeptPlaces kept;
+  return kept;
+}
+
+// One call: the input, its options, the record it fills and the first refusal.
+class Computation {
+ public:
+  Computation(const PositionInput& input, const PositionOptions& options, Kartenparameter& record)
+      : in_(input), o_(options), k_(record) {}
+
+  PositionOutcome run();
+
+ private:
+  bool refuse(Refusal why) {
+    outcome_.refusal = why;
+    return false;
+  }
+  // Reads a value of the input: false (refused with `why`) when the text is blank or the value
+  // lies outside [low, high].
+  bool in_range(std::string_view text, double& value, double low, double high, Refusal why) {
+    value = text_value(text);
+    if (is_blank(text) || value < low || value > high) return refuse(why);
+    return true;
+  }
+
+  void gauss_krueger_pair();
+  void packed_pair();
+  void decimal_pair();
+  void utm_pair();
+  void tk25_number();
+  void tk25_name();
+  void smaller_number();
+  void smaller_name();
+  void smaller_sheet(const std::string& digits);
+  void place(bool by_id);
+  void final_check();
+
+  void geographic_rounded(double lon, double lat);
+  void from_geographic(bool with_decimal);
+  void decimal();
+  void gauss_krueger();
+  void strip_pair(double rechts, double hoch);
+  void strip_pair_texts();
+  void utm();
+  void utmref_of_position();
+  void point_sheets();
+  void place_of_sheet(const DBTK25::Entry& sheet);
+  void administration();
+  void supply_source(std::string_view land);
+  void sheet_corner(const std::string& nummer, std::int32_t n, bool with_further_sheets);
+
+  const PositionInput& in_;
+  const PositionOptions& o_;
+  Kartenparameter& k_;
+  PositionOutcome outcome_;
+  // The state record that administration() read, and by which id, for the supply source.
+  std::optional<std::string> state_id_;
+  std::optional<StateEntry> state_;
+};
+
+PositionOutcome Computation::run() {
+  LOESCHEN(k_);
+  bool coordinates = true;
+  switch (in_.kind) {
+    case InputKind::gauss_krueger: gauss_krueger_pair(); break;
+    case InputKind::packed: packed_pair(); break;
+    case InputKind::decimal: decimal_pair(); break;
+    case InputKind::utm: utm_pair(); break;
+    case InputKind::sheet_number:
+      coordinates = false;
+      if (in_.series == Series::tk25) tk25_number();
+      else smaller_number();
+      break;
+    case InputKind::sheet_name:
+      coordinates = false;
+      if (in_.series == Series::tk25) tk25_name();
+      else smaller_name();
+      break;
+    case InputKind::place_name:
+    case InputKind::place_id:
+      coordinates = false;
+      place(in_.kind == InputKind::place_id);
+      break;
+  }
+  if (outcome_.ok() && (coordinates || !o_.interactive)) final_check();
+  return outcome_;
+}
+
+// ---- inputs ----
+
+void Computation::gauss_krueger_pair() {
+  auto& k = k_;
+  double r = 0, h = 0;
+  if (!in_range(in_.first, r, 50000, 9500000, Refusal::gk_easting)) return;
+  if (!in_range(in_.second, h, 0, 9800000, Refusal::gk_northing)) return;
+  NaturalStrip strip;
+  if (!into_natural_strip(r, h, o_.strip_pair, strip)) {
+    refuse(Refusal::gk_invalid);
+    return;
+  }
+  outcome_.moved_into_strip = strip.moved;
+  if (o_.entered_pair) {
+    k.fGkRechtsOrig = r;
+    k.cGkRechtsOrig = z7(r);
+    k.fGkHochOrig = h;
+    k.cGkHochOrig = z7(h);
+  }
+  k.fGkRechts = strip.rechts;
+  k.cGkRechts = strip.rechts == r && o_.entered_pair ? k.cGkRechtsOrig : z7(strip.rechts);
+  k.fGkHoch = strip.hoch;
+  k.cGkHoch = strip.hoch == h && o_.entered_pair ? k.cGkHochOrig : z7(strip.hoch);
+  if (o_.strip_pair) {
+    k.fWestGkRechts = strip.west_rechts;
+    k.fWestGkHoch = strip.west_hoch;
+    k.fOstGkRechts = strip.ost_rechts;
+    k.fOstGkHoch = strip.ost_hoch;
+    if (o_.strip_labels) {
+      k.cWestHinweis = strip.west_hinweis;
+      k.cOstHinweis = strip.ost_hinweis;
+    }
+    strip_pair_texts();
+  }
+  // The mask wants a position strictly east of Greenwich and north of the equator.
+  const bool invalid = o_.interactive ? !(strip.lang > 0 && strip.breit > 0) : strip.lang < 0 || strip.breit < 0;
+  if (invalid) {
+    refuse(Refusal::gk_invalid);
+    return;
+  }
+  geographic_rounded(strip.lang, strip.breit);
+  if (o_.full_position) {
+    decimal();
+    utm();
+    utmref_of_position();
+  }
+  point_sheets();
+}
+
+void Computation::packed_pair() {
+  auto& k = k_;
+  double x = 0, y = 0;
+  if (!in_range(in_.first, x, 0, 280000, Refusal::longitude_packed)) return;
+  k.fGeoLangGr = GRADROUND(x);
+  k.cGeoLangGr = grad(k.fGeoLangGr);
+  if (minutes_or_seconds_above_59(k.cGeoLangGr)) {
+    refuse(Refusal::longitude_sixty);
+    return;
+  }
+  if (!in_range(in_.second, y, 0, 890000, Refusal::latitude_packed)) return;
+  k.fGeoBreitGr = GRADROUND(y);
+  k.cGeoBreitGr = grad(k.fGeoBreitGr);
+  if (minutes_or_seconds_above_59(k.cGeoBreitGr)) {
+    refuse(Refusal::latitude_sixty);
+    return;
+  }
+  from_geographic(true);
+  point_sheets();
+}
+
+void Computation::decimal_pair() {
+  auto& k = k_;
+  double x = 0, y = 0;
+  if (!in_range(in_.first, x, 0, 28, Refusal::longitude_decimal)) return;
+  k.fGeoLangDez = x;
+  k.cGeoLangDez = dez(x);
+  if (!in_range(in_.second, y, 0, 89, Refusal::latitude_decimal)) return;
+  k.fGeoBreitDez = y;
+  k.cGeoBreitDez = dez(y);
+  // The packed texts are written without GRADROUND: 9.99999 degrees read "095960.0".
+  k.fGeoLangGr = DEZITOGRAD(x);
+  k.cGeoLangGr = grad(k.fGeoLangGr);
+  k.fGeoBreitGr = DEZITOGRAD(y);
+  k.cGeoBreitGr = grad(k.fGeoBreitGr);
+  from_geographic(false);
+  point_sheets();
+}
+
+// The UTM values stay those entered.
+void Computation::utm_pair() {
+  auto& k = k_;
+  double e = 0, n = 0;
+  if (!in_range(in_.first, e, 31200000, 35500000, Refusal::utm_easting)) return;
+  k.fUtmOst = e;
+  k.cUtmOst = z8(e);
+  if (!in_range(in_.second, n, 600, 9800000, Refusal::utm_northing)) return;
+  k.fUtmNord = n;
+  k.cUtmNord = z7(n);
+  double lon = 0, lat = 0;
+  if (UTMTOGEO(e, n, lon, lat) != 0) {
+    refuse(Refusal::utm_invalid);
+    return;
+  }
+  geographic_rounded(lon, lat);
+  if (o_.full_position) {
+    decimal();
+    // From the geographic position that the entered pair gave.
+    if (o_.utmref) GEOTOMELDE(k.fGeoLangGr, k.fGeoBreitGr, k.cUtmRef);
+    gauss_krueger();
+    strip_pair(k.fGkRechts, k.fGkHoch);
+  }
+  point_sheets();
+}
+
+// Sheet number, sheet name, place name and municipality id refuse an empty input as not found:
+// a search with an empty key would otherwise find the first entry of the register.
+void Computation::tk25_number() {
+  auto& k = k_;
+  k.cBlattNummer1 = platform::all_trim(in_.first);
+  if (!o_.interactive && k.cBlattNummer1.size() < 4) {
+    refuse(Refusal::sheet_number_short);
+    return;
+  }
+  const auto sheet = k.cBlattNummer1.empty() ? std::nullopt : sheet_entry(k.cBlattNummer1);
+  if (!sheet || sheet->name.empty()) {
+    refuse(Refusal::sheet_number_unknown);
+    return;
+  }
+  // The mask shows the register's number; a control file's number stays as written.
+  if (o_.interactive) k.cBlattNummer1 = sheet->nummer;
+  k.cBlattName1 = sheet->name;
+  k.nBlattNummer1 = whole_value(k.cBlattNummer1);
+  if (o_.place) place_of_sheet(*sheet);
+  sheet_corner(k.cBlattNummer1, k.nBlattNummer1, true);
+}
+
+void Computation::tk25_name() {
+  auto& k = k_;
+  k.cBlattName1 = platform::all_trim(in_.first);
+  const std::string nummer = k.cBlattName1.empty() ? std::string() : NUMMERAUSNAME(k.cBlattName1);
+  if (nummer.empty()) {
+    refuse(Refusal::sheet_name_unknown);
+    return;
+  }
+  k.cBlattNummer1 = nummer;
+  k.nBlattNummer1 = whole_value(nummer);
+  // The name's record gives the number; its place and state come from the record of that number.
+  if (o_.place) place_of_sheet(sheet_entry(nummer).value_or(DBTK25::Entry{}));
+  sheet_corner(k.cBlattNummer1, k.nBlattNummer1, true);
+}
+
+// A TK50, TK100 or TK200 number ("L5924"): the register must hold it.
+void Computation::smaller_number() {
+  const std::string whole = platform::cp1252_upper(platform::all_trim(in_.first));
+  if (whole.size() < 4) {
+    refuse(Refusal::sheet_number_short);
+    return;
+  }
+  if (TKKLEINNAME(whole).empty()) {
+    refuse(Refusal::sheet_number_unknown);
+    return;
+  }
+  smaller_sheet(last_four(whole));
+}
+
+// A TK50, TK100 or TK200 name: the prefix before the first "_", the name behind it. An empty
+// name is not searched for (it would find the series' first sheet).
+void Computation::smaller_name() {
+  const std::string line = platform::all_trim(in_.first);
+  const auto p = line.find('_');
+  const std::string name = p == std::string::npos ? std::string() : line.substr(p + 1);
+  const std::string nummer = is_blank(name) ? std::string() : TKKLEINNUMMER(name, line.substr(0, p));
+  if (nummer.empty()) {
+    refuse(Refusal::sheet_name_unknown);
+    return;
+  }
+  smaller_sheet(last_four(nummer));
+}
+
+// The smaller sheet's four digits taken as a TK25 number: the position is that grid cell's
+// south-west corner, and sheet 1 the TK25 sheet there when the register has one.
+void Computation::smaller_sheet(const std::string& digits) {
+  auto& k = k_;
+  std::optional<DBTK25::Entry> sheet;
+  if (o_.corner_sheet) {
+    sheet = sheet_entry(digits);
+    if (sheet && sheet->name.empty()) sheet.reset();
+    if (sheet) {
+      k.cBlattNummer1 = digits;
+      k.nBlattNummer1 = whole_value(digits);
+      k.cBlattName1 = sheet->name;
+      if (o_.place) place_of_sheet(*sheet);
+    }
+  } else {
+    k.cBlattNummer1 = digits;
+    k.nBlattNummer1 = whole_value(digits);
+  }
+  sheet_corner(digits, whole_value(digits), sheet.has_value());
+}
+
+// A place among those the place filter admits, or a municipality.
+void Computation::place(bool by_id) {
+  auto& k = k_;
+  std::string& key = by_id ? k.cOrtsId : k.cOrtsName;
+  key = platform::all_trim(in_.first);
+  double lon = 0, lat = 0;
+  const std::string found = key.empty() ? std::string() : by_id ? GEOAUSID(key, lon, lat) : GEOAUSORT(key, lon, lat);
+  if (found.empty()) {
+    refuse(by_id ? Refusal::place_id_unknown : Refusal::place_name_unknown);
+    return;
+  }
+  if (o_.place) {
+    if (by_id) {
+      k.cOrtsId = found;
+      k.cOrtsName = ORTAUSID(k.cOrtsId);
+    } else {
+      k.cOrtsName = found;
+      k.cOrtsId = IDAUSORT(k.cOrtsName);
+    }
+    if (o_.interactive || !k.cOrtsId.empty()) administration();
+  }
+  // The register's coordinates, not rounded.
+  k.fGeoLangGr = lon;
+  k.cGeoLangGr = grad(lon);
+  k.fGeoBreitGr = lat;
+  k.cGeoBreitGr = grad(lat);
+  from_geographic(true);
+  // The sheets of the place; the place found stays, the supply source comes from sheet 1.
+  if (!o_.point_sheets) return;
+  const DBTK25::Entry* sheet = sheets_with_entry(k, o_.all_sheets);
+  if (sheet && o_.supply_source) supply_source(sheet->ags_land);
+}
+
+// A negative value or one too wide for its text refuses the position.
+void Computation::final_check() {
+  const auto& k = k_;
+  bool out = out_of_range_text(k.cGeoLangGr) || out_of_range_text(k.cGeoBreitGr);
+  if (!o_.final_check_point_only) {
+    for (const std::string* text :
+         {&k.cGkRechts, &k.cGkHoch, &k.cGeoLangDez, &k.cGeoBreitDez, &k.cUtmOst, &k.cUtmNord})
+      out = out || out_of_range_text(*text);
+  }
+  if (out) refuse(Refusal::coordinates);
+}
+
+// ---- shared steps ----
+
+// A converted point: the numbers unrounded, the texts rounded to a tenth of a second.
+void Computation::geographic_rounded(double lon, double lat) {
+  k_.fGeoLangGr = lon;
+  k_.cGeoLangGr = grad(GRADROUND(lon));
+  k_.fGeoBreitGr = lat;
+  k_.cGeoBreitGr = grad(GRADROUND(lat));
+}
+
+// The rest of the position from its geographic point, when the full position is wanted: decimal
+// degrees (unless the input gave them), Gauß-Krüger, the strip pair, UTM and UTMref.
+void Computation::from_geographic(bool with_decimal) {
+  if (!o_.full_position) return;
+  if (with_decimal) decimal();
+  gauss_krueger();
+  strip_pair(k_.fGkRechts, k_.fGkHoch);
+  utm();
+  utmref_of_position();
+}
+
+void Computation::decimal() {
+  auto& k = k_;
+  k.fGeoLangDez = GRADTODEZI(k.fGeoLangGr);
+  k.cGeoLangDez = dez(k.fGeoLangDez);
+  k.fGeoBreitDez = GRADTODEZI(k.fGeoBreitGr);
+  k.cGeoBreitDez = dez(k.fGeoBreitDez);
+}
+
+void Computation::gauss_krueger() {
+  auto& k = k_;
+  GEOTOGK(k.fGeoLangGr, k.fGeoBreitGr, k.fGkRechts, k.fGkHoch);
+  k.cGkRechts = z7(k.fGkRechts);
+  k.cGkHoch = z7(k.fGkHoch);
+  if (o_.entered_pair) {
+    k.fGkRechtsOrig = k.fGkRechts;
+    k.cGkRechtsOrig = k.cGkRechts;
+    k.fGkHochOrig = k.fGkHoch;
+    k.cGkHochOrig = k.cGkHoch;
+  }
+}
+
+void Computation::strip_pair(double rechts, double hoch) {
+  if (!o_.strip_pair) return;
+  auto& k = k_;
+  if (o_.strip_labels)
+    GKNACHBARMERI(rechts, hoch, k.cWestHinweis, k.fWestGkRechts, k.fWestGkHoch, k.cOstHinweis, k.fOstGkRechts,
+                  k.fOstGkHoch);
+  else
+    GKNACHBARMERIDATEI(rechts, hoch, k.fWestGkRechts, k.fWestGkHoch, k.fOstGkRechts, k.fOstGkHoch);
+  strip_pair_texts();
+}
+
+// The texts of the strip pair. The member in the natural strip is the position itself, whose
+// texts are made already.
+void Computation::strip_pair_texts() {
+  auto& k = k_;
+  const auto text = [](double v, double position, const std::string& position_text) {
+    return v == position ? position_text : z7(v);
+  };
+  k.cWestGkRechts = text(k.fWestGkRechts, k.fGkRechts, k.cGkRechts);
+  k.cWestGkHoch = text(k.fWestGkHoch, k.fGkHoch, k.cGkHoch);
+  k.cOstGkRechts = text(k.fOstGkRechts, k.fGkRechts, k.cGkRechts);
+  k.cOstGkHoch = text(k.fOstGkHoch, k.fGkHoch, k.cGkHoch);
+}
+
+void Computation::utm() {
+  auto& k = k_;
+  GEOTOUTM(k.fGeoLangGr, k.fGeoBreitGr, k.fUtmOst, k.fUtmNord);
+  k.cUtmOst = z8(k.fUtmOst);
+  k.cUtmNord = z7(k.fUtmNord);
+}
+
+// UTMref of the position from its UTM values, which GEOTOUTM made of its geographic position:
+// the same text as GEOTOMELDE of that position, without converting it again.
+void Computation::utmref_of_position() {
+  if (!o_.utmref) return;
+  utmref_of_utm(k_.fUtmOst, k_.fUtmNord, k_.cUtmRef);
+}
+
+// The sheets of a point, then place, administration and supply source from sheet 1; a point on
+// no sheet leaves them empty.
+void Computation::point_sheets() {
+  if (!o_.point_sheets) return;
+  const DBTK25::Entry* sheet = sheets_with_entry(k_, o_.all_sheets);
+  if (sheet && o_.place) place_of_sheet(*sheet);
+}
+
+// Place, administration and supply source from a sheet's entry, looked up at the sheet's first
+// use and then kept.
+void Computation::place_of_sheet(const DBTK25::Entry& sheet) {
+  auto& k = k_;
+  k.cOrtsId = sheet.ags_ort;
+  const std::optional<std::size_t> number =
+      k.cOrtsId.empty() ? std::nullopt : KeptPlaces::number_of(sheet.nummer);
+  if (!number) {
+    k.cOrtsName = ORTAUSID(k.cOrtsId);
+    if (o_.interactive || !k.cOrtsId.empty()) administration();
+    if (o_.supply_source) supply_source(sheet.ags_land);
+    return;
+  }
+  KeptPlaces& kept = kept_places();
+  const KeptPlace* place = kept.find(*number);
+  if (place) {
+    oDbLokal->last_filter_again();  // as ORTAUSID leaves the place filter
+  } else {
+    k.cOrtsName = ORTAUSID(k.cOrtsId);
+    administration();
+    supply_source(sheet.ags_land);
+    place = &kept.keep(*number, {k.cOrtsName, k.cKreis, k.cRegBez, k.cBundesland, k.cBezugsquelle});
+  }
+  k.cOrtsName = place->cOrtsName;
+  k.cKreis = place->cKreis;
+  k.cRegBez = place->cRegBez;
+  k.cBundesland = place->cBundesland;
+  if (o_.supply_source) k.cBezugsquelle = place->cBezugsquelle;
+  else k.cBezugsquelle.clear();
+}
+
+void Computation::administration() {
+  auto& k = k_;
+  const std::string_view id = k.cOrtsId;
+  k.cKreis = KREISAUSID(id.substr(0, kKreisIdWidth));
+  k.cRegBez = REGBEZAUSID(id.substr(0, kRegBezIdWidth));
+  state_id_ = id.substr(0, kLandIdWidth);
+  state_ = state_entry(*state_id_);
+  k.cBundesland = state_ ? state_->name : std::string();
+}
+
+// The supply source of a state; the state record that administration() read serves when the
+// ids agree.
+void Computation::supply_source(std::string_view land) {
+  auto& k = k_;
+  if (land.empty()) {
+    k.cBezugsquelle.clear();
+    return;
+  }
+  if (state_id_ != land) {
+    state_id_ = land;
+    state_ = state_entry(land);
+  }
+  k.cBezugsquelle = state_ ? state_->bezug : std::string();
+}
+
+// The position is the south-west corner of TK25 sheet `nummer`; n is its number's value for the
+// smaller-scale sheets. with_further_sheets: the sheets that share the corner, when wanted.
+void Computation::sheet_corner(const std::string& nummer, std::int32_t n, bool with_further_sheets) {
+  auto& k = k_;
+  small_scale_sheets(n, k.cTkKlein);
+  const SheetCorner corner = corner_of_sheet(nummer);
+  k.cEckGeoLangGr1 = corner.cGeoLangGr;
+  k.cEckGeoBreitGr1 = corner.cGeoBreitGr;
+  k.fEckGeoLangGr1 = corner.fGeoLangGr;
+  k.fEckGeoBreitGr1 = corner.fGeoBreitGr;
+  geographic_rounded(corner.fGeoLangGr, corner.fGeoBreitGr);
+  if (o_.full_position) {
+    decimal();
+    k.cEckGkRechts1 = k.cGkRechts = corner.cGkRechts;
+    k.cEckGkHoch1 = k.cGkHoch = corner.cGkHoch;
+    k.fEckGkRechts1 = k.fGkRechts = corner.fGkRechts;
+    k.fEckGkHoch1 = k.fGkHoch = corner.fGkHoch;
+    if (o_.entered_pair) {
+      k.cGkRechtsOrig = corner.cGkRechts;
+      k.cGkHochOrig = corner.cGkHoch;
+      k.fGkRechtsOrig = corner.fGkRechts;
+      k.fGkHochOrig = corner.fGkHoch;
+    }
+    strip_pair(corner.fGkRechts, corner.fGkHoch);
+    k.cEckUtmOst1 = k.cUtmOst = corner.cUtmOst;
+    k.cEckUtmNord1 = k.cUtmNord = corner.cUtmNord;
+    k.fEckUtmOst1 = k.fUtmOst = corner.fUtmOst;
+    k.fEckUtmNord1 = k.fUtmNord = corner.fUtmNord;
+    utmref_of_position();
+  }
+  if (with_further_sheets && o_.all_sheets) DREIKARTEN(k);
+}
+
+}  // namespace
+
+PositionOutcome compute_position(const PositionInput& input, const PositionOptions& options, Kartenparameter& record) {
+  return Computation(input, options, record).run();
+}
+
+}  // namespace bx::core

@@ -1,0 +1,13 @@
+#pragma once
+// Qt's own texts (the standard file, folder, colour, font and print dialogs, the buttons of
+// message boxes) in German, as every other text of the program.
+
+class QTranslator;
+
+namespace bx::platform {
+
+// Loads Qt's German translation (qtbase_de from Qt's translations folder) into `translator`;
+// false when it is missing there, and Qt's English texts stay.
+bool load_qt_german(QTranslator& translator);
+
+}  // namespace bx::platform
