@@ -27,6 +27,19 @@ void fill_background(QWidget& w, const std::optional<QColor>& colour) {
   w.setAutoFillBackground(colour.has_value());
 }
 
+// What the scroll bars take from a window of that size showing the form: the vertical bar's
+// breadth in width where the form is too high, the horizontal bar's in height where it is too
+// wide. A bar needed in one direction takes room from the other, which can make that bar needed.
+QSize scroll_bars_needed(QSize form, QSize window) {
+  const int bar = scroll_bar_breadth();
+  QSize bars;
+  for (int pass = 0; pass < 2; ++pass) {
+    const QSize view = window - bars;
+    bars = QSize(form.height() > view.height() ? bar : 0, form.width() > view.width() ? bar : 0);
+  }
+  return bars;
+}
+
 }  // namespace
 
 void apply_transparency(QWidget& surface, bool transparent, bool background_colour, const QColor& canvas) {
@@ -44,16 +57,8 @@ void apply_transparency(QWidget& surface, bool transparent, bool background_colo
 
 int scroll_bar_breadth() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
 
-// A bar needed in one direction takes room from the other, which can make the other bar needed.
 QSize scrolled_form_size(QSize form, QSize room) {
-  const int bar = scroll_bar_breadth();
-  QSize window = form;
-  for (int pass = 0; pass < 2; ++pass) {
-    const bool across = window.width() > room.width();
-    const bool down = window.height() > room.height();
-    window = form + QSize(down ? bar : 0, across ? bar : 0);
-  }
-  return window.boundedTo(room);
+  return (form + scroll_bars_needed(form, room)).boundedTo(room);
 }
 
 template <class QtBase>
@@ -137,20 +142,12 @@ void GDATAWINDOW::ensure_visible(const QWidget& control) {
   if (vertical_->isVisibleTo(this)) scroll(*vertical_, place.top(), place.bottom() + 1);
 }
 
-// The part of the window the surface shows is the window less the scroll bars needed; a bar
-// needed in one direction can make the other one needed too.
+// The part of the window the surface shows is the window less the scroll bars needed.
 void GDATAWINDOW::lay_out_surface() {
   const QSize window = size();
   const int bar = scroll_bar_breadth();
-  bool across = false;
-  bool down = false;
-  QSize view = window;
-  for (int pass = 0; pass < 2; ++pass) {
-    across = form_size_.width() > view.width();
-    down = form_size_.height() > view.height();
-    view = window - QSize(down ? bar : 0, across ? bar : 0);
-  }
-  view = view.expandedTo({0, 0});
+  const QSize bars = scroll_bars_needed(form_size_, window);
+  const QSize view = (window - bars).expandedTo({0, 0});
   const QSize surface = view.expandedTo(form_size_);
   horizontal_->setRange(0, surface.width() - view.width());
   horizontal_->setPageStep(std::max(view.width(), 1));
@@ -158,8 +155,8 @@ void GDATAWINDOW::lay_out_surface() {
   vertical_->setRange(0, surface.height() - view.height());
   vertical_->setPageStep(std::max(view.height(), 1));
   vertical_->setGeometry(window.width() - bar, 0, bar, view.height());
-  horizontal_->setVisible(across);
-  vertical_->setVisible(down);
+  horizontal_->setVisible(bars.height() > 0);
+  vertical_->setVisible(bars.width() > 0);
   surface_->resize(surface);
   follow_scroll_bars();
 }
