@@ -22,16 +22,6 @@ BlockWriter::~BlockWriter() { finish(); }
 bool BlockWriter::hand_over(ByteBuffer& block) {
   std::unique_lock lock(mutex_);
   written_.wait(lock, [this] { return !busy_; });
-  return take(block);
-}
-
-BlockWriter::Offer BlockWriter::offer(ByteBuffer& block) {
-  std::lock_guard lock(mutex_);
-  if (busy_ && !failed_ && !stop_) return Offer::busy;
-  return take(block) ? Offer::taken : Offer::refused;
-}
-
-bool BlockWriter::take(ByteBuffer& block) {
   if (failed_ || stop_) return false;
   std::swap(block, block_);  // block_ was emptied when it was written
   busy_ = true;

@@ -1,8 +1,7 @@
 #pragma once
 // Writes the blocks of an output file on a thread of its own, in the order they are handed over,
 // so that a run computes its next lines while the system copies the last block into the file.
-// One block is written while the next is filled; handing over waits for the block before, an
-// offer does not wait but leaves the block with the caller while the writer is busy. A long
+// One block is written while the next is filled; handing over waits for the block before. A long
 // file is started on its way to the disk as it grows, so that the final sync waits for its last
 // part only. The first failed write is kept; every later block is refused.
 
@@ -27,10 +26,6 @@ class BlockWriter {
   // Takes the bytes of block, once the block before is written, and leaves block empty. False,
   // taking nothing, once a write has failed.
   bool hand_over(ByteBuffer& block);
-  enum class Offer { taken, busy, refused };
-  // Takes the bytes of block, leaving it empty, when the block before is written; while that is
-  // being written, block stays as it is (busy). Refused, taking nothing, once a write has failed.
-  Offer offer(ByteBuffer& block);
   // Waits until every block handed over is written and ends the thread. False when any write
   // failed.
   bool finish();
@@ -38,8 +33,6 @@ class BlockWriter {
  private:
   void run();
   bool write_block();
-  // Takes block for the writer thread; the lock is held and no block is being written.
-  bool take(ByteBuffer& block);
 
   const int fd_;
   std::mutex mutex_;

@@ -10,9 +10,8 @@ namespace bx::batch {
 
 namespace {
 
-// Bytes gathered before they are offered to the writer, and the most gathered while it is busy.
+// Bytes gathered before they are handed to the writer.
 constexpr std::size_t kBlock = 64 * 1024;
-constexpr std::size_t kMostGathered = 4 * kBlock;
 
 }  // namespace
 
@@ -51,14 +50,14 @@ bool OutputFile::create(const std::filesystem::path& target) {
 bool OutputFile::write(std::string_view text) {
   if (failed_ || fd_ < 0) return false;
   buffer_.put(text);
-  return buffer_.size() < kBlock || pass_on();
+  return buffer_.size() < kBlock || flush();
 }
 
 bool OutputFile::write_line(std::string_view text) {
   if (failed_ || fd_ < 0) return false;
   buffer_.put(text);
   buffer_.put("\r\n");
-  return buffer_.size() < kBlock || pass_on();
+  return buffer_.size() < kBlock || flush();
 }
 
 ByteBuffer& OutputFile::start_line() {
@@ -72,21 +71,7 @@ bool OutputFile::end_line() {
     return false;
   }
   buffer_.put("\r\n");
-  return buffer_.size() < kBlock || pass_on();
-}
-
-// A full block goes to the writer when it is free; while the writer is busy the bytes gather on,
-// so that the run waits only for a writer that falls several blocks behind (on a busy machine
-// the writer thread may wait for a processor long after its block is handed over).
-bool OutputFile::pass_on() {
-  if (buffer_.size() >= kMostGathered) return flush();
-  switch (writer_->offer(buffer_)) {
-    case BlockWriter::Offer::taken:
-    case BlockWriter::Offer::busy: return true;
-    case BlockWriter::Offer::refused: break;
-  }
-  failed_ = true;
-  return false;
+  return buffer_.size() < kBlock || flush();
 }
 
 bool OutputFile::flush() {

@@ -51,7 +51,6 @@ class OutputFile {
   bool failed() const { return failed_; }
 
  private:
-  bool pass_on();
   bool flush();
 
   int fd_ = -1;
