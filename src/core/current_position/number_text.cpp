@@ -64,11 +64,23 @@ std::size_t put_number(Unsigned n, int d, char* end) {
 }  // namespace
 
 std::string zahl_text(double v, int w, int d) {
-  if (w <= 0 || d < 0 || d > 9) return std::string(static_cast<std::size_t>(std::max(w, 0)), '*');
+  std::string text;
+  zahl_text(v, w, d, text);
+  return text;
+}
+
+void zahl_text(double v, int w, int d, std::string& text) {
+  if (w <= 0 || d < 0 || d > 9) {
+    text.assign(static_cast<std::size_t>(std::max(w, 0)), '*');
+    return;
+  }
   static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
   const double rounded = platform::round_half_away(std::fabs(v) * kPowers[d]);
   const std::size_t width = static_cast<std::size_t>(w);
-  if (!(rounded < 1e18)) return std::string(width, '*');  // also NaN
+  if (!(rounded < 1e18)) {  // also NaN
+    text.assign(width, '*');
+    return;
+  }
   const bool negative = v < 0 && rounded > 0;
   const auto n = static_cast<std::uint64_t>(rounded);
   // At most 18 digits and the point, right-aligned in zeros; a text of up to 32 characters is
@@ -78,16 +90,19 @@ std::string zahl_text(double v, int w, int d) {
   char* const end = buffer + sizeof buffer;
   const std::size_t digits =
       n <= UINT32_MAX ? put_number(static_cast<std::uint32_t>(n), d, end) : put_number(n, d, end);
-  if (digits + (negative ? 1 : 0) > width) return std::string(width, '*');
+  if (digits + (negative ? 1 : 0) > width) {
+    text.assign(width, '*');
+    return;
+  }
   if (width <= sizeof buffer) {
     char* const first = end - width;
     if (negative) *first = '-';
-    return std::string(first, width);
+    text.assign(first, width);
+    return;
   }
-  std::string text(width, '0');
+  text.assign(width, '0');
   if (negative) text[0] = '-';
   std::memcpy(text.data() + (width - digits), end - digits, digits);
-  return text;
 }
 
 bool out_of_range_text(std::string_view text) {

@@ -9,6 +9,8 @@
 namespace bx::core {
 
 std::string zahl_text(double v, int w, int d);
+// The same text written into `text`, which keeps its memory.
+void zahl_text(double v, int w, int d, std::string& text);
 
 // Whether a number text shows no usable value: a negative number, or one too wide for its text.
 bool out_of_range_text(std::string_view text);

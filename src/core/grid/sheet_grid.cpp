@@ -175,8 +175,10 @@ void KARTEN(double fLaenge, double fBreite, std::vector<std::string>& aNummern,
 const DBTK25::Entry* sheets_with_entry(std::optional<bool> lAlle) { return sheets_with_entry(KARTENPARAMETER, lAlle); }
 
 const DBTK25::Entry* sheets_with_entry(Kartenparameter& k, std::optional<bool> lAlle) {
-  const double lon = GRADROUND(k.fGeoLangGr);
-  const double lat = GRADROUND(k.fGeoBreitGr);
+  return sheets_with_entry(k, GRADROUND(k.fGeoLangGr), GRADROUND(k.fGeoBreitGr), lAlle);
+}
+
+const DBTK25::Entry* sheets_with_entry(Kartenparameter& k, double lon, double lat, std::optional<bool> lAlle) {
   FoundSheets found;
   find_sheets(lon, lat, found);
   std::array<FoundSheet, 4>& f = found.sheet;

@@ -35,6 +35,10 @@ void VIERKARTEN(std::optional<bool> lAlle = std::nullopt);
 const DBTK25::Entry* sheets_with_entry(std::optional<bool> lAlle = std::nullopt);
 // The same for the position of the record k.
 const DBTK25::Entry* sheets_with_entry(Kartenparameter& k, std::optional<bool> lAlle);
+// The same for the record k at its position already rounded by GRADROUND, for a caller that has
+// rounded it for the position's texts.
+const DBTK25::Entry* sheets_with_entry(Kartenparameter& k, double lang_rounded, double breit_rounded,
+                                       std::optional<bool> lAlle);
 // Fills sheets 2 to 4 with the existing sheets west, south-west and south of sheet 1, which
 // share its south-west corner.
 void DREIKARTEN();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/current_position/number_text.h"
 #include "core/geodesy/conversions.h"
@@ -15,6 +17,7 @@
 #include "core/register/definitions.h"
 #include "core/register/globals.h"
 #include "core/register/kept_per_sheet.h"
+#include "core/register/open_close.h"
 #include "platform/sys/numbers.h"
 #include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
@@ -26,10 +29,11 @@ using platform::text_value;
 
 namespace {
 
-std::string z7(double v) { return zahl_text(v, 7, 0); }
-std::string z8(double v) { return zahl_text(v, 8, 0); }
-std::string grad(double v) { return zahl_text(v, 8, 1); }
-std::string dez(double v) { return zahl_text(v, 9, 6); }
+// The number texts of the record, written into its texts, which keep their memory.
+void z7(std::string& text, double v) { zahl_text(v, 7, 0, text); }
+void z8(std::string& text, double v) { zahl_text(v, 8, 0, text); }
+void grad(std::string& text, double v) { zahl_text(v, 8, 1, text); }
+void dez(std::string& text, double v) { zahl_text(v, 9, 6, text); }
 
 std::int32_t whole_value(std::string_view text) { return static_cast<std::int32_t>(text_value(text)); }
 
@@ -38,15 +42,39 @@ std::string last_four(const std::string& nummer) {
   return nummer.size() > 4 ? nummer.substr(nummer.size() - 4) : nummer;
 }
 
+// The texts of the kept places, each kept once while the register stays open. The 3,000 sheets
+// share a few hundred counties, districts, states and supply sources: kept once, those texts stay
+// in the processor's cache, where a copy per sheet would be fetched from memory at every sheet.
+class KeptTexts {
+ public:
+  const std::string* keep(std::string_view text) {
+    if (generation_ != register_generation()) {
+      texts_.clear();
+      generation_ = register_generation();
+    }
+    return &*texts_.insert(std::string(text)).first;  // a node's address stays
+  }
+
+ private:
+  std::uint64_t generation_ = ~std::uint64_t{0};
+  std::unordered_set<std::string> texts_;
+};
+
 // The reference place of a sheet with its administration and supply source. They follow from
 // the sheet's register entry alone: the answers are kept per sheet while the register is open.
 struct KeptPlace {
-  std::string cOrtsName, cKreis, cRegBez, cBundesland, cBezugsquelle;
+  const std::string *cOrtsName, *cKreis, *cRegBez, *cBundesland, *cBezugsquelle;
 };
 using KeptPlaces = KeptPerSheet<KeptPlace>;
 
-KeptPlaces& kept_places() {
-  static KeptPlaces kept;
+// The places and their texts, forgotten together when the register is opened or closed.
+struct KeptPlacesAndTexts {
+  KeptPlaces places;
+  KeptTexts texts;
+};
+
+KeptPlacesAndTexts& kept_places() {
+  static KeptPlacesAndTexts kept;
   return kept;
 }
 
@@ -92,6 +120,7 @@ class Computation {
   void utm();
   void utmref_of_position();
   void point_sheets();
+  const DBTK25::Entry* sheets_of_position();
   void place_of_sheet(const DBTK25::Entry& sheet);
   void administration();
   void supply_source(std::string_view land);
@@ -104,6 +133,12 @@ class Computation {
   // The state record that administration() read, and by which id, for the supply source.
   std::optional<std::string> state_id_;
   std::optional<StateEntry> state_;
+  // The position rounded to a tenth of a second by geographic_rounded(), with the values it was
+  // rounded from: the sheets are searched at that point, which is not rounded twice.
+  struct Rounded {
+    double from_lang, from_breit, lang, breit;
+  };
+  std::optional<Rounded> rounded_;
 };
 
 PositionOutcome Computation::run() {
@@ -149,14 +184,16 @@ void Computation::gauss_krueger_pair() {
   outcome_.moved_into_strip = strip.moved;
   if (o_.entered_pair) {
     k.fGkRechtsOrig = r;
-    k.cGkRechtsOrig = z7(r);
+    z7(k.cGkRechtsOrig, r);
     k.fGkHochOrig = h;
-    k.cGkHochOrig = z7(h);
+    z7(k.cGkHochOrig, h);
   }
   k.fGkRechts = strip.rechts;
-  k.cGkRechts = strip.rechts == r && o_.entered_pair ? k.cGkRechtsOrig : z7(strip.rechts);
+  if (strip.rechts == r && o_.entered_pair) k.cGkRechts = k.cGkRechtsOrig;
+  else z7(k.cGkRechts, strip.rechts);
   k.fGkHoch = strip.hoch;
-  k.cGkHoch = strip.hoch == h && o_.entered_pair ? k.cGkHochOrig : z7(strip.hoch);
+  if (strip.hoch == h && o_.entered_pair) k.cGkHoch = k.cGkHochOrig;
+  else z7(k.cGkHoch, strip.hoch);
   if (o_.strip_pair) {
     k.fWestGkRechts = strip.west_rechts;
     k.fWestGkHoch = strip.west_hoch;
@@ -188,14 +225,14 @@ void Computation::packed_pair() {
   double x = 0, y = 0;
   if (!in_range(in_.first, x, 0, 280000, Refusal::longitude_packed)) return;
   k.fGeoLangGr = GRADROUND(x);
-  k.cGeoLangGr = grad(k.fGeoLangGr);
+  grad(k.cGeoLangGr, k.fGeoLangGr);
   if (minutes_or_seconds_above_59(k.cGeoLangGr)) {
     refuse(Refusal::longitude_sixty);
     return;
   }
   if (!in_range(in_.second, y, 0, 890000, Refusal::latitude_packed)) return;
   k.fGeoBreitGr = GRADROUND(y);
-  k.cGeoBreitGr = grad(k.fGeoBreitGr);
+  grad(k.cGeoBreitGr, k.fGeoBreitGr);
   if (minutes_or_seconds_above_59(k.cGeoBreitGr)) {
     refuse(Refusal::latitude_sixty);
     return;
@@ -209,15 +246,15 @@ void Computation::decimal_pair() {
   double x = 0, y = 0;
   if (!in_range(in_.first, x, 0, 28, Refusal::longitude_decimal)) return;
   k.fGeoLangDez = x;
-  k.cGeoLangDez = dez(x);
+  dez(k.cGeoLangDez, x);
   if (!in_range(in_.second, y, 0, 89, Refusal::latitude_decimal)) return;
   k.fGeoBreitDez = y;
-  k.cGeoBreitDez = dez(y);
+  dez(k.cGeoBreitDez, y);
   // The packed texts are written without GRADROUND: 9.99999 degrees read "095960.0".
   k.fGeoLangGr = DEZITOGRAD(x);
-  k.cGeoLangGr = grad(k.fGeoLangGr);
+  grad(k.cGeoLangGr, k.fGeoLangGr);
   k.fGeoBreitGr = DEZITOGRAD(y);
-  k.cGeoBreitGr = grad(k.fGeoBreitGr);
+  grad(k.cGeoBreitGr, k.fGeoBreitGr);
   from_geographic(false);
   point_sheets();
 }
@@ -228,10 +265,10 @@ void Computation::utm_pair() {
   double e = 0, n = 0;
   if (!in_range(in_.first, e, 31200000, 35500000, Refusal::utm_easting)) return;
   k.fUtmOst = e;
-  k.cUtmOst = z8(e);
+  z8(k.cUtmOst, e);
   if (!in_range(in_.second, n, 600, 9800000, Refusal::utm_northing)) return;
   k.fUtmNord = n;
-  k.cUtmNord = z7(n);
+  z7(k.cUtmNord, n);
   double lon = 0, lat = 0;
   if (UTMTOGEO(e, n, lon, lat) != 0) {
     refuse(Refusal::utm_invalid);
@@ -357,13 +394,13 @@ void Computation::place(bool by_id) {
   }
   // The register's coordinates, not rounded.
   k.fGeoLangGr = lon;
-  k.cGeoLangGr = grad(lon);
+  grad(k.cGeoLangGr, lon);
   k.fGeoBreitGr = lat;
-  k.cGeoBreitGr = grad(lat);
+  grad(k.cGeoBreitGr, lat);
   from_geographic(true);
   // The sheets of the place; the place found stays, the supply source comes from sheet 1.
   if (!o_.point_sheets) return;
-  const DBTK25::Entry* sheet = sheets_with_entry(k, o_.all_sheets);
+  const DBTK25::Entry* sheet = sheets_of_position();
   if (sheet && o_.supply_source) supply_source(sheet->ags_land);
 }
 
@@ -383,10 +420,11 @@ void Computation::final_check() {
 
 // A converted point: the numbers unrounded, the texts rounded to a tenth of a second.
 void Computation::geographic_rounded(double lon, double lat) {
+  rounded_ = Rounded{lon, lat, GRADROUND(lon), GRADROUND(lat)};
   k_.fGeoLangGr = lon;
-  k_.cGeoLangGr = grad(GRADROUND(lon));
+  grad(k_.cGeoLangGr, rounded_->lang);
   k_.fGeoBreitGr = lat;
-  k_.cGeoBreitGr = grad(GRADROUND(lat));
+  grad(k_.cGeoBreitGr, rounded_->breit);
 }
 
 // The rest of the position from its geographic point, when the full position is wanted: decimal
@@ -403,16 +441,16 @@ void Computation::from_geographic(bool with_decimal) {
 void Computation::decimal() {
   auto& k = k_;
   k.fGeoLangDez = GRADTODEZI(k.fGeoLangGr);
-  k.cGeoLangDez = dez(k.fGeoLangDez);
+  dez(k.cGeoLangDez, k.fGeoLangDez);
   k.fGeoBreitDez = GRADTODEZI(k.fGeoBreitGr);
-  k.cGeoBreitDez = dez(k.fGeoBreitDez);
+  dez(k.cGeoBreitDez, k.fGeoBreitDez);
 }
 
 void Computation::gauss_krueger() {
   auto& k = k_;
   GEOTOGK(k.fGeoLangGr, k.fGeoBreitGr, k.fGkRechts, k.fGkHoch);
-  k.cGkRechts = z7(k.fGkRechts);
-  k.cGkHoch = z7(k.fGkHoch);
+  z7(k.cGkRechts, k.fGkRechts);
+  z7(k.cGkHoch, k.fGkHoch);
   if (o_.entered_pair) {
     k.fGkRechtsOrig = k.fGkRechts;
     k.cGkRechtsOrig = k.cGkRechts;
@@ -436,20 +474,21 @@ void Computation::strip_pair(double rechts, double hoch) {
 // texts are made already.
 void Computation::strip_pair_texts() {
   auto& k = k_;
-  const auto text = [](double v, double position, const std::string& position_text) {
-    return v == position ? position_text : z7(v);
+  const auto text = [](std::string& to, double v, double position, const std::string& position_text) {
+    if (v == position) to = position_text;
+    else z7(to, v);
   };
-  k.cWestGkRechts = text(k.fWestGkRechts, k.fGkRechts, k.cGkRechts);
-  k.cWestGkHoch = text(k.fWestGkHoch, k.fGkHoch, k.cGkHoch);
-  k.cOstGkRechts = text(k.fOstGkRechts, k.fGkRechts, k.cGkRechts);
-  k.cOstGkHoch = text(k.fOstGkHoch, k.fGkHoch, k.cGkHoch);
+  text(k.cWestGkRechts, k.fWestGkRechts, k.fGkRechts, k.cGkRechts);
+  text(k.cWestGkHoch, k.fWestGkHoch, k.fGkHoch, k.cGkHoch);
+  text(k.cOstGkRechts, k.fOstGkRechts, k.fGkRechts, k.cGkRechts);
+  text(k.cOstGkHoch, k.fOstGkHoch, k.fGkHoch, k.cGkHoch);
 }
 
 void Computation::utm() {
   auto& k = k_;
   GEOTOUTM(k.fGeoLangGr, k.fGeoBreitGr, k.fUtmOst, k.fUtmNord);
-  k.cUtmOst = z8(k.fUtmOst);
-  k.cUtmNord = z7(k.fUtmNord);
+  z8(k.cUtmOst, k.fUtmOst);
+  z7(k.cUtmNord, k.fUtmNord);
 }
 
 // UTMref of the position from its UTM values, which GEOTOUTM made of its geographic position:
@@ -463,8 +502,14 @@ void Computation::utmref_of_position() {
 // no sheet leaves them empty.
 void Computation::point_sheets() {
   if (!o_.point_sheets) return;
-  const DBTK25::Entry* sheet = sheets_with_entry(k_, o_.all_sheets);
+  const DBTK25::Entry* sheet = sheets_of_position();
   if (sheet && o_.place) place_of_sheet(*sheet);
+}
+
+const DBTK25::Entry* Computation::sheets_of_position() {
+  if (rounded_ && rounded_->from_lang == k_.fGeoLangGr && rounded_->from_breit == k_.fGeoBreitGr)
+    return sheets_with_entry(k_, rounded_->lang, rounded_->breit, o_.all_sheets);
+  return sheets_with_entry(k_, o_.all_sheets);
 }
 
 // Place, administration and supply source from a sheet's entry, looked up at the sheet's first
@@ -480,21 +525,23 @@ void Computation::place_of_sheet(const DBTK25::Entry& sheet) {
     if (o_.supply_source) supply_source(sheet.ags_land);
     return;
   }
-  KeptPlaces& kept = kept_places();
-  const KeptPlace* place = kept.find(*number);
+  KeptPlacesAndTexts& kept = kept_places();
+  const KeptPlace* place = kept.places.find(*number);
   if (place) {
     oDbLokal->last_filter_again();  // as ORTAUSID leaves the place filter
   } else {
     k.cOrtsName = ORTAUSID(k.cOrtsId);
     administration();
     supply_source(sheet.ags_land);
-    place = &kept.keep(*number, {k.cOrtsName, k.cKreis, k.cRegBez, k.cBundesland, k.cBezugsquelle});
+    KeptTexts& texts = kept.texts;
+    place = &kept.places.keep(*number, {texts.keep(k.cOrtsName), texts.keep(k.cKreis), texts.keep(k.cRegBez),
+                                        texts.keep(k.cBundesland), texts.keep(k.cBezugsquelle)});
   }
-  k.cOrtsName = place->cOrtsName;
-  k.cKreis = place->cKreis;
-  k.cRegBez = place->cRegBez;
-  k.cBundesland = place->cBundesland;
-  if (o_.supply_source) k.cBezugsquelle = place->cBezugsquelle;
+  k.cOrtsName = *place->cOrtsName;
+  k.cKreis = *place->cKreis;
+  k.cRegBez = *place->cRegBez;
+  k.cBundesland = *place->cBundesland;
+  if (o_.supply_source) k.cBezugsquelle = *place->cBezugsquelle;
   else k.cBezugsquelle.clear();
 }
 

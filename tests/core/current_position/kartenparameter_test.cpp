@@ -234,10 +234,17 @@ TEST(ZahlText, WritesWhatTheFirstWritingWroteForEveryWidthAndPlaces) {
     values.push_back(v);
   }
   std::array<char, 64> reference;
+  // The form that writes into a text is given the text of the case before, as the record's texts
+  // are: nothing of it may remain.
+  std::string into = "previous text, longer than any number text here";
   for (const double v : values)
     for (int w = -1; w <= 34; ++w)
-      for (int d = -1; d <= 10; ++d)
-        ASSERT_EQ(zahl_text(v, w, d), reference_zahl_text(v, w, d, reference)) << v << ' ' << w << ' ' << d;
+      for (int d = -1; d <= 10; ++d) {
+        const std::string_view expected = reference_zahl_text(v, w, d, reference);
+        ASSERT_EQ(zahl_text(v, w, d), expected) << v << ' ' << w << ' ' << d;
+        zahl_text(v, w, d, into);
+        ASSERT_EQ(into, expected) << v << ' ' << w << ' ' << d;
+      }
 }
 
 }  // namespace
