@@ -10,8 +10,9 @@ namespace bx::batch {
 
 namespace {
 
-// Bytes gathered before they are handed to the writer.
-constexpr std::size_t kBlock = 64 * 1024;
+// Bytes gathered before they are handed to the writer. Each hand-over wakes the writer's thread,
+// which costs the run more than the copying; a failed write is noticed at the next hand-over.
+constexpr std::size_t kBlock = 128 * 1024;
 
 }  // namespace
 
