@@ -24,7 +24,6 @@ namespace {
 // takes up to four bytes.
 constexpr std::size_t kCp1252Block = kMaxLineLength + 2;
 constexpr std::size_t kUtf8Block = kMaxLineLength * 4 + 2;
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // The bytes read from the file at once; the blocks of the following lines are taken from them.
 constexpr std::size_t kReadAhead = 64 * 1024;
 
@@ -118,12 +117,13 @@ bool ControlFileReader::open(const std::filesystem::path& file, std::string& err
     if (n < 0) return fail(std::strerror(errno));
     if (n == 0) break;
     const std::string_view got(buffer, static_cast<std::size_t>(n));
-    if (head.size() < kUtf8Bom.size()) head.append(got.substr(0, kUtf8Bom.size() - head.size()));
+    const std::size_t mark = platform::kUtf8ByteOrderMark.size();
+    if (head.size() < mark) head.append(got.substr(0, mark - head.size()));
     check.feed(got);
   }
   utf8_ = check.valid() && check.has_non_ascii();
   // A UTF-8 file's byte order mark is no part of its first line.
-  if (utf8_ && head == kUtf8Bom) offset_ = kUtf8Bom.size();
+  if (utf8_ && head == platform::kUtf8ByteOrderMark) offset_ = platform::kUtf8ByteOrderMark.size();
   return true;
 }
 

@@ -16,8 +16,6 @@ namespace {
 // then take the usual line end.
 constexpr std::size_t kMatchCells = 4'000'000;
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
   std::string out;
   out.reserve(text.size());
@@ -90,9 +88,9 @@ EditorDocument EditorDocument::from_bytes(std::string_view bytes) {
 EditorDocument EditorDocument::from_bytes(std::string_view bytes, TextEncoding encoding) {
   EditorDocument doc;
   doc.encoding_ = encoding;
-  if (encoding == TextEncoding::Utf8 && bytes.starts_with(kBom)) {
-    doc.bom_ = kBom;
-    bytes.remove_prefix(kBom.size());
+  if (encoding == TextEncoding::Utf8 && bytes.starts_with(platform::kUtf8ByteOrderMark)) {
+    doc.bom_ = platform::kUtf8ByteOrderMark;
+    bytes.remove_prefix(platform::kUtf8ByteOrderMark.size());
   }
   const bool crlf = bytes.find("\r\n") != std::string_view::npos;
   const bool lf = bytes.find('\n') != std::string_view::npos;

@@ -24,4 +24,7 @@ class Utf8Check {
 // True when the whole text is well-formed UTF-8 holding at least one non-ASCII byte.
 bool is_utf8_beyond_ascii(std::string_view bytes);
 
+// The byte order mark that may open a UTF-8 file; it is no part of the file's text.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace bx::platform
