@@ -47,6 +47,21 @@ void natural_pair(const Point& p, StripPair& pair) {
   }
 }
 
+// The same for a point whose packed geographic position (lang, breit) is known: the neighbouring
+// member is projected from it, without taking the point back to geographic first.
+void natural_pair(const Point& p, double lang, double breit, StripPair& pair) {
+  pair.west_natural = east_of_central_meridian(p.rechts);
+  const int strip = STREIFEN(p.rechts);
+  const int neighbour = pair.west_natural ? strip + 1 : strip - 1;
+  if (neighbour <= 0 || neighbour >= platform::kStripZero) {
+    natural_pair(p, pair);
+    return;
+  }
+  Point& other = pair.west_natural ? pair.ost : pair.west;
+  (pair.west_natural ? pair.west : pair.ost) = p;
+  GEOTOGK(lang, breit, other.rechts, other.hoch, static_cast<std::uint16_t>(neighbour));
+}
+
 struct Correction {
   Point corrected;
   bool moved = false;
@@ -79,7 +94,7 @@ bool correct(const Point& p, bool want_pair, Correction& c) {
   c.breit = breit;
   if (in_natural_strip(p, lang, breit)) {
     c.corrected = p;
-    if (want_pair) natural_pair(p, c.pair);
+    if (want_pair) natural_pair(p, lang, breit, c.pair);
     return true;
   }
   // The natural-strip result only decides the direction; the move itself is a strip change.

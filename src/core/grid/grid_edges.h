@@ -3,6 +3,7 @@
 // 6' from 56°00' north. Sheet (row, column) has its south-west corner at column edge `column`
 // and row edge `row + 1`.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -32,5 +33,27 @@ inline constexpr std::array<std::int32_t, kSheets + 1> kRowEdges = [] {
   }
   return e;
 }();
+
+// Whole minutes of a packed value ggmmss.
+constexpr std::int32_t packed_minutes(std::int32_t packed) { return packed / 10000 * 60 + packed / 100 % 100; }
+
+// The first column whose eastern edge is not west of the packed longitude lon, kSheets when
+// there is none. The grid is regular in minutes, which gives the column but for an edge's width;
+// the edges decide.
+constexpr std::size_t first_column_of(std::int32_t lon) {
+  auto c = static_cast<std::size_t>(std::clamp((packed_minutes(lon) - 340) / 10, 0, static_cast<int>(kSheets)));
+  while (c > 0 && kColumnEdges[c] >= lon) --c;
+  while (c < kSheets && kColumnEdges[c + 1] < lon) ++c;
+  return c;
+}
+
+// The first row whose southern edge is not north of the packed latitude lat, kSheets when there
+// is none.
+constexpr std::size_t first_row_of(std::int32_t lat) {
+  auto r = static_cast<std::size_t>(std::clamp((3360 - packed_minutes(lat)) / 6, 0, static_cast<int>(kSheets)));
+  while (r > 0 && kRowEdges[r] <= lat) --r;
+  while (r < kSheets && kRowEdges[r + 1] > lat) ++r;
+  return r;
+}
 
 }  // namespace bx::core::grid

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
+#include "core/current_position/kartenparameter.h"
 #include "core/current_position/number_text.h"
 #include "core/geodesy/conversions.h"
 #include "core/grid/grid_edges.h"
@@ -18,14 +20,15 @@ namespace {
 // The width of each corner text, as convert_corner writes them.
 constexpr std::size_t kGeoWidth = 8, kGkWidth = 7, kUtmOstWidth = 8, kUtmNordWidth = 7;
 
-// A kept corner, compact: one slot per sheet of the grid, its texts without their lengths.
+// A kept corner, compact: one slot per sheet of the grid, its texts without their lengths; its
+// fields named as those of SheetCorner.
 struct Kept {
   bool kept = false;
-  double geo_lang = 0, geo_breit = 0, gk_rechts = 0, gk_hoch = 0, utm_ost = 0, utm_nord = 0;
-  std::array<char, kGeoWidth> c_geo_lang{}, c_geo_breit{};
-  std::array<char, kGkWidth> c_gk_rechts{}, c_gk_hoch{};
-  std::array<char, kUtmOstWidth> c_utm_ost{};
-  std::array<char, kUtmNordWidth> c_utm_nord{};
+  double fGeoLangGr = 0, fGeoBreitGr = 0, fGkRechts = 0, fGkHoch = 0, fUtmOst = 0, fUtmNord = 0;
+  std::array<char, kGeoWidth> cGeoLangGr{}, cGeoBreitGr{};
+  std::array<char, kGkWidth> cGkRechts{}, cGkHoch{};
+  std::array<char, kUtmOstWidth> cUtmOst{};
+  std::array<char, kUtmNordWidth> cUtmNord{};
 };
 
 template <std::size_t N>
@@ -36,31 +39,63 @@ bool store(std::array<char, N>& to, const std::string& text) {
 }
 
 template <std::size_t N>
-std::string text(const std::array<char, N>& from) {
-  return std::string(from.data(), N);
+std::string_view view(const std::array<char, N>& from) {
+  return {from.data(), N};
 }
+std::string_view view(const std::string& from) { return from; }
 
 // Keeps a converted corner; false when a conversion failed (a corner of the grid converted by the
 // library never has a zero easting) or a text is not of its width.
 bool keep(Kept& k, const SheetCorner& c) {
   if (c.fGkRechts == 0.0 || c.fUtmOst == 0.0) return false;
-  if (!store(k.c_geo_lang, c.cGeoLangGr) || !store(k.c_geo_breit, c.cGeoBreitGr) || !store(k.c_gk_rechts, c.cGkRechts) ||
-      !store(k.c_gk_hoch, c.cGkHoch) || !store(k.c_utm_ost, c.cUtmOst) || !store(k.c_utm_nord, c.cUtmNord))
+  if (!store(k.cGeoLangGr, c.cGeoLangGr) || !store(k.cGeoBreitGr, c.cGeoBreitGr) || !store(k.cGkRechts, c.cGkRechts) ||
+      !store(k.cGkHoch, c.cGkHoch) || !store(k.cUtmOst, c.cUtmOst) || !store(k.cUtmNord, c.cUtmNord))
     return false;
-  k.geo_lang = c.fGeoLangGr;
-  k.geo_breit = c.fGeoBreitGr;
-  k.gk_rechts = c.fGkRechts;
-  k.gk_hoch = c.fGkHoch;
-  k.utm_ost = c.fUtmOst;
-  k.utm_nord = c.fUtmNord;
+  k.fGeoLangGr = c.fGeoLangGr;
+  k.fGeoBreitGr = c.fGeoBreitGr;
+  k.fGkRechts = c.fGkRechts;
+  k.fGkHoch = c.fGkHoch;
+  k.fUtmOst = c.fUtmOst;
+  k.fUtmNord = c.fUtmNord;
   k.kept = true;
   return true;
 }
 
 SheetCorner unpack(const Kept& k) {
-  return {k.geo_lang, k.geo_breit, text(k.c_geo_lang), text(k.c_geo_breit),
-          k.gk_rechts, k.gk_hoch, text(k.c_gk_rechts), text(k.c_gk_hoch),
-          k.utm_ost, k.utm_nord, text(k.c_utm_ost), text(k.c_utm_nord)};
+  const auto text = [](std::string_view v) { return std::string(v); };
+  return {k.fGeoLangGr, k.fGeoBreitGr, text(view(k.cGeoLangGr)), text(view(k.cGeoBreitGr)),
+          k.fGkRechts,  k.fGkHoch,     text(view(k.cGkRechts)),  text(view(k.cGkHoch)),
+          k.fUtmOst,    k.fUtmNord,    text(view(k.cUtmOst)),    text(view(k.cUtmNord))};
+}
+
+// A corner, kept or as converted, written into a sheet block.
+template <class Corner>
+void write(const Corner& c, const SheetBlock& s) {
+  s.fEckGeoLangGr = c.fGeoLangGr;
+  s.cEckGeoLangGr = view(c.cGeoLangGr);
+  s.fEckGeoBreitGr = c.fGeoBreitGr;
+  s.cEckGeoBreitGr = view(c.cGeoBreitGr);
+  s.fEckGkRechts = c.fGkRechts;
+  s.cEckGkRechts = view(c.cGkRechts);
+  s.fEckGkHoch = c.fGkHoch;
+  s.cEckGkHoch = view(c.cGkHoch);
+  s.fEckUtmOst = c.fUtmOst;
+  s.cEckUtmOst = view(c.cUtmOst);
+  s.fEckUtmNord = c.fUtmNord;
+  s.cEckUtmNord = view(c.cUtmNord);
+}
+
+// The slot of the corner in (row, column), larger ones taken as 99.
+Kept& slot(std::size_t row, std::size_t column) {
+  // The slots of all 10,000 grid places, made at the first use of any (about 1 MB).
+  static std::vector<Kept> kept(kSheets * kSheets);
+  return kept[std::min(row, kSheets - 1) * kSheets + std::min(column, kSheets - 1)];
+}
+
+SheetCorner convert(std::size_t row, std::size_t column) {
+  row = std::min(row, kSheets - 1);
+  column = std::min(column, kSheets - 1);
+  return convert_corner(grid::kColumnEdges[column], grid::kRowEdges[row + 1]);
 }
 
 }  // namespace
@@ -81,15 +116,20 @@ SheetCorner convert_corner(double fWest, double fSued) {
 }
 
 SheetCorner kept_corner(std::size_t row, std::size_t column) {
-  // The slots of all 10,000 grid places, made at the first use of any (about 1 MB).
-  static std::vector<Kept> kept(kSheets * kSheets);
-  row = std::min(row, kSheets - 1);
-  column = std::min(column, kSheets - 1);
-  Kept& k = kept[row * kSheets + column];
+  Kept& k = slot(row, column);
   if (k.kept) return unpack(k);
-  SheetCorner c = convert_corner(grid::kColumnEdges[column], grid::kRowEdges[row + 1]);
-  keep(k, c);
-  return c;
+  SheetCorner fresh = convert(row, column);
+  keep(k, fresh);
+  return fresh;
+}
+
+void write_kept_corner(std::size_t row, std::size_t column, const SheetBlock& block) {
+  Kept& k = slot(row, column);
+  if (!k.kept) {
+    const SheetCorner fresh = convert(row, column);
+    if (!keep(k, fresh)) return write(fresh, block);
+  }
+  write(k, block);
 }
 
 }  // namespace bx::core

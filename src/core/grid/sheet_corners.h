@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "core/current_position/kartenparameter.h"
+
 namespace bx::core {
 
 struct SheetCorner {
@@ -27,5 +29,8 @@ SheetCorner convert_corner(double fWest, double fSued);
 // from the west; larger ones are taken as 99), converted at its first use and then kept. A conversion that failed (the
 // coordinate library not started) is not kept, so a later use converts again.
 SheetCorner kept_corner(std::size_t row, std::size_t column);
+// The same corner written into a sheet block of a record, its texts copied straight from where
+// they are kept.
+void write_kept_corner(std::size_t row, std::size_t column, const SheetBlock& block);
 
 }  // namespace bx::core

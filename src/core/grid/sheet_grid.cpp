@@ -37,7 +37,7 @@ std::string four_digits(std::int32_t n) {
   return text;
 }
 
-std::int32_t whole(double v) { return static_cast<std::int32_t>(std::lround(v)); }
+std::int32_t whole(double v) { return static_cast<std::int32_t>(platform::round_half_away(v)); }
 
 // Row and column of a sheet number "RRCC": the values of the first and the last two characters,
 // kept inside the grid.
@@ -56,19 +56,7 @@ GridCell grid_cell(std::string_view cNummer) {
 void set_sheet(const SheetBlock& s, const std::string& nummer, const std::string& name, GridCell cell) {
   s.cBlattNummer = nummer;
   s.cBlattName = name;
-  SheetCorner c = kept_corner(cell.row, cell.column);
-  s.fEckGeoLangGr = c.fGeoLangGr;
-  s.cEckGeoLangGr = std::move(c.cGeoLangGr);
-  s.fEckGeoBreitGr = c.fGeoBreitGr;
-  s.cEckGeoBreitGr = std::move(c.cGeoBreitGr);
-  s.fEckGkRechts = c.fGkRechts;
-  s.cEckGkRechts = std::move(c.cGkRechts);
-  s.fEckGkHoch = c.fGkHoch;
-  s.cEckGkHoch = std::move(c.cGkHoch);
-  s.fEckUtmOst = c.fUtmOst;
-  s.cEckUtmOst = std::move(c.cUtmOst);
-  s.fEckUtmNord = c.fUtmNord;
-  s.cEckUtmNord = std::move(c.cUtmNord);
+  write_kept_corner(cell.row, cell.column, s);
 }
 
 // A sheet of the register in its cell of the grid: number, entry and smaller-scale sheets.
@@ -117,14 +105,9 @@ void find_sheets(double fLaenge, double fBreite, FoundSheets& found) {
   const std::int32_t lon = whole(fLaenge);
   const std::int32_t lat = whole(fBreite);
   select_order(*oDbTk25, DBTK25::Order::Nummer);
-  // The edges grow to the east and fall to the south: the first column and row that can hold
-  // the point are found by bisection, and past the point nothing more matches.
-  const auto first_column = static_cast<std::size_t>(
-      std::partition_point(kColumnEdges.begin() + 1, kColumnEdges.end(), [lon](std::int32_t e) { return e < lon; }) -
-      (kColumnEdges.begin() + 1));
-  const auto first_row = static_cast<std::size_t>(
-      std::partition_point(kRowEdges.begin() + 1, kRowEdges.end(), [lat](std::int32_t e) { return e > lat; }) -
-      (kRowEdges.begin() + 1));
+  // The edges grow to the east and fall to the south: past the point nothing more matches.
+  const std::size_t first_column = grid::first_column_of(lon);
+  const std::size_t first_row = grid::first_row_of(lat);
   for (std::size_t c = first_column; c < kSheets && kColumnEdges[c] <= lon; ++c) {
     if (lon > kColumnEdges[c + 1]) continue;
     for (std::size_t r = first_row; r < kSheets && kRowEdges[r] >= lat; ++r) {

@@ -4,6 +4,7 @@
 #include <GeographicLib/UTMUPS.hpp>
 
 #include <cmath>
+#include <cstring>
 
 namespace bx::platform::trafo {
 
@@ -12,8 +13,15 @@ namespace {
 // "32UNB7008650160" (two zone digits, band, square, five and five digits) written with blanks.
 bool write_mgrs(const std::string& mgrs, std::string& text) {
   if (mgrs.size() != 15) return false;
-  text.append(mgrs, 0, 3).append(1, ' ').append(mgrs, 3, 2).append(1, ' ');
-  text.append(mgrs, 5, 5).append(1, ' ').append(mgrs, 10, 5);
+  char out[18];
+  std::memcpy(out, mgrs.data(), 3);
+  out[3] = ' ';
+  std::memcpy(out + 4, mgrs.data() + 3, 2);
+  out[6] = ' ';
+  std::memcpy(out + 7, mgrs.data() + 5, 5);
+  out[12] = ' ';
+  std::memcpy(out + 13, mgrs.data() + 10, 5);
+  text.assign(out, sizeof out);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iomanip>
 #include <string>
+#include <utility>
 
 #include "core/geodesy/conversions.h"
 #include "platform/text/cp1252.h"
@@ -203,6 +204,36 @@ TEST_F(StripPair, TheStripOfTheLongitudeDecidesAsTheConversionBackDoes) {
   // Both decisions occur often enough to count.
   EXPECT_GT(natural, 1000);
   EXPECT_GT(moved, 1000);
+}
+
+// A pair that needs no move gets its neighbouring member projected from its geographic position;
+// that member is the one a strip change of the pair gives (GKNACHBARMERI), to far below a
+// millimetre, and so are its whole-metre texts. Across Germany's strips, on both sides of their
+// central meridians, and beside strip 0 and the last strip, where the neighbour lies across the
+// numbering's wrap.
+TEST_F(StripPair, TheNeighbourFromTheGeographicPositionIsThatOfAStripChange) {
+  int compared = 0;
+  for (const int strip : {1, 2, 3, 4, 5, 6, 119}) {
+    for (double in_strip = 330'000; in_strip < 680'000; in_strip += 12'345.67) {
+      for (double hoch = 5'200'000; hoch < 6'150'000; hoch += 93'210.9) {
+        const double rechts = strip * 1e6 + in_strip;
+        NaturalStrip natural;
+        if (!into_natural_strip(rechts, hoch, true, natural) || natural.moved) continue;
+        Pair want;
+        GKNACHBARMERI(rechts, hoch, want.west_hinweis, want.west.x, want.west.y, want.ost_hinweis, want.ost.x,
+                      want.ost.y);
+        EXPECT_EQ(natural.west_hinweis, want.west_hinweis);
+        EXPECT_EQ(natural.ost_hinweis, want.ost_hinweis);
+        for (const auto& [got, expected] : {std::pair{natural.west_rechts, want.west.x}, {natural.west_hoch, want.west.y},
+                                            {natural.ost_rechts, want.ost.x}, {natural.ost_hoch, want.ost.y}}) {
+          EXPECT_NEAR(got, expected, 1e-6) << std::setprecision(17) << rechts << ' ' << hoch;
+          EXPECT_EQ(std::lround(got), std::lround(expected)) << std::setprecision(17) << rechts << ' ' << hoch;
+        }
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 1000);
 }
 
 // The forms that hand back the geographic position give GKTOGEO of the corrected pair, bit for

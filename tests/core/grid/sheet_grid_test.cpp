@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -41,6 +42,26 @@ TEST(Tkecke, SouthWestCornerFromTheNumber) {
     TKECKE(c.nummer, w, s);
     EXPECT_EQ(w, c.west) << c.nummer;
     EXPECT_EQ(s, c.sued) << c.nummer;
+  }
+}
+
+// The first column and row that can hold a point, found from the minutes, are those a search of
+// the edges finds, for every whole packed value from far outside the grid on one side to far
+// outside it on the other (edges, the seconds beside them and values that are no packed angle).
+TEST(GridEdges, FirstColumnAndRowAreThoseOfASearchOfTheEdges) {
+  using grid::kColumnEdges;
+  using grid::kRowEdges;
+  for (std::int32_t lon = -10000; lon <= 250000; ++lon) {
+    const auto searched = static_cast<std::size_t>(
+        std::partition_point(kColumnEdges.begin() + 1, kColumnEdges.end(), [lon](std::int32_t e) { return e < lon; }) -
+        (kColumnEdges.begin() + 1));
+    ASSERT_EQ(grid::first_column_of(lon), searched) << lon;
+  }
+  for (std::int32_t lat = 430000; lat <= 580000; ++lat) {
+    const auto searched = static_cast<std::size_t>(
+        std::partition_point(kRowEdges.begin() + 1, kRowEdges.end(), [lat](std::int32_t e) { return e > lat; }) -
+        (kRowEdges.begin() + 1));
+    ASSERT_EQ(grid::first_row_of(lat), searched) << lat;
   }
 }
 
