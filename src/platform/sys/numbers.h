@@ -30,7 +30,9 @@ inline double round_half_away(double v) {
   if (!(std::fabs(v) < 4503599627370496.0)) return v;
   const auto whole = static_cast<std::int64_t>(v);
   const double fraction = v - static_cast<double>(whole);
-  const std::int64_t step = fraction >= 0.5 ? 1 : fraction <= -0.5 ? -1 : 0;
+  // Without a branch: the fraction of a computed value is as good as random, and a mispredicted
+  // branch costs more than the whole rest.
+  const std::int64_t step = static_cast<std::int64_t>(fraction >= 0.5) - static_cast<std::int64_t>(fraction <= -0.5);
   return std::copysign(static_cast<double>(whole + step), v);
 }
 

@@ -58,7 +58,7 @@ double degrees_to_packed(double deg) {
 int round_half_away(double q) {
   const double t = truncated(q);
   const double f = q - t;
-  return static_cast<int>(t) + (f >= 0.5 ? 1 : f <= -0.5 ? -1 : 0);
+  return static_cast<int>(t) + static_cast<int>(f >= 0.5) - static_cast<int>(f <= -0.5);  // no branch to mispredict
 }
 
 // Gauß-Krüger strip of a longitude, 0 to 119 around the globe; strip 0 reads as 120.
