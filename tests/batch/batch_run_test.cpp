@@ -4,14 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/run/corner_run.h"
 #include "batch/run/geodata_run.h"
+#include "core/current_position/number_text.h"
+#include "core/geodesy/conversions.h"
 #include "core/lookup/lookups.h"
 #include "core/current_position/kartenparameter.h"
 #include "core/register/globals.h"
@@ -99,6 +103,49 @@ TEST_F(BatchRunTest, WholeRunInEachLayoutMatchesItsFixture) {
     EXPECT_EQ(host_.events, 21);
     EXPECT_EQ(host_.statuses[2], "Berechne Zeile 3");
   }
+}
+
+// The run reads lines ahead and computes their points before their turn; a value ticked while it
+// runs still shows from the next line on, exactly as in a run that had it ticked from the start.
+TEST_F(BatchRunTest, AValueTickedDuringTheRunShowsFromTheNextLineOn) {
+  std::string lines;
+  for (int n = 0; n < 40; ++n) {
+    double r = 0, h = 0;
+    core::GEOTOGK(94000 + 50 * n, 504800 + 30 * n, r, h);
+    lines += core::zahl_text(r, 7, 0) + " " + core::zahl_text(h, 7, 0) + " //Punkt//\r\n";
+  }
+  const std::string steuer = control(lines);
+  options_.format = Format::csv;
+  ASSERT_EQ(run(steuer, output()), RunOutcome::finished);
+  const std::string ticked = read(output());
+
+  options_.wert[13] = false;  // no UTMref
+  host_ = {};
+  host_.on_events = [this](int n) {
+    // All lines are read at the first; a pause lets the points of the next ones be computed ahead.
+    if (n == 2) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (n == 10) options_.wert[13] = true;
+  };
+  ASSERT_EQ(run(steuer, output()), RunOutcome::finished);
+  const std::string changed = read(output());
+
+  // Records by their line number: the first nine lack UTMref, the others are those of the run
+  // that had it from the start.
+  const auto records = [](const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = text.find("\r\n") + 2; at < text.size(); at = text.find("\r\n", at) + 2)
+      out.push_back(text.substr(at, text.find("\r\n", at) - at));
+    return out;
+  };
+  const std::vector<std::string> want = records(ticked), got = records(changed);
+  ASSERT_EQ(got.size(), 40u);
+  ASSERT_EQ(want.size(), 40u);
+  for (std::size_t i = 0; i < 40; ++i) {
+    SCOPED_TRACE(i + 1);
+    if (i < 9) EXPECT_NE(got[i], want[i]);
+    else EXPECT_EQ(got[i], want[i]);
+  }
+  EXPECT_NE(want[20].find("32U "), std::string::npos);
 }
 
 TEST_F(BatchRunTest, CancelRestoresPositionAndPlaceFilter) {

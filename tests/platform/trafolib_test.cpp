@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/text/cp1252.h"
@@ -406,6 +407,57 @@ TEST(TrafoEngine, AFailedGridConversionInsideTheGridIsAnError) {
   EXPECT_TRUE(engine.coordtrans(9.5, 48.0, KS_GEODEZ, BZ_BESSEL, x, y, text, KS_GEODEZ, BZ_ETRS89, 0)) << engine.error();
   EXPECT_TRUE(engine.coordtrans(16.37, 48.21, KS_GEODEZ, BZ_BESSEL, x, y, text, KS_GEODEZ, BZ_ETRS89, 0))
       << engine.error();
+}
+
+// A thread with a library of its own converts exactly as the program's library does, and only
+// through its own while it has one: its failures are its own, the program's last error stays.
+TEST_F(TrafoLib, AThreadWithItsOwnLibraryConvertsAsTheProgramDoes) {
+  std::vector<Named> points = kGermany;
+  points.insert(points.end(), kAbroad.begin(), kAbroad.end());
+  const auto conversions = [&] {
+    std::vector<Result> results;
+    for (const Named& p : points) {
+      results.push_back(trans(p.geo, KS_GEODEZ, BZ_BESSEL, KS_GAUSSKRUEGER, BZ_BESSEL));
+      results.push_back(trans(results.back().xy, KS_GAUSSKRUEGER, BZ_BESSEL, KS_GEOGRAD, BZ_BESSEL));
+      results.push_back(trans(p.geo, KS_GEODEZ, BZ_BESSEL, KS_UTM, BZ_ETRS89));
+      results.push_back(trans(p.geo, KS_GEODEZ, BZ_BESSEL, KS_UTMREF, BZ_ETRS89));
+    }
+    return results;
+  };
+  const std::vector<Result> program = conversions();
+
+  Result failed = trans({9, 50}, KS_GEODEZ, 99, KS_UTM, BZ_ETRS89);
+  ASSERT_FALSE(failed.ok);
+  const std::string program_error = geterrorcode();
+  std::vector<Result> own;
+  bool own_ready = false, own_failure = true, program_failure = true;
+  std::string during_own, after_own;
+  std::thread([&] {
+    {
+      const ThreadTrafo library;
+      own_ready = library.ready();
+      own = conversions();
+      own_failure = trans({9, 50}, 99, BZ_BESSEL, KS_UTM, BZ_ETRS89).ok;
+      during_own = geterrorcode();
+    }
+    // Without its own library the thread's conversions are the program's again.
+    program_failure = trans({9, 50}, 99, BZ_BESSEL, KS_UTM, BZ_ETRS89).ok;
+    after_own = geterrorcode();
+  }).join();
+
+  EXPECT_TRUE(own_ready);
+  ASSERT_EQ(own.size(), program.size());
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    SCOPED_TRACE(points[i / 4].name);
+    EXPECT_TRUE(own[i].ok);
+    EXPECT_EQ(own[i].xy.x, program[i].xy.x);
+    EXPECT_EQ(own[i].xy.y, program[i].xy.y);
+    EXPECT_EQ(own[i].text, program[i].text);
+  }
+  EXPECT_FALSE(own_failure);
+  EXPECT_EQ(during_own, program_error);  // the thread's failure was its own library's
+  EXPECT_FALSE(program_failure);
+  EXPECT_NE(after_own, program_error);  // the thread's second failure was the program's
 }
 
 }  // namespace

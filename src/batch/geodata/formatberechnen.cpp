@@ -23,21 +23,29 @@ bool GeoComputation::FORMATBERECHNEN(ObjectType type, std::string_view cWert1, s
 // The values the output needs: the strip pair only for WERT11 or WERT12, UTMref only for WERT13,
 // the neighbouring sheets only for WERT9, and the sheets of a point only when a sheet or place
 // value is chosen. Labels of the strip pair and the supply source are not shown.
-bool GeoComputation::compute(const core::PositionInput& input) {
+core::PositionOptions geodata_position_options(const GeoOptions& options, bool ohne_suche) {
   core::PositionOptions wanted;
   wanted.interactive = false;
-  wanted.strip_pair = options_.strip_pair();
+  wanted.strip_pair = options.strip_pair();
   wanted.strip_labels = false;
   wanted.entered_pair = true;
-  wanted.utmref = options_.WERT(13);
-  wanted.point_sheets = !_LOHNESUCHE;
-  wanted.all_sheets = options_.WERT(9);
+  wanted.utmref = options.WERT(13);
+  wanted.point_sheets = !ohne_suche;
+  wanted.all_sheets = options.WERT(9);
   wanted.supply_source = false;
-  const core::PositionOutcome outcome = core::compute_position(input, wanted, core::KARTENPARAMETER);
-  if (outcome.ok()) return true;
+  return wanted;
+}
+
+void GeoComputation::refuse(const core::PositionInput& input, core::Refusal why) {
   write_refusal(out_, options_,
-                refusal_message(outcome.refusal, input.series,
+                refusal_message(why, input.series,
                                 "Die gradielle Notation erlaubt nur 60 Minuten bzw. 60 Sekunden! [ggmmss.z]"));
+}
+
+bool GeoComputation::compute(const core::PositionInput& input) {
+  const core::PositionOutcome outcome = core::compute_position(input, geodata_position_options(options_, _LOHNESUCHE), core::KARTENPARAMETER);
+  if (outcome.ok()) return true;
+  refuse(input, outcome.refusal);
   return false;
 }
 

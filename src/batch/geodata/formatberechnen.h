@@ -13,6 +13,10 @@
 
 namespace bx::batch {
 
+// The options of the position computation for the values chosen in `options`; ohne_suche: no
+// sheet or place value is chosen, so a point's sheets are not looked up.
+core::PositionOptions geodata_position_options(const GeoOptions& options, bool ohne_suche);
+
 class GeoComputation {
  public:
   // options are read on every call; errors go to out.
@@ -28,6 +32,9 @@ class GeoComputation {
   bool FORMATBERECHNEN(std::string_view cTyp, std::string_view cWert1, std::string_view cWert2);
   // The same for an object type of the line classification.
   bool FORMATBERECHNEN(ObjectType type, std::string_view cWert1, std::string_view cWert2);
+
+  // Writes the message of an input that the position computation refused.
+  void refuse(const core::PositionInput& input, core::Refusal why);
 
  private:
   bool compute(const core::PositionInput& input);

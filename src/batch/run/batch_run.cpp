@@ -1,6 +1,8 @@
 #include "batch/run/batch_run.h"
 
+#include <array>
 #include <charconv>
+#include <cstddef>
 #include <filesystem>
 #include <system_error>
 
@@ -62,6 +64,60 @@ class MainPlacesOnly {
   int previous_;
 };
 
+// The lines of the control file read ahead of the one being computed, up to kAhead of them, read
+// a group at a time; the variant sees each object as it is read, and the group's end. Reading
+// stops at the first line that is no line (end, too long, a read error), which then waits in
+// turn like any other.
+class LinesAhead {
+ public:
+  struct Line {
+    ReadStatus status = ReadStatus::end;
+    ClassifiedLine line;
+    int number = 0;  // the line's number in the file
+    int shown = 0;   // the number the status shows while the line is computed
+  };
+
+  LinesAhead(ControlFileReader& reader, RunVariant& variant) : reader_(reader), variant_(variant) {}
+
+  // The next line in turn.
+  const Line& next() {
+    if (count_ <= kAhead / 2 && !ended_) read_group();
+    return lines_[first_];
+  }
+  void pop() {
+    first_ = (first_ + 1) % kAhead;
+    --count_;
+  }
+
+ private:
+  static constexpr std::size_t kAhead = 256;
+
+  void read_group() {
+    while (count_ < kAhead && !ended_) {
+      Line& l = lines_[(first_ + count_) % kAhead];
+      l.shown = reader_.line_number() + 1;
+      LineRead read = reader_.next();
+      l.status = read.status;
+      l.number = reader_.line_number();
+      if (read.status == ReadStatus::line) {
+        l.line = classify_control_line(read.text);
+        if (l.line.kind == LineKind::object) variant_.look_ahead(l.line, l.number);
+      } else {
+        ended_ = true;
+      }
+      ++count_;
+    }
+    variant_.looked_ahead();
+  }
+
+  ControlFileReader& reader_;
+  RunVariant& variant_;
+  std::array<Line, kAhead> lines_{};
+  std::size_t first_ = 0;
+  std::size_t count_ = 0;
+  bool ended_ = false;
+};
+
 // Whether two path texts name one file: the same file reached through links, or through another
 // spelling on a file system that ignores case.
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -120,34 +176,36 @@ RunOutcome BatchRun::SCHALTBERECHNEN(const RunFiles& files) {
     MainPlacesOnly places;
     _LABBRUCH = false;
     std::string status(kBerechneZeile);
+    LinesAhead ahead(reader, variant_);
     for (;;) {
       host_.process_events();
       if (_LABBRUCH) {
         host_.status(kAbgebrochen);
         break;
       }
+      const LinesAhead::Line& next = ahead.next();
       status.resize(kBerechneZeile.size());
       char digits[16];
-      status.append(digits, std::to_chars(digits, digits + sizeof digits, reader.line_number() + 1).ptr);
+      status.append(digits, std::to_chars(digits, digits + sizeof digits, next.shown).ptr);
       host_.status(status);
-      const LineRead read = reader.next();
-      if (read.status == ReadStatus::end) {
+      if (next.status == ReadStatus::end) {
         host_.status(kBeendet);
         break;
       }
-      if (read.status == ReadStatus::too_long) {
+      if (next.status == ReadStatus::too_long) {
         variant_.line_too_long(host_);
         host_.status(kAbgebrochen);
         _LABBRUCH = true;
         break;
       }
-      if (read.status == ReadStatus::failed) {
+      if (next.status == ReadStatus::failed) {
         host_.error(text("Fehler beim Lesen der Datei\n", files.control));
         host_.status(kAbgebrochen);
         read_failed = true;
         break;
       }
-      write_line(classify_control_line(read.text), reader.line_number(), out);
+      write_line(next.line, next.number, out);
+      ahead.pop();
       if (out.failed()) break;
     }
   }

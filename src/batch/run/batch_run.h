@@ -27,6 +27,11 @@ class RunVariant {
   // The head of the output file, once after it was created; the variant also fixes here what
   // stays the same for the whole run.
   virtual void begin(OutputFile& out) = 0;
+  // The run reads some lines ahead of the one it computes: each object read is shown here, with
+  // the options as they stand, so that the variant may start on it; looked_ahead() follows a
+  // group of them. object() still comes for every object in its turn.
+  virtual void look_ahead(const ClassifiedLine& /*line*/, int /*number*/) {}
+  virtual void looked_ahead() {}
   // Computes an object and writes its record (or, refused, its message when WEIT4 is ticked).
   virtual void object(const ClassifiedLine& line, int number, OutputFile& out) = 0;
   // Shows the message for a line that is too long.

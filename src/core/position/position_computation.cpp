@@ -1,6 +1,7 @@
 #include "core/position/position_computation.h"
 
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -84,7 +85,10 @@ class Computation {
   Computation(const PositionInput& input, const PositionOptions& options, Kartenparameter& record)
       : in_(input), o_(options), k_(record) {}
 
-  PositionOutcome run();
+  // The whole computation, or for a coordinate input its point alone (no register read).
+  PositionOutcome run(bool with_point_sheets);
+  // The register's part of a coordinate input's computation, on a record that holds its point.
+  void point_sheets();
 
  private:
   bool refuse(Refusal why) {
@@ -119,7 +123,6 @@ class Computation {
   void strip_pair_texts();
   void utm();
   void utmref_of_position();
-  void point_sheets();
   const DBTK25::Entry* sheets_of_position();
   void place_of_sheet(const DBTK25::Entry& sheet);
   void administration();
@@ -141,7 +144,7 @@ class Computation {
   std::optional<Rounded> rounded_;
 };
 
-PositionOutcome Computation::run() {
+PositionOutcome Computation::run(bool with_point_sheets) {
   LOESCHEN(k_);
   bool coordinates = true;
   switch (in_.kind) {
@@ -165,6 +168,8 @@ PositionOutcome Computation::run() {
       place(in_.kind == InputKind::place_id);
       break;
   }
+  // A point's sheets, place and administration come from the register.
+  if (outcome_.ok() && coordinates && with_point_sheets) point_sheets();
   if (outcome_.ok() && (coordinates || !o_.interactive)) final_check();
   return outcome_;
 }
@@ -217,7 +222,6 @@ void Computation::gauss_krueger_pair() {
     utm();
     utmref_of_position();
   }
-  point_sheets();
 }
 
 void Computation::packed_pair() {
@@ -238,7 +242,6 @@ void Computation::packed_pair() {
     return;
   }
   from_geographic(true);
-  point_sheets();
 }
 
 void Computation::decimal_pair() {
@@ -256,7 +259,6 @@ void Computation::decimal_pair() {
   k.fGeoBreitGr = DEZITOGRAD(y);
   grad(k.cGeoBreitGr, k.fGeoBreitGr);
   from_geographic(false);
-  point_sheets();
 }
 
 // The UTM values stay those entered.
@@ -282,7 +284,6 @@ void Computation::utm_pair() {
     gauss_krueger();
     strip_pair(k.fGkRechts, k.fGkHoch);
   }
-  point_sheets();
 }
 
 // Sheet number, sheet name, place name and municipality id refuse an empty input as not found:
@@ -606,7 +607,65 @@ void Computation::sheet_corner(const std::string& nummer, std::int32_t n, bool w
 }  // namespace
 
 PositionOutcome compute_position(const PositionInput& input, const PositionOptions& options, Kartenparameter& record) {
-  return Computation(input, options, record).run();
+  return Computation(input, options, record).run(true);
+}
+
+bool reads_register(InputKind kind) {
+  switch (kind) {
+    case InputKind::gauss_krueger:
+    case InputKind::packed:
+    case InputKind::decimal:
+    case InputKind::utm:
+      return false;
+    case InputKind::sheet_number:
+    case InputKind::sheet_name:
+    case InputKind::place_name:
+    case InputKind::place_id:
+      break;
+  }
+  return true;
+}
+
+PositionOutcome compute_point(const PositionInput& input, const PositionOptions& options, Kartenparameter& record) {
+  return Computation(input, options, record).run(reads_register(input.kind));
+}
+
+void add_point_sheets(const PositionOptions& options, Kartenparameter& record) {
+  Computation(PositionInput{}, options, record).point_sheets();
+}
+
+namespace {
+
+using K = Kartenparameter;
+constexpr std::array<std::string K::*, 17> kPointTexts = {
+    &K::cGkRechtsOrig, &K::cGkHochOrig,  &K::cGkRechts,   &K::cGkHoch,     &K::cWestGkRechts, &K::cWestGkHoch,
+    &K::cWestHinweis,  &K::cOstGkRechts, &K::cOstGkHoch,  &K::cOstHinweis, &K::cGeoLangGr,    &K::cGeoBreitGr,
+    &K::cGeoLangDez,   &K::cGeoBreitDez, &K::cUtmOst,     &K::cUtmNord,    &K::cUtmRef};
+constexpr std::array<double K::*, 14> kPointNumbers = {
+    &K::fGkRechtsOrig, &K::fGkHochOrig, &K::fGkRechts,   &K::fGkHoch,      &K::fWestGkRechts,
+    &K::fWestGkHoch,   &K::fOstGkRechts, &K::fOstGkHoch, &K::fGeoLangGr,   &K::fGeoBreitGr,
+    &K::fGeoLangDez,   &K::fGeoBreitDez, &K::fUtmOst,    &K::fUtmNord};
+
+}  // namespace
+
+bool PackedPoint::pack(const Kartenparameter& record) {
+  static_assert(kPointTexts.size() == kTexts && kPointNumbers.size() == kNumbers);
+  for (std::size_t i = 0; i < kNumbers; ++i) numbers_[i] = record.*kPointNumbers[i];
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < kTexts; ++i) {
+    const std::string& text = record.*kPointTexts[i];
+    if (text.size() > kBytes - end) return false;
+    std::memcpy(bytes_.data() + end, text.data(), text.size());
+    end += text.size();
+    ends_[i + 1] = static_cast<std::uint16_t>(end);
+  }
+  return true;
+}
+
+void PackedPoint::unpack(Kartenparameter& record) const {
+  for (std::size_t i = 0; i < kNumbers; ++i) record.*kPointNumbers[i] = numbers_[i];
+  for (std::size_t i = 0; i < kTexts; ++i)
+    (record.*kPointTexts[i]).assign(bytes_.data() + ends_[i], ends_[i + 1] - ends_[i]);
 }
 
 }  // namespace bx::core

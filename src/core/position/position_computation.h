@@ -5,6 +5,8 @@
 // of the coordinate mask, the computations of the two batch windows) word that in their own
 // messages and put the record where they keep it.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -62,6 +64,8 @@ struct PositionOptions {
   bool corner_sheet = true;
   // Which texts the final check reads: the eight coordinate texts, or the point's two only.
   bool final_check_point_only = false;
+
+  bool operator==(const PositionOptions&) const = default;
 };
 
 // Why an input was refused.
@@ -98,5 +102,35 @@ struct PositionOutcome {
 // Clears `record` and fills it from `input`. On a refusal the record keeps what was computed
 // before it. Reads the register through its table servers.
 PositionOutcome compute_position(const PositionInput& input, const PositionOptions& options, Kartenparameter& record);
+
+// Whether an input is looked up in the register before its point is known: sheet numbers and
+// names, places and municipalities. The coordinate inputs are not.
+bool reads_register(InputKind kind);
+
+// compute_position in two steps, for a coordinate input: compute_point() gives the point in every
+// system without reading the register, so it may run on a worker thread that has its own
+// conversion library (platform::ThreadTrafo); add_point_sheets() then adds the sheets of the
+// point with their place, administration and supply source, on the program's thread. The two
+// fill the record as compute_position does when the point was not refused. For an input that
+// reads the register compute_point() is the whole computation.
+PositionOutcome compute_point(const PositionInput& input, const PositionOptions& options, Kartenparameter& record);
+void add_point_sheets(const PositionOptions& options, Kartenparameter& record);
+
+// The fields of a record that compute_point fills for a coordinate input (the point in every
+// system, the strip pair, UTMref), packed into one block of plain bytes: handed from one thread
+// to another it moves a few cache lines, where the record itself would move a hundred texts.
+class PackedPoint {
+ public:
+  // False when a text is longer than the block holds (no text of a point is).
+  bool pack(const Kartenparameter& record);
+  // Writes the fields into `record`; the others stay as they are.
+  void unpack(Kartenparameter& record) const;
+
+ private:
+  static constexpr std::size_t kTexts = 17, kNumbers = 14, kBytes = 320;
+  std::array<double, kNumbers> numbers_{};
+  std::array<std::uint16_t, kTexts + 1> ends_{};  // where each text ends in bytes_
+  std::array<char, kBytes> bytes_{};
+};
 
 }  // namespace bx::core

@@ -27,6 +27,9 @@ struct Library {
 
 constinit Library the_library;
 
+// The engine of a thread that has its own (ThreadTrafo), else none.
+thread_local trafo::TrafoEngine* t_thread_engine = nullptr;
+
 Library& library() { return the_library; }
 
 // Holds the library's lock while multithreading is switched on.
@@ -93,6 +96,8 @@ bool coordtrans(double x_in, double y_in, const char* /*text_in*/, std::uint16_t
                 std::uint16_t datum_in, double& x_out, double& y_out, std::string& text_out,
                 std::uint16_t system_out, std::uint16_t datum_out, std::uint16_t strip) {
   // Every conversion of the program passes here: without the lock it is a plain forward.
+  if (trafo::TrafoEngine* const own = t_thread_engine)
+    return own->coordtrans(x_in, y_in, system_in, datum_in, x_out, y_out, text_out, system_out, datum_out, strip);
   Library& lib = library();
   if (lib.serialise)
     return convert_locked(lib, x_in, y_in, system_in, datum_in, x_out, y_out, text_out, system_out,
@@ -100,6 +105,14 @@ bool coordtrans(double x_in, double y_in, const char* /*text_in*/, std::uint16_t
   return convert(lib, x_in, y_in, system_in, datum_in, x_out, y_out, text_out, system_out, datum_out,
                  strip);
 }
+
+ThreadTrafo::ThreadTrafo() : engine_(std::make_unique<trafo::TrafoEngine>()), previous_(t_thread_engine) {
+  t_thread_engine = engine_.get();  // an engine that did not start refuses every conversion
+}
+
+ThreadTrafo::~ThreadTrafo() { t_thread_engine = previous_; }
+
+bool ThreadTrafo::ready() const { return engine_->ready(); }
 
 int natural_strip_of(double packed_longitude) { return trafo::natural_strip_of_packed(packed_longitude); }
 

@@ -5,6 +5,7 @@
 // Texts come back as copies (std::string of CP1252 bytes); the caller owns them.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/trafo/codes.h"
@@ -35,6 +36,28 @@ bool coordtrans(double x_in, double y_in, const char* text_in, std::uint16_t sys
 // The natural Gauß-Krüger strip of a packed geographic longitude (degrees × 10000 + minutes × 100
 // + seconds), 1 to 120 with strip 0 as 120: the strip that coordtrans takes for strip 0.
 int natural_strip_of(double packed_longitude);
+
+namespace trafo {
+class TrafoEngine;
+}
+
+// A library of the calling thread's own: while it lives, the conversions that thread makes go to
+// it instead of the process-wide one, so that a worker converts beside the program's thread.
+// Made, used and destroyed on one thread; not ready when PROJ lacks its data (the conversions
+// then fail as before setdllinit).
+class ThreadTrafo {
+ public:
+  ThreadTrafo();
+  ~ThreadTrafo();
+  ThreadTrafo(const ThreadTrafo&) = delete;
+  ThreadTrafo& operator=(const ThreadTrafo&) = delete;
+
+  bool ready() const;
+
+ private:
+  std::unique_ptr<trafo::TrafoEngine> engine_;
+  trafo::TrafoEngine* previous_;
+};
 
 // The library's version text.
 std::string getdllversion();

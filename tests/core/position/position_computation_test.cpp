@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "core/current_position/kartenparameter.h"
 #include "core/current_position/number_text.h"
@@ -126,6 +127,59 @@ TEST_F(PositionComputation, UtmRefIsTheUtmPositionInItsGridSquare) {
     const auto metres = [](double v) { return zahl_text(std::floor(std::fmod(v, 100000.0)), 5, 0); };
     EXPECT_EQ(k.cUtmRef.substr(7), metres(k.fUtmOst) + " " + metres(k.fUtmNord));
   }
+}
+
+// Every field of two records, named where they differ.
+void expect_same_records(const Kartenparameter& got, const Kartenparameter& want) {
+  for (const KartenparameterField& field : kartenparameter_fields())
+    std::visit([&](auto member) { EXPECT_EQ(got.*member, want.*member) << field.name; }, field.member);
+}
+
+// The point alone, then the register's part, fill the record as the whole computation does; the
+// point alone reads nothing of the register; and its packed fields are the point's, whole. For
+// each coordinate input, on a sheet corner (four sheets), inside a sheet, and off the grid, with
+// the batch's options (the pair as read) and the mask's.
+TEST_F(PositionComputation, ThePointAndThenItsSheetsAreTheWholeComputation) {
+  PositionOptions batch;
+  batch.interactive = false;
+  batch.entered_pair = true;
+  batch.strip_labels = false;
+  batch.supply_source = false;
+  double corner_r = 0, corner_h = 0, ost = 0, nord = 0;
+  GEOTOGK(95000, 505400, corner_r, corner_h);
+  GEOTOUTM(95500, 505100, ost, nord);
+  const std::string corner_rechts = zahl_text(corner_r, 7, 0), corner_hoch = zahl_text(corner_h, 7, 0);
+  const std::string utm_ost = zahl_text(ost, 8, 0), utm_nord = zahl_text(nord, 7, 0);
+  const std::pair<PositionInput, const char*> inputs[] = {
+      {{InputKind::gauss_krueger, Series::tk25, corner_rechts, corner_hoch}, "5025"},
+      {{InputKind::packed, Series::tk25, "095000.0", "505400.0"}, "5025"},
+      {{InputKind::packed, Series::tk25, "094512.4", "505712.9"}, "5024"},
+      {{InputKind::decimal, Series::tk25, "9.75", "50.85"}, "5124"},
+      {{InputKind::utm, Series::tk25, utm_ost, utm_nord}, "5125"},
+      {{InputKind::packed, Series::tk25, "010000.0", "400000.0"}, ""},  // off the grid
+  };
+  for (const PositionOptions& options : {batch, PositionOptions{}}) {
+    for (const auto& [input, sheet] : inputs) {
+      SCOPED_TRACE(std::string(input.first) + " " + std::string(input.second));
+      EXPECT_FALSE(reads_register(input.kind));
+      Kartenparameter whole, point, packed_and_unpacked;
+      ASSERT_TRUE(compute_position(input, options, whole).ok());
+      ASSERT_TRUE(compute_point(input, options, point).ok());
+      EXPECT_TRUE(point.cBlattNummer1.empty());
+      EXPECT_TRUE(point.cOrtsName.empty());
+
+      PackedPoint packed;
+      ASSERT_TRUE(packed.pack(point));
+      packed.unpack(packed_and_unpacked);
+      expect_same_records(packed_and_unpacked, point);
+
+      add_point_sheets(options, packed_and_unpacked);
+      expect_same_records(packed_and_unpacked, whole);
+      EXPECT_EQ(whole.cBlattNummer1, sheet);
+    }
+  }
+  for (const InputKind kind : {InputKind::sheet_number, InputKind::sheet_name, InputKind::place_name, InputKind::place_id})
+    EXPECT_TRUE(reads_register(kind));
 }
 
 }  // namespace
