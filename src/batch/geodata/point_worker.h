@@ -3,8 +3,9 @@
 // their own with a conversion library of that thread: the conversions, half of the run's work,
 // then overlap with the register look-ups and the records of the lines before. The run takes
 // each point in its turn and adds what the register knows of it on its own thread. A point the
-// worker has not started on when its turn comes is computed by the run itself, so the run never
-// waits for a worker that lags behind.
+// worker has not started on when its turn comes is computed by the run itself, and while the
+// worker is busy with the point the run waits for, the run computes points of later lines: the
+// run never idles behind a worker that lags.
 
 #include <atomic>
 #include <condition_variable>
