@@ -34,11 +34,11 @@ class PointWorkerTest : public test::PositionRegister {
     out.push_back(classify_control_line("0050000 5500000"));  // refused: west of Greenwich
     return out;
   }
+  core::PositionOptions wanted() const { return geodata_position_options(options_, false); }
   // What the run's own thread computes for a line.
   core::Kartenparameter point_of(const ClassifiedLine& line, core::PositionOutcome& outcome) const {
     core::Kartenparameter k;
-    outcome = core::compute_point(position_input(line.type, line.first, line.second),
-                                  geodata_position_options(options_, false), k);
+    outcome = core::compute_point(position_input(line.type, line.first, line.second), wanted(), k);
     return k;
   }
 
@@ -57,7 +57,7 @@ TEST_F(PointWorkerTest, PointsComputedAheadAreThoseOfTheRunsOwnComputation) {
   PointWorker worker;
   int queued = 0;
   for (std::size_t i = 0; i < all.size(); ++i)
-    if (worker.submit(static_cast<int>(i) + 1, all[i], options_, false)) ++queued;
+    if (worker.submit(static_cast<int>(i) + 1, all[i], wanted())) ++queued;
   EXPECT_EQ(queued, 256);
   worker.start();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // most of them by the worker
@@ -93,7 +93,7 @@ TEST_F(PointWorkerTest, JobsOfLinesLeftBehindAreDroppedAndTheirSlotsReused) {
   int number = 0;
   for (int round = 0; round < 2; ++round) {
     for (int n = 0; n < 256; ++n, ++number)
-      ASSERT_TRUE(worker.submit(number + 1, all[static_cast<std::size_t>(number)], options_, false));
+      ASSERT_TRUE(worker.submit(number + 1, all[static_cast<std::size_t>(number)], wanted()));
     worker.start();
     // Only every tenth line is taken; a line already passed is none of the worker's.
     for (int taken = number - 255; taken <= number; taken += 10) {
@@ -106,7 +106,7 @@ TEST_F(PointWorkerTest, JobsOfLinesLeftBehindAreDroppedAndTheirSlotsReused) {
     // The next line is none of the worker's: the rest of the round is left, every slot is free.
     EXPECT_EQ(worker.take(number + 1), nullptr);
   }
-  EXPECT_TRUE(worker.submit(number + 1, all[0], options_, false));
+  EXPECT_TRUE(worker.submit(number + 1, all[0], wanted()));
 }
 
 TEST(PointWorker, TakesTheCoordinateObjectsOnly) {

@@ -43,7 +43,8 @@ void GeoComputation::refuse(const core::PositionInput& input, core::Refusal why)
 }
 
 bool GeoComputation::compute(const core::PositionInput& input) {
-  const core::PositionOutcome outcome = core::compute_position(input, geodata_position_options(options_, _LOHNESUCHE), core::KARTENPARAMETER);
+  const core::PositionOutcome outcome =
+      core::compute_position(input, geodata_position_options(options_, _LOHNESUCHE), core::KARTENPARAMETER);
   if (outcome.ok()) return true;
   refuse(input, outcome.refusal);
   return false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "batch/geodata/formatberechnen.h"
 #include "batch/run/object_checks.h"
 #include "platform/trafo/trafolib.h"
 
@@ -23,12 +22,11 @@ bool PointWorker::takes(const ClassifiedLine& line) {
   return line.kind == LineKind::object && !core::reads_register(position_input(line.type, {}, {}).kind);
 }
 
-bool PointWorker::submit(int number, const ClassifiedLine& line, const GeoOptions& options, bool ohne_suche) {
+bool PointWorker::submit(int number, const ClassifiedLine& line, const core::PositionOptions& wanted) {
   if (submitted_ - taken_ == kJobs) return false;
   Job& job = jobs_[submitted_ % kJobs];
   job.number = number;
-  job.options = options;
-  job.ohne_suche = ohne_suche;
+  job.wanted = wanted;
   job.type = line.type;
   job.first = line.first;
   job.second = line.second;
@@ -75,8 +73,7 @@ bool PointWorker::compute_ahead(std::size_t after) {
 }
 
 void PointWorker::compute(Job& job, core::Kartenparameter& record) {
-  job.outcome = core::compute_point(position_input(job.type, job.first, job.second),
-                                    geodata_position_options(job.options, job.ohne_suche), record);
+  job.outcome = core::compute_point(position_input(job.type, job.first, job.second), job.wanted, record);
   job.packed = job.outcome.ok() && job.point.pack(record);
 }
 

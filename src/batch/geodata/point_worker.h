@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "batch/control_file/line_classifier.h"
-#include "batch/geodata/geodata_options.h"
 #include "core/current_position/kartenparameter.h"
 #include "core/position/position_computation.h"
 
@@ -25,11 +24,11 @@ namespace bx::batch {
 
 class PointWorker {
  public:
-  // One object: its line, the options it is computed with, and the point computed.
+  // One object: its line, the options of the position computation it is computed with, and the
+  // point computed.
   struct Job {
     int number = 0;
-    GeoOptions options;
-    bool ohne_suche = false;
+    core::PositionOptions wanted;
     ObjectType type = ObjectType::GKRECHTS;
     std::string first, second;
     core::PositionOutcome outcome;
@@ -46,15 +45,15 @@ class PointWorker {
   // Whether an object is one whose point the worker computes (a coordinate input).
   static bool takes(const ClassifiedLine& line);
 
-  // Queues the object of line `number` with the options as they stand; false, queuing nothing,
-  // when the queue is full. The worker starts on the queued jobs at start().
-  bool submit(int number, const ClassifiedLine& line, const GeoOptions& options, bool ohne_suche);
+  // Queues the object of line `number` with the options of its computation as they stand; false,
+  // queuing nothing, when the queue is full. The worker starts on the queued jobs at start().
+  bool submit(int number, const ClassifiedLine& line, const core::PositionOptions& wanted);
   void start();
 
-  // The job of line `number` with its point computed, when the oldest job is that line's and the
-  // worker computed it (refused, or packed); none when the run is to compute the line itself (no job of that line, or
-  // the worker had not started on it). Jobs of earlier lines that were never taken are dropped.
-  // A job returned stays the caller's until release().
+  // The job of line `number` with its point computed (refused, or packed), when the oldest job is
+  // that line's and it was computed; none when the run is to compute the line itself (no job of
+  // that line, or the worker had not started on it). Jobs of earlier lines that were never taken
+  // are dropped. A job returned stays the caller's until release().
   Job* take(int number);
   void release();
 

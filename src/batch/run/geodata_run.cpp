@@ -14,7 +14,7 @@ void GeoRun::begin(OutputFile& out) {
 void GeoRun::look_ahead(const ClassifiedLine& line, int number) {
   if (!PointWorker::takes(line)) return;
   if (!worker_) worker_ = std::make_unique<PointWorker>();
-  worker_->submit(number, line, options_, ohne_suche_);
+  worker_->submit(number, line, geodata_position_options(options_, ohne_suche_));
 }
 
 void GeoRun::looked_ahead() {
@@ -29,7 +29,7 @@ void GeoRun::object(const ClassifiedLine& line, int number, OutputFile& out) {
   // A point computed ahead for the values chosen now gets what the register knows of it here; a
   // point computed for values changed since is computed again.
   if (PointWorker::Job* job = worker_ ? worker_->take(number) : nullptr) {
-    const bool current = geodata_position_options(job->options, job->ohne_suche) == wanted;
+    const bool current = job->wanted == wanted;
     if (current && !job->outcome.ok()) {
       computation.refuse(position_input(line.type, line.first, line.second), job->outcome.refusal);
       worker_->release();
