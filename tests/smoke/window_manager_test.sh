@@ -109,15 +109,18 @@ open_by_menu() {
   wait_for "${caption[$1]}"
 }
 
-# The window stands where the INI file says, frame included, once it has come to rest.
+# The window comes to stand where the INI file says, frame included (a window just shown is
+# placed anew once its frame is known).
+stands_at() {
+  seen=$(outer "$1")
+  [ "$seen" = "$2" ]
+}
 check_place() {
   local k=$1 what=$2 w stored seen
   stored=$(ini_ansicht "${section[$k]}")
   w=$(visible "${caption[$k]}")
   [ -n "$w" ] || fail "$k is not open ($what)"
-  settle "$w"
-  seen=$(outer "$w")
-  [ "$seen" = "$stored" ] || fail "$k stands at $seen, its Ansicht is $stored ($what)"
+  until_true "$patience" stands_at "$w" "$stored" || fail "$k stands at $seen, its Ansicht is $stored ($what)"
 }
 
 # ---- the first start: three stored placements are taken as written ----

@@ -229,7 +229,11 @@ close_window() {
   wmctrl -i -c "$1" && wait_gone "$1"
 }
 
-active_window() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # //p'; }
+active_window() {
+  local p
+  p=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null)
+  [[ $p =~ \#\ (0x[0-9a-f]+) ]] && echo "${BASH_REMATCH[1]}"
+}
 is_active() {
   local a
   a=$(active_window)
@@ -243,10 +247,14 @@ activate() {
 
 # ---- menus ----
 
+# The shown windows that the window manager does not frame (menus, tool tips): children of the
+# root window with a class.
+unframed_windows() { xdotool search --onlyvisible --maxdepth 1 --class . 2>/dev/null; }
+
 # The program's shown popup menu, if any: Qt gives menus a window type of their own.
 popup_menu() {
   local w found=""
-  for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
+  for w in $(unframed_windows); do
     xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_MENU' && found=$w
   done
   [ -n "$found" ] && echo "$found"
@@ -292,7 +300,8 @@ close_menu() {
 
 # The greeting keeps the main window disabled for its time: a click on the menu bar then opens
 # nothing. A click after it opens the first menu; the sync tells a click the program has taken
-# from one it has not handled yet.
+# from one it has not handled yet. A second click on the menu's title closes it (Escape would
+# leave the menu bar in its keyboard mode).
 wait_greeting() {
   local deadline=$((SECONDS + patience))
   activate "$main" || fail "the main window did not become active"
@@ -301,43 +310,56 @@ wait_greeting() {
     click_first_menu
     sync_program
   done
-  close_menu Escape
+  click_first_menu
+  until_true "$patience" no_popup || fail "the first menu did not close"
 }
 
 # ---- in step with the program and the window manager ----
 
-# The latest input time the program has noted on its windows: Qt notes the time of each key press
-# as it takes the key (_NET_WM_USER_TIME, on the window that _NET_WM_USER_TIME_WINDOW names where
-# there is one), before it acts on the key.
+# The latest input time the program has noted: Qt notes the time of each key press as it takes
+# the key, before it acts on it, on the window with the focus or, while a menu holds the keyboard,
+# on the menu (_NET_WM_USER_TIME, on the window that _NET_WM_USER_TIME_WINDOW names where the
+# window manager asks for one).
 input_time() {
-  local w u t latest=0
-  for w in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed 's/.*# //; s/,//g') $(popup_menu); do
-    u=$(xprop -id "$w" _NET_WM_USER_TIME_WINDOW 2>/dev/null | sed -n 's/.*window id # //p')
-    t=$(xprop -id "${u:-$w}" _NET_WM_USER_TIME 2>/dev/null | sed -n 's/.* = //p')
-    [[ "$t" =~ ^[0-9]+$ ]] && ((t > latest)) && latest=$t
+  local w props latest=0
+  for w in $(active_window) $(unframed_windows); do
+    props=$(xprop -id "$w" _NET_WM_USER_TIME _NET_WM_USER_TIME_WINDOW 2>/dev/null)
+    [[ $props =~ _NET_WM_USER_TIME_WINDOW.*\#\ (0x[0-9a-f]+) ]] &&
+      props=$(xprop -id "${BASH_REMATCH[1]}" _NET_WM_USER_TIME 2>/dev/null)
+    [[ $props =~ _NET_WM_USER_TIME\(CARDINAL\)\ =\ ([0-9]+) ]] && ((BASH_REMATCH[1] > latest)) &&
+      latest=${BASH_REMATCH[1]}
   done
   echo "$latest"
 }
-input_time_after() { (($(input_time) > $1)); }
+# Whether the program has noted a later input time than the given one; the time it has noted in
+# $noted.
+input_noted_after() {
+  noted=$(input_time)
+  ((noted > $1))
+}
 
 # The program handles events in order, each round of its event loop first taking the events that
 # arrived, then acting on them. A key pressed once the first key's time is noted is taken in a
 # later round, after the program has acted on all that came before the first key. Shift alone
 # does nothing in the program's windows and menus.
 sync_program() {
-  local before
-  [ -n "$(active_window)" ] && [ "$(active_window)" != "0x0" ] ||
-    activate "$main" || fail "no window of the program has the keyboard"
+  local active noted
+  active=$(active_window)
+  [ -n "$active" ] && [ "$active" != "0x0" ] || activate "$main" || fail "no window of the program has the keyboard"
+  noted=$(input_time)
   for _ in 1 2; do
-    before=$(input_time)
     xdotool key shift
-    until_true "$patience" input_time_after "$before" || fail "the program took no key"
+    until_true "$patience" input_noted_after "$noted" || fail "the program took no key"
   done
 }
 
 # Openbox handles its requests in order: once it has answered a change of the number of desktops
 # (and the change back), it has handled all that was asked of it before.
-desktops() { xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null | sed -n 's/.* = //p'; }
+desktops() {
+  local p
+  p=$(xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null)
+  [[ $p =~ =\ ([0-9]+) ]] && echo "${BASH_REMATCH[1]}"
+}
 desktops_are() { [ "$(desktops)" = "$1" ]; }
 sync_wm() {
   local n
