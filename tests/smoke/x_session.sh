@@ -50,11 +50,14 @@ show_log() {  # title file
   echo "---- $1 ----"
   cat "$2"
 }
+# On the error output: a failure inside a command whose output is taken or dropped still shows.
 fail() {
-  echo "FAILED: $*"
-  show_log "program" "$work/app.log"
-  show_log "openbox" "$work/openbox.log"
-  show_log "Xvfb" "$work/xvfb.log"
+  {
+    echo "FAILED: $*"
+    show_log "program" "$work/app.log"
+    show_log "openbox" "$work/openbox.log"
+    show_log "Xvfb" "$work/xvfb.log"
+  } >&2
   exit 1
 }
 
@@ -251,11 +254,13 @@ activate() {
 # root window with a class.
 unframed_windows() { xdotool search --onlyvisible --maxdepth 1 --class . 2>/dev/null; }
 
-# The program's shown popup menu, if any: Qt gives menus a window type of their own.
+# The program's shown popup menu, if any: its unframed window that is no tool tip (Qt does not
+# always mark a menu by its window type) and not one of openbox's own.
 popup_menu() {
-  local w found=""
+  local w props found=""
   for w in $(unframed_windows); do
-    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_MENU' && found=$w
+    props=$(xprop -id "$w" WM_CLASS _NET_WM_WINDOW_TYPE 2>/dev/null)
+    [[ $props =~ _NET_WM_WINDOW_TYPE_TOOLTIP|\"OPENBOX ]] || found=$w
   done
   [ -n "$found" ] && echo "$found"
 }
@@ -282,14 +287,17 @@ click_first_menu() {
   xdotool mousemove --sync $((x + 25)) $((y + 10)) click 1
 }
 
+# Each menu is shown and the program done with showing it before the next key goes to it.
 open_menu() {
   local p
   activate "$main" || fail "the main window did not become active"
   click_first_menu
   p=$(wait_popup "") || fail "the first menu did not open"
+  sync_program
   for _ in $(seq "$1"); do
     xdotool key Right
     p=$(wait_popup "$p") || fail "the menu to the right did not open"
+    sync_program
   done
 }
 
