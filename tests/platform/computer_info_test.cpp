@@ -37,12 +37,23 @@ TEST_F(AppPath, FoundDirectlyInTheNamedFolder) {
 TEST_F(AppPath, FoundOneAndTwoLevelsBelowTheProgramFolders) {
   program("p1/Vendor/Product/tool");
   EXPECT_EQ(GETAPPPATH("tool", "Anders", {folder("p1")}), folder("p1") + "Vendor/Product/");
-  // A hit one level below wins over any deeper one.
+  // The program folders are searched in turn: a hit two levels below the first ends the search
+  // before the second is listed.
   program("p2/Flach/tool");
-  EXPECT_EQ(GETAPPPATH("tool", "", {folder("p1"), folder("p2")}), folder("p2") + "Flach/");
+  EXPECT_EQ(GETAPPPATH("tool", "", {folder("p1"), folder("p2")}), folder("p1") + "Vendor/Product/");
+  EXPECT_EQ(GETAPPPATH("tool", "", {folder("p2"), folder("p1")}), folder("p2") + "Flach/");
+  // Within one program folder a hit one level below wins over a deeper one, and after it the
+  // later program folders are searched one level deep only, a later hit replacing it.
+  program("p3/A/B/werk");
+  program("p3/Z/werk");
+  EXPECT_EQ(GETAPPPATH("werk", "", {folder("p3")}), folder("p3") + "Z/");
+  program("p4/C/D/werk");
+  EXPECT_EQ(GETAPPPATH("werk", "", {folder("p3"), folder("p4")}), folder("p3") + "Z/");
+  program("p5/Y/werk");
+  EXPECT_EQ(GETAPPPATH("werk", "", {folder("p3"), folder("p4"), folder("p5")}), folder("p5") + "Y/");
   // Hidden folders are passed over.
-  program("p3/.versteckt/geheim");
-  EXPECT_EQ(GETAPPPATH("geheim", "", {folder("p3")}), "");
+  program("p6/.versteckt/geheim");
+  EXPECT_EQ(GETAPPPATH("geheim", "", {folder("p6")}), "");
 }
 
 TEST_F(AppPath, NothingFound) {

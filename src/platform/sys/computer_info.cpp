@@ -92,8 +92,12 @@ std::string GETAPPPATH(std::string_view cExeName, std::string_view cFolder,
       if (const std::string candidate = with_slash(p) + folder + "/"; holds_exe(candidate)) result = candidate;
   if (!result.empty()) return result;
 
-  // One level below every program folder; a later hit replaces an earlier one.
+  // The program folders in turn: the folders one level below each; while nothing is found, also
+  // the folders one level below those gathered so far, where the first hit ends the search. After
+  // a hit one level below, the later program folders are searched one level deep only, and a
+  // later hit there replaces the earlier one.
   std::vector<std::string> first_level;
+  std::size_t searched = 0;  // first-level folders already searched one level below
   for (const auto& p : program_folders) {
     for (const auto& name : sub_folders(with_slash(p))) {
       const std::string candidate = with_slash(p) + name + "/";
@@ -103,13 +107,12 @@ std::string GETAPPPATH(std::string_view cExeName, std::string_view cFolder,
       }
       first_level.push_back(candidate);
     }
+    if (!result.empty()) continue;
+    for (; searched < first_level.size(); ++searched)
+      for (const auto& name : sub_folders(first_level[searched]))
+        if (const std::string candidate = first_level[searched] + name + "/"; holds_exe(candidate)) return candidate;
   }
-  if (!result.empty()) return result;
-  // Two levels below: the first hit ends the search.
-  for (const auto& f : first_level)
-    for (const auto& name : sub_folders(f))
-      if (const std::string candidate = f + name + "/"; holds_exe(candidate)) return candidate;
-  return {};
+  return result;
 }
 
 double memory_figure(std::string_view meminfo, int nKind) {

@@ -15,8 +15,10 @@ std::string GETNETUSERNAME();
 // they exist.
 std::vector<std::string> GETINSTPATH();
 
-// The folder (ending in "/") that holds the executable cExeName: first program folder + cFolder,
-// then the folders one and two levels below the program folders. "" when it is not found.
+// The folder (ending in "/") that holds the executable cExeName: first program folder + cFolder
+// (the last hit wins), then program folder by program folder the folders one level below it and,
+// until something is found, two levels below: a hit two levels below ends the search, so it wins
+// over a hit one level below a later program folder. "" when it is not found.
 // Names keep their case (file names on Linux differ by case); the executable's name itself
 // matches without regard to case.
 std::string GETAPPPATH(std::string_view cExeName, std::string_view cFolder);
