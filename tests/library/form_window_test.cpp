@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <memory>
 
 #include "graphics/canvas/graphics.h"
 #include "library/controls/fixed_controls.h"
 #include "library/windows/form_windows.h"
+#include "support/fake_ui.h"
 #include "support/frame_drag.h"
 #include "support/qt_app.h"
 
@@ -169,9 +171,22 @@ TEST(DialogWindow, WhiteCanvasBehindItsControls) {
 namespace bx::library {
 namespace {
 
+// Records the flag that the base's ACTIVATE and DEACTIVATE leave, as an override sees it.
+struct FocusProbe : StripedForm<GDATAWINDOW> {
+  std::vector<bool> seen;
+  void ACTIVATE(const QEvent& e) override {
+    StripedForm<GDATAWINDOW>::ACTIVATE(e);
+    seen.push_back(_LHASFOCUS);
+  }
+  void DEACTIVATE(const QEvent& e) override {
+    StripedForm<GDATAWINDOW>::DEACTIVATE(e);
+    seen.push_back(_LHASFOCUS);
+  }
+};
+
 TEST(FormWindowFocus, ActivationSetsTheFocusFlagAndRepaints) {
   test::qt_app();
-  StripedForm<GDATAWINDOW> a;
+  FocusProbe a;
   StripedForm<GDATAWINDOW> b;
   a.resize(100, 60);
   b.resize(100, 60);
@@ -180,6 +195,9 @@ TEST(FormWindowFocus, ActivationSetsTheFocusFlagAndRepaints) {
   a.activateWindow();
   QApplication::processEvents();
   ASSERT_TRUE(a.isActiveWindow());
+  ASSERT_FALSE(a.seen.empty());
+  EXPECT_TRUE(a.seen.back()) << "the base's ACTIVATE set the flag before the override ran on";
+  a.seen.clear();
   const int repaints = a.repaints;
   b.activateWindow();
   QApplication::processEvents();
@@ -189,6 +207,47 @@ TEST(FormWindowFocus, ActivationSetsTheFocusFlagAndRepaints) {
   QApplication::processEvents();
   EXPECT_TRUE(a._LHASFOCUS);
   EXPECT_GT(a.repaints, repaints) << "a window that becomes active repaints";
+  EXPECT_EQ(a.seen, (std::vector<bool>{false, true})) << "DEACTIVATE, then ACTIVATE again";
+}
+
+TEST(FormWindowScrollBars, EveryFullRepaintDropsTheBarsThatTheFormDoesNotNeed) {
+  test::qt_app();
+  StripedForm<GDATAWINDOW> form;
+  form.resize(240, 160);
+  form.set_form_size({200, 100});
+  QScrollBar& bar = form.scroll_bar(Qt::Vertical);
+  EXPECT_FALSE(bar.isVisibleTo(&form));
+  bar.show();
+  form.form_surface().move(0, -20);
+  form.PAINTNEW();
+  EXPECT_FALSE(bar.isVisibleTo(&form)) << "the window holds its form";
+  EXPECT_EQ(form.form_surface().pos(), QPoint(0, 0));
+  form.resize(150, 160);  // narrower than the form: the horizontal bar stays
+  form.PAINTNEW();
+  EXPECT_TRUE(form.scroll_bar(Qt::Horizontal).isVisibleTo(&form));
+  EXPECT_FALSE(bar.isVisibleTo(&form));
+}
+
+TEST(DialogWindow, ShowRunsAModalDialogAndShowsAFreeOneInItsState) {
+  test::qt_app();
+  test::FakeModalDialogs modal;
+  StripedForm<GDIALOGWINDOW> dialog(nullptr, true);
+  int state_seen = -1;
+  modal.answer = [&](QDialog& d) {
+    state_seen = static_cast<int>(d.windowState());
+    return 1;
+  };
+  EXPECT_EQ(&dialog.SHOW(), &dialog);
+  EXPECT_EQ(modal.runs, 1);
+  EXPECT_EQ(state_seen, static_cast<int>(Qt::WindowNoState));
+  dialog.SHOW(ShowState::Maximised);
+  EXPECT_EQ(state_seen, static_cast<int>(Qt::WindowMaximized));
+
+  StripedForm<GDIALOGWINDOW> free(nullptr, false);
+  free.SHOW(ShowState::Minimised);
+  EXPECT_EQ(modal.runs, 2) << "a dialog that is not modal is only shown";
+  EXPECT_TRUE(free.isVisible());
+  EXPECT_TRUE(free.isMinimized());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSplitterHandle>
 #include <memory>
 
@@ -136,6 +137,32 @@ TEST_F(SplitWindowTest, ReleasingASplitBarRepaintsEveryCanvasPaneOfAGSplitWindow
   EXPECT_EQ(canvas->repaints + data->repaints, 0);
 }
 
+TEST_F(SplitWindowTest, ShowStateAndDestroy) {
+  GSPLITWINDOW w;
+  fill(w, {2, 1}, 1, 2);
+  w.SHOW(ShowState::Maximised);
+  EXPECT_TRUE(w.isMaximized());
+  EXPECT_EQ(w.pane_count(), 2);
+  w.SHOW();
+  EXPECT_FALSE(w.isMaximized()) << "a normal show restores the window";
+  const QPointer<QWidget> canvas_pane(canvas), data_pane(data);
+  // A window left hidden in the view when its pane went away goes with the rest.
+  w.LAYOUT({1, 1});
+  ASSERT_NE(data_pane, nullptr);
+  EXPECT_FALSE(data_pane->isVisible());
+
+  w.DESTROY();
+  EXPECT_EQ(canvas_pane, nullptr);
+  EXPECT_EQ(data_pane, nullptr);
+  EXPECT_EQ(w.LAYOUT(), QSize(0, 0));
+  EXPECT_EQ(w.GETPANECLIENT(1), nullptr);
+  // The pane loops find no pane any more.
+  test::drag_frame(w, {500, 400});
+  w.exit_size_move();
+  w.split_bar_released();
+  EXPECT_FALSE(w.resize_active());
+}
+
 class TabWindowTest : public ::testing::Test {
  protected:
   TabWindowTest() {
@@ -231,6 +258,11 @@ TEST_F(TabWindowTest, ActivationAndRestoreRepaintCanvasPages) {
   probe.sizing();
   probe.EXPOSE();
   EXPECT_EQ(page->repaints, 2) << "no expose during a border drag";
+
+  probe.SHOW(ShowState::Minimised);
+  EXPECT_TRUE(probe.isMinimized());
+  probe.SHOW(ShowState::Maximised);
+  EXPECT_TRUE(probe.isMaximized());
 
   GTABWINDOW empty;
   empty.restored_or_maximised();  // no page: nothing to do

@@ -12,6 +12,8 @@
 #include <algorithm>
 
 #include "library/controls/fixed_controls.h"
+#include "platform/qt/ui/modal_dialogs.h"
+#include "platform/qt/ui/service.h"
 
 namespace bx::library {
 
@@ -77,6 +79,16 @@ void FormCanvasWidget<QtBase>::POSTINIT() {
 }
 
 template <class QtBase>
+void FormCanvasWidget<QtBase>::ACTIVATE(const QEvent& /*oEvent*/) {
+  _LHASFOCUS = true;
+}
+
+template <class QtBase>
+void FormCanvasWidget<QtBase>::DEACTIVATE(const QEvent& /*oEvent*/) {
+  _LHASFOCUS = false;
+}
+
+template <class QtBase>
 void FormCanvasWidget<QtBase>::size_move_end() {
   after_size_move();
   // Form windows repaint after every size-move, a plain move included.
@@ -95,9 +107,12 @@ void FormCanvasWidget<QtBase>::refresh_children() {
 template <class QtBase>
 void FormCanvasWidget<QtBase>::on_change(const QEvent& e) {
   CanvasWidget<QtBase>::on_change(e);
-  if (e.type() == QEvent::ActivationChange) {
-    _LHASFOCUS = this->isActiveWindow();
-    if (_LHASFOCUS) this->REPAINT();
+  if (e.type() != QEvent::ActivationChange) return;
+  if (this->isActiveWindow()) {
+    ACTIVATE(e);
+    this->REPAINT();
+  } else {
+    DEACTIVATE(e);
   }
 }
 
@@ -161,6 +176,8 @@ void GDATAWINDOW::lay_out_surface() {
   follow_scroll_bars();
 }
 
+void GDATAWINDOW::DISABLESCROLLBARS() { lay_out_surface(); }
+
 void GDATAWINDOW::follow_scroll_bars() { surface_->move(-horizontal_->value(), -vertical_->value()); }
 
 void GDATAWINDOW::resizeEvent(QResizeEvent* e) {
@@ -184,6 +201,16 @@ void GDATAWINDOW::after_size_move() { follow_scroll_bars(); }
 GDIALOGWINDOW::GDIALOGWINDOW(QWidget* owner, bool lModal) : FormCanvasWidget<QDialog>(owner) {
   setModal(lModal);
   _OGRAPHICS->SETBACKGROUNDCOLOR(15.0);
+}
+
+GDIALOGWINDOW& GDIALOGWINDOW::SHOW(ShowState kShowState) {
+  if (!isModal()) {
+    show_window(*this, kShowState);
+    return *this;
+  }
+  setWindowState(window_state(kShowState));
+  platform::ui<platform::ModalDialogs>().run(*this);
+  return *this;
 }
 
 }  // namespace bx::library

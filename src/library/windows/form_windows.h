@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "library/windows/canvas_widget.h"
+#include "library/windows/show_state.h"
 
 class QScrollBar;
 class QWheelEvent;
@@ -38,6 +39,10 @@ class FormCanvasWidget : public CanvasWidget<QtBase> {
   void SETTRANSPARENT(std::optional<bool> lTransparent = std::nullopt, std::optional<bool> lBackgroundColor = std::nullopt);
   // The last step of a form's construction, after all its controls exist.
   void POSTINIT();
+  // The window became the active one (the focus flag is set) or stopped being it (cleared).
+  // Overrides call these first.
+  virtual void ACTIVATE(const QEvent& oEvent);
+  virtual void DEACTIVATE(const QEvent& oEvent);
   // The widget that holds the controls.
   virtual QWidget& control_surface() = 0;
   void size_move_end() override;
@@ -73,8 +78,12 @@ class GDATAWINDOW : public FormCanvasWidget<QWidget> {
   // Scrolls the surface so that the whole of control (a widget on it), or as much as the window
   // holds from its upper-left corner, is in view.
   void ensure_visible(const QWidget& control);
+  // The form shows no scroll bars of its own: only a window that cannot be as large as its form
+  // keeps the bars it needs. Run by every full repaint.
+  void DISABLESCROLLBARS();
 
  protected:
+  void before_paintnew() override { DISABLESCROLLBARS(); }
   void resizeEvent(QResizeEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void after_size_move() override;
@@ -93,6 +102,9 @@ class GDIALOGWINDOW : public FormCanvasWidget<QDialog> {
  public:
   explicit GDIALOGWINDOW(QWidget* owner = nullptr, bool lModal = true);
   QWidget& control_surface() override { return *this; }
+  // Shows the dialog in the state; a modal dialog runs until it has ended (its result is not
+  // passed on).
+  GDIALOGWINDOW& SHOW(ShowState kShowState = ShowState::Normal);
 };
 
 extern template class FormCanvasWidget<QWidget>;

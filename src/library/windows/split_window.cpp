@@ -119,6 +119,14 @@ void SplitView::MOUSEBUTTONUP() {
   if (auto* g = dynamic_cast<GSPLITWINDOW*>(&owner_)) g->split_bar_released();
 }
 
+void SplitView::release_all() {
+  // The rows with their panes and the windows in them, and the windows kept hidden in the view.
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete w;
+  rows_ = nullptr;
+  layout_ = QSize(0, 0);
+  set_layout(layout_);
+}
+
 void SplitView::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   if (rows_ != nullptr) rows_->setGeometry(rect());
@@ -141,7 +149,9 @@ void SplitWindow::SETPANECLIENT(QWidget* oWindow, int nPane) { view_->set_pane(n
 
 void SplitWindow::RESIZE() { view_->setGeometry(rect()); }
 
-void SplitWindow::SHOW() { show(); }
+void SplitWindow::SHOW(ShowState kShowState) { show_window(*this, kShowState); }
+
+void SplitWindow::DESTROY() { view_->release_all(); }
 
 void SplitWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
@@ -175,8 +185,8 @@ void GSPLITWINDOW::RESIZE() {
   if (!_LRESIZEAKTIV) SplitWindow::RESIZE();
 }
 
-void GSPLITWINDOW::SHOW() {
-  SplitWindow::SHOW();
+void GSPLITWINDOW::SHOW(ShowState kShowState) {
+  SplitWindow::SHOW(kShowState);
   _NPANES = static_cast<std::uint16_t>(LAYOUT().width() * LAYOUT().height());
   for (int n = 1; n <= _NPANES; ++n)
     if (QWidget* w = GETPANECLIENT(n); is_data_window(w)) w->show();

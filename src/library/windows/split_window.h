@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "library/windows/show_state.h"
 #include "library/windows/size_move_watch.h"
 
 namespace bx::library {
@@ -35,6 +36,8 @@ class SplitView : public QWidget {
   QWidget* pane(int n) const;
   // The user released the mouse on the split view, after moving a split bar.
   virtual void MOUSEBUTTONUP();
+  // Deletes every pane and every window the view holds; no pane is left.
+  void release_all();
   // The splitter that holds the rows, and the one of row r (from 0).
   QSplitter& rows() const { return *rows_; }
   QSplitter& row(int r) const;
@@ -72,7 +75,10 @@ class SplitWindow : public QWidget {
 
   // Lays out the split view over the whole window.
   virtual void RESIZE();
-  virtual void SHOW();
+  virtual void SHOW(ShowState kShowState = ShowState::Normal);
+  // Releases the panes and the windows in them (and the windows of panes no longer laid out);
+  // the split window stays, without panes.
+  virtual void DESTROY();
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -91,7 +97,7 @@ class GSPLITWINDOW : public SplitWindow {
                         std::optional<bool> lVerticalDrag = std::nullopt, std::optional<int> nAlignment = std::nullopt);
 
   void RESIZE() override;
-  void SHOW() override;
+  void SHOW(ShowState kShowState = ShowState::Normal) override;
 
   // The frame drag: sizing begins it; its end lays the panes out once and repaints the canvas
   // panes that are not data windows.

@@ -13,7 +13,6 @@
 #include "library/windows/form_builder.h"
 #include "platform/qt/qtext.h"
 #include "platform/qt/ui/choice_dialogs.h"
-#include "platform/qt/ui/modal_dialogs.h"
 #include "platform/qt/ui/service.h"
 #include "platform/text/cp1252.h"
 #include "shell/globals.h"
@@ -164,8 +163,6 @@ DLGFARBEN::DLGFARBEN(QWidget* owner) : DLGFARBEN_UI(owner) {
   FARBWEITER_BUTTON->setFocus();
   changed_ = false;
 }
-
-void DLGFARBEN::SHOW() { platform::ui<platform::ModalDialogs>().run(*this); }
 
 bool DLGFARBEN::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn && isVisible()) {

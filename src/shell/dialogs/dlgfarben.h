@@ -42,9 +42,6 @@ class DLGFARBEN : public DLGFARBEN_UI {
  public:
   explicit DLGFARBEN(QWidget* owner);
 
-  // Runs the dialog modally (through the modal-dialog service).
-  void SHOW();
-
   // A colour field gained the focus: the colour choice for it (index 1 to 5).
   void EDITFOCUSCHANGE(int nIndex);
   // The slider's thumb was moved.

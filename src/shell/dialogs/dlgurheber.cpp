@@ -15,8 +15,6 @@
 #include "library/text/fast_string.h"
 #include "library/windows/form_builder.h"
 #include "platform/qt/qtext.h"
-#include "platform/qt/ui/modal_dialogs.h"
-#include "platform/qt/ui/service.h"
 #include "platform/sys/computer_info.h"
 #include "platform/text/cp1252.h"
 #include "platform/trafo/trafolib.h"
@@ -253,8 +251,6 @@ void DLGURHEBER::SPRACHE(int nSprache) {
     if (!description.empty()) control->setStatusTip(platform::to_qstring(description));
   }
 }
-
-void DLGURHEBER::SHOW() { platform::ui<platform::ModalDialogs>().run(*this); }
 
 void DLGURHEBER::URHEBEROK() { accept(); }
 

@@ -62,7 +62,6 @@ class DLGURHEBER : public DLGURHEBER_UI {
  public:
   explicit DLGURHEBER(QWidget* owner, const SystemFacts& facts = current_system_facts());
 
-  void SHOW();
   void SETSPRACHE();
   void SPRACHE(int nSprache);
   void URHEBEROK();
