@@ -22,7 +22,6 @@
 #include "lists/install.h"
 #include "mask/install.h"
 #include "sheetviews/install.h"
-#include "platform/qt/qtext.h"
 #include "platform/qt/ui/translation.h"
 #include "platform/text/cp1252.h"
 #include "shell/start/app_start.h"
@@ -110,9 +109,6 @@ int main(int argc, char** argv) {
   bx::shell::StartOptions options;
   options.installation.program_folder = folder_setting("BLATTIX_DATA_DIR", BLATTIX_DATA_DIR).string();
   options.installation.program_data = folder_setting("BLATTIX_REGISTER_DIR", build_folder() / "register").string();
-  std::string data = options.installation.program_folder;
-  if (!data.empty() && data.back() != '/') data += '/';
-  options.toolbar_bitmap = bx::platform::to_qstring(data + "bitmaps/toolbar.png");
   options.command_line = std::move(command_line);
   options.maintenance = [&settings] { return bx::core::MAKEDATABASE(settings); };
   // Each subsystem installs its windows, openers and menu commands: one line per subsystem.

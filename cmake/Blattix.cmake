@@ -42,9 +42,8 @@ endfunction()
 # blattix_add_resources(<target>)
 # Builds the program's own resources into <target> (the program, and the test support so that
 # the tests find them too), found by name: bitmaps (":/bitmaps/<name>"), icons
-# (":/icons/<name>") and cursors (":/cursors/<name>"). The pictures lie in data/; all but the
-# tool-bar strip are written by tools/resourcepng, the strip by tools/toolbarpng. The tools
-# themselves are built without them.
+# (":/icons/<name>") and cursors (":/cursors/<name>"). The pictures lie in data/, written by
+# tools/resourcepng, which is built without them.
 function(blattix_add_resources target)
   set(resources
     bitmaps/toolbar.png ID_TOOLBAR

@@ -13,7 +13,6 @@
 #include "library/statusbar/statusbar2.h"
 #include "platform/qt/qtext.h"
 #include "shell/menu/menu_definition.h"
-#include "shell/menu/toolbar_strip.h"
 #include "shell_fixture.h"
 
 namespace bx::test {
@@ -78,17 +77,6 @@ TEST(MenuDefinition, KeysAreBoundToTheirCommands) {
   }
 }
 
-TEST(ToolbarStrip, ShippedBitmapIsTheDrawnStrip) {
-  const QImage drawn = shell::draw_toolbar_strip();
-  EXPECT_EQ(drawn.size(), QSize(368, 16));
-  const QImage shipped(QString::fromUtf8(BLATTIX_SOURCE_DIR "/data/bitmaps/toolbar.png"));
-  ASSERT_FALSE(shipped.isNull()) << "data/bitmaps/toolbar.png is missing; write it with the toolbarpng tool";
-  EXPECT_EQ(shipped.convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32))
-      << "data/bitmaps/toolbar.png differs from the drawing; write it again with the toolbarpng tool";
-  QImage indexed = drawn.convertToFormat(QImage::Format_Indexed8);
-  EXPECT_LE(indexed.colorCount(), 16);
-}
-
 struct MarkCase {
   const char* key;
   const char* value;
@@ -150,9 +138,10 @@ TEST_F(MainMenu, OnlyCommandsThatWorkAreEnabled) {
 }
 
 TEST_F(MainMenu, ToolBarHasTwentyNineButtons) {
-  make_shell();
+  // Without the picture strip only the stock pictures make buttons; with the program's own
+  // resource "ID_TOOLBAR" (the main window's default) all 29.
+  shell_ = std::make_unique<shell::WINSHELL>("");
   const shell::MenuDefinition d = shell::SETMENUITEMS();
-  // Without the picture strip only the stock pictures make buttons; with it all 29.
   int buttons = 0;
   for (const auto& item : d.aMenuItems) {
     if (item.symItem && shell_->menu()->tool_button(*item.symItem) != nullptr) ++buttons;
@@ -160,7 +149,7 @@ TEST_F(MainMenu, ToolBarHasTwentyNineButtons) {
   EXPECT_EQ(buttons, 7);
 
   shell_.reset();
-  shell_ = std::make_unique<shell::WINSHELL>(QString::fromUtf8(BLATTIX_SOURCE_DIR "/data/bitmaps/toolbar.png"));
+  make_shell();
   buttons = 0;
   for (const auto& item : d.aMenuItems) {
     if (item.symItem && shell_->menu()->tool_button(*item.symItem) != nullptr) ++buttons;
@@ -171,7 +160,7 @@ TEST_F(MainMenu, ToolBarHasTwentyNineButtons) {
 // Every button describes itself as its menu entry does: the entry's description is its tool tip
 // while tool tips are on, and the status bar shows it while the pointer is over the button.
 TEST_F(MainMenu, ToolBarButtonsShowTheirEntrysDescription) {
-  shell_ = std::make_unique<shell::WINSHELL>(QString::fromUtf8(BLATTIX_SOURCE_DIR "/data/bitmaps/toolbar.png"));
+  make_shell();
   const shell::MenuDefinition d = shell::SETMENUITEMS();
   int checked = 0;
   for (std::size_t i = 0; i < d.aMenuItems.size(); ++i) {

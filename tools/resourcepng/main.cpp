@@ -1,17 +1,15 @@
-// Saves the pictures that the program names as resources, each drawn by the program's own code,
-// as PNG files below the data folder, where the build takes them into the program's resources:
+// Saves the pictures that the program names as resources, each drawn here, as PNG files below
+// the data folder, where the build takes them into the program's resources:
 //   resourcepng <repository>/data
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
 
-#include "library/controls/gcurhand.h"
-#include "mask/koordmaske/dtakoordmaske_ui.h"
-#include "shell/message/pictures.h"
-#include "shell/title/icon.h"
+#include "drawings.h"
+#include "toolbar_strip.h"
 
 namespace {
 
@@ -31,13 +29,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: resourcepng <data folder>\n");
     return 2;
   }
-  QApplication app(argc, argv);
+  QGuiApplication app(argc, argv);
+  using namespace bx::resourcepng;
   const QString data = QString::fromLocal8Bit(argv[1]);
-  const bool ok = save(data, QStringLiteral("bitmaps/bmpfehler.png"), bx::shell::BMPFEHLER().toImage()) &&
-                  save(data, QStringLiteral("bitmaps/bmperfolg.png"), bx::shell::BMPERFOLG().toImage()) &&
-                  save(data, QStringLiteral("bitmaps/bmphinweis.png"), bx::shell::BMPHINWEIS().toImage()) &&
-                  save(data, QStringLiteral("bitmaps/bmporvelin.png"), bx::mask::BMPORVELIN().image()) &&
-                  save(data, QStringLiteral("icons/icoapp_ui.png"), bx::shell::ICOAPP_UI().pixmap(32, 32).toImage()) &&
-                  save(data, QStringLiteral("cursors/curhand.png"), bx::library::GCURHAND().cursor().pixmap().toImage());
+  // The strip keeps its 16 colours.
+  const bool ok =
+      save(data, QStringLiteral("bitmaps/toolbar.png"), draw_toolbar_strip().convertToFormat(QImage::Format_Indexed8)) &&
+      save(data, QStringLiteral("bitmaps/bmpfehler.png"), draw_bmpfehler()) &&
+      save(data, QStringLiteral("bitmaps/bmperfolg.png"), draw_bmperfolg()) &&
+      save(data, QStringLiteral("bitmaps/bmphinweis.png"), draw_bmphinweis()) &&
+      save(data, QStringLiteral("bitmaps/bmporvelin.png"), draw_bmporvelin()) &&
+      save(data, QStringLiteral("icons/icoapp_ui.png"), draw_icoapp_ui()) &&
+      save(data, QStringLiteral("cursors/curhand.png"), draw_curhand());
   return ok ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The hand pointer of the shaped buttons: a 32 x 32 hand with raised index finger, hot spot at
-// the finger tip (12, 1).
+// The hand pointer of the shaped buttons, the program's cursor resource "CURHAND": a 32 x 32 hand
+// with raised index finger, hot spot at the finger tip (12, 1).
 
 #include <QCursor>
 

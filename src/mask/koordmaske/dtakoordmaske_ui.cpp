@@ -2,13 +2,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
 
+#include "graphics/pictures/picture_source.h"
 #include "library/controls/gformpushbutton.h"
 #include "library/controls/gtransgroupbox.h"
 #include "platform/qt/qtext.h"
@@ -192,20 +191,7 @@ QFont koordmaske_font(MaskFont font) {
   return {};
 }
 
-BMPORVELIN::BMPORVELIN() : image_(152, 116, QImage::Format_RGB888) {
-  // The maker's web papers: a blue sheet with the name written across it.
-  QPainter p(&image_);
-  QLinearGradient g(0, 0, 0, 116);
-  g.setColorAt(0, QColor(230, 238, 250));
-  g.setColorAt(1, QColor(120, 150, 200));
-  p.fillRect(image_.rect(), g);
-  p.setPen(QColor(20, 40, 110));
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(22);
-  f.setBold(true);
-  p.setFont(f);
-  p.drawText(image_.rect(), Qt::AlignCenter, QStringLiteral("Orvelin"));
-}
+BMPORVELIN::BMPORVELIN() : image_(graphics::load_bitmap_resource({"bmpOrvelin", {}}).value_or(QImage())) {}
 
 std::string DTAKOORDMASKE_UI::description(std::string_view name) {
   for (const MaskControl& c : koordmaske_controls())

@@ -50,7 +50,8 @@ inline constexpr std::array<std::string_view, 11> kAusgaben = {
     "TKKLEIN", "TKPASSENDE", "BUNDESLAND", "BEZUGANSCHRIFT", "GKRECHTSWEST", "GKHOCHWEST",
     "GKRECHTSOST", "GKHOCHOST", "UTMMELDE", "KREIS", "REGBEZ"};
 
-// The picture of the button BUTORVELIN: 152 x 116 pixels, 24-bit colour.
+// The picture of the button BUTORVELIN, the bitmap resource "bmpOrvelin": 152 x 116 pixels,
+// 24-bit colour (an empty image when the program has no such resource).
 class BMPORVELIN {
  public:
   BMPORVELIN();

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/register/open_close.h"
+#include "graphics/pictures/picture_source.h"
 #include "library/functions/ini_func.h"
 #include "library/functions/window_func.h"
 #include "library/menu/menuextra.h"
@@ -47,7 +48,7 @@ void pump_events() { platform::ui<platform::Clock>().process_events(); }
 
 }  // namespace
 
-WINSHELL::WINSHELL(const QString& toolbar_bitmap) {
+WINSHELL::WINSHELL(const std::string& toolbar_resource) {
   oShell = this;
   setWindowIcon(ICOAPP_UI());
 
@@ -78,7 +79,7 @@ WINSHELL::WINSHELL(const QString& toolbar_bitmap) {
   menu_ = std::make_unique<library::MENUEXTRA>(
       *this, std::move(definition.aMenuItems),
       [this](const library::Symbol& event) { run_command(event.name); }, 1, std::move(definition.aMenuTexts),
-      toolbar_bitmap);
+      graphics::resource_path("bitmaps", toolbar_resource));
   MENUEGRUNDEINSTELLUNG();
   // Commands whose windows and dialogs are not part of the program yet stay disabled.
   for (const library::MenuItemDef& item : menu_->items())

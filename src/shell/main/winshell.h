@@ -41,8 +41,9 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
  public:
   // Builds the window (INIT): icon, status bar, registry, placement and settings from the user
   // INI file, message object, menu and tool bar, caption. Sets oShell and oMeldung.
-  // `toolbar_bitmap` is the file of the tool-bar picture strip.
-  explicit WINSHELL(const QString& toolbar_bitmap = {});
+  // `toolbar_resource` names the program's bitmap resource that holds the tool-bar pictures;
+  // empty: none, and only the entries with stock pictures get buttons.
+  explicit WINSHELL(const std::string& toolbar_resource = "ID_TOOLBAR");
   ~WINSHELL() override;
   WINSHELL(const WINSHELL&) = delete;
   WINSHELL& operator=(const WINSHELL&) = delete;

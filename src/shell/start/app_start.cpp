@@ -65,7 +65,7 @@ int APP_START(const StartOptions& options) {
   platform::setstringallocate(1);
 
   ShellServices services;
-  auto shell = std::make_unique<WINSHELL>(options.toolbar_bitmap);
+  auto shell = std::make_unique<WINSHELL>();
   if (options.on_main_window) options.on_main_window(*shell);
   shell->SHOW();
 

@@ -3,7 +3,6 @@
 // its greeting time, then either the table-building maintenance mode or the opening of the
 // register and of the windows that were open at the last close, and the event loop.
 
-#include <QString>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,7 +22,6 @@ using Installer = std::function<void(WINSHELL&)>;
 struct StartOptions {
   Installation installation;
   std::vector<std::string> command_line;  // the program path first
-  QString toolbar_bitmap;
   // The maintenance mode; true when it succeeded.
   std::function<bool()> maintenance;
   // Called once the main window exists (installs window openers and commands).

@@ -5,7 +5,8 @@
 
 namespace bx::shell {
 
-// 32 x 32 pixels in 16 colours: a map sheet frame with a red position mark.
+// The icon resource "ICOAPP_UI": 32 x 32 pixels in 16 colours, a map sheet frame with a red
+// position mark. An empty icon when the program has no such resource.
 QIcon ICOAPP_UI();
 
 }  // namespace bx::shell

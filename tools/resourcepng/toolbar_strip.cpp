@@ -1,11 +1,11 @@
-#include "shell/menu/toolbar_strip.h"
+#include "toolbar_strip.h"
 
 #include <QPainter>
 #include <QPolygon>
 #include <array>
 #include <string_view>
 
-namespace bx::shell {
+namespace bx::resourcepng {
 
 namespace {
 
@@ -181,4 +181,4 @@ QImage draw_toolbar_strip() {
   return s.take();
 }
 
-}  // namespace bx::shell
+}  // namespace bx::resourcepng
