@@ -1,8 +1,9 @@
 #pragma once
 // A multi-line edit whose text passes in and out as UTF-16: the text accesses return, and the
 // text assigns take, a byte string of the text's UTF-16 code units, two bytes each, low byte
-// first, without a terminating zero. Line breaks pass as CR LF, as a Windows edit keeps them.
-// Qt widgets hold their text as UTF-16 already, so the control never needs a second window.
+// first, without a terminating zero. A text comes back with the line ends it was set with (CR LF,
+// LF or CR alone); a line break the user types is CR LF, as a Windows edit makes it. Qt widgets
+// hold their text as UTF-16 already, so the control never needs a second window.
 
 #include <QPlainTextEdit>
 #include <string>
@@ -32,6 +33,7 @@ class MULTILINEEDITW : public QPlainTextEdit {
   void SHOW() { show(); }
 
  private:
+  void set_text(const QString& text);
   const std::string& set_text_w(const std::string& value);
   std::string get_text_w() const;
 

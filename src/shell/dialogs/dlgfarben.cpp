@@ -104,7 +104,11 @@ const library::FormSpec& DLGFARBEN_UI::form_spec() {
   return spec;
 }
 
-DLGFARBEN_UI::DLGFARBEN_UI(QWidget* owner) : library::GDIALOGWINDOW(owner, true) {
+DLGFARBEN_UI::DLGFARBEN_UI(QWidget* owner, std::any xExtra)
+    : DLGFARBEN_UI(library::FormArgs{owner, 0, nullptr, std::move(xExtra)}) {}
+
+DLGFARBEN_UI::DLGFARBEN_UI(const library::FormArgs& args) : library::GDIALOGWINDOW(args, true) {
+  PREINIT(args);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   const library::FormControls form = library::build_form(control_surface(), form_spec());
   for (int i = 0; i < 5; ++i) {
@@ -132,10 +136,9 @@ DLGFARBEN_UI::DLGFARBEN_UI(QWidget* owner) : library::GDIALOGWINDOW(owner, true)
   GRADIENTSLIDER->setRange(0, 20);
   GRADIENTSLIDER->setFocusPolicy(Qt::StrongFocus);
   setFixedSize(size());
-  setWindowTitle(QStringLiteral("Farben"));
   setStatusTip(QStringLiteral("Farben"));
   setWindowIcon(ICOAPP_UI());
-  POSTINIT();
+  END_FORM(args, {"DLGFARBEN_UI", "Farben", ""});
 }
 
 DLGFARBEN::DLGFARBEN(QWidget* owner) : DLGFARBEN_UI(owner) {

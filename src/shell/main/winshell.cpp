@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -53,7 +54,7 @@ WINSHELL::WINSHELL(const QString& toolbar_bitmap) {
 
   status_ = new library::STATUSBAR2(this);
   setStatusBar(status_);
-  status_->add_date_item();
+  status_->add_date_item(QDate::currentDate());
   status_->show_time(true);
   status_->ERRORMESSAGEBEEP(false);
   status_->TIMEOUT(7);
