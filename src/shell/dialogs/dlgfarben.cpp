@@ -135,6 +135,10 @@ DLGFARBEN_UI::DLGFARBEN_UI(const library::FormArgs& args) : library::GDIALOGWIND
       library::dialog_to_pixels(QRect(24, 155, 128, 14), library::dialog_base_units(form_spec().font)));
   GRADIENTSLIDER->setRange(0, 20);
   GRADIENTSLIDER->setFocusPolicy(Qt::StrongFocus);
+  // The Tab key visits the slider at its place among the controls, before the buttons.
+  const std::array<QWidget*, 6> chain = {GRADIENTSLIDER,   FARBRICHTUNG_BUTTON,  FARBSTANDARD_BUTTON,
+                                         FARBHILFE_BUTTON, FARBABBRECHEN_BUTTON, FARBWEITER_BUTTON};
+  for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
   setFixedSize(size());
   setStatusTip(QStringLiteral("Farben"));
   setWindowIcon(ICOAPP_UI());
