@@ -194,7 +194,9 @@ TEST_F(DlgListeTest, TypingInTheEditLineChoosesTheFirstEntryBeginningWithIt) {
         QTest::keyClick(&line, Qt::Key_Return);
         // Return on no entry leaves the dialog open, as in the list.
         EXPECT_EQ(dlg.isVisible(), c.chosen == 0) << c.typed;
-        if (c.chosen > 0) EXPECT_EQ(dlg.RESULT(), c.chosen) << c.typed;
+        if (c.chosen > 0) {
+          EXPECT_EQ(dlg.RESULT(), c.chosen) << c.typed;
+        }
       } else {
         dlg.WEITER();
         EXPECT_EQ(dlg.RESULT(), c.chosen) << c.typed;

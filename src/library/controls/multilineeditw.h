@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bx::library {
 
@@ -34,10 +35,14 @@ class MULTILINEEDITW : public QPlainTextEdit {
 
  private:
   void set_text(const QString& text);
+  void follow_change(int from, int removed, int added);
+  void fit_line_ends();
   const std::string& set_text_w(const std::string& value);
   std::string get_text_w() const;
 
   int id_;
+  std::vector<int> ends_;  // the line end after each line but the last
+  QString shown_;          // the document's raw text when the line ends were last fitted
 };
 
 // UTF-16LE bytes of a text and back (an odd last byte is a unit with a zero high byte).

@@ -53,7 +53,7 @@ struct FormArgs {
   QWidget* oOwner = nullptr;
   int nControlId = 0;
   platform::Table* oServer = nullptr;
-  std::any xExtra;
+  std::any xExtra{};
   FormHooks* hooks = nullptr;
 };
 
