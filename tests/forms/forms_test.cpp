@@ -94,34 +94,30 @@ Positional positional(Leading... leading) {
   };
 }
 
+// A form built on a table of its controls: a batch form or a list form.
+template <class Form, class Table>
+FormCase table_form(const char* name, const char* caption, const Table& table) {
+  return {name, caption, from_args<Form>(std::cref(table)), positional<Form>(std::cref(table))};
+}
+
 const FormCase kForms[] = {
     {"DTAKOORDMASKE_UI", "Koordinatentransformation / Information", from_args<mask::DTAKOORDMASKE_UI>(),
      positional<mask::DTAKOORDMASKE_UI>()},
     {"DTAWEITERETK25_UI", "Daten der zur Koordinate passenden TK25", from_args<mask::DTAWEITERETK25_UI>(),
      positional<mask::DTAWEITERETK25_UI>()},
     {"DTADATEIEDITOR_UI", "Editor", from_args<batch::DTADATEIEDITOR_UI>(), positional<batch::DTADATEIEDITOR_UI>()},
-    {"DTADATEIPARAGEO_UI", "Formatierung", from_args<batch::BatchFormUI>(std::cref(batch::DTADATEIPARAGEO_UI())),
-     positional<batch::BatchFormUI>(std::cref(batch::DTADATEIPARAGEO_UI()))},
-    {"DTADATEIPARAECK_UI", "Formatierung", from_args<batch::BatchFormUI>(std::cref(batch::DTADATEIPARAECK_UI())),
-     positional<batch::BatchFormUI>(std::cref(batch::DTADATEIPARAECK_UI()))},
-    {"DTATK25LISTELAND_UI", "TK25-Liste nach Bundesländern",
-     from_args<lists::LISTFORM>(std::cref(lists::DTATK25LISTELAND_UI())),
-     positional<lists::LISTFORM>(std::cref(lists::DTATK25LISTELAND_UI()))},
-    {"DTATK25LISTEREGBEZ_UI", "TK25-Liste nach Regierungsbezirken",
-     from_args<lists::LISTFORM>(std::cref(lists::DTATK25LISTEREGBEZ_UI())),
-     positional<lists::LISTFORM>(std::cref(lists::DTATK25LISTEREGBEZ_UI()))},
-    {"DTATK25LISTEKREIS_UI", "TK25-Liste nach Kreisen / Landkreisen",
-     from_args<lists::LISTFORM>(std::cref(lists::DTATK25LISTEKREIS_UI())),
-     positional<lists::LISTFORM>(std::cref(lists::DTATK25LISTEKREIS_UI()))},
-    {"DTAORTSLISTELAND_UI", "Ortsliste nach Bundesländern",
-     from_args<lists::LISTFORM>(std::cref(lists::DTAORTSLISTELAND_UI())),
-     positional<lists::LISTFORM>(std::cref(lists::DTAORTSLISTELAND_UI()))},
-    {"DTAORTSLISTEREGBEZ_UI", "Ortsliste nach Regierungsbezirken",
-     from_args<lists::LISTFORM>(std::cref(lists::DTAORTSLISTEREGBEZ_UI())),
-     positional<lists::LISTFORM>(std::cref(lists::DTAORTSLISTEREGBEZ_UI()))},
-    {"DTAORTSLISTEKREIS_UI", "Ortsliste nach Kreisen / Landkreisen",
-     from_args<lists::LISTFORM>(std::cref(lists::DTAORTSLISTEKREIS_UI())),
-     positional<lists::LISTFORM>(std::cref(lists::DTAORTSLISTEKREIS_UI()))},
+    table_form<batch::BatchFormUI>("DTADATEIPARAGEO_UI", "Formatierung", batch::DTADATEIPARAGEO_UI()),
+    table_form<batch::BatchFormUI>("DTADATEIPARAECK_UI", "Formatierung", batch::DTADATEIPARAECK_UI()),
+    table_form<lists::LISTFORM>("DTATK25LISTELAND_UI", "TK25-Liste nach Bundesländern", lists::DTATK25LISTELAND_UI()),
+    table_form<lists::LISTFORM>("DTATK25LISTEREGBEZ_UI", "TK25-Liste nach Regierungsbezirken",
+                                lists::DTATK25LISTEREGBEZ_UI()),
+    table_form<lists::LISTFORM>("DTATK25LISTEKREIS_UI", "TK25-Liste nach Kreisen / Landkreisen",
+                                lists::DTATK25LISTEKREIS_UI()),
+    table_form<lists::LISTFORM>("DTAORTSLISTELAND_UI", "Ortsliste nach Bundesländern", lists::DTAORTSLISTELAND_UI()),
+    table_form<lists::LISTFORM>("DTAORTSLISTEREGBEZ_UI", "Ortsliste nach Regierungsbezirken",
+                                lists::DTAORTSLISTEREGBEZ_UI()),
+    table_form<lists::LISTFORM>("DTAORTSLISTEKREIS_UI", "Ortsliste nach Kreisen / Landkreisen",
+                                lists::DTAORTSLISTEKREIS_UI()),
     {"DLGLISTE_UI", "Auswahl", from_args<shell::DLGLISTE_UI>(), {}},
     {"DLGFARBEN_UI", "Farben", from_args<shell::DLGFARBEN_UI>(), {}},
     {"DLGURHEBER_UI", "", from_args<shell::DLGURHEBER_UI>(), {}},
