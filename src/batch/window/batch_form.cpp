@@ -172,7 +172,23 @@ const std::vector<BatchControl>& dtadateiparaeck_controls() {
   return controls;
 }
 
-BatchFormUI::BatchFormUI(const std::vector<BatchControl>& table, QWidget* owner) : library::GDATAWINDOW(owner) {
+const BatchFormDef& DTADATEIPARAGEO_UI() {
+  static const BatchFormDef form{"DTADATEIPARAGEO_UI", dtadateiparageo_controls};
+  return form;
+}
+
+const BatchFormDef& DTADATEIPARAECK_UI() {
+  static const BatchFormDef form{"DTADATEIPARAECK_UI", dtadateiparaeck_controls};
+  return form;
+}
+
+BatchFormUI::BatchFormUI(const BatchFormDef& form, QWidget* owner, int nControlId, platform::Table* oServer,
+                         std::any xExtra)
+    : BatchFormUI(form, library::FormArgs{owner, nControlId, oServer, std::move(xExtra)}) {}
+
+BatchFormUI::BatchFormUI(const BatchFormDef& form, const library::FormArgs& args) : library::GDATAWINDOW(args) {
+  PREINIT(args);
+  const std::vector<BatchControl>& table = form.controls();
   library::FormSpec spec{QSize(392, 213), QFont(QStringLiteral("MS Shell Dlg"), 8), {}};
   for (const BatchControl& c : table) {
     library::ControlSpec s;
@@ -203,9 +219,7 @@ BatchFormUI::BatchFormUI(const std::vector<BatchControl>& table, QWidget* owner)
     if (csv->group() != nullptr) csv->group()->removeButton(csv);
     first->group()->addButton(csv);
   }
-  setWindowTitle(QStringLiteral("Formatierung"));
-  setAccessibleDescription(QStringLiteral("Formatierung der Ausgabedatei / Durchführung der Berechnungen"));
-  POSTINIT();
+  END_FORM(args, {std::string(form.name), "Formatierung", cp("Formatierung der Ausgabedatei / Durchführung der Berechnungen")});
 }
 
 }  // namespace bx::batch

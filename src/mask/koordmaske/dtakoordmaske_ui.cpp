@@ -213,7 +213,11 @@ std::string DTAKOORDMASKE_UI::description(std::string_view name) {
   return {};
 }
 
-DTAKOORDMASKE_UI::DTAKOORDMASKE_UI(QWidget* owner) : library::GDATAWINDOW(owner) {
+DTAKOORDMASKE_UI::DTAKOORDMASKE_UI(QWidget* owner, int nControlId, platform::Table* oServer, std::any xExtra)
+    : DTAKOORDMASKE_UI(library::FormArgs{owner, nControlId, oServer, std::move(xExtra)}) {}
+
+DTAKOORDMASKE_UI::DTAKOORDMASKE_UI(const library::FormArgs& args) : library::GDATAWINDOW(args) {
+  PREINIT(args);
   controls_ = library::build_form(form_surface(), koordmaske_form());
   resize(form_surface().size());
   set_form_size(form_surface().size());
@@ -242,9 +246,8 @@ DTAKOORDMASKE_UI::DTAKOORDMASKE_UI(QWidget* owner) : library::GDATAWINDOW(owner)
   // Beside the program's name stands the program's icon.
   control_as<library::GTRANSFIXEDICON>("FESTESSYMBOL2")->set_icon(shell::ICOAPP_UI());
 
-  setWindowTitle(QStringLiteral("Koordinatentransformation / Information"));
-  setAccessibleDescription(QStringLiteral("Koordinatentransformationen und topographische Informationen"));
-  POSTINIT();
+  END_FORM(args, {"DTAKOORDMASKE_UI", "Koordinatentransformation / Information",
+                  "Koordinatentransformationen und topographische Informationen"});
 }
 
 QLineEdit* DTAKOORDMASKE_UI::edit(std::string_view name) const { return control_as<QLineEdit>(name); }

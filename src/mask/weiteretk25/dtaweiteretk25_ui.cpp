@@ -162,7 +162,11 @@ const library::FormSpec& weiteretk25_form() {
   return form;
 }
 
-DTAWEITERETK25_UI::DTAWEITERETK25_UI(QWidget* owner) : library::GDATAWINDOW(owner) {
+DTAWEITERETK25_UI::DTAWEITERETK25_UI(QWidget* owner, int nControlId, platform::Table* oServer, std::any xExtra)
+    : DTAWEITERETK25_UI(library::FormArgs{owner, nControlId, oServer, std::move(xExtra)}) {}
+
+DTAWEITERETK25_UI::DTAWEITERETK25_UI(const library::FormArgs& args) : library::GDATAWINDOW(args) {
+  PREINIT(args);
   controls_ = library::build_form(form_surface(), weiteretk25_form());
   resize(form_surface().size());
   const QFont title = arial(10);
@@ -184,9 +188,8 @@ DTAWEITERETK25_UI::DTAWEITERETK25_UI(QWidget* owner) : library::GDATAWINDOW(owne
       if (upper != text) name->setText(upper);
     });
   }
-  setWindowTitle(QStringLiteral("Daten der zur Koordinate passenden TK25"));
-  setAccessibleDescription(QStringLiteral("Daten von bis zu vier zur Koordinate passenden TK25 mit Eckkoordinaten"));
-  POSTINIT();
+  END_FORM(args, {"DTAWEITERETK25_UI", "Daten der zur Koordinate passenden TK25",
+                  "Daten von bis zu vier zur Koordinate passenden TK25 mit Eckkoordinaten"});
 }
 
 std::string DTAWEITERETK25_UI::description_of(std::string_view name) {

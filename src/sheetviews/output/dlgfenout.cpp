@@ -21,6 +21,7 @@
 #include "shell/message/dlgmsg.h"
 #include "shell/print/print_job.h"
 #include "shell/print/prnfenster.h"
+#include "shell/title/icon.h"
 #include "sheetviews/frame/graphic_window.h"
 #include "sheetviews/output/prngraphik.h"
 
@@ -65,15 +66,19 @@ const library::FormSpec& DLGSELECT_UI::form_spec() {
   return spec;
 }
 
-DLGSELECT_UI::DLGSELECT_UI(QWidget* owner) : library::GDIALOGWINDOW(owner, true) {
+DLGSELECT_UI::DLGSELECT_UI(QWidget* owner, std::any xExtra)
+    : DLGSELECT_UI(library::FormArgs{owner, 0, nullptr, std::move(xExtra)}) {}
+
+DLGSELECT_UI::DLGSELECT_UI(const library::FormArgs& args) : library::GDIALOGWINDOW(args, true) {
+  PREINIT(args);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   const library::FormControls form = library::build_form(control_surface(), form_spec());
   HILFE = form.get<QPushButton>("HILFE");
   ABBRECHEN = form.get<QPushButton>("ABBRECHEN");
   AUSGEBEN = form.get<QPushButton>("AUSGEBEN");
   for (QPushButton* b : {HILFE, ABBRECHEN, AUSGEBEN}) b->setFont(face_font("Arial", 8, true));
-  setWindowTitle(QStringLiteral("Auszugebende Fenster / Daten"));
-  POSTINIT();
+  setWindowIcon(shell::ICOAPP_UI());
+  END_FORM(args, {"DLGSELECT_UI", "Auszugebende Fenster / Daten", ""});
 }
 
 DLGFENOUT::DLGFENOUT(QWidget* owner, OutputMode nModus, const OutputSources& sources)

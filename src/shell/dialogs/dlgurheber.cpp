@@ -158,7 +158,11 @@ const library::FormSpec& DLGURHEBER_UI::form_spec() {
   return spec;
 }
 
-DLGURHEBER_UI::DLGURHEBER_UI(QWidget* owner) : library::GDIALOGWINDOW(owner, true) {
+DLGURHEBER_UI::DLGURHEBER_UI(QWidget* owner, std::any xExtra)
+    : DLGURHEBER_UI(library::FormArgs{owner, 0, nullptr, std::move(xExtra)}) {}
+
+DLGURHEBER_UI::DLGURHEBER_UI(const library::FormArgs& args) : library::GDIALOGWINDOW(args, true) {
+  PREINIT(args);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   const library::FormControls form = library::build_form(control_surface(), form_spec());
   TEXT1 = form.get<QLabel>("TEXT1");
@@ -192,7 +196,8 @@ DLGURHEBER_UI::DLGURHEBER_UI(QWidget* owner) : library::GDIALOGWINDOW(owner, tru
   FIXEDICON1->set_icon(ICOAPP_UI());
   setFixedSize(size());
   setWindowIcon(ICOAPP_UI());
-  POSTINIT();
+  // The form's caption is empty; the dialog sets it from its language table.
+  END_FORM(args, {"DLGURHEBER_UI", "", ""});
 }
 
 DLGURHEBER::DLGURHEBER(QWidget* owner, const SystemFacts& facts) : DLGURHEBER_UI(owner) {
