@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QScreen>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,21 +79,6 @@ class OutputWindows {
   std::vector<std::unique_ptr<QWidget>> windows_;
 };
 
-shell::SystemFacts about_facts() {
-  shell::SystemFacts f;
-  f.install_folder = "/usr/local/lib/blattix/";
-  f.user_folder = "/home/benutzername/.local/share/blattix/";
-  f.trafolib_version = "1.4.2";
-  f.graphics_version = 2.3;
-  f.ui_version = 3;
-  f.operating_system = "Debian GNU/Linux 12 (bookworm)";
-  f.memory_total = 16.0e9;
-  f.memory_available = 8.0e9;
-  f.memory_load = 50;
-  f.disclaimer = "Die Umrechnungen erfolgen ohne Gewähr.";
-  return f;
-}
-
 class Forms : public ::testing::Test {
  protected:
   Forms() {
@@ -141,33 +125,25 @@ TEST_F(Forms, EveryCaptionFitsAndNoControlLiesOnAFrame) {
              nullptr, std::vector<std::string>{utf8_to_cp1252("Blattschnitt einer TK25"),
                                                utf8_to_cp1252("Parameterauswahl für die Auflistung von Geodaten")});
        }},
-      {"Urheber deutsch", [] { return std::make_unique<shell::DLGURHEBER>(nullptr, about_facts()); }},
-      {"Urheber englisch",
-       [] {
-         auto about = std::make_unique<shell::DLGURHEBER>(nullptr, about_facts());
-         about->SPRACHE(2);
-         return about;
-       }},
+      {"Urheber und Informationen", [] { return std::make_unique<shell::DLGURHEBER>(nullptr); }},
   };
   const char* pictures = std::getenv("BLATTIX_FORM_PICTURES");
+  const auto check = [pictures](QWidget& form, const std::string& name) {
+    for (const std::string& fault : form_faults(form)) ADD_FAILURE() << name << ": " << fault;
+    if (pictures != nullptr) form.grab().save(QString::fromStdString(std::string(pictures) + "/" + name + ".png"));
+  };
   for (const Form& form : forms) {
-    SCOPED_TRACE(form.name);
     const std::unique_ptr<QWidget> w = form.make();
     w->show();
     QApplication::processEvents();
-    for (const std::string& fault : form_faults(*w)) ADD_FAILURE() << fault;
-    if (pictures != nullptr) w->grab().save(QString::fromStdString(std::string(pictures) + "/" + form.name + ".png"));
+    check(*w, form.name);
   }
-  // The message boxes with a message of two lines each.
+  // The message boxes, one with a message of two lines.
   messages.MELDUNGFEHLER(utf8_to_cp1252("Der Gauß-Krüger-Rechtswert ist leer\noder ungültig!"));
   messages.MELDUNGHINWEIS(utf8_to_cp1252("Die Datei BLATTIX.LST ist nicht vorhanden!"));
   messages.MELDUNGERFOLG(utf8_to_cp1252("Der Druckauftrag wird bearbeitet!"));
-  for (const library::WAITBOX* box : {messages.error_box(), messages.hint_box(), messages.success_box()}) {
-    SCOPED_TRACE(box->caption());
-    for (const std::string& fault : form_faults(*box)) ADD_FAILURE() << fault;
-    if (pictures != nullptr)
-      const_cast<library::WAITBOX*>(box)->grab().save(QString::fromStdString(std::string(pictures) + "/" + box->caption() + ".png"));
-  }
+  for (library::WAITBOX* box : {messages.error_box(), messages.hint_box(), messages.success_box()})
+    check(*box, box->caption());
 }
 
 }  // namespace
