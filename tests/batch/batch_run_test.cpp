@@ -332,15 +332,20 @@ TEST_F(BatchRunTest, OneByteFileGivesTheHeaderOnly) {
   EXPECT_EQ(host_.opened.size(), 1u);
 }
 
-// A UTF-8 control file from an editor that writes a byte order mark: its first line is a comment
-// and its second a sheet number, as without the mark.
+// A control file from an editor that writes a byte order mark: its first line is a comment and
+// its second a sheet number, as without the mark, whether the file is UTF-8 or Windows-1252
+// further on.
 TEST_F(BatchRunTest, AByteOrderMarkLeavesTheFirstLineAsItIs) {
   options_ = {};
   options_.wert.at(5) = true;
   options_.weit.at(2) = true;
   options_.format = Format::csv;
-  EXPECT_EQ(run(control("\xEF\xBB\xBF* Pr\xC3\xBC" "fung\r\n5025\r\n"), output()), RunOutcome::finished);
-  EXPECT_EQ(read(output()), utf8_to_cp1252("\"Blattnummer und Blattname TK25\"\r\n* Prüfung\r\n\"5025 Erfurt West\"\r\n"));
+  for (const char* bytes : {"\xEF\xBB\xBF* Pr\xC3\xBC" "fung\r\n5025\r\n", "\xEF\xBB\xBF* Pr\xFC" "fung\r\n5025\r\n"}) {
+    SCOPED_TRACE(bytes);
+    EXPECT_EQ(run(control(bytes), output()), RunOutcome::finished);
+    EXPECT_EQ(read(output()),
+              utf8_to_cp1252("\"Blattnummer und Blattname TK25\"\r\n* Prüfung\r\n\"5025 Erfurt West\"\r\n"));
+  }
 }
 
 TEST_F(BatchRunTest, CornerRunInEachLayoutMatchesItsFixture) {
