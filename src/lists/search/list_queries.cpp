@@ -119,15 +119,24 @@ std::vector<PlaceRecord> places_by_name(std::string_view text, std::size_t cap) 
                  [&](const DBLOKAL& t) { return begins_with(platform::cp1252_upper(t.ORT()), such); });
 }
 
-std::vector<PlaceRecord> places_containing(std::string_view text, std::size_t cap) {
+std::vector<PlaceRecord> places_containing(std::string_view text, std::size_t cap, std::uint32_t from) {
   std::vector<PlaceRecord> out;
   if (!core::oDbLokal || cap == 0) return out;
+  DBLOKAL& t = *core::oDbLokal;
   const std::string such = upper_trimmed(text);
-  core::scan_prefix(*core::oDbLokal, DBLOKAL::Order::Name, "", [&](const DBLOKAL& t) {
+  const core::OrderScope scope(t, DBLOKAL::Order::Name);
+  if (from == 0)
+    t.go_top();
+  else
+    t.go_to(from);
+  for (; !t.eof() && out.size() < cap; t.skip())
     if (platform::cp1252_upper(t.ORT()).find(such) != std::string::npos) out.push_back(place_of(t));
-    return out.size() < cap;
-  });
   return out;
+}
+
+std::uint32_t place_taken_by_name(std::string_view name) {
+  if (!core::oDbLokal || platform::is_blank(name)) return 0;
+  return core::find(*core::oDbLokal, DBLOKAL::Order::Name, core::name_key(platform::all_trim(name))) ? core::oDbLokal->recno() : 0;
 }
 
 std::vector<PlaceRecord> places_by_id(std::string_view text, std::size_t cap) {
