@@ -22,7 +22,7 @@ bool begins_with(std::string_view text, std::string_view prefix) { return text.s
 
 std::string upper_trimmed(std::string_view text) { return platform::cp1252_upper(platform::all_trim(text)); }
 
-PlaceRecord place_of(const DBLOKAL& t) { return {t.ORT(), t.AGS(), t.LAENGE(), t.BREITE()}; }
+PlaceRecord place_of(const DBLOKAL& t) { return {t.ORT(), t.AGS(), t.LAENGE(), t.BREITE(), t.recno()}; }
 SheetRecord sheet_of(const DBTK25& t) { return {t.TK25NR(), t.TK25NAME(), t.AGSLAND(), t.AGSORT()}; }
 
 // The records of an order whose key begins with `prefix` and that `fits`, at most `cap`; the scan
@@ -119,14 +119,18 @@ std::vector<PlaceRecord> places_by_name(std::string_view text, std::size_t cap) 
                  [&](const DBLOKAL& t) { return begins_with(platform::cp1252_upper(t.ORT()), such); });
 }
 
-std::vector<PlaceRecord> places_containing(std::string_view text, std::size_t cap) {
+std::vector<PlaceRecord> places_containing(std::string_view text, std::size_t cap, std::uint32_t from) {
   std::vector<PlaceRecord> out;
   if (!core::oDbLokal || cap == 0) return out;
+  DBLOKAL& t = *core::oDbLokal;
   const std::string such = upper_trimmed(text);
-  core::scan_prefix(*core::oDbLokal, DBLOKAL::Order::Name, "", [&](const DBLOKAL& t) {
+  const core::OrderScope scope(t, DBLOKAL::Order::Name);
+  if (from == 0)
+    t.go_top();
+  else
+    t.go_to(from);
+  for (; !t.eof() && out.size() < cap; t.skip())
     if (platform::cp1252_upper(t.ORT()).find(such) != std::string::npos) out.push_back(place_of(t));
-    return out.size() < cap;
-  });
   return out;
 }
 

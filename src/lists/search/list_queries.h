@@ -7,6 +7,7 @@
 // (names padded with blanks). The place filter of the place table applies to every place search.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@ struct PlaceRecord {
   std::string ags;     // municipality id
   std::string laenge;  // longitude "ggmmss.z"
   std::string breite;  // latitude "ggmmss.z"
+  std::uint32_t recno = 0;  // its record number in the place table
 };
 
 struct SheetRecord {
@@ -53,8 +55,8 @@ std::string unit_label(Unit unit, std::string_view ags);
 // index is sought with its first 20 characters), at most `cap`.
 std::vector<PlaceRecord> places_by_name(std::string_view text, std::size_t cap);
 // Places in name order whose upper-cased name contains the text (trimmed, upper-cased), at most
-// `cap`: the first one is the first place in name order that contains it.
-std::vector<PlaceRecord> places_containing(std::string_view text, std::size_t cap);
+// `cap`, read from the place with record number `from` on (0: from the first place in name order).
+std::vector<PlaceRecord> places_containing(std::string_view text, std::size_t cap, std::uint32_t from = 0);
 // Places in id order whose municipality id begins with the text (trimmed), at most `cap`.
 std::vector<PlaceRecord> places_by_id(std::string_view text, std::size_t cap);
 // The places of a unit, by unit key and then name, at most `cap`.

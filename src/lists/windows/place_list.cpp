@@ -46,15 +46,16 @@ void PlaceListWindow::WERTEBERECHNEN() {
     computation_succeeded((by_id ? k.cOrtsId != alte_id : k.cOrtsName != alter_ort) || k.cGeoBreitGr != alte_breite);
   };
   if (name == "ORTSNAME" && fragment.isChecked()) {
-    std::vector<PlaceRecord> hits;
+    // The first place in name order that contains the text.
+    std::vector<PlaceRecord> hit;
     {
       const BusyPointer pointer;
-      hits = places_containing(wert, kNameCap + 1);
+      hit = places_containing(wert, 1);
     }
-    if (hits.empty()) {
+    if (hit.empty()) {
       core::services().hint(kKeinOrtsnamenteil);
       CONTROLSAUS();
-    } else if (!core::BERECHNEN("ORTSNAME", platform::r_trim(hits.front().ort)) || !SUCHEORTSNAMEN(&hits)) {
+    } else if (!core::BERECHNEN("ORTSNAME", platform::r_trim(hit.front().ort)) || !SUCHEORTSNAMEN(hit.front().recno)) {
       computation_failed();
     } else {
       succeeded(false);
@@ -82,10 +83,13 @@ std::string PlaceListWindow::labelled(std::string entry, const PlaceRecord& plac
   return entry;
 }
 
-bool PlaceListWindow::SUCHEORTSNAMEN(const std::vector<PlaceRecord>* fragment_hits) {
+bool PlaceListWindow::SUCHEORTSNAMEN(std::optional<std::uint32_t> nRecNo) {
+  const bool fragment = check("FRAGMENT")->isChecked();
   const auto list = gather<PlaceRecord>(
       kNameCap,
-      [&](std::size_t n) { return fragment_hits != nullptr ? *fragment_hits : places_by_name(text("ORTSNAME"), n); },
+      [&](std::size_t n) {
+        return fragment ? places_containing(text("ORTSNAME"), n, nRecNo.value_or(0)) : places_by_name(text("ORTSNAME"), n);
+      },
       [&](const PlaceRecord& p) { return labelled(platform::r_trim(p.ort), p); });
   // Entry 1 is the place already computed.
   const PlaceRecord* chosen = offer(list, true);

@@ -5,8 +5,9 @@
 // of a unit), each by name or id with its unit in brackets; a chosen place is computed from its
 // coordinates and the current position then names that place.
 
+#include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "lists/frame/list_window.h"
 
@@ -16,10 +17,11 @@ class PlaceListWindow : public ListWindow {
  public:
   void WERTEBERECHNEN() override;
 
-  // The searches after a successful computation by name (from the fragment's hits when the check
-  // box is ticked) or by id, and the list of a unit's places; each offers its hits and computes
-  // the chosen one. False: the computation of the chosen place failed.
-  bool SUCHEORTSNAMEN(const std::vector<PlaceRecord>* fragment_hits = nullptr);
+  // The searches after a successful computation by name or by id, and the list of a unit's
+  // places; each offers its hits and computes the chosen one. False: the computation of the
+  // chosen place failed. With the check box "Ortsnamenfragment" ticked the name search lists the
+  // places that contain the text, from the place with record number nRecNo (the first hit) on.
+  bool SUCHEORTSNAMEN(std::optional<std::uint32_t> nRecNo = {});
   bool SUCHEORTSIDS();
   UnitResult SUCHEORTSNAMENEINHEIT();
 
