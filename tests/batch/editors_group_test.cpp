@@ -113,6 +113,17 @@ TEST_F(GroupFillTest, TheEditorAsksBeforeReplacingAndTheFillCountsAsUnsaved) {
   e.SCHALTGRUPPE();
   EXPECT_EQ(e.TextValue(), "6025\n6124\n6125\n");
 
+  // Blanks and line breaks are text the fill would replace: it asks.
+  e.SetTextValue(" \n");
+  host.questions.clear();
+  host.answers = {false};
+  e.SCHALTGRUPPE();
+  EXPECT_EQ(host.questions.size(), 1u);
+  EXPECT_EQ(e.TextValue(), " \n");
+  host.answers = {true};
+  e.SCHALTGRUPPE();
+  EXPECT_EQ(e.TextValue(), "6025\n6124\n6125\n");
+
   // Saved as a new control file: every line ends in CR LF.
   test::FakeFileDialogs files;
   files.answer = {true, {QString::fromStdString(host.data() + "bayern.dat")}, 1};

@@ -304,8 +304,7 @@ TEST_F(EditorWindowTest, AFailedSaveKeepsTheTextUnsavedAndSaysSo) {
   std::filesystem::create_directories(folder);
   choose(host.data() + "ordner.dat");
   e.SCHALTSPEICHERN();
-  EXPECT_EQ(host.errors.back(), cp("Fehler beim Speichern der Datei\n") + host.data() + "ordner.dat" +
-                                    cp("\nDie Datei ist unverändert geblieben!"));
+  EXPECT_EQ(host.errors.back(), cp("Fehler beim Öffnen der Datei\n") + host.data() + "ordner.dat");
   EXPECT_TRUE(e.ValueChanged());
   EXPECT_EQ(e.file_name(), "");
   EXPECT_TRUE(std::filesystem::is_directory(folder));
@@ -345,13 +344,29 @@ TEST_F(EditorWindowTest, ClosingAsksOnlyAboutUnsavedTextAndNoKeepsTheWindow) {
   EXPECT_EQ(host.questions.size(), 1u);
 }
 
+TEST_F(EditorWindowTest, BlanksAndLineBreaksAreTextNotAnEmptyField) {
+  DTADATEISTEUER& e = steuer();
+  type(e, " \n\t\n");
+  choose(host.data() + "blanks.dat");
+  e.SCHALTSPEICHERN();
+  EXPECT_TRUE(host.questions.empty()) << "no question that the field is empty";
+  EXPECT_EQ(read_bytes(host.dir.path() / "UserData/blanks.dat"), " \r\n\t\r\n");
+
+  type(e, "\n");
+  host.answers = {false};
+  e.SCHALTLOESCHEN();
+  EXPECT_EQ(host.questions, std::vector<std::string>{cp("Editierfeld löschen?")});
+  EXPECT_EQ(e.TextValue(), "\n");
+
+  // Typed and wiped again: the field is empty, clearing asks nothing and forgets the change.
+  type(e, "");
+  e.SCHALTLOESCHEN();
+  EXPECT_EQ(host.questions.size(), 1u);
+  EXPECT_FALSE(e.ValueChanged());
+}
+
 TEST_F(EditorWindowTest, ClearingAnsweredNoKeepsTheTextUnsaved) {
   DTADATEISTEUER& e = steuer();
-  type(e, " \r\n\t");
-  e.SCHALTLOESCHEN();
-  EXPECT_TRUE(host.questions.empty()) << "blanks and line breaks count as empty";
-  EXPECT_FALSE(e.ValueChanged());
-
   type(e, "5025");
   host.answers = {false};
   e.SCHALTLOESCHEN();

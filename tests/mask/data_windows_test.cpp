@@ -241,6 +241,8 @@ TEST_F(DataWindowsTest, AddressesInStateNameOrder) {
             "Bundesland Thüringen:\r\nTLBG\r\nHohenwindenstr. 13a\r\n99086 Erfurt\r\n\r\nTelefon: 0361 1\r\nTelefax: 0361 2"_cp);
   EXPECT_TRUE(w.text_field().isReadOnly());
   EXPECT_TRUE(core::oDbLand->eof());
+  EXPECT_EQ(core::oDbLand->order(), static_cast<std::size_t>(core::DBLAND::Order::Name))
+      << "later walks without an order of their own see the states by name";
 }
 
 // ---- data sheet ----

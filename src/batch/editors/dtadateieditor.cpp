@@ -75,8 +75,6 @@ const EditorKind& ausgabe_kind() {
   return kind;
 }
 
-bool blank_text(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
-
 DTADATEIEDITOR::DTADATEIEDITOR(EditorHost& host, const EditorKind& kind)
     : FormWorkingWindow(host, kind.frame, nullptr, kind.control), host_(host), kind_(kind) {
   // The design layout, taken before a stored placement changes the size.
@@ -204,8 +202,9 @@ bool DTADATEIEDITOR::may_write(const std::string& path) {
 }
 
 void DTADATEIEDITOR::SCHALTSPEICHERN() {
+  // Only a text without any character is empty: blanks and line breaks are text to save.
   const std::string text = TextValue();
-  if (blank_text(text) && !host_.ask(*this, "Das Editierfeld ist leer!\n\nTrotzdem speichern?")) return;
+  if (text.empty() && !host_.ask(*this, "Das Editierfeld ist leer!\n\nTrotzdem speichern?")) return;
   if (!ValueChanged() && !host_.ask(*this, "Das Editierfeld ist unverändert!\n\nTrotzdem speichern?"_cp)) return;
 
   const std::string current = file_name();
@@ -222,10 +221,11 @@ void DTADATEIEDITOR::SCHALTSPEICHERN() {
   const std::string path = dialog.FILENAME();
   if (!may_write(path)) return;
 
-  // Written whole or not at all: a failed save leaves the file as it was and the text unsaved.
+  // Written whole or not at all: a file that cannot be created or written stays as it was, and
+  // the text stays unsaved.
   const std::string bytes = doc_.to_bytes(text);
   if (const platform::WriteStatus written = platform::write_file_atomically(platform::fs_path(path), bytes); !written) {
-    host_.error(cat("Fehler beim Speichern der Datei\n"_cp, path, "\nDie Datei ist unverändert geblieben!"_cp));
+    host_.error(cat("Fehler beim Öffnen der Datei\n"_cp, path));
     return;
   }
   doc_ = EditorDocument::from_bytes(bytes, doc_.encoding());
@@ -244,7 +244,7 @@ void DTADATEIEDITOR::SCHALTDRUCKEN() {
 }
 
 void DTADATEIEDITOR::SCHALTLOESCHEN() {
-  if (blank_text(TextValue())) {
+  if (TextValue().empty()) {
     SetValueChanged(false);
   } else if (host_.ask(*this, "Editierfeld löschen?"_cp)) {
     SetTextValue("");

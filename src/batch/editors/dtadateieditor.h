@@ -98,9 +98,6 @@ class DTADATEIEDITOR : public shell::FormWorkingWindow<DTADATEIEDITOR_UI> {
   int _NHOEHEFIX = 0;
 };
 
-// Whether a text counts as empty: nothing but blanks, tabs and line breaks.
-bool blank_text(std::string_view text);
-
 class DTADATEIAUSGABE : public DTADATEIEDITOR {
  public:
   explicit DTADATEIAUSGABE(EditorHost& host);

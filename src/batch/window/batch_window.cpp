@@ -72,8 +72,10 @@ BatchWindow::BatchWindow(BatchHost& host, const BatchKind& kind)
       {"SCHALTDRUCKEN", &BatchWindow::SCHALTDRUCKEN}};
   for (const auto& [name, method] : buttons)
     QObject::connect(button(name), &QAbstractButton::clicked, this, [this, method = method] { (this->*method)(); });
-  for (const std::string_view name : kind.schalter)
+  for (const std::string_view name : kind.schalter) {
+    _ASCHALTER.push_back(button(name));
     QObject::connect(button(name), &QAbstractButton::toggled, this, [this, name](bool on) { option_changed(name, on); });
+  }
 }
 
 BatchWindow::~BatchWindow() {
@@ -104,11 +106,11 @@ void BatchWindow::option_changed(std::string_view name, bool on) {
 
 void BatchWindow::PROFILLADEN() {
   const std::string s = library::GETINISTRING(kind_.frame.section, "Schalter", host_.user_ini());
-  const std::size_t n = kind_.schalter.size();
+  const std::size_t n = _ASCHALTER.size();
   bool pressed = false;
   for (std::size_t i = 0; i < n && i < s.size(); ++i) {
     if (s[i] != 'T') continue;
-    button(kind_.schalter[i])->setChecked(true);
+    _ASCHALTER[i]->setChecked(true);
     if (i >= n - 3) pressed = true;
   }
   if (!pressed) button("FORMAT1")->setChecked(true);
@@ -119,7 +121,7 @@ void BatchWindow::PROFILLADEN() {
 void BatchWindow::PROFILSICHERN() {
   WorkingWindow::PROFILSICHERN();
   std::string s;
-  for (const std::string_view name : kind_.schalter) s += schalter(name) ? 'T' : 'F';
+  for (const QAbstractButton* b : _ASCHALTER) s += b->isChecked() ? 'T' : 'F';
   library::WRITEINISTRING(kind_.frame.section, "Schalter", s, host_.user_ini());
 }
 

@@ -86,6 +86,8 @@ class BatchWindow : public shell::FormWorkingWindow<BatchFormUI>, public RunHost
 
   BatchHost& host_;
   const BatchKind& kind_;
+  // The option controls in Schalter order: check boxes, then the three format radio buttons.
+  std::vector<QAbstractButton*> _ASCHALTER;
   std::string steuerdatei_, ausgabedatei_;
   std::string status_;
   BatchRun* run_ = nullptr;  // the run in progress

@@ -1,7 +1,7 @@
 #include "mask/datafenster/anschrift.h"
 
 #include "core/register/globals.h"
-#include "core/register/query.h"
+#include "core/register/servers.h"
 #include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
 
@@ -17,8 +17,9 @@ constexpr std::string_view kCrLf = "\r\n";
 
 std::string anschriften_text(core::DBLAND& land) {
   std::string text = std::string("Anschriften der Landesvermessungsbehörden:"_cp) + "\r\n\r\n\r\n";
-  // Every state, by name.
-  core::scan_prefix(land, core::DBLAND::Order::Name, "", [&](core::DBLAND&) {
+  // Every state, by name; the table stays in name order, at its end.
+  land.set_order(static_cast<std::size_t>(core::DBLAND::Order::Name));
+  for (land.go_top(); !land.eof(); land.skip()) {
     for (const std::string& line :
          {"Bundesland " + platform::r_trim(land.BUNDESLAND()) + ":", platform::r_trim(land.BEHOERDE()),
           platform::r_trim(land.STRASSE()), platform::r_trim(land.PLZORT()), std::string(),
@@ -27,8 +28,7 @@ std::string anschriften_text(core::DBLAND& land) {
       text += line;
       text += kCrLf;
     }
-    return true;
-  });
+  }
   text.resize(text.size() - 6);
   return text;
 }

@@ -97,14 +97,14 @@ DTAKOORDMASKE::DTAKOORDMASKE(QWidget* owner, MaskHost& host, Berechnen berechnen
     if (auto* e = qobject_cast<QLineEdit*>(entry.widget)) {
       QObject::connect(e, &QLineEdit::textChanged, this, [this, e] { EDITCHANGE(*e); });
     }
-  QObject::connect(FILTER1, &QRadioButton::clicked, this, [this] { host_.ORTSFILTER(1); });
-  QObject::connect(FILTER2, &QRadioButton::clicked, this, [this] { host_.ORTSFILTER(2); });
+  for (QRadioButton* filter : {FILTER1, FILTER2})
+    QObject::connect(filter, &QRadioButton::clicked, this, [this, filter] { BUTTONCLICK(*filter); });
   BUTBERECHNEN_BUTTON->set_action([this] { BUTBERECHNEN(); });
   BUTMAPSERVICEINFO_BUTTON->SETFORM(2);
   BUTBERECHNEN_BUTTON->SETFORM(6);
   BUTMAPSERVICEINFO_BUTTON->set_action([this] { BUTMAPSERVICEINFO(); });
   const std::array<std::pair<std::string_view, void (DTAKOORDMASKE::*)()>, 8> buttons = {{
-      {"BUTHILFE", &DTAKOORDMASKE::HILHANDBUCHSENSITIV},
+      {"BUTHILFE", &DTAKOORDMASKE::BUTHILFE},
       {"BUTBEENDEN", &DTAKOORDMASKE::BUTBEENDEN},
       {"BUTDRUCKEN", &DTAKOORDMASKE::BUTDRUCKEN},
       {"BUTWEITERETK25", &DTAKOORDMASKE::BUTWEITERETK25},
@@ -287,6 +287,12 @@ void DTAKOORDMASKE::suche(std::string_view cName) {
   else if (cName == "BLATTNAME") SUCHEBLATTNAMEN();
   else if (cName == "ORTSNAME") SUCHEORTSNAMEN();
   else if (cName == "ORTSID") SUCHEORTSIDS();
+}
+
+void DTAKOORDMASKE::BUTTONCLICK(const QAbstractButton& oControl) {
+  const std::string name = name_of(oControl);
+  if (name == "FILTER1") host_.ORTSFILTER(1);
+  else if (name == "FILTER2") host_.ORTSFILTER(2);
 }
 
 // ---- refresh ----

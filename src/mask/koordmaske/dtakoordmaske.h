@@ -17,6 +17,7 @@
 #include "mask/mapservice/google_earth.h"
 #include "shell/registry/child_window.h"
 
+class QAbstractButton;
 class QKeyEvent;
 class QLineEdit;
 
@@ -69,6 +70,7 @@ class DTAKOORDMASKE : public DTAKOORDMASKE_UI, public shell::ChildWindow {
   // The buttons: the end of the program, data sheet, matching-sheets window, the maker's web
   // papers, the map services and their consent box with its help.
   void BUTBEENDEN() { host_.PROBEENDEN(); }
+  void BUTHILFE() { HILHANDBUCHSENSITIV(); }
   void BUTDRUCKEN();
   void BUTWEITERETK25();
   void BUTORVELIN();
@@ -77,6 +79,8 @@ class DTAKOORDMASKE : public DTAKOORDMASKE_UI, public shell::ChildWindow {
   void BUTMAPSERVICEGE() { PROMAPSERVICEGE(); }
   void BUTMAPSERVICEINFO();
   void BUTHANDBUCHKARTENDIENST();
+  // A click on a radio button of the form: FILTER1 chooses main places, FILTER2 place parts.
+  void BUTTONCLICK(const QAbstractButton& oControl);
 
   // The hand-over of the current position to OpenTopoMap, Google Maps and Google Earth, each
   // after the user's consent to the services' terms; the test point without consent; the terms.
