@@ -213,9 +213,14 @@ TEST_F(ListFrameTest, AFullIdOrSheetNumberRefusesAnotherCharacterAtTheEndAndRepl
     type_at(*c.edit, c.caret, c.typed);
     EXPECT_EQ(c.edit->text().toStdString(), c.expected) << c.start << " + " << c.typed << " at " << c.caret;
   }
+  // The id edit of the county list writes capitals, that of the state list what is typed.
   places.edit("ORTSID")->setText("");
   type_at(*places.edit("ORTSID"), 0, "ab12");
-  EXPECT_EQ(text(places, "ORTSID"), "AB12") << "the id edit writes capitals";
+  EXPECT_EQ(text(places, "ORTSID"), "ab12");
+  DTAORTSLISTEKREIS& county = open<DTAORTSLISTEKREIS>();
+  county.edit("ORTSID")->setText("");
+  type_at(*county.edit("ORTSID"), 0, "ab12");
+  EXPECT_EQ(text(county, "ORTSID"), "AB12");
 }
 
 TEST_F(ListFrameTest, TheUnitListFollowsTheUnitEditAndAChoiceFillsTheEdit) {

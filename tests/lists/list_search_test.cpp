@@ -134,6 +134,37 @@ TEST_F(ListSearchTest, AFragmentFindsNamesContainingItOnceAndIsClearedAfterwards
   EXPECT_FALSE(fragment.isChecked());
 }
 
+TEST_F(ListSearchTest, AFragmentListStartsAtThePlaceTheComputationTook) {
+  DTAORTSLISTELAND& w = open<DTAORTSLISTELAND>();
+  QCheckBox& fragment = *w.check("FRAGMENT");
+  // Only the second Zella-Mehlis contains "rennweg"; its name's first 20 characters find the
+  // first one, which the computation takes. Listed from there on, the hit is the only entry.
+  fragment.setChecked(true);
+  answer(0);
+  compute(w, "ORTSNAME", "rennweg");
+  EXPECT_EQ(KARTENPARAMETER.cOrtsName, "Zella-Mehlis am Rennsteig");
+  EXPECT_EQ(KARTENPARAMETER.cOrtsId, "09999001");
+  EXPECT_EQ(choosers_, 0);
+
+  // Both contain "mehlis": listed from the first, the second is chosen by its coordinates.
+  fragment.setChecked(true);
+  answer(2);
+  compute(w, "ORTSNAME", "mehlis");
+  EXPECT_EQ(shown_, (Entries{"Zella-Mehlis am Rennsteig", "Zella-Mehlis am Rennweg Nord"}));
+  EXPECT_EQ(KARTENPARAMETER.cOrtsName, "Zella-Mehlis am Rennweg Nord");
+  EXPECT_EQ(KARTENPARAMETER.cOrtsId, "09999002");
+}
+
+TEST_F(ListSearchTest, AChosenPlaceKeepsItsNameAsStoredButForTrailingBlanks) {
+  DTAORTSLISTEKREIS& w = open<DTAORTSLISTEKREIS>();
+  answer(1);
+  compute(w, "KREIS", "Berlin");
+  ASSERT_EQ(shown_, (Entries{" Xanten", "Berlin"}));
+  EXPECT_EQ(KARTENPARAMETER.cOrtsName, " Xanten");
+  EXPECT_EQ(KARTENPARAMETER.cOrtsId, "11000099");
+  EXPECT_EQ(KARTENPARAMETER.cKreis, "Berlin");
+}
+
 TEST_F(ListSearchTest, AUnitIsCompletedAndAllItsPlacesOfferedWithoutPreselection) {
   position("ORTSNAME", "Erfurt");
   DTAORTSLISTEREGBEZ& w = open<DTAORTSLISTEREGBEZ>();

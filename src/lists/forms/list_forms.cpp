@@ -43,9 +43,10 @@ ListControl sheet_name(int id, QRect dlu) {
   c.input_method = false;
   return c;
 }
-ListControl municipality_id(int id, QRect dlu) {
+// The municipality id; the forms by district and by county turn typed letters into capitals.
+ListControl municipality_id(int id, QRect dlu, bool upper_case = true) {
   ListControl c = input(id, "ORTSID", "Gemeinde-ID [LLRKKGGG] (Land, Reg.-Bez., Kreis, Gemeinde)", dlu);
-  c.upper_case = true;
+  c.upper_case = upper_case;
   return c;
 }
 
@@ -126,7 +127,7 @@ const ListFormSpec& DTAORTSLISTELAND_UI() {
        label(103, "FESTERTEXT2", "Ortsname", QRect(160, 2, 136, 10)),
        input(104, "ORTSNAME", kOrtsname, QRect(160, 12, 136, 12)),
        label(105, "FESTERTEXT5", "Gemeinde-ID", QRect(160, 27, 136, 9)),
-       municipality_id(106, QRect(160, 36, 136, 13)),
+       municipality_id(106, QRect(160, 36, 136, 13), false),
        label(107, "FESTERTEXT3", "TK25", QRect(160, 100, 136, 10)),
        output(108, "TK25", kTk25Feld, QRect(160, 110, 136, 13)),
        label(109, "FESTERTEXT4", "Bezugsquelle", QRect(160, 125, 136, 10)),

@@ -134,6 +134,11 @@ std::vector<PlaceRecord> places_containing(std::string_view text, std::size_t ca
   return out;
 }
 
+std::uint32_t place_taken_by_name(std::string_view name) {
+  if (!core::oDbLokal || platform::is_blank(name)) return 0;
+  return core::find(*core::oDbLokal, DBLOKAL::Order::Name, core::name_key(platform::all_trim(name))) ? core::oDbLokal->recno() : 0;
+}
+
 std::vector<PlaceRecord> places_by_id(std::string_view text, std::size_t cap) {
   const std::string such = platform::all_trim(text);
   return records(core::oDbLokal.get(), DBLOKAL::Order::Ags, such, cap, place_of,

@@ -55,8 +55,11 @@ std::string unit_label(Unit unit, std::string_view ags);
 // index is sought with its first 20 characters), at most `cap`.
 std::vector<PlaceRecord> places_by_name(std::string_view text, std::size_t cap);
 // Places in name order whose upper-cased name contains the text (trimmed, upper-cased), at most
-// `cap`, read from the place with record number `from` on (0: from the first place in name order).
+// `cap`, read from the record `from` on (from the first place for 0).
 std::vector<PlaceRecord> places_containing(std::string_view text, std::size_t cap, std::uint32_t from = 0);
+// The record of the place that a computation by name takes: the first place in name order whose
+// name key is that of the name (its first 20 characters, upper-cased); 0 when there is none.
+std::uint32_t place_taken_by_name(std::string_view name);
 // Places in id order whose municipality id begins with the text (trimmed), at most `cap`.
 std::vector<PlaceRecord> places_by_id(std::string_view text, std::size_t cap);
 // The places of a unit, by unit key and then name, at most `cap`.

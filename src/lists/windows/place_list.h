@@ -6,8 +6,8 @@
 // coordinates and the current position then names that place.
 
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "lists/frame/list_window.h"
 
@@ -19,9 +19,10 @@ class PlaceListWindow : public ListWindow {
 
   // The searches after a successful computation by name or by id, and the list of a unit's
   // places; each offers its hits and computes the chosen one. False: the computation of the
-  // chosen place failed. With the check box "Ortsnamenfragment" ticked the name search lists the
-  // places that contain the text, from the place with record number nRecNo (the first hit) on.
-  bool SUCHEORTSNAMEN(std::optional<std::uint32_t> nRecNo = {});
+  // chosen place failed. With the check box "Ortsnamenfragment" ticked, the name search lists
+  // the places containing the typed text from the place record nSatz on (the one the computation
+  // took), else those beginning with it.
+  bool SUCHEORTSNAMEN(std::uint32_t nSatz = 0);
   bool SUCHEORTSIDS();
   UnitResult SUCHEORTSNAMENEINHEIT();
 
