@@ -107,6 +107,20 @@ TEST_F(ListSearchTest, AFragmentFindsNamesContainingItOnceAndIsClearedAfterwards
   EXPECT_EQ(KARTENPARAMETER.cOrtsName, "Erfurt");
   EXPECT_FALSE(fragment.isChecked());
 
+  // The name search of the fragment reads from the record it is given on: from Erfurt's record
+  // only Erfurt contains "ER", and one entry needs no chooser.
+  const std::vector<PlaceRecord> hits = places_containing("er", 10);
+  ASSERT_EQ(hits.size(), 2u);
+  type(w, "ORTSNAME", "er");
+  fragment.setChecked(true);
+  const int before = choosers_;
+  EXPECT_TRUE(w.SUCHEORTSNAMEN(hits[1].recno));
+  EXPECT_EQ(choosers_, before);
+  answer(1);
+  EXPECT_TRUE(w.SUCHEORTSNAMEN(hits[0].recno));
+  EXPECT_EQ(shown_, (Entries{"Berlin [Berlin]", "Erfurt [Thüringen]"}));
+  fragment.setChecked(false);
+
   // Without the box the same text is a beginning again.
   compute(w, "ORTSNAME", "rfur");
   EXPECT_EQ(KARTENPARAMETER.cOrtsName, "");
@@ -240,6 +254,10 @@ TEST_F(ListSearchTest, TheSheetsOfAUnit) {
   answer(0);
   compute(bezirk, "REGBEZ", "ka");
   EXPECT_EQ(shown_, (Entries{"Kassel (4622)", "Bebra (5025)", "Hönebach (5026)"})) << "in the order of AGSORT";
+  // A district that is the reference district of no sheet is completed but lists nothing.
+  type(bezirk, "REGBEZ", "darm");
+  EXPECT_EQ(bezirk.SUCHEBLATTNAMENREGBEZ(), ListWindow::UnitResult::NotFound);
+  EXPECT_EQ(text(bezirk, "REGBEZ"), "Darmstadt");
 
   DTATK25LISTEKREIS& kreis = open<DTATK25LISTEKREIS>();
   ui_.hints.clear();
@@ -252,6 +270,13 @@ TEST_F(ListSearchTest, TheSheetsOfAUnit) {
   EXPECT_EQ(text(kreis, "KREIS"), "Kassel, Stadt") << "a beginning is completed";
   EXPECT_EQ(shown_, (Entries{"Kassel (4622)"})) << "a single sheet is offered all the same";
   EXPECT_EQ(KARTENPARAMETER.cBlattNummer1, "4622");
+  // Closing that chooser computes nothing; the county still counts as listed.
+  position("BLATTNUMMER", "5024");
+  answer(0);
+  type(kreis, "KREIS", "kassel, s");
+  EXPECT_EQ(kreis.SUCHEBLATTNAMENKREIS(), ListWindow::UnitResult::Listed);
+  EXPECT_EQ(shown_, (Entries{"Kassel (4622)"}));
+  EXPECT_EQ(KARTENPARAMETER.cBlattNummer1, "5024");
 }
 
 TEST_F(ListSearchTest, OtherWindowsRefreshOnlyWhenTheSheetChanged) {

@@ -139,13 +139,13 @@ void ListWindow::EDITFOCUSCHANGE(QLineEdit& e, bool gained) {
   const std::string trimmed = platform::all_trim(platform::from_qstring(e.text()));
   if (gained) {
     focused_edit_ = &e;
-    focus_text_ = trimmed;
+    cFokusText = trimmed;
     return;
   }
   if (focused_edit_ != &e) return;
   focused_edit_ = nullptr;
   // A changed edit becomes the basis of the next computation when the focus leaves it.
-  if (trimmed != focus_text_) _OLETZTESFELD = &e;
+  if (trimmed != cFokusText) _OLETZTESFELD = &e;
 }
 
 void ListWindow::focus_to(QLineEdit& e) {

@@ -22,7 +22,7 @@ bool begins_with(std::string_view text, std::string_view prefix) { return text.s
 
 std::string upper_trimmed(std::string_view text) { return platform::cp1252_upper(platform::all_trim(text)); }
 
-PlaceRecord place_of(const DBLOKAL& t) { return {t.ORT(), t.AGS(), t.LAENGE(), t.BREITE()}; }
+PlaceRecord place_of(const DBLOKAL& t) { return {t.ORT(), t.AGS(), t.LAENGE(), t.BREITE(), t.recno()}; }
 SheetRecord sheet_of(const DBTK25& t) { return {t.TK25NR(), t.TK25NAME(), t.AGSLAND(), t.AGSORT()}; }
 
 // The records of an order whose key begins with `prefix` and that `fits`, at most `cap`; the scan

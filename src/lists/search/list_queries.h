@@ -31,6 +31,7 @@ struct PlaceRecord {
   std::string ags;     // municipality id
   std::string laenge;  // longitude "ggmmss.z"
   std::string breite;  // latitude "ggmmss.z"
+  std::uint32_t recno = 0;  // its record number in the place table
 };
 
 struct SheetRecord {

@@ -21,10 +21,26 @@ class DTATK25LISTELAND final : public SheetListWindow {
 class DTATK25LISTEREGBEZ final : public SheetListWindow {
  public:
   explicit DTATK25LISTEREGBEZ(shell::FrameHost& host) : SheetListWindow(host, tk25listeregbez()) {}
+
+  // All sheets whose reference place lies in the typed district.
+  UnitResult SUCHEBLATTNAMENREGBEZ() { return SUCHEBLATTNAMENEINHEIT(); }
+
+  // This window's names of the frame's members.
+  std::string& cGeaendertesFeld = _CLETZTEAENDERUNG;
+  std::vector<QLineEdit*>& _AEINGABEN = _AEINGABE;
+  std::vector<QLineEdit*>& _AAUSGABEN = _AAUSGABE;
 };
 class DTATK25LISTEKREIS final : public SheetListWindow {
  public:
   explicit DTATK25LISTEKREIS(shell::FrameHost& host) : SheetListWindow(host, tk25listekreis()) {}
+
+  // All sheets whose reference place lies in the typed county.
+  UnitResult SUCHEBLATTNAMENKREIS() { return SUCHEBLATTNAMENEINHEIT(); }
+
+  // This window's names of the frame's members.
+  std::string& cGeaendertesFeld = _CLETZTEAENDERUNG;
+  std::vector<QLineEdit*>& _AEINGABEN = _AEINGABE;
+  std::vector<QLineEdit*>& _AAUSGABEN = _AAUSGABE;
 };
 class DTAORTSLISTELAND final : public PlaceListWindow {
  public:
@@ -33,6 +49,14 @@ class DTAORTSLISTELAND final : public PlaceListWindow {
 class DTAORTSLISTEREGBEZ final : public PlaceListWindow {
  public:
   explicit DTAORTSLISTEREGBEZ(shell::FrameHost& host) : PlaceListWindow(host, ortslisteregbez()) {}
+
+  // All places of the typed district.
+  UnitResult SUCHEORTSNAMENREGBEZ() { return SUCHEORTSNAMENEINHEIT(); }
+
+  // This window's names of the frame's members.
+  std::string& _CGEAENDERTESFELD = _CLETZTEAENDERUNG;
+  std::vector<QLineEdit*>& _AEINGABEN = _AEINGABE;
+  std::vector<QLineEdit*>& _AAUSGABEN = _AAUSGABE;
 };
 class DTAORTSLISTEKREIS final : public PlaceListWindow {
  public:
