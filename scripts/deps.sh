@@ -9,7 +9,7 @@ packages=(
   libgeographiclib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
-  poppler-utils xvfb openbox xdotool x11-utils
+  poppler-utils xvfb openbox xdotool x11-utils wmctrl
   libdbd-xbase-perl
   clang-14 libclang-rt-14-dev
 )

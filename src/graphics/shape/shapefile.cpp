@@ -402,4 +402,32 @@ SHAPEFILE& SHAPEFILE::GETSHAPEFIGCOORDID(std::int32_t nRecNo, std::int64_t& nRow
   return *this;
 }
 
+SHAPEFILE& SHAPEFILE::coords_of(std::int32_t type, std::span<const std::uint8_t> cData,
+                                std::optional<ShapeCoords>& aCoord) {
+  const auto geometry = decode_shape(type, cData);
+  if (geometry) aCoord = shape_coords(type, *geometry);
+  else aCoord.reset();
+  return *this;
+}
+
+SHAPEFILE& SHAPEFILE::COORDPOINT(std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord) {
+  return coords_of(kShapePoint, cData, aCoord);
+}
+
+SHAPEFILE& SHAPEFILE::COORDMULTIPOINT(std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord) {
+  return coords_of(kShapeMultiPoint, cData, aCoord);
+}
+
+SHAPEFILE& SHAPEFILE::COORDPOLYLINE(std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord) {
+  return coords_of(kShapePolyLine, cData, aCoord);
+}
+
+SHAPEFILE& SHAPEFILE::COORDPOLYGON(std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord) {
+  return coords_of(kShapePolygon, cData, aCoord);
+}
+
+SHAPEFILE& SHAPEFILE::COORDMULTIPATCH(std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord) {
+  return coords_of(kShapeMultiPatch, cData, aCoord);
+}
+
 }  // namespace bx::graphics

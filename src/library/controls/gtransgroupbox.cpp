@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <initializer_list>
 
+#include "graphics/pictures/picture_source.h"
 #include "library/controls/sys_colors.h"
 #include "platform/qt/qtext.h"
 
@@ -109,7 +110,7 @@ void GTRANSFIXEDICON::set_icon(const QIcon& icon) {
 QIcon GTRANSFIXEDICON::current_icon() const {
   if (icon_) return *icon_;
   if (icon_name_.isEmpty()) return style()->standardIcon(QStyle::SP_MessageBoxQuestion);
-  return QIcon(QStringLiteral(":/icons/") + icon_name_);
+  return graphics::load_icon_resource(platform::from_qstring(icon_name_)).value_or(QIcon());
 }
 
 void GTRANSFIXEDICON::paintEvent(QPaintEvent*) {

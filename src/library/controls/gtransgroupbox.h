@@ -45,7 +45,7 @@ class GTRANSFIXEDICON : public QWidget, public SelfPaintingControl {
   GTRANSFIXEDICON(QWidget* owner, const QRect& rect);
 
   void PAINTNEW() override { update(); }
-  // The icon's name: a Qt resource ":/icons/<name>". Empty: the question-mark icon.
+  // The name of an icon resource of the program (any case). Empty: the question-mark icon.
   void set_icon_name(std::string_view name);
   // An icon the form has loaded itself (from the program's data folder, say); it takes the
   // place of the named one.
