@@ -199,6 +199,47 @@ TEST_F(ListSearchTest, AUnitIsCompletedAndAllItsPlacesOfferedWithoutPreselection
   EXPECT_EQ(ui_.hints, (Entries{"Der eingegebene Regierungsbezirk konnte nicht gefunden werden!"}));
 }
 
+// The unit searches of the lists by state and by county answer whether the unit was found with
+// at least one entry, whether or not one is then chosen; no chooser shows for a unit without one.
+TEST_F(ListSearchTest, TheUnitSearchesAnswerWhetherTheUnitHasEntries) {
+  struct Case {
+    const char* typed;
+    int choice;      // the chooser's answer
+    bool found;
+    Entries shown;   // empty: no chooser
+    std::string unit_edit;
+  };
+  const auto run = [this](ListWindow& w, const Case& c, const std::function<bool()>& search) {
+    SCOPED_TRACE(c.typed);
+    type(w, w.member().unit_edit, c.typed);
+    answer(c.choice);
+    const int before = choosers_;
+    EXPECT_EQ(search(), c.found);
+    EXPECT_EQ(choosers_ - before, c.shown.empty() ? 0 : 1);
+    if (!c.shown.empty()) {
+      EXPECT_EQ(shown_, c.shown);
+    }
+    EXPECT_EQ(text(w, w.member().unit_edit), c.unit_edit);
+  };
+  DTAORTSLISTELAND& land = open<DTAORTSLISTELAND>();
+  for (const Case& c : {Case{"hes", 0, true, {"Bebra", "Kassel", "Wildeck"}, "Hessen"},
+                        // A chosen place that cannot be computed: the state was found all the same.
+                        Case{"thü", 4, true, {"Bad Tabarz", "Erfurt", "Gotha", "Nirgendwo"}, "Thüringen"},
+                        Case{"Hamburg", 1, false, {}, "Hamburg"}, Case{"Atlantis", 1, false, {}, "Atlantis"}})
+    run(land, c, [&] { return land.SUCHEORTSNAMENLAND(); });
+
+  DTAORTSLISTEKREIS& kreis = open<DTAORTSLISTEKREIS>();
+  for (const Case& c : {Case{"erf", 1, true, {"Erfurt"}, "Erfurt"},
+                        Case{"Kassel", 1, false, {}, "Kassel"}, Case{"Atlantis", 1, false, {}, "Atlantis"}})
+    run(kreis, c, [&] { return kreis.SUCHEORTSNAMENKREIS(); });
+  EXPECT_EQ(KARTENPARAMETER.cOrtsName, "Erfurt");
+
+  DTATK25LISTELAND& blatt = open<DTATK25LISTELAND>();
+  for (const Case& c : {Case{"hes", 0, true, {"Bebra (5025)", "Hönebach (5026)", "Kassel (4622)"}, "hes"},
+                        Case{"Bremen", 1, false, {}, "Bremen"}})
+    run(blatt, c, [&] { return blatt.SUCHEBLATTNAMENLAND(); });
+}
+
 TEST_F(ListSearchTest, SheetNumbersAndNamesAreOfferedWithTheirLabels) {
   struct Case {
     std::function<ListWindow&(ListSearchTest&)> open;

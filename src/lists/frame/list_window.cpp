@@ -76,11 +76,14 @@ ListWindow::ListWindow(shell::FrameHost& host, const ListMember& member)
   const std::string unit = member_.unit_value(core::KARTENPARAMETER);
   bool ready = member_.preselect == Preselect::Always || !unit.empty();
   if (member_.preselect == Preselect::UnitExists && unit == core::kNichtVorhanden) ready = false;
-  // An empty list offers no entry to take.
-  if (ready && LISTFORM::list(member_.unit_list)->currentItem() != nullptr) {
+  // A window that is always ready takes its unit edit also when its list shows no entry (after
+  // a failed computation, or for a state the list leaves out); the edit then keeps its text. The
+  // others need an entry to take.
+  const bool has_entry = LISTFORM::list(member_.unit_list)->currentItem() != nullptr;
+  if (ready && (has_entry || member_.preselect == Preselect::Always)) {
     _OLETZTESFELD = &unit_edit();
     focus_to(unit_edit());
-    set_text(unit_edit(), current_unit_entry());
+    set_text(unit_edit(), has_entry ? current_unit_entry() : text(member_.unit_edit));
   }
 }
 

@@ -17,6 +17,9 @@ const ListMember& ortslistekreis();
 class DTATK25LISTELAND final : public SheetListWindow {
  public:
   explicit DTATK25LISTELAND(shell::FrameHost& host) : SheetListWindow(host, tk25listeland()) {}
+  // The sheets of the typed state in the chooser: true when the state was found with at least
+  // one sheet, whether or not one was then chosen (and computed).
+  bool SUCHEBLATTNAMENLAND() { return SUCHEBLATTNAMENEINHEIT() != UnitResult::NotFound; }
 };
 class DTATK25LISTEREGBEZ final : public SheetListWindow {
  public:
@@ -45,6 +48,9 @@ class DTATK25LISTEKREIS final : public SheetListWindow {
 class DTAORTSLISTELAND final : public PlaceListWindow {
  public:
   explicit DTAORTSLISTELAND(shell::FrameHost& host) : PlaceListWindow(host, ortslisteland()) {}
+  // The places of the typed state in the chooser: true when the state was found with at least
+  // one place under the place filter, whether or not one was then chosen (and computed).
+  bool SUCHEORTSNAMENLAND() { return SUCHEORTSNAMENEINHEIT() != UnitResult::NotFound; }
 };
 class DTAORTSLISTEREGBEZ final : public PlaceListWindow {
  public:
@@ -61,6 +67,9 @@ class DTAORTSLISTEREGBEZ final : public PlaceListWindow {
 class DTAORTSLISTEKREIS final : public PlaceListWindow {
  public:
   explicit DTAORTSLISTEKREIS(shell::FrameHost& host) : PlaceListWindow(host, ortslistekreis()) {}
+  // The places of the typed county in the chooser: true when the county was found with at least
+  // one place under the place filter, whether or not one was then chosen (and computed).
+  bool SUCHEORTSNAMENKREIS() { return SUCHEORTSNAMENEINHEIT() != UnitResult::NotFound; }
 };
 
 }  // namespace bx::lists
