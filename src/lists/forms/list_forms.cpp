@@ -63,8 +63,9 @@ struct SheetUnitTexts {
       out115_text;
 };
 
-ListFormSpec sheet_form(const SheetUnitTexts& t, QSize size) {
-  return {std::string(t.caption),
+ListFormSpec sheet_form(std::string_view name, const SheetUnitTexts& t, QSize size) {
+  return {std::string(name),
+          std::string(t.caption),
           size,
           std::string(kShellDlg),
           {label(100, "FESTERTEXT1", t.label1, QRect(2, 2, 150, 10)),
@@ -89,6 +90,7 @@ ListFormSpec sheet_form(const SheetUnitTexts& t, QSize size) {
 
 const ListFormSpec& DTATK25LISTELAND_UI() {
   static const ListFormSpec spec = sheet_form(
+      "DTATK25LISTELAND_UI",
       {"TK25-Liste nach Bundesländern"_cp, " Bundesland der TK25", "BUNDESLAND", "Bezeichnung eines Bundeslandes",
        "BUNDESLANDLISTE", "Auswahlliste für ein Bundesland"_cp, "Regierungsbezirk", "REGBEZ",
        "Regierungsbezirk der TK25", "Kreis / Landkreis / kreisfr. Stadt", "KREIS",
@@ -99,6 +101,7 @@ const ListFormSpec& DTATK25LISTELAND_UI() {
 
 const ListFormSpec& DTATK25LISTEREGBEZ_UI() {
   static const ListFormSpec spec = sheet_form(
+      "DTATK25LISTEREGBEZ_UI",
       {"TK25-Liste nach Regierungsbezirken", "Regierungsbezirk der TK25", "REGBEZ",
        "Bezeichnung eines Regierungsbezirks", "REGBEZLISTE", "Auswahlliste für einen Regierungsbezirk"_cp,
        "Bundesland", "BUNDESLAND", "Bundesland der TK25", "Kreis / Landkreis / kreisfr. Stadt", "KREIS",
@@ -109,6 +112,7 @@ const ListFormSpec& DTATK25LISTEREGBEZ_UI() {
 
 const ListFormSpec& DTATK25LISTEKREIS_UI() {
   static const ListFormSpec spec = sheet_form(
+      "DTATK25LISTEKREIS_UI",
       {"TK25-Liste nach Kreisen / Landkreisen", "Kreis / Landkreis der TK25", "KREIS",
        "Bezeichnung eines Kreises / Landkreises", "KREISLISTE", "Auswahlliste für einen Kreis / Landkreis"_cp,
        "Regierungsbezirk", "REGBEZ", "Regierungsbezirk der TK25", "Bundesland", "BUNDESLAND", "Bundesland der TK25"},
@@ -118,6 +122,7 @@ const ListFormSpec& DTATK25LISTEKREIS_UI() {
 
 const ListFormSpec& DTAORTSLISTELAND_UI() {
   static const ListFormSpec spec{
+      "DTAORTSLISTELAND_UI",
       std::string("Ortsliste nach Bundesländern"_cp),
       QSize(298, 166),
       std::string(kShellDlg),
@@ -144,6 +149,7 @@ const ListFormSpec& DTAORTSLISTELAND_UI() {
 
 const ListFormSpec& DTAORTSLISTEREGBEZ_UI() {
   static const ListFormSpec spec{
+      "DTAORTSLISTEREGBEZ_UI",
       "Ortsliste nach Regierungsbezirken",
       QSize(295, 166),
       std::string(kSansSerif),
@@ -170,6 +176,7 @@ const ListFormSpec& DTAORTSLISTEREGBEZ_UI() {
 
 const ListFormSpec& DTAORTSLISTEKREIS_UI() {
   static const ListFormSpec spec{
+      "DTAORTSLISTEKREIS_UI",
       "Ortsliste nach Kreisen / Landkreisen",
       QSize(295, 169),
       std::string(kSansSerif),
