@@ -107,6 +107,20 @@ TEST_F(ListSearchTest, AFragmentFindsNamesContainingItOnceAndIsClearedAfterwards
   EXPECT_EQ(KARTENPARAMETER.cOrtsName, "Erfurt");
   EXPECT_FALSE(fragment.isChecked());
 
+  // The name search of the fragment reads from the record it is given on: from Erfurt's record
+  // only Erfurt contains "ER", and one entry needs no chooser.
+  const std::vector<PlaceRecord> hits = places_containing("er", 10);
+  ASSERT_EQ(hits.size(), 2u);
+  type(w, "ORTSNAME", "er");
+  fragment.setChecked(true);
+  const int before = choosers_;
+  EXPECT_TRUE(w.SUCHEORTSNAMEN(hits[1].recno));
+  EXPECT_EQ(choosers_, before);
+  answer(1);
+  EXPECT_TRUE(w.SUCHEORTSNAMEN(hits[0].recno));
+  EXPECT_EQ(shown_, (Entries{"Berlin [Berlin]", "Erfurt [Thüringen]"}));
+  fragment.setChecked(false);
+
   // Without the box the same text is a beginning again.
   compute(w, "ORTSNAME", "rfur");
   EXPECT_EQ(KARTENPARAMETER.cOrtsName, "");
@@ -185,6 +199,47 @@ TEST_F(ListSearchTest, AUnitIsCompletedAndAllItsPlacesOfferedWithoutPreselection
   EXPECT_EQ(ui_.hints, (Entries{"Der eingegebene Regierungsbezirk konnte nicht gefunden werden!"}));
 }
 
+// The unit searches of the lists by state and by county answer whether the unit was found with
+// at least one entry, whether or not one is then chosen; no chooser shows for a unit without one.
+TEST_F(ListSearchTest, TheUnitSearchesAnswerWhetherTheUnitHasEntries) {
+  struct Case {
+    const char* typed;
+    int choice;      // the chooser's answer
+    bool found;
+    Entries shown;   // empty: no chooser
+    std::string unit_edit;
+  };
+  const auto run = [this](ListWindow& w, const Case& c, const std::function<bool()>& search) {
+    SCOPED_TRACE(c.typed);
+    type(w, w.member().unit_edit, c.typed);
+    answer(c.choice);
+    const int before = choosers_;
+    EXPECT_EQ(search(), c.found);
+    EXPECT_EQ(choosers_ - before, c.shown.empty() ? 0 : 1);
+    if (!c.shown.empty()) {
+      EXPECT_EQ(shown_, c.shown);
+    }
+    EXPECT_EQ(text(w, w.member().unit_edit), c.unit_edit);
+  };
+  DTAORTSLISTELAND& land = open<DTAORTSLISTELAND>();
+  for (const Case& c : {Case{"hes", 0, true, {"Bebra", "Kassel", "Wildeck"}, "Hessen"},
+                        // A chosen place that cannot be computed: the state was found all the same.
+                        Case{"thü", 4, true, {"Bad Tabarz", "Erfurt", "Gotha", "Nirgendwo"}, "Thüringen"},
+                        Case{"Hamburg", 1, false, {}, "Hamburg"}, Case{"Atlantis", 1, false, {}, "Atlantis"}})
+    run(land, c, [&] { return land.SUCHEORTSNAMENLAND(); });
+
+  DTAORTSLISTEKREIS& kreis = open<DTAORTSLISTEKREIS>();
+  for (const Case& c : {Case{"erf", 1, true, {"Erfurt"}, "Erfurt"},
+                        Case{"Kassel", 1, false, {}, "Kassel"}, Case{"Atlantis", 1, false, {}, "Atlantis"}})
+    run(kreis, c, [&] { return kreis.SUCHEORTSNAMENKREIS(); });
+  EXPECT_EQ(KARTENPARAMETER.cOrtsName, "Erfurt");
+
+  DTATK25LISTELAND& blatt = open<DTATK25LISTELAND>();
+  for (const Case& c : {Case{"hes", 0, true, {"Bebra (5025)", "Hönebach (5026)", "Kassel (4622)"}, "hes"},
+                        Case{"Bremen", 1, false, {}, "Bremen"}})
+    run(blatt, c, [&] { return blatt.SUCHEBLATTNAMENLAND(); });
+}
+
 TEST_F(ListSearchTest, SheetNumbersAndNamesAreOfferedWithTheirLabels) {
   struct Case {
     std::function<ListWindow&(ListSearchTest&)> open;
@@ -240,6 +295,10 @@ TEST_F(ListSearchTest, TheSheetsOfAUnit) {
   answer(0);
   compute(bezirk, "REGBEZ", "ka");
   EXPECT_EQ(shown_, (Entries{"Kassel (4622)", "Bebra (5025)", "Hönebach (5026)"})) << "in the order of AGSORT";
+  // A district that is the reference district of no sheet is completed but lists nothing.
+  type(bezirk, "REGBEZ", "darm");
+  EXPECT_EQ(bezirk.SUCHEBLATTNAMENREGBEZ(), ListWindow::UnitResult::NotFound);
+  EXPECT_EQ(text(bezirk, "REGBEZ"), "Darmstadt");
 
   DTATK25LISTEKREIS& kreis = open<DTATK25LISTEKREIS>();
   ui_.hints.clear();
@@ -252,6 +311,13 @@ TEST_F(ListSearchTest, TheSheetsOfAUnit) {
   EXPECT_EQ(text(kreis, "KREIS"), "Kassel, Stadt") << "a beginning is completed";
   EXPECT_EQ(shown_, (Entries{"Kassel (4622)"})) << "a single sheet is offered all the same";
   EXPECT_EQ(KARTENPARAMETER.cBlattNummer1, "4622");
+  // Closing that chooser computes nothing; the county still counts as listed.
+  position("BLATTNUMMER", "5024");
+  answer(0);
+  type(kreis, "KREIS", "kassel, s");
+  EXPECT_EQ(kreis.SUCHEBLATTNAMENKREIS(), ListWindow::UnitResult::Listed);
+  EXPECT_EQ(shown_, (Entries{"Kassel (4622)"}));
+  EXPECT_EQ(KARTENPARAMETER.cBlattNummer1, "5024");
 }
 
 TEST_F(ListSearchTest, OtherWindowsRefreshOnlyWhenTheSheetChanged) {

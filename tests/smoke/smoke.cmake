@@ -21,3 +21,11 @@ set_tests_properties(small_screen_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 18
 add_test(NAME help_over_dialog_xvfb
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/help_over_dialog_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 set_tests_properties(help_over_dialog_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800 RUN_SERIAL TRUE)
+# The message boxes' stacking by their frames, and every form's captions and frames, on Xvfb with
+# openbox (the test programs on the xcb platform).
+add_test(NAME message_boxes_xvfb COMMAND ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR}
+                                         test_shell "MessageBoxesOnAWindowManager.*")
+add_test(NAME forms_xvfb COMMAND ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR} test_forms "Forms.*")
+set_tests_properties(message_boxes_xvfb forms_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800 RUN_SERIAL TRUE)
+# The desktop's opener, through which web pages and files are handed over, is installed.
+add_test(NAME desktop_opener COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktop_opener_test.sh)

@@ -53,8 +53,9 @@ const std::vector<Shared>& shared_controls() {
       {"GRUPPE2", K::GroupBox, "Weitere Ausgaben", {229, 2, 160, 62}, "", F::F1},
       {"GRUPPE3", K::GroupBox, "Format", {229, 68, 160, 42}, "", F::F1},
       {"SYMBOL1", K::Icon, "icoApp_ui", {341, 118, 21, 19}, "", F::Dialog},
-      {"TEXT1", K::Text, "Steuerdatei:", {2, 187, 192, 9}, "", F::F2},
-      {"TEXT2", K::Text, "Ausgabedatei:", {197, 187, 192, 9}, "", F::F2},
+      // The two file labels are a line of their 10-point font high.
+      {"TEXT1", K::Text, "Steuerdatei:", {2, 187, 192, 10}, "", F::F2},
+      {"TEXT2", K::Text, "Ausgabedatei:", {197, 187, 192, 10}, "", F::F2},
       // The status line reaches from the buttons' left edge to the icon: in its font the run's
       // texts ("Berechnung abgebrochen!") are wider than the buttons' 77 units.
       {"TEXT3", K::Text, "BLATTIX", {229, 115, 110, 13}, "", F::F3, Qt::AlignHCenter},

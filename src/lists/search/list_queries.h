@@ -31,6 +31,7 @@ struct PlaceRecord {
   std::string ags;     // municipality id
   std::string laenge;  // longitude "ggmmss.z"
   std::string breite;  // latitude "ggmmss.z"
+  std::uint32_t recno = 0;  // its record number in the place table
 };
 
 struct SheetRecord {
@@ -40,8 +41,9 @@ struct SheetRecord {
   std::string agsort;   // municipality id of the sheet's reference place
 };
 
-// The unit names without trailing blanks: the states in key order (only records with a key,
-// and none whose key is in `without_keys`), the districts and counties in name order.
+// The unit names without trailing blanks: the states in the order the state table stands in
+// (only records with a key, and none whose key is in `without_keys`), the districts and counties
+// in name order.
 std::vector<std::string> unit_names(Unit unit, const std::vector<std::string>& without_keys = {});
 // The first unit in name order whose upper-cased name begins with the text (trimmed, upper-cased,
 // cut to the width of the unit's name key); none for an empty text.

@@ -17,26 +17,59 @@ const ListMember& ortslistekreis();
 class DTATK25LISTELAND final : public SheetListWindow {
  public:
   explicit DTATK25LISTELAND(shell::FrameHost& host) : SheetListWindow(host, tk25listeland()) {}
+  // The sheets of the typed state in the chooser: true when the state was found with at least
+  // one sheet, whether or not one was then chosen (and computed).
+  bool SUCHEBLATTNAMENLAND() { return SUCHEBLATTNAMENEINHEIT() != UnitResult::NotFound; }
 };
 class DTATK25LISTEREGBEZ final : public SheetListWindow {
  public:
   explicit DTATK25LISTEREGBEZ(shell::FrameHost& host) : SheetListWindow(host, tk25listeregbez()) {}
+
+  // All sheets whose reference place lies in the typed district.
+  UnitResult SUCHEBLATTNAMENREGBEZ() { return SUCHEBLATTNAMENEINHEIT(); }
+
+  // This window's names of the frame's members.
+  std::string& cGeaendertesFeld = _CLETZTEAENDERUNG;
+  std::vector<QLineEdit*>& _AEINGABEN = _AEINGABE;
+  std::vector<QLineEdit*>& _AAUSGABEN = _AAUSGABE;
 };
 class DTATK25LISTEKREIS final : public SheetListWindow {
  public:
   explicit DTATK25LISTEKREIS(shell::FrameHost& host) : SheetListWindow(host, tk25listekreis()) {}
+
+  // All sheets whose reference place lies in the typed county.
+  UnitResult SUCHEBLATTNAMENKREIS() { return SUCHEBLATTNAMENEINHEIT(); }
+
+  // This window's names of the frame's members.
+  std::string& cGeaendertesFeld = _CLETZTEAENDERUNG;
+  std::vector<QLineEdit*>& _AEINGABEN = _AEINGABE;
+  std::vector<QLineEdit*>& _AAUSGABEN = _AAUSGABE;
 };
 class DTAORTSLISTELAND final : public PlaceListWindow {
  public:
   explicit DTAORTSLISTELAND(shell::FrameHost& host) : PlaceListWindow(host, ortslisteland()) {}
+  // The places of the typed state in the chooser: true when the state was found with at least
+  // one place under the place filter, whether or not one was then chosen (and computed).
+  bool SUCHEORTSNAMENLAND() { return SUCHEORTSNAMENEINHEIT() != UnitResult::NotFound; }
 };
 class DTAORTSLISTEREGBEZ final : public PlaceListWindow {
  public:
   explicit DTAORTSLISTEREGBEZ(shell::FrameHost& host) : PlaceListWindow(host, ortslisteregbez()) {}
+
+  // All places of the typed district.
+  UnitResult SUCHEORTSNAMENREGBEZ() { return SUCHEORTSNAMENEINHEIT(); }
+
+  // This window's names of the frame's members.
+  std::string& _CGEAENDERTESFELD = _CLETZTEAENDERUNG;
+  std::vector<QLineEdit*>& _AEINGABEN = _AEINGABE;
+  std::vector<QLineEdit*>& _AAUSGABEN = _AAUSGABE;
 };
 class DTAORTSLISTEKREIS final : public PlaceListWindow {
  public:
   explicit DTAORTSLISTEKREIS(shell::FrameHost& host) : PlaceListWindow(host, ortslistekreis()) {}
+  // The places of the typed county in the chooser: true when the county was found with at least
+  // one place under the place filter, whether or not one was then chosen (and computed).
+  bool SUCHEORTSNAMENKREIS() { return SUCHEORTSNAMENEINHEIT() != UnitResult::NotFound; }
 };
 
 }  // namespace bx::lists

@@ -115,9 +115,9 @@ std::vector<WeitereControl> make_controls() {
       const int y = sheet.y + (value.lower ? 37 : 22);
       add(sheet.label_ids[v], sheet.label_names[v], ControlKind::Text, value.label,
           {value.label_x, y, value.label_w, 10}, "", Qt::AlignRight);
-      // The third sheet's easting field lies two units further right, and its number
-      // description has no closing blank.
-      const int field_x = (s == 2 && v == static_cast<std::size_t>(EckFeld::GkRechts)) ? 312 : value.field_x;
+      // The third sheet's number description has no closing blank. Its easting field stands
+      // above its northing field like those of the other sheets.
+      const int field_x = value.field_x;
       std::string after = value.desc_after;
       if (s == 2 && v == static_cast<std::size_t>(EckFeld::Nummer)) after = " TK25";
       add(sheet.field_ids[v], weitere_feldname(static_cast<EckFeld>(v), static_cast<int>(s) + 1),

@@ -95,7 +95,8 @@ const library::FormSpec& DLGFARBEN_UI::form_spec() {
           {110, "FARBWEITER", ControlKind::DefPushButton, std::string("Übernehmen"_cp), QRect(160, 179, 58, 15)},
           {111, "FESTERTEXT1", ControlKind::Text, std::string("Bitte in den gewünschten Bereich klicken"_cp),
            QRect(24, 22, 192, 11), Qt::AlignHCenter},
-          {112, "FESTERTEXT2", ControlKind::Text, "Hintergrundfarbe und Farbverlauf", QRect(18, 100, 200, 10)},
+          // The heading of the lower group stands above the group's upper line, not on it.
+          {112, "FESTERTEXT2", ControlKind::Text, "Hintergrundfarbe und Farbverlauf", QRect(18, 99, 200, 10)},
           {113, "GRUPPENFELD1", ControlKind::GroupBox, "", QRect(18, 14, 200, 22)},
           {114, "GRUPPENFELD2", ControlKind::GroupBox, "", QRect(18, 105, 200, 69)},
           {115, "GRUPPENFELD3", ControlKind::GroupBox, "", QRect(10, 7, 216, 194)},

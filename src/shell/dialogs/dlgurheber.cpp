@@ -143,9 +143,11 @@ const library::FormSpec& DLGURHEBER_UI::form_spec() {
       QSize(202, 275),
       QFont(QStringLiteral("MS Shell Dlg"), 8),
       {
-          {100, "TEXT1", ControlKind::Text, "PROGRAMM", QRect(2, 0, 196, 19), Qt::AlignHCenter},
+          // The name in its 24-point font needs 22 units of height; the version line below it
+          // starts there and still ends where the information block begins.
+          {100, "TEXT1", ControlKind::Text, "PROGRAMM", QRect(2, 0, 196, 22), Qt::AlignHCenter},
           {101, "MULTILINEEDIT", ControlKind::MultiLineEdit, "", QRect(2, 36, 198, 124)},
-          {102, "TEXT2", ControlKind::Text, "Version", QRect(2, 19, 198, 15), Qt::AlignCenter},
+          {102, "TEXT2", ControlKind::Text, "Version", QRect(2, 22, 198, 14), Qt::AlignCenter},
           {103, "URHEBEROK", ControlKind::DefPushButton, "Weiter", QRect(162, 260, 38, 14)},
           {104, "URHEBEREMAIL", ControlKind::PushButton, "Email", QRect(133, 260, 27, 14)},
           {105, "URHEBERBESTELL", ControlKind::PushButton, "Bestellung", QRect(77, 260, 53, 14)},

@@ -126,7 +126,7 @@ const FormCase kForms[] = {
     {"DLGSELECT_UI", "Auszugebende Fenster / Daten", from_args<sheetviews::DLGSELECT_UI>(), {}},
 };
 
-class Forms : public ::testing::Test {
+class FormProtocol : public ::testing::Test {
  protected:
   QApplication& app_ = test::qt_app();
   platform::Table server_;
@@ -137,7 +137,7 @@ const library::HyperLabel& hyperlabel_of(const QWidget& form) {
   return dynamic_cast<const library::GDIALOGWINDOW&>(form).HYPERLABEL();
 }
 
-TEST_F(Forms, EachWindowCarriesItsFormsNameAndCaption) {
+TEST_F(FormProtocol, EachWindowCarriesItsFormsNameAndCaption) {
   for (const FormCase& c : kForms) {
     SCOPED_TRACE(c.name);
     const std::unique_ptr<QWidget> form = c.make(FormArgs{nullptr, 0, nullptr, 0});
@@ -149,7 +149,7 @@ TEST_F(Forms, EachWindowCarriesItsFormsNameAndCaption) {
   }
 }
 
-TEST_F(Forms, ConstructionRunsThePreInitHookFirstAndAttachesTheServerAfterTheControls) {
+TEST_F(FormProtocol, ConstructionRunsThePreInitHookFirstAndAttachesTheServerAfterTheControls) {
   for (const FormCase& c : kForms) {
     SCOPED_TRACE(c.name);
     RecordingHooks hooks;
@@ -169,7 +169,7 @@ TEST_F(Forms, ConstructionRunsThePreInitHookFirstAndAttachesTheServerAfterTheCon
   }
 }
 
-TEST_F(Forms, DataWindowFormsTakeOwnerControlIdServerAndExtra) {
+TEST_F(FormProtocol, DataWindowFormsTakeOwnerControlIdServerAndExtra) {
   for (const FormCase& c : kForms) {
     if (!c.positional) continue;
     SCOPED_TRACE(c.name);
