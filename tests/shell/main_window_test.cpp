@@ -38,6 +38,13 @@ std::vector<std::string> section_lines(const std::string& file, const std::strin
 
 class MainWindowTest : public ShellTest {
  protected:
+  // The greeting picture of a main window shown anew.
+  QImage shown_greeting() {
+    make_shell().SHOW();
+    QApplication::processEvents();
+    shell_->canvas().repaint();
+    return static_cast<const shell::GreetingCanvas&>(shell_->canvas()).picture();
+  }
   void answer_close(bool yes) {
     dialogs.answer = [yes](QDialog& d) {
       d.done(yes ? 1 : 2);
@@ -222,10 +229,7 @@ TEST_F(MainWindowTest, GreetingIsDrawnOnceAndTheCaptionNamesTheVersion) {
 }
 
 TEST_F(MainWindowTest, GreetingBackgroundIsTheSpotGradientFromGreenToBlack) {
-  make_shell().SHOW();
-  QApplication::processEvents();
-  shell_->canvas().repaint();
-  const QImage picture = static_cast<const shell::GreetingCanvas&>(shell_->canvas()).picture();
+  const QImage picture = shown_greeting();
   ASSERT_FALSE(picture.isNull());
   graphics::GMEMORY reference(graphics::PictureSource{2.0}, picture.width(), picture.height());
   reference.graphics()->SETBACKGROUNDCOLOR(graphics::Color(153, 204, 153)).SETGRADIENTCOLOR(16.0);
@@ -248,10 +252,7 @@ TEST_F(MainWindowTest, GreetingBackgroundIsTheSpotGradientFromGreenToBlack) {
 // The title stands above the centre, the three lines below it (white over black shadows, which
 // the gradient has nowhere), and the maker's line at the lower right.
 TEST_F(MainWindowTest, GreetingTextsStandWhereTheyBelong) {
-  make_shell().SHOW();
-  QApplication::processEvents();
-  shell_->canvas().repaint();
-  const QImage picture = static_cast<const shell::GreetingCanvas&>(shell_->canvas()).picture();
+  const QImage picture = shown_greeting();
   ASSERT_FALSE(picture.isNull());
   const int w = picture.width();
   const int h = picture.height();
