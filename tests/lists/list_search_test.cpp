@@ -199,8 +199,8 @@ TEST_F(ListSearchTest, AUnitIsCompletedAndAllItsPlacesOfferedWithoutPreselection
   EXPECT_EQ(ui_.hints, (Entries{"Der eingegebene Regierungsbezirk konnte nicht gefunden werden!"}));
 }
 
-// The unit searches of the lists by state and by county answer whether the unit was found with
-// at least one entry, whether or not one is then chosen; no chooser shows for a unit without one.
+// The unit searches of every list answer whether the unit was found with at least one entry,
+// whether or not one is then chosen; no chooser shows for a unit without one.
 TEST_F(ListSearchTest, TheUnitSearchesAnswerWhetherTheUnitHasEntries) {
   struct Case {
     const char* typed;
@@ -234,10 +234,29 @@ TEST_F(ListSearchTest, TheUnitSearchesAnswerWhetherTheUnitHasEntries) {
     run(kreis, c, [&] { return kreis.SUCHEORTSNAMENKREIS(); });
   EXPECT_EQ(KARTENPARAMETER.cOrtsName, "Erfurt");
 
+  DTAORTSLISTEREGBEZ& bezirk = open<DTAORTSLISTEREGBEZ>();
+  for (const Case& c : {Case{"ka", 0, true, {"Bebra", "Kassel", "Wildeck"}, "Kassel"},
+                        // Found, but without places: the typed beginning is completed all the same.
+                        Case{"darm", 1, false, {}, "Darmstadt"}, Case{"Atlantis", 1, false, {}, "Atlantis"}})
+    run(bezirk, c, [&] { return bezirk.SUCHEORTSNAMENREGBEZ(); });
+  EXPECT_EQ(KARTENPARAMETER.cOrtsName, "Erfurt") << "a closed chooser computes nothing";
+
   DTATK25LISTELAND& blatt = open<DTATK25LISTELAND>();
   for (const Case& c : {Case{"hes", 0, true, {"Bebra (5025)", "Hönebach (5026)", "Kassel (4622)"}, "hes"},
                         Case{"Bremen", 1, false, {}, "Bremen"}})
     run(blatt, c, [&] { return blatt.SUCHEBLATTNAMENLAND(); });
+
+  DTATK25LISTEREGBEZ& blatt_bezirk = open<DTATK25LISTEREGBEZ>();
+  for (const Case& c : {Case{"ka", 0, true, {"Kassel (4622)", "Bebra (5025)", "Hönebach (5026)"}, "Kassel"},
+                        // The reference district of no sheet.
+                        Case{"darm", 1, false, {}, "Darmstadt"}, Case{"Atlantis", 1, false, {}, "Atlantis"}})
+    run(blatt_bezirk, c, [&] { return blatt_bezirk.SUCHEBLATTNAMENREGBEZ(); });
+
+  DTATK25LISTEKREIS& blatt_kreis = open<DTATK25LISTEKREIS>();
+  for (const Case& c : {Case{"kassel, s", 0, true, {"Kassel (4622)"}, "Kassel, Stadt"},
+                        // The reference county of no sheet.
+                        Case{"Kassel", 1, false, {}, "Kassel"}, Case{"Atlantis", 1, false, {}, "Atlantis"}})
+    run(blatt_kreis, c, [&] { return blatt_kreis.SUCHEBLATTNAMENKREIS(); });
 }
 
 TEST_F(ListSearchTest, SheetNumbersAndNamesAreOfferedWithTheirLabels) {
@@ -297,7 +316,7 @@ TEST_F(ListSearchTest, TheSheetsOfAUnit) {
   EXPECT_EQ(shown_, (Entries{"Kassel (4622)", "Bebra (5025)", "Hönebach (5026)"})) << "in the order of AGSORT";
   // A district that is the reference district of no sheet is completed but lists nothing.
   type(bezirk, "REGBEZ", "darm");
-  EXPECT_EQ(bezirk.SUCHEBLATTNAMENREGBEZ(), ListWindow::UnitResult::NotFound);
+  EXPECT_FALSE(bezirk.SUCHEBLATTNAMENREGBEZ());
   EXPECT_EQ(text(bezirk, "REGBEZ"), "Darmstadt");
 
   DTATK25LISTEKREIS& kreis = open<DTATK25LISTEKREIS>();
@@ -315,7 +334,7 @@ TEST_F(ListSearchTest, TheSheetsOfAUnit) {
   position("BLATTNUMMER", "5024");
   answer(0);
   type(kreis, "KREIS", "kassel, s");
-  EXPECT_EQ(kreis.SUCHEBLATTNAMENKREIS(), ListWindow::UnitResult::Listed);
+  EXPECT_TRUE(kreis.SUCHEBLATTNAMENKREIS());
   EXPECT_EQ(shown_, (Entries{"Kassel (4622)"}));
   EXPECT_EQ(KARTENPARAMETER.cBlattNummer1, "5024");
 }

@@ -39,6 +39,8 @@ class ListWindow : public shell::FormWorkingWindow<LISTFORM> {
   // What the list of a unit found: its entries offered (and the choice, if any, computed), no
   // unit or no entry in it, or a chosen entry that could not be computed.
   enum class UnitResult { Listed, NotFound, Failed };
+  // Whether the unit was found with at least one entry (the answer of the named unit searches).
+  static bool listed(UnitResult r) { return r != UnitResult::NotFound; }
 
   const ListMember& member() const { return member_; }
 
