@@ -89,6 +89,18 @@ TEST(Dbf, PutCutsCharactersToTheWidthAndRefusesNumbersThatDoNotFit) {
   EXPECT_FALSE(t.put(1, 9, "x"));
 }
 
+// A value with no characters behind it at all (as a reader gives for a field a table lacks)
+// blanks the field, a text field and a number field alike.
+TEST(Dbf, PutOfAnEmptyValueBlanksTheField) {
+  DbfTable t = people();
+  ASSERT_TRUE(t.put(1, 1, "L5100"));
+  ASSERT_TRUE(t.put(1, 2, "42"));
+  EXPECT_TRUE(t.put(1, 1, std::string_view()));
+  EXPECT_TRUE(t.put(1, 2, std::string_view()));
+  EXPECT_EQ(t.record(1).get(1), "     ");
+  EXPECT_EQ(t.record(1).get(2), "   ");
+}
+
 TEST(Dbf, MakeRefusesBadStructures) {
   const std::vector<std::vector<DbfField>> bad = {
       {},

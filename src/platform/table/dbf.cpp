@@ -176,13 +176,13 @@ bool DbfTable::put(std::uint32_t recno, std::size_t field, std::string_view valu
   if (recno == 0 || recno > count_ || field >= fields_.size()) return false;
   const DbfField& f = fields_[field];
   char* dst = record_bytes(recno) + 1 + offsets_[field];
+  if (f.type == 'N') value = trim_view(value);
+  if (f.type == 'N' && value.size() > f.length) return false;
   std::memset(dst, ' ', f.length);
-  if (f.type == 'N') {
-    value = trim_view(value);
-    if (value.size() > f.length) return false;
-    std::memcpy(dst + (f.length - value.size()), value.data(), value.size());
-  } else {
-    std::memcpy(dst, value.data(), std::min<std::size_t>(value.size(), f.length));
+  // An empty text (also one with no characters behind it at all) leaves the field blank.
+  if (!value.empty()) {
+    const std::size_t n = std::min<std::size_t>(value.size(), f.length);
+    std::memcpy(f.type == 'N' ? dst + (f.length - n) : dst, value.data(), n);
   }
   modified_ = true;
   return true;
