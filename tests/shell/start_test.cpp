@@ -137,9 +137,9 @@ TEST_F(StartTest, UnreadableIniFileStopsTheStartWithItsName) {
     std::function<void()> make;
     const char* reason;
   } cases[] = {
-      {"link to an endless device", [&] { fs::create_symlink("/dev/zero", ini); }, "not a regular file"},
-      {"folder", [&] { fs::create_directory(ini); }, "not a regular file"},
-      {"too large", [&] { write(ini, std::string((1 << 20) + 1, ';')); }, "larger than 1048576 bytes"},
+      {"link to an endless device", [&] { fs::create_symlink("/dev/zero", ini); }, "keine gew\xF6hnliche Datei"},
+      {"folder", [&] { fs::create_directory(ini); }, "keine gew\xF6hnliche Datei"},
+      {"too large", [&] { write(ini, std::string((1 << 20) + 1, ';')); }, "gr\xF6\xDF" "er als 1048576 Bytes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,10 +152,17 @@ TEST_F(StartTest, UnreadableIniFileStopsTheStartWithItsName) {
   EXPECT_EQ(fs::file_size(ini), (1u << 20) + 1);  // the large file was not replaced
 }
 
-TEST_F(StartTest, NoUserFolderStopsTheStart) {
+// The message names every folder that could not be made.
+TEST_F(StartTest, NoUserFolderStopsTheStartNamingTheFolders) {
   ScopedEnv nowhere("HOME", "/proc/no-such-home");
   EXPECT_FALSE(getpfade());
-  EXPECT_EQ(messages, std::vector<std::string>{"Error on create the programs data directory"});
+  EXPECT_EQ(messages, std::vector<std::string>{
+                          "Error on create the programs data directory\n/proc/no-such-home/.local/share/blattix"});
+
+  ScopedEnv data("XDG_DATA_HOME", "/proc/no-such-data");
+  EXPECT_FALSE(getpfade());
+  EXPECT_EQ(messages, std::vector<std::string>{"Error on create the programs data directory\n/proc/no-such-data/blattix"
+                                               "\n/proc/no-such-home/.local/share/blattix"});
 }
 
 TEST(MaintenanceWord, IsTheSecondTokenInAnyCase) {
