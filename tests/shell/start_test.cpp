@@ -235,7 +235,6 @@ TEST_F(AppStartTest, MissingRegisterEndsTheProgramWithoutQuestion) {
   EXPECT_EQ(main_windows, 1);
   EXPECT_EQ(maintenance_runs, 0);
   ASSERT_EQ(boxes.size(), 1u);  // the table box; the close asked nothing
-  EXPECT_EQ(library::GETINISTRING("Config", "EndeNachfrage", user() + "blattix.ini"), "F");
   EXPECT_EQ(shell::oShell, nullptr);
 }
 
@@ -312,6 +311,36 @@ TEST_F(RegisterStartTest, InstallersRunInOrderAndTheirOpenersAndCommandsServeThe
   EXPECT_EQ(shell::APP_START(options), 0);
   EXPECT_EQ(steps, (std::vector<std::string>{"sheet views", "lists", "sheet window ticked"}));
   EXPECT_TRUE(boxes.empty());
+}
+
+// A start refused for a register that cannot be opened changes no stored setting, so the next
+// good start still asks before the program ends.
+TEST_F(RegisterStartTest, ARefusedStartChangesNoSettingAndTheNextStartStillAsksBeforeTheEnd) {
+  shell::StartOptions good = options_for("");
+  const std::string ini = user() + "blattix.ini";
+  std::ifstream before_in(ini, std::ios::binary);
+  const std::string before(std::istreambuf_iterator<char>(before_in), {});
+
+  shell::StartOptions refused = good;
+  refused.installation.program_data = program.folder() + "no-register/";
+  fs::create_directories(refused.installation.program_data);
+  dialogs.answer = [this](QDialog& d) {
+    boxes.push_back(d.windowTitle().toStdString());
+    d.done(1);
+    return 1;
+  };
+  EXPECT_EQ(shell::APP_START(refused), 1);
+  EXPECT_EQ(boxes.size(), 1u) << "the table box; the close asked nothing";
+  std::ifstream after_in(ini, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after_in), {}), before);
+
+  shell::reset_shell_globals();
+  bool asks = false;
+  good.installers = {[&asks](shell::WINSHELL& w) {
+    asks = shell::PROFIL.lEndeNachfrage && w.menu()->ISCHECKED({"MENUE1_1_8"});
+  }};
+  EXPECT_EQ(shell::APP_START(good), 0);
+  EXPECT_TRUE(asks);
 }
 
 TEST_F(AppStartTest, InstallersRunOnlyOnAnOpenRegister) {

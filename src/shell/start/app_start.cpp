@@ -77,8 +77,9 @@ int APP_START(const StartOptions& options) {
   }
 
   if (!core::DBOEFFNEN(core::RegisterPaths{PFADE.cDaten, PFADE.cIndex, cProgName})) {
-    PROFIL.lEndeNachfrage = false;
-    shell->PROBEENDEN();
+    // The box has told the user; the program ends without asking and leaves every stored
+    // setting as it was, so the next start behaves as before.
+    shell->end_after_failure(false);
     return 1;
   }
   for (const Installer& install : options.installers)
