@@ -18,6 +18,7 @@
 #include "batch/install.h"
 #include "core/maintenance/makedatabase.h"
 #include "core/services.h"
+#include "graphics/kit/kit.h"
 #include "lists/install.h"
 #include "mask/install.h"
 #include "sheetviews/install.h"
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication app(argc, argv);
+  // The drawing kit's start-up, before the first window exists.
+  bx::graphics::INITFUNCTION();
   // The standard dialogs of this German program speak German too.
   QTranslator qt_german;
   if (bx::platform::load_qt_german(qt_german)) QApplication::installTranslator(&qt_german);

@@ -38,3 +38,29 @@ function(blattix_add_library name folder)
     endif()
   endforeach()
 endfunction()
+
+# blattix_add_resources(<target>)
+# Builds the program's own resources into <target> (the program, and the test support so that
+# the tests find them too), found by name: bitmaps (":/bitmaps/<name>"), icons
+# (":/icons/<name>") and cursors (":/cursors/<name>"). The pictures lie in data/; all but the
+# tool-bar strip are written by tools/resourcepng, the strip by tools/toolbarpng. The tools
+# themselves are built without them.
+function(blattix_add_resources target)
+  set(resources
+    bitmaps/toolbar.png ID_TOOLBAR
+    bitmaps/bmpfehler.png bmpFehler
+    bitmaps/bmperfolg.png bmpErfolg
+    bitmaps/bmphinweis.png bmpHinweis
+    bitmaps/bmporvelin.png bmpOrvelin
+    icons/icoapp_ui.png ICOAPP_UI
+    cursors/curhand.png CURHAND)
+  set(files)
+  while(resources)
+    list(POP_FRONT resources file name)
+    get_filename_component(kind ${file} DIRECTORY)
+    set(path ${PROJECT_SOURCE_DIR}/data/${file})
+    set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES QT_RESOURCE_ALIAS ${kind}/${name})
+    list(APPEND files ${path})
+  endwhile()
+  qt_add_resources(${target} blattix_resources PREFIX / BASE ${PROJECT_SOURCE_DIR}/data FILES ${files})
+endfunction()

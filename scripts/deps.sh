@@ -9,7 +9,8 @@ packages=(
   libgeographiclib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
-  poppler-utils xvfb openbox xdotool x11-utils
+  poppler-utils xvfb openbox xdotool x11-utils wmctrl
+  xdg-utils
   libdbd-xbase-perl
   clang-14 libclang-rt-14-dev
 )

@@ -24,7 +24,7 @@ class BatchForm : public ::testing::Test {
 };
 
 TEST_F(BatchForm, CornerFormIsBuiltWithNothingChosen) {
-  BatchFormUI form(dtadateiparaeck_controls(), nullptr);
+  BatchFormUI form(DTADATEIPARAECK_UI(), nullptr);
   EXPECT_EQ(form.controls().entries().size(), 35u);
   EXPECT_EQ(platform::from_qstring(form.get<QLabel>("TEXT3")->text()), "BLATTIX");
   for (const auto& e : form.controls().entries()) {
@@ -48,8 +48,8 @@ TEST_F(BatchForm, CornerFormIsBuiltWithNothingChosen) {
 }
 
 TEST_F(BatchForm, TheThreeFormatsAreOneChoiceInBothForms) {
-  for (const auto* table : {&dtadateiparageo_controls(), &dtadateiparaeck_controls()}) {
-    BatchFormUI form(*table, nullptr);
+  for (const BatchFormDef* def : {&DTADATEIPARAGEO_UI(), &DTADATEIPARAECK_UI()}) {
+    BatchFormUI form(*def, nullptr);
     auto* columns = form.get<QAbstractButton>("FORMAT1");
     auto* rows = form.get<QAbstractButton>("FORMAT2");
     auto* csv = form.get<QAbstractButton>("FORMAT3");
@@ -65,7 +65,7 @@ TEST_F(BatchForm, TheThreeFormatsAreOneChoiceInBothForms) {
 }
 
 TEST_F(BatchForm, GeodataFormHasItsSeventeenValues) {
-  BatchFormUI form(dtadateiparageo_controls(), nullptr);
+  BatchFormUI form(DTADATEIPARAGEO_UI(), nullptr);
   EXPECT_EQ(form.controls().entries().size(), 39u);
   EXPECT_EQ(form.control("WERT8"), nullptr);
   for (int n : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18})
@@ -81,8 +81,8 @@ TEST_F(BatchForm, StatusTextsShowWholeOnOneLine) {
   const std::vector<std::string> texts = {
       "BLATTIX", "Berechne Zeile 1", "Berechne Zeile 2147483647", "Berechnung beendet!", "Berechnung abgebrochen!",
       "Datei wird gedruckt!", "Drucken beendet!", "Drucken abgebrochen!"};
-  for (const auto* table : {&dtadateiparageo_controls(), &dtadateiparaeck_controls()}) {
-    BatchFormUI form(*table, nullptr);
+  for (const BatchFormDef* def : {&DTADATEIPARAGEO_UI(), &DTADATEIPARAECK_UI()}) {
+    BatchFormUI form(*def, nullptr);
     auto* status = form.get<QLabel>("TEXT3");
     ASSERT_NE(status, nullptr);
     EXPECT_FALSE(status->wordWrap());

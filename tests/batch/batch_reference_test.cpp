@@ -9,6 +9,11 @@
 // which works on WGS84). The two differ by up to 0.13 mm, so a UTMref digit can change where a
 // coordinate lies that close to a whole metre: one point of the file, whose northing is
 // 5273567.99998 m on GRS80 and 5273568.0001 m on WGS84.
+// And the UTMref of a UTM line is now made from its zone, easting and northing as entered. The
+// earlier computation converted the entered pair to geographic and back, which for many whole
+// metres came back a fraction below the metre and wrote the metre below it: the earlier outputs
+// held the wrong metre there. Each such text must stand in its place holding the entered metres,
+// and is put back to the earlier one for the comparison.
 //
 // To record outputs for a comparison by hand, set BLATTIX_BATCH_REFERENCE to a folder: every
 // output is written there and its digest line printed.
@@ -29,8 +34,14 @@
 
 #include "batch/run/batch_run.h"
 #include "batch/run/corner_run.h"
+#include "batch/control_file/line_classifier.h"
+#include "batch/geodata/formatberechnen.h"
 #include "batch/run/geodata_run.h"
+#include "core/current_position/kartenparameter.h"
+#include "core/geodesy/conversions.h"
+#include "core/position/position_computation.h"
 #include "platform/sys/atomic_file.h"
+#include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
 #include "support/full_register.h"
 #include "support/paths.h"
@@ -228,6 +239,58 @@ std::string without_known_changes(const std::string& name, std::string bytes) {
   return bytes;
 }
 
+// The UTMref texts of the UTM lines of a control file where the present computation differs from
+// the earlier one, in the order of the lines.
+struct UtmRefChange {
+  std::string before, after;
+  std::string ost, nord;  // as entered
+};
+
+std::vector<UtmRefChange> utm_ref_changes(const std::string& control, const core::PositionOptions& options) {
+  std::vector<UtmRefChange> changes;
+  std::size_t start = 0;
+  for (std::size_t end = control.find("\r\n"); end != std::string::npos; end = control.find("\r\n", start)) {
+    const ClassifiedLine line = classify_control_line(platform::all_trim(control.substr(start, end - start)));
+    start = end + 2;
+    if (line.kind != LineKind::object || line.type != ObjectType::UTMOST) continue;
+    const std::string& ost = line.first;
+    const std::string& nord = line.second;
+    core::Kartenparameter k;
+    if (!core::compute_position({core::InputKind::utm, core::Series::tk25, ost, nord}, options, k).ok()) continue;
+    std::string before;
+    core::GEOTOMELDE(k.fGeoLangGr, k.fGeoBreitGr, before);
+    if (before != k.cUtmRef) changes.push_back({before, k.cUtmRef, ost, nord});
+  }
+  return changes;
+}
+
+// The text as the columns layout writes it, without blanks.
+std::string without_blanks(std::string text) {
+  std::erase(text, ' ');
+  return text;
+}
+
+// The last five digits of an entered value.
+std::string five_digits(const std::string& value) { return digits(std::stoll(value) % 100000, 5); }
+
+// The output with the UTMref texts of the UTM lines put back to the earlier ones; each must be
+// found in the order of the lines, holding the entered metres.
+std::string with_earlier_utm_refs(const std::string& name, std::string bytes, const std::vector<UtmRefChange>& changes) {
+  const bool columns = name.ends_with("_spalten");
+  std::size_t from = 0;
+  for (const UtmRefChange& c : changes) {
+    EXPECT_EQ(c.after.substr(7), five_digits(c.ost) + " " + five_digits(c.nord)) << c.ost << " " << c.nord;
+    const std::string after = columns ? without_blanks(c.after) : c.after;
+    const std::string before = columns ? without_blanks(c.before) : c.before;
+    const std::size_t at = bytes.find(after, from);
+    EXPECT_NE(at, std::string::npos) << name << ": " << after << " of " << c.ost << " " << c.nord << " not found";
+    if (at == std::string::npos) break;
+    bytes.replace(at, after.size(), before);
+    from = at + before.size();
+  }
+  return bytes;
+}
+
 // One run of the comparison: its name and its options.
 struct Case {
   const char* name;
@@ -266,7 +329,8 @@ class BatchReference : public ::testing::Test {
     if (IsSkipped() || HasFatalFailure()) return;
     opened_ = true;
     control_ = (dir_.path() / "vergleich.dat").string();
-    ASSERT_TRUE(platform::write_file_atomically(control_, make_control_file()));
+    control_text_ = make_control_file();
+    ASSERT_TRUE(platform::write_file_atomically(control_, control_text_));
   }
   void TearDown() override {
     if (opened_) test::close_register();
@@ -290,6 +354,9 @@ class BatchReference : public ::testing::Test {
     if (const char* folder = std::getenv("BLATTIX_BATCH_REFERENCE")) {
       EXPECT_TRUE(platform::write_file_atomically(fs::path(folder) / (name + ".bxa"), bytes));
     }
+    // The geodata runs with UTMref ticked hold the UTMref of the UTM lines.
+    if (!c.corner && geo_.WERT(13))
+      bytes = with_earlier_utm_refs(name, bytes, utm_ref_changes(control_text_, geodata_position_options(geo_, false)));
     const std::string d = digest(without_known_changes(name, bytes));
     if (std::getenv("BLATTIX_BATCH_REFERENCE")) std::printf("    {\"%s\", \"%s\"},\n", name.c_str(), d.c_str());
     const auto recorded = kRecorded.find(name);
@@ -304,6 +371,7 @@ class BatchReference : public ::testing::Test {
   GeoOptions geo_;
   CornerOptions corner_;
   std::string control_;
+  std::string control_text_;
   test::TempDir dir_;
   bool opened_ = false;
 };

@@ -22,6 +22,7 @@
 #include "platform/sys/atomic_file.h"
 #include "platform/text/cp1252.h"
 #include "shell/busy_flag.h"
+#include "shell/globals.h"
 #include "support/paths.h"
 #include "support/position_register.h"
 
@@ -197,6 +198,32 @@ TEST_F(BatchRunTest, CancelRestoresPositionAndPlaceFilter) {
   EXPECT_EQ(run(steuer, output()), RunOutcome::finished);
 }
 
+// The user may switch the place filter in the main window while the run lets events through:
+// afterwards the table filters as the main window now shows, not as before the run.
+TEST_F(BatchRunTest, AFilterChosenInTheMainWindowDuringTheRunIsInForceAfterIt) {
+  struct Case {
+    int before, during;
+  };
+  for (const Case c : {Case{1, 2}, Case{2, 1}, Case{2, 2}}) {
+    SCOPED_TRACE(std::to_string(c.before) + " -> " + std::to_string(c.during));
+    shell::nOrtsFilter = c.before;
+    core::oDbLokal->FILTERTYP(c.before);
+    host_ = {};
+    host_.on_events = [&](int n) {
+      if (n != 3) return;
+      // What the main window's ORTSFILTER does.
+      shell::nOrtsFilter = c.during;
+      core::oDbLokal->FILTERTYP(c.during);
+    };
+    EXPECT_EQ(run(control("5025\r\n5026\r\n4622\r\n5024\r\n"), output()), RunOutcome::finished);
+    EXPECT_EQ(core::DBLOKAL::nLetzterFilter, c.during);
+    double lon = 0, lat = 0;
+    EXPECT_EQ(core::GEOAUSORT("Erfurt-Nord", lon, lat), c.during == 2 ? "Erfurt-Nord" : "");
+    EXPECT_EQ(core::GEOAUSORT("Gotha", lon, lat), c.during == 1 ? "Gotha" : "");
+  }
+  shell::nOrtsFilter = 0;
+}
+
 TEST_F(BatchRunTest, ChecksRefuseBeforeAnyFileIsTouched) {
   const std::string old = "alte Ausgabe\r\n";
   ASSERT_TRUE(platform::write_file_atomically(output(), old));
@@ -332,15 +359,20 @@ TEST_F(BatchRunTest, OneByteFileGivesTheHeaderOnly) {
   EXPECT_EQ(host_.opened.size(), 1u);
 }
 
-// A UTF-8 control file from an editor that writes a byte order mark: its first line is a comment
-// and its second a sheet number, as without the mark.
+// A control file from an editor that writes a byte order mark: its first line is a comment and
+// its second a sheet number, as without the mark, whether the file is UTF-8 or Windows-1252
+// further on.
 TEST_F(BatchRunTest, AByteOrderMarkLeavesTheFirstLineAsItIs) {
   options_ = {};
   options_.wert.at(5) = true;
   options_.weit.at(2) = true;
   options_.format = Format::csv;
-  EXPECT_EQ(run(control("\xEF\xBB\xBF* Pr\xC3\xBC" "fung\r\n5025\r\n"), output()), RunOutcome::finished);
-  EXPECT_EQ(read(output()), utf8_to_cp1252("\"Blattnummer und Blattname TK25\"\r\n* Prüfung\r\n\"5025 Erfurt West\"\r\n"));
+  for (const char* bytes : {"\xEF\xBB\xBF* Pr\xC3\xBC" "fung\r\n5025\r\n", "\xEF\xBB\xBF* Pr\xFC" "fung\r\n5025\r\n"}) {
+    SCOPED_TRACE(bytes);
+    EXPECT_EQ(run(control(bytes), output()), RunOutcome::finished);
+    EXPECT_EQ(read(output()),
+              utf8_to_cp1252("\"Blattnummer und Blattname TK25\"\r\n* Prüfung\r\n\"5025 Erfurt West\"\r\n"));
+  }
 }
 
 TEST_F(BatchRunTest, CornerRunInEachLayoutMatchesItsFixture) {

@@ -344,25 +344,32 @@ TEST_F(EditorWindowTest, ClosingAsksOnlyAboutUnsavedTextAndNoKeepsTheWindow) {
   EXPECT_EQ(host.questions.size(), 1u);
 }
 
-TEST_F(EditorWindowTest, BlanksAndLineBreaksAreTextNotAnEmptyField) {
+// A field of blanks, tabs and line breaks counts as empty: saving asks first (and writes those
+// bytes when told to), and clearing leaves it alone without a question and forgets the change.
+TEST_F(EditorWindowTest, BlanksAndLineBreaksCountAsAnEmptyField) {
   DTADATEISTEUER& e = steuer();
   type(e, " \n\t\n");
   choose(host.data() + "blanks.dat");
+  host.answers = {false};
   e.SCHALTSPEICHERN();
-  EXPECT_TRUE(host.questions.empty()) << "no question that the field is empty";
+  EXPECT_EQ(host.questions, std::vector<std::string>{"Das Editierfeld ist leer!\n\nTrotzdem speichern?"});
+  EXPECT_FALSE(std::filesystem::exists(host.dir.path() / "UserData/blanks.dat"));
+  host.answers = {true};
+  e.SCHALTSPEICHERN();
   EXPECT_EQ(read_bytes(host.dir.path() / "UserData/blanks.dat"), " \r\n\t\r\n");
 
-  type(e, "\n");
-  host.answers = {false};
+  type(e, " \n");
+  host.questions.clear();
+  e.SCHALTLOESCHEN();
+  EXPECT_TRUE(host.questions.empty());
+  EXPECT_EQ(e.TextValue(), " \n") << "the text stays as it is";
+  EXPECT_FALSE(e.ValueChanged());
+
+  // One character besides them is text: clearing asks.
+  type(e, " x\n");
   e.SCHALTLOESCHEN();
   EXPECT_EQ(host.questions, std::vector<std::string>{cp("Editierfeld löschen?")});
-  EXPECT_EQ(e.TextValue(), "\n");
-
-  // Typed and wiped again: the field is empty, clearing asks nothing and forgets the change.
-  type(e, "");
-  e.SCHALTLOESCHEN();
-  EXPECT_EQ(host.questions.size(), 1u);
-  EXPECT_FALSE(e.ValueChanged());
+  EXPECT_EQ(e.TextValue(), " x\n");
 }
 
 TEST_F(EditorWindowTest, ClearingAnsweredNoKeepsTheTextUnsaved) {

@@ -57,8 +57,8 @@ TEST_F(LineReader, CrLfAndLfEndLinesAlikeWithTheSameNumbers) {
   }
 }
 
-// The byte order mark of a UTF-8 file is no part of its first line; it does not count towards
-// the 150 characters either.
+// A byte order mark is no part of the first line, also in front of a file that is Windows-1252
+// further on; it does not count towards the 150 characters either.
 TEST_F(LineReader, AByteOrderMarkIsNoPartOfTheFirstLine) {
   const std::string bom = "\xEF\xBB\xBF";
   const struct {
@@ -69,8 +69,10 @@ TEST_F(LineReader, AByteOrderMarkIsNoPartOfTheFirstLine) {
       {bom + "* Kopf\n5025", {"* Kopf", "5025"}},
       {bom + std::string(150, 'a') + "\r\n", {std::string(150, 'a')}},
       {bom, {}},
-      // Not UTF-8 (a lone 0xFC): the first bytes are Windows-1252 text like the rest.
-      {bom + "M\xFCller\r\n", {"\xEF\xBB\xBFM\xFCller"}},
+      // Not UTF-8 further on (a lone 0xFC): Windows-1252 after the mark.
+      {bom + "* Punkte f\xFCr M\xFCller\r\n5025\r\n", {"* Punkte f\xFCr M\xFCller", "5025"}},
+      {bom + "M\xFCller", {"M\xFCller"}},
+      {bom + std::string(150, 'a') + "\r\nM\xFC", {std::string(150, 'a'), "M\xFC"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);

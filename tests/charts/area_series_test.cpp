@@ -99,6 +99,11 @@ TEST(AreaSeries, MissingColoursAreDrawnFromTheColourTable) {
   ASSERT_EQ(partial.size(), 3u);
   EXPECT_EQ(partial[0], ColourArg(5.0));
   EXPECT_TRUE(partial[1] && partial[2]);
+
+  // Without a colour array every level is painted all the same, each in a colour of the table.
+  c.rec.calls.clear();
+  PAINTCHARTINTEGRAL(c.g, 200, 200, a, rows);
+  EXPECT_EQ(c.calls({"Polygon"}).size(), 3u);
 }
 
 TEST(AreaSeries, OutlineNarrowsTheFollowingLevelsAndStateComesBack) {

@@ -71,6 +71,30 @@ TEST(Legend, SettingsCompletedInPlace) {
   }
 }
 
+// Without a legend array the legend is drawn with the settings an empty one is completed to:
+// no box, samples of factor 5, the 6 x 9 cell; the anchor still places it.
+TEST(Legend, WithoutALegendArrayTheDefaultsAreUsed) {
+  const std::initializer_list<std::string_view> ops{"SelectPen", "SelectFont", "MoveToEx", "LineTo", "TextOut",
+                                                    "Rectangle"};
+  for (int anchor : {0, 4}) {
+    ChartCanvas with, without;
+    LegendArray empty;
+    PAINTCHARTLEGEND(with.g, 150, 150, empty, kEntries, anchor);
+    PAINTCHARTLEGEND(without.g, 150, 150, kEntries, anchor);
+    EXPECT_EQ(without.calls(ops), with.calls(ops)) << anchor;
+    EXPECT_TRUE(without.calls({"Rectangle"}).empty());
+  }
+  // The anchor moves the rows: the upper-right corner at the point puts every row below it.
+  ChartCanvas lower_left, upper_right;
+  PAINTCHARTLEGEND(lower_left.g, 150, 150, kEntries);
+  PAINTCHARTLEGEND(upper_right.g, 150, 150, kEntries, 4);
+  const auto low = bx::test::segments(lower_left.rec), high = bx::test::segments(upper_right.rec);
+  ASSERT_EQ(low.size(), 3u);
+  ASSERT_EQ(high.size(), 3u);
+  EXPECT_GT(low[0].y1, 150);
+  EXPECT_LT(high[2].y1, 150);
+}
+
 TEST(Legend, BoxPlacedByItsAnchor) {
   const Metrics m = metrics_of(kEntries);
   const double g = m.row / 2.0;

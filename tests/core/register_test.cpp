@@ -82,7 +82,7 @@ TEST_F(Register, FirstOpeningBuildsEveryIndexBehindTheNoticeAndTheNextOnlyOpens)
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->used());
     EXPECT_EQ(s->order(), 1u);
-    EXPECT_EQ(s->index_count(), s->AINDEXDATEIEN.size());
+    EXPECT_EQ(s->index_count(), s->_AINDEXDATEIEN.size());
   }
   DBSCHLIESSEN();
   EXPECT_EQ(oDbTk25, nullptr);

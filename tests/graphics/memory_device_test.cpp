@@ -3,14 +3,17 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <QImage>
 #include <QImageReader>
 
 #include "graphics/devices/memory_device.h"
+#include "graphics/objects/marker_objects.h"
 #include "graphics/pictures/bmp_writer.h"
 #include "support/fake_devices.h"
 #include "support/paths.h"
+#include "support/qt_app.h"
 
 using namespace bx::graphics;
 using bx::test::pixel;
@@ -27,6 +30,17 @@ QImage halves(int w, int h) {
     for (int x = 0; x < w; ++x) img.setPixel(x, y, x < w / 2 ? qRgb(255, 0, 0) : qRgb(0, 255, 0));
   return img;
 }
+
+// A drawing object that notes its number when it is drawn.
+class NotingObject final : public bx::platform::DrawObject {
+ public:
+  NotingObject(std::vector<int>& drawn, int number) : drawn_(drawn), number_(number) {}
+  void DRAW() override { drawn_.push_back(number_); }
+
+ private:
+  std::vector<int>& drawn_;
+  int number_;
+};
 
 class CountingMemory final : public GMEMORY {
  public:
@@ -131,4 +145,54 @@ TEST(MemoryDevice, PaintNewCallsPaintOnlyFromElevenPixels) {
     m.PAINTNEW();
     EXPECT_EQ(m.paints, c.paints) << c.w << "x" << c.h;
   }
+}
+
+// A text that names no file is the name of a bitmap resource of the program, matched without
+// regard to case; {name, module} names one of a module. A name or module that the program has
+// no resource of gives no bitmap.
+TEST(MemoryDevice, BitmapResourcesByName) {
+  bx::test::qt_app();
+  const QImage fehler(QStringLiteral(":/bitmaps/bmpFehler"));
+  ASSERT_EQ(fehler.size(), QSize(64, 64));
+  const struct {
+    PictureSource source;
+    QSize size;
+  } found[] = {{PictureSource{std::string("bmpFehler")}, {64, 64}},
+               {PictureSource{std::string("BMPFEHLER")}, {64, 64}},
+               {PictureSource{BitmapResource{"bmpOrvelin", {}}}, {152, 116}},
+               {PictureSource{BitmapResource{"id_toolbar", {}}}, {368, 16}}};
+  for (const auto& c : found) {
+    GMEMORY m(c.source);
+    ASSERT_NE(m.graphics(), nullptr) << c.size.width();
+    EXPECT_EQ(m.bitmap()->size(), c.size);
+  }
+  GMEMORY m(PictureSource{std::string("bmpfehler")});
+  ASSERT_NE(m.bitmap(), nullptr);
+  EXPECT_EQ(*m.bitmap(), fehler.convertToFormat(m.bitmap()->format()));
+
+  const PictureSource unknown[] = {PictureSource{std::string("bmpFehlerX")}, PictureSource{BitmapResource{"", {}}},
+                                   PictureSource{BitmapResource{"bmpFehler", "fremd"}}};
+  for (const auto& s : unknown) {
+    GMEMORY none(s);
+    EXPECT_EQ(none.graphics(), nullptr);
+    EXPECT_EQ(none.GETMEMORYDC(), nullptr);
+  }
+}
+
+// DRAW of an array draws each drawing object in the array's order and passes over the rest;
+// the objects find the bitmap's context as they do when drawn one by one.
+TEST(MemoryDevice, DrawTakesOneObjectOrAnArray) {
+  GMEMORY m(PictureSource{2.0}, 20, 20);
+  GRAPHICS& g = *m.graphics();
+  g.SETLINECOLOR(12);
+  std::vector<int> drawn;
+  NotingObject first(drawn, 1), second(drawn, 2);
+  OBJECTCROSS cross(g, 5, 5);
+  bx::platform::DrawObject* objects[] = {&second, nullptr, &cross, &first};
+  m.DRAW(objects);
+  EXPECT_EQ(drawn, (std::vector<int>{2, 1}));
+  EXPECT_EQ(pixel(*m.bitmap(), 5, 14), kRed);
+  EXPECT_EQ(pixel(*m.bitmap(), 6, 14), kRed);
+  m.DRAW(first);
+  EXPECT_EQ(drawn, (std::vector<int>{2, 1, 1}));
 }

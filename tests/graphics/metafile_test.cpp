@@ -5,6 +5,7 @@
 
 #include "graphics/devices/memory_device.h"
 #include "graphics/devices/metafile_device.h"
+#include "graphics/objects/marker_objects.h"
 #include "support/fake_devices.h"
 #include "support/paths.h"
 #include "support/qt_app.h"
@@ -77,6 +78,28 @@ TEST(Metafile, FileIsCompleteOnlyWhenFinishedAndPlaysBack) {
   mem.graphics()->PAINTENHMETACANVAS(file);
   EXPECT_EQ(pixel(*mem.bitmap(), 0, 37), kRed);
   EXPECT_EQ(pixel(*mem.bitmap(), 5, 32), 0u);  // the blank bitmap, untouched
+}
+
+// DRAW of an array records each drawing object in the array's order; what is not a drawing
+// object is passed over.
+TEST(Metafile, DrawTakesAnArrayOfObjects) {
+  bx::test::qt_app();
+  TempDir dir;
+  const std::string file = dir.folder() + "feld.emf";
+  {
+    GENHMETAFILE meta(file, 10, 10);
+    GRAPHICS& g = meta.graphics();
+    g.SETLINECOLOR(12);
+    OBJECTCROSS red(g, 0, 0);
+    OBJECTCROSS also_red(g, 37, 37);
+    bx::platform::DrawObject* objects[] = {&red, nullptr, &also_red};
+    meta.DRAW(objects);
+  }
+  GMEMORY mem(PictureSource{2.0}, 38, 38);
+  mem.graphics()->PAINTENHMETACANVAS(file);
+  EXPECT_EQ(pixel(*mem.bitmap(), 0, 37), kRed);
+  EXPECT_EQ(pixel(*mem.bitmap(), 37, 0), kRed);
+  EXPECT_EQ(pixel(*mem.bitmap(), 20, 20), 0u);
 }
 
 TEST(Metafile, AreaPlacedByOriginCodeOnBothWindowContexts) {

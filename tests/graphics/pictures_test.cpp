@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 
 #include "graphics/canvas/graphics.h"
 #include "graphics/objects/picture_objects.h"
 #include "graphics/pictures/bmp_writer.h"
 #include "support/fake_devices.h"
 #include "support/paths.h"
+#include "support/qt_app.h"
 
 using namespace bx::graphics;
 using bx::platform::ColorRef;
@@ -38,6 +44,43 @@ Corners corners_at_origin(const QImage& device, int w, int h) {
   const int bottom = device.height() - 1;
   return {{0, bottom - h + 1}, {w - 1, bottom - h + 1}, {0, bottom}, {w - 1, bottom}};
 }
+
+// A window whose screen context notes the application's pointer at every drawing on it.
+class PointerProbeWindow final : public WindowDevice {
+ public:
+  explicit PointerProbeWindow(QSize client) : client_(client), image_(client, QImage::Format_RGB32), dc_(*this) {}
+  QSize CANVASAREA() const override { return client_; }
+  Kind window_kind() const override { return Kind::Ordinary; }
+  int own_toolbar_height() const override { return 0; }
+  bx::platform::Dc& screen_dc() override { return dc_; }
+  void request_update() override {}
+
+  // The pointer shape while each drawing ran (Qt::ArrowCursor: the program's own pointer).
+  std::vector<Qt::CursorShape> pointers;
+
+ private:
+  class ProbeDc final : public bx::platform::Dc {
+   public:
+    explicit ProbeDc(PointerProbeWindow& w) : Dc(w.client_.height() - 1), w_(w) {}
+
+   protected:
+    void with_painter(const std::function<void(QPainter&)>& f) override {
+      const QCursor* c = QGuiApplication::overrideCursor();
+      w_.pointers.push_back(c != nullptr ? c->shape() : Qt::ArrowCursor);
+      QPainter p(&w_.image_);
+      f(p);
+    }
+    int dpi_x() const override { return 96; }
+    int dpi_y() const override { return 96; }
+
+   private:
+    PointerProbeWindow& w_;
+  };
+
+  QSize client_;
+  QImage image_;
+  ProbeDc dc_;
+};
 
 }  // namespace
 
@@ -167,6 +210,18 @@ TEST(Pictures, OnAWindowBothContextsAgreeAndTheSourceObjectStays) {
   EXPECT_EQ(pixel(w.screen(), 3, 12), kBlue);
   EXPECT_EQ(pixel(w.screen(), 1, 12), kBlack);  // beside the picture the screen is not touched
   EXPECT_EQ(picture, before);
+}
+
+TEST(Pictures, AWindowShowsTheWaitPointerWhileAPictureIsDrawn) {
+  bx::test::qt_app();
+  const QImage picture = marked(4, 4);
+  PointerProbeWindow w({20, 20});
+  GRAPHICS g(w);
+  w.pointers.clear();
+  g.PAINTBMPORIGINAL(1, 1, BitmapObject{&picture});
+  ASSERT_FALSE(w.pointers.empty());
+  EXPECT_EQ(w.pointers.front(), Qt::WaitCursor);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the pointer before it is back
 }
 
 TEST(Pictures, SourcesThatGiveNoPictureDrawNothing) {

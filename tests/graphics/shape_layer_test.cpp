@@ -455,6 +455,45 @@ TEST_F(ShapeLayer, QueriesByAliasReachTheLayer) {
   EXPECT_EQ(parts, 1u);
 }
 
+// The per-type coordinate methods read a record's data (its content behind the header) into
+// the form of the queries; data that does not describe itself leaves no coordinates.
+TEST_F(ShapeLayer, CoordinatesOfRecordDataByType) {
+  g_.SETSHAPEFILEOBJECT("L", write(squares()));
+  SHAPEFILE& l = *layer("L");
+  const ShapePointList five = square(0, 0, 10);
+  const ShapePointList four = {{20, 20}, {20, 25}, {25, 25}, {20, 20}};
+  const auto data = [](test::Bytes content, std::size_t header) { return test::Bytes(content.begin() + header, content.end()); };
+  const auto cut = [](test::Bytes d) {
+    d.resize(d.size() - 8);
+    return d;
+  };
+  using Method = SHAPEFILE& (SHAPEFILE::*)(std::span<const std::uint8_t>, std::optional<ShapeCoords>&);
+  struct Case {
+    const char* name;
+    Method method;
+    test::Bytes data;
+    std::optional<ShapeCoords> coords;
+  };
+  const Case cases[] = {
+      {"point", &SHAPEFILE::COORDPOINT, data(test::point_content(7.5, 8.5), 4), ShapeCoords{ShapePoint{7.5, 8.5}}},
+      {"multipoint", &SHAPEFILE::COORDMULTIPOINT, data(test::multipoint_content({{1, 2}, {3, 4}}), 36),
+       ShapeCoords{ShapePointList{{1, 2}, {3, 4}}}},
+      {"polyline", &SHAPEFILE::COORDPOLYLINE, data(test::parts_content(3, {five}), 36),
+       ShapeCoords{std::vector<ShapePointList>{five}}},
+      {"polygon of two parts", &SHAPEFILE::COORDPOLYGON, data(test::parts_content(5, {five, four}), 36),
+       ShapeCoords{std::vector<ShapePointList>{five, four}}},
+      {"multipatch", &SHAPEFILE::COORDMULTIPATCH, data(test::multipatch_content({five, four}, {0, 3}), 36),
+       ShapeCoords{std::vector<ShapePointList>{five, four}}},
+      {"polygon data cut", &SHAPEFILE::COORDPOLYGON, cut(data(test::parts_content(5, {five}), 36)), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<ShapeCoords> coords = ShapePoint{-1, -1};
+    (l.*c.method)(c.data, coords);
+    EXPECT_EQ(coords, c.coords);
+  }
+}
+
 TEST(ShapeLayerWindow, DrawsOnScreenAndRefreshImageAndPutsThePointerBack) {
   test::qt_app();
   test::TempDir dir;

@@ -152,6 +152,38 @@ TEST(ShapeFileTable, IndexFileIsFoundWithoutRegardToCaseAndDecidesTheWalk) {
   EXPECT_EQ(reader.record_count(), 2u);
 }
 
+// An index entry at or beyond the end of the main file ends the walk; the rows read before it
+// form the table. A negative offset counts as unsigned and so lies beyond the end as well.
+TEST(ShapeFileTable, IndexEntryAtOrBeyondTheEndEndsTheWalk) {
+  test::TempDir dir;
+  const auto w = mixed_file();
+  const auto file_words = static_cast<std::int32_t>(w.main_file().size() / 2);
+  struct Case {
+    const char* name;
+    std::size_t entry;  // counted from 0
+    std::int32_t offset_words;
+    std::uint32_t rows;
+  };
+  const Case cases[] = {
+      {"second entry exactly at the end", 1, file_words, 1},
+      {"second entry beyond the end", 1, 1 << 24, 1},
+      {"third entry negative", 2, -50, 2},
+      {"first entry beyond the end", 0, file_words + 4, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes index = w.index_file();
+    test::put_be32(index, 100 + 8 * c.entry, c.offset_words);
+    const auto shp = w.write(dir.path() / "e", false);
+    test::write_bytes(dir.path() / "e.shx", index);
+    ShapeFileReader reader(platform::path_text(shp));
+    ASSERT_TRUE(reader.read_header());
+    ASSERT_TRUE(reader.build_table(kNoHook));
+    ASSERT_EQ(reader.record_count(), c.rows);
+    if (c.rows > 0) EXPECT_EQ(reader.rows()[0], (ShapeRow{1, 5, 100 + 8 + 36, 8 + 4 + 5 * 16, {0, 0, 10, 10}, -1, 1}));
+  }
+}
+
 TEST(ShapeFileTable, IndexLengthWinsWhenItFitsElseTheRecordHeaders) {
   test::TempDir dir;
   const auto w = mixed_file();
@@ -241,9 +273,7 @@ TEST(ShapeFileTable, DamagedFilesFailCleanly) {
          test::put_be32(m, rec + 4, 4);
        },
        false},
-      {"negative index offset", [](Bytes&, Bytes& x) { test::put_be32(x, 100, -50); }, true},
       {"index offset inside the header", [](Bytes&, Bytes& x) { test::put_be32(x, 100, 10); }, true},
-      {"index offset beyond the file", [](Bytes&, Bytes& x) { test::put_be32(x, 108, 1 << 24); }, true},
       {"index entry cut", [](Bytes&, Bytes& x) { x.resize(x.size() - 3); }, true},
   };
   for (const auto& c : cases) {

@@ -99,6 +99,13 @@ TEST_F(TransparentControlsTest, IconTakesTheSystemIconSizeAndNoInput) {
   for (int y = 40; y < 72; ++y)
     for (int x = 40; x < 72; ++x) ASSERT_EQ(img.pixel(x, y), kOwner);
 
+  // The program's icon resource by its name in any case: the application icon, whose middle is
+  // red and whose corner pixels are transparent.
+  icon->set_icon_name("icoApp_ui");
+  img = render();
+  EXPECT_EQ(img.pixel(40 + 15, 40 + 15), qRgb(255, 0, 0));
+  EXPECT_EQ(img.pixel(40, 40), kOwner);
+
   // An icon of the form's own, drawn at the system icon size; its transparent pixels show the owner.
   QImage picture(16, 16, QImage::Format_ARGB32);
   picture.fill(Qt::transparent);

@@ -255,6 +255,9 @@ TEST_F(ShapedButtonTest, TransparentTwinShowsTheOwnerAndThinFrames) {
   EXPECT_EQ(img.pixel(20 + 0, 30 + 15), sys_color(COLOR_BTNHIGHLIGHT).rgb());
   EXPECT_EQ(img.pixel(20 + 1, 30 + 15), sys_color(COLOR_3DDKSHADOW).rgb());
   EXPECT_EQ(b->BACKGROUND().style(), Qt::NoBrush);
+  b->BACKGROUND(QBrush(QColor(0, 0, 255)));  // ignored: the face stays the owner's
+  EXPECT_EQ(b->BACKGROUND().style(), Qt::NoBrush);
+  EXPECT_EQ(render(owner_.get()).pixel(20 + 50, 30 + 15), kOwnerColor);
 
   focus_in(b);
   key(b, QEvent::KeyPress, Qt::Key_Return);

@@ -154,6 +154,21 @@ TEST_F(WaitBox, LayoutWithPictureAndFixedWidth) {
   EXPECT_EQ(plain.picture_control(), nullptr);
 }
 
+// A picture given as the number of an icon resource: the icon, shown at 32 x 32, and the
+// window's icon; a number that names no icon, or one of 0 or less, gives no picture.
+TEST_F(WaitBox, PictureFromAnIconResourceNumber) {
+  WAITBOX numbered(nullptr, "T", "Kurz", 0, 300, 7);
+  ASSERT_NE(numbered.picture_control(), nullptr);
+  EXPECT_EQ(numbered.picture_control()->size(), QSize(32, 32));
+  EXPECT_EQ(numbered.picture_control()->pixmap().toImage().pixel(16, 16), qRgb(0, 128, 0));
+  EXPECT_EQ(numbered.windowIcon().pixmap(16, 16).toImage().pixel(8, 8), qRgb(0, 128, 0));
+  for (const int unknown : {99, 0, -7}) {
+    WAITBOX none(nullptr, "T", "Kurz", 0, 300, unknown);
+    EXPECT_EQ(none.picture_control(), nullptr) << unknown;
+    EXPECT_EQ(none.width(), none.text_width("Kurz ") + 20) << unknown;
+  }
+}
+
 TEST_F(WaitBox, MinimumDisplayTime) {
   WAITBOX box(nullptr, "T", "erste", 15, 300, {}, false, false, true, 3);
   const auto before_first_tick = clock_.now_ms();

@@ -44,7 +44,8 @@ void write_list_register(const std::filesystem::path& d) {
                         {"Bremen", "04", "GeoInfo Bremen", "GeoInfo", "", "", "", ""},
                         {"Deutschland", "  ", "BKG", "BKG", "", "", "", ""}});
   // Erfurt-Nord is a place part (type 6): the main-place filter hides it. Nirgendwo has no
-  // coordinates the register can compute; " Xanten" a name it cannot find.
+  // coordinates the register can compute; " Xanten" a name it cannot find. The two Zella-Mehlis
+  // share the first 20 characters of their names, the name index's key.
   write_register_table(d, core::RegisterTable::Lokal,
                        {{"Erfurt", "16051000", "110145.0", "505840.0", "99084", "1"},
                         {"Erfurt-Nord", "16051001", "110200.0", "510100.0", "", "6"},
@@ -55,7 +56,9 @@ void write_list_register(const std::filesystem::path& d) {
                         {"Bebra", "06632002", "095500.0", "505800.0", "36179", "3"},
                         {"Kassel", "06611000", "092945.0", "511900.0", "34117", "1"},
                         {"Berlin", "11000000", "132418.0", "523100.0", "10115", "1"},
-                        {" Xanten", "11000099", "132000.0", "523000.0", "", "3"}});
+                        {" Xanten", "11000099", "132000.0", "523000.0", "", "3"},
+                        {"Zella-Mehlis am Rennsteig", "09999001", "110100.0", "505800.0", "", "3"},
+                        {"Zella-Mehlis am Rennweg Nord", "09999002", "110110.0", "505810.0", "", "3"}});
   write_register_table(d, core::RegisterTable::TkKl,
                        {{"L5124", "Gotha", "L "}, {"C5122", "Gotha", "C "}, {"CC5518", "Fulda", "CC"}});
   write_register_table(d, core::RegisterTable::Kreis,

@@ -8,6 +8,8 @@
 
 #include "core/position/berechnen.h"
 #include "core/current_position/kartenparameter.h"
+#include "core/register/globals.h"
+#include "core/register/servers.h"
 #include "library/functions/ini_func.h"
 #include "library/functions/window_func.h"
 #include "shell/main/profile.h"
@@ -126,13 +128,13 @@ TEST_F(ListFrameTest, WhoIsReadyToListTheUnitAtOpening) {
       {"place list after a failed computation", failed,
        [](ListFrameTest& t) -> ListWindow& { return t.open<DTAORTSLISTELAND>(); }, false, ""},
       {"sheet list after a failed computation", failed,
-       [](ListFrameTest& t) -> ListWindow& { return t.open<DTATK25LISTELAND>(); }, false, ""},
+       [](ListFrameTest& t) -> ListWindow& { return t.open<DTATK25LISTELAND>(); }, true, ""},
       {"district list, state without districts", erfurt,
        [](ListFrameTest& t) -> ListWindow& { return t.open<DTAORTSLISTEREGBEZ>(); }, false, "nicht vorhanden"},
       {"sheet list by district, state without districts", erfurt,
        [](ListFrameTest& t) -> ListWindow& { return t.open<DTATK25LISTEREGBEZ>(); }, false, "nicht vorhanden"},
       {"sheet list by state, a state it leaves out", berlin,
-       [](ListFrameTest& t) -> ListWindow& { return t.open<DTATK25LISTELAND>(); }, false, "Berlin"},
+       [](ListFrameTest& t) -> ListWindow& { return t.open<DTATK25LISTELAND>(); }, true, "Berlin"},
   };
   for (const Case& c : cases) {
     core::LOESCHEN();
@@ -152,6 +154,45 @@ TEST_F(ListFrameTest, WhoIsReadyToListTheUnitAtOpening) {
     }
     w.close();
   }
+}
+
+// The sheet list by state is ready to list its state whatever the position: after a failed
+// computation Return seeks the empty state edit (and finds none); for a state its list leaves out
+// it lists that state's sheets.
+TEST_F(ListFrameTest, TheSheetListByStateIsAlwaysReadyToListItsState) {
+  position("ORTSNAME", "Erfurt");
+  EXPECT_FALSE(core::BERECHNEN("ORTSNAME", "Atlantis"));
+  DTATK25LISTELAND& after_failure = open<DTATK25LISTELAND>();
+  EXPECT_TRUE(after_failure.edit("BUNDESLAND")->hasFocus());
+  EXPECT_EQ(brush(*after_failure.edit("BUNDESLAND")), pinsel(3));
+  ui_.hints.clear();
+  press_return(after_failure, "BUNDESLAND");
+  EXPECT_EQ(ui_.hints, std::vector<std::string>{"Das eingegebene Bundesland konnte nicht gefunden werden!"});
+  after_failure.close();
+
+  position("ORTSNAME", "Berlin");
+  DTATK25LISTELAND& berlin = open<DTATK25LISTELAND>();
+  EXPECT_TRUE(berlin.current_unit_entry().empty()) << "Berlin is not in the list";
+  answer(0);
+  press_return(berlin, "BUNDESLAND");
+  EXPECT_EQ(shown_, (std::vector<std::string>{"Berlin (3446)"}));
+}
+
+// The states stand in the list's own order (sorted) on the screen; the first state read, taken
+// when the position names none, follows the order the state table stands in.
+TEST_F(ListFrameTest, WithoutAStateThePlaceListTakesTheFirstStateInTheTablesOrder) {
+  core::LOESCHEN();
+  DTAORTSLISTELAND& by_key = open<DTAORTSLISTELAND>();
+  EXPECT_EQ(by_key._ALISTE.front(), "Hamburg");
+  EXPECT_EQ(by_key.current_unit_entry(), "Hamburg");
+  by_key.close();
+
+  // As the addresses window leaves the table: in name order.
+  core::oDbLand->set_order(static_cast<std::size_t>(core::DBLAND::Order::Name));
+  DTAORTSLISTELAND& by_name = open<DTAORTSLISTELAND>();
+  EXPECT_EQ(by_name._ALISTE.front(), "Berlin");
+  EXPECT_EQ(by_name.current_unit_entry(), "Berlin");
+  EXPECT_EQ(by_name._ALISTE.size(), 5u) << "the record without a key is no state";
 }
 
 TEST_F(ListFrameTest, AfterARefreshReturnWaitsForAChangeInThePlaceListsOnly) {
@@ -213,9 +254,14 @@ TEST_F(ListFrameTest, AFullIdOrSheetNumberRefusesAnotherCharacterAtTheEndAndRepl
     type_at(*c.edit, c.caret, c.typed);
     EXPECT_EQ(c.edit->text().toStdString(), c.expected) << c.start << " + " << c.typed << " at " << c.caret;
   }
+  // The id edit of the county list writes capitals, that of the state list what is typed.
   places.edit("ORTSID")->setText("");
   type_at(*places.edit("ORTSID"), 0, "ab12");
-  EXPECT_EQ(text(places, "ORTSID"), "AB12") << "the id edit writes capitals";
+  EXPECT_EQ(text(places, "ORTSID"), "ab12");
+  DTAORTSLISTEKREIS& county = open<DTAORTSLISTEKREIS>();
+  county.edit("ORTSID")->setText("");
+  type_at(*county.edit("ORTSID"), 0, "ab12");
+  EXPECT_EQ(text(county, "ORTSID"), "AB12");
 }
 
 TEST_F(ListFrameTest, TheUnitListFollowsTheUnitEditAndAChoiceFillsTheEdit) {

@@ -107,6 +107,20 @@ TEST_F(ListSearchTest, AFragmentFindsNamesContainingItOnceAndIsClearedAfterwards
   EXPECT_EQ(KARTENPARAMETER.cOrtsName, "Erfurt");
   EXPECT_FALSE(fragment.isChecked());
 
+  // The name search of the fragment reads from the record it is given on: from Erfurt's record
+  // only Erfurt contains "ER", and one entry needs no chooser.
+  const std::vector<PlaceRecord> hits = places_containing("er", 10);
+  ASSERT_EQ(hits.size(), 2u);
+  type(w, "ORTSNAME", "er");
+  fragment.setChecked(true);
+  const int before = choosers_;
+  EXPECT_TRUE(w.SUCHEORTSNAMEN(hits[1].recno));
+  EXPECT_EQ(choosers_, before);
+  answer(1);
+  EXPECT_TRUE(w.SUCHEORTSNAMEN(hits[0].recno));
+  EXPECT_EQ(shown_, (Entries{"Berlin [Berlin]", "Erfurt [Thüringen]"}));
+  fragment.setChecked(false);
+
   // Without the box the same text is a beginning again.
   compute(w, "ORTSNAME", "rfur");
   EXPECT_EQ(KARTENPARAMETER.cOrtsName, "");
@@ -118,6 +132,37 @@ TEST_F(ListSearchTest, AFragmentFindsNamesContainingItOnceAndIsClearedAfterwards
   EXPECT_EQ(ui_.hints, (Entries{std::string("Zum eingegebenen Ortsnamenteil konnte keine Ortschaft gefunden werden!")}));
   EXPECT_FALSE(w.controls_on());
   EXPECT_FALSE(fragment.isChecked());
+}
+
+TEST_F(ListSearchTest, AFragmentListStartsAtThePlaceTheComputationTook) {
+  DTAORTSLISTELAND& w = open<DTAORTSLISTELAND>();
+  QCheckBox& fragment = *w.check("FRAGMENT");
+  // Only the second Zella-Mehlis contains "rennweg"; its name's first 20 characters find the
+  // first one, which the computation takes. Listed from there on, the hit is the only entry.
+  fragment.setChecked(true);
+  answer(0);
+  compute(w, "ORTSNAME", "rennweg");
+  EXPECT_EQ(KARTENPARAMETER.cOrtsName, "Zella-Mehlis am Rennsteig");
+  EXPECT_EQ(KARTENPARAMETER.cOrtsId, "09999001");
+  EXPECT_EQ(choosers_, 0);
+
+  // Both contain "mehlis": listed from the first, the second is chosen by its coordinates.
+  fragment.setChecked(true);
+  answer(2);
+  compute(w, "ORTSNAME", "mehlis");
+  EXPECT_EQ(shown_, (Entries{"Zella-Mehlis am Rennsteig", "Zella-Mehlis am Rennweg Nord"}));
+  EXPECT_EQ(KARTENPARAMETER.cOrtsName, "Zella-Mehlis am Rennweg Nord");
+  EXPECT_EQ(KARTENPARAMETER.cOrtsId, "09999002");
+}
+
+TEST_F(ListSearchTest, AChosenPlaceKeepsItsNameAsStoredButForTrailingBlanks) {
+  DTAORTSLISTEKREIS& w = open<DTAORTSLISTEKREIS>();
+  answer(1);
+  compute(w, "KREIS", "Berlin");
+  ASSERT_EQ(shown_, (Entries{" Xanten", "Berlin"}));
+  EXPECT_EQ(KARTENPARAMETER.cOrtsName, " Xanten");
+  EXPECT_EQ(KARTENPARAMETER.cOrtsId, "11000099");
+  EXPECT_EQ(KARTENPARAMETER.cKreis, "Berlin");
 }
 
 TEST_F(ListSearchTest, AUnitIsCompletedAndAllItsPlacesOfferedWithoutPreselection) {
@@ -152,6 +197,66 @@ TEST_F(ListSearchTest, AUnitIsCompletedAndAllItsPlacesOfferedWithoutPreselection
   ui_.hints.clear();
   compute(w, "REGBEZ", "");
   EXPECT_EQ(ui_.hints, (Entries{"Der eingegebene Regierungsbezirk konnte nicht gefunden werden!"}));
+}
+
+// The unit searches of every list answer whether the unit was found with at least one entry,
+// whether or not one is then chosen; no chooser shows for a unit without one.
+TEST_F(ListSearchTest, TheUnitSearchesAnswerWhetherTheUnitHasEntries) {
+  struct Case {
+    const char* typed;
+    int choice;      // the chooser's answer
+    bool found;
+    Entries shown;   // empty: no chooser
+    std::string unit_edit;
+  };
+  const auto run = [this](ListWindow& w, const Case& c, const std::function<bool()>& search) {
+    SCOPED_TRACE(c.typed);
+    type(w, w.member().unit_edit, c.typed);
+    answer(c.choice);
+    const int before = choosers_;
+    EXPECT_EQ(search(), c.found);
+    EXPECT_EQ(choosers_ - before, c.shown.empty() ? 0 : 1);
+    if (!c.shown.empty()) {
+      EXPECT_EQ(shown_, c.shown);
+    }
+    EXPECT_EQ(text(w, w.member().unit_edit), c.unit_edit);
+  };
+  DTAORTSLISTELAND& land = open<DTAORTSLISTELAND>();
+  for (const Case& c : {Case{"hes", 0, true, {"Bebra", "Kassel", "Wildeck"}, "Hessen"},
+                        // A chosen place that cannot be computed: the state was found all the same.
+                        Case{"thü", 4, true, {"Bad Tabarz", "Erfurt", "Gotha", "Nirgendwo"}, "Thüringen"},
+                        Case{"Hamburg", 1, false, {}, "Hamburg"}, Case{"Atlantis", 1, false, {}, "Atlantis"}})
+    run(land, c, [&] { return land.SUCHEORTSNAMENLAND(); });
+
+  DTAORTSLISTEKREIS& kreis = open<DTAORTSLISTEKREIS>();
+  for (const Case& c : {Case{"erf", 1, true, {"Erfurt"}, "Erfurt"},
+                        Case{"Kassel", 1, false, {}, "Kassel"}, Case{"Atlantis", 1, false, {}, "Atlantis"}})
+    run(kreis, c, [&] { return kreis.SUCHEORTSNAMENKREIS(); });
+  EXPECT_EQ(KARTENPARAMETER.cOrtsName, "Erfurt");
+
+  DTAORTSLISTEREGBEZ& bezirk = open<DTAORTSLISTEREGBEZ>();
+  for (const Case& c : {Case{"ka", 0, true, {"Bebra", "Kassel", "Wildeck"}, "Kassel"},
+                        // Found, but without places: the typed beginning is completed all the same.
+                        Case{"darm", 1, false, {}, "Darmstadt"}, Case{"Atlantis", 1, false, {}, "Atlantis"}})
+    run(bezirk, c, [&] { return bezirk.SUCHEORTSNAMENREGBEZ(); });
+  EXPECT_EQ(KARTENPARAMETER.cOrtsName, "Erfurt") << "a closed chooser computes nothing";
+
+  DTATK25LISTELAND& blatt = open<DTATK25LISTELAND>();
+  for (const Case& c : {Case{"hes", 0, true, {"Bebra (5025)", "Hönebach (5026)", "Kassel (4622)"}, "hes"},
+                        Case{"Bremen", 1, false, {}, "Bremen"}})
+    run(blatt, c, [&] { return blatt.SUCHEBLATTNAMENLAND(); });
+
+  DTATK25LISTEREGBEZ& blatt_bezirk = open<DTATK25LISTEREGBEZ>();
+  for (const Case& c : {Case{"ka", 0, true, {"Kassel (4622)", "Bebra (5025)", "Hönebach (5026)"}, "Kassel"},
+                        // The reference district of no sheet.
+                        Case{"darm", 1, false, {}, "Darmstadt"}, Case{"Atlantis", 1, false, {}, "Atlantis"}})
+    run(blatt_bezirk, c, [&] { return blatt_bezirk.SUCHEBLATTNAMENREGBEZ(); });
+
+  DTATK25LISTEKREIS& blatt_kreis = open<DTATK25LISTEKREIS>();
+  for (const Case& c : {Case{"kassel, s", 0, true, {"Kassel (4622)"}, "Kassel, Stadt"},
+                        // The reference county of no sheet.
+                        Case{"Kassel", 1, false, {}, "Kassel"}, Case{"Atlantis", 1, false, {}, "Atlantis"}})
+    run(blatt_kreis, c, [&] { return blatt_kreis.SUCHEBLATTNAMENKREIS(); });
 }
 
 TEST_F(ListSearchTest, SheetNumbersAndNamesAreOfferedWithTheirLabels) {
@@ -209,6 +314,10 @@ TEST_F(ListSearchTest, TheSheetsOfAUnit) {
   answer(0);
   compute(bezirk, "REGBEZ", "ka");
   EXPECT_EQ(shown_, (Entries{"Kassel (4622)", "Bebra (5025)", "Hönebach (5026)"})) << "in the order of AGSORT";
+  // A district that is the reference district of no sheet is completed but lists nothing.
+  type(bezirk, "REGBEZ", "darm");
+  EXPECT_FALSE(bezirk.SUCHEBLATTNAMENREGBEZ());
+  EXPECT_EQ(text(bezirk, "REGBEZ"), "Darmstadt");
 
   DTATK25LISTEKREIS& kreis = open<DTATK25LISTEKREIS>();
   ui_.hints.clear();
@@ -221,6 +330,13 @@ TEST_F(ListSearchTest, TheSheetsOfAUnit) {
   EXPECT_EQ(text(kreis, "KREIS"), "Kassel, Stadt") << "a beginning is completed";
   EXPECT_EQ(shown_, (Entries{"Kassel (4622)"})) << "a single sheet is offered all the same";
   EXPECT_EQ(KARTENPARAMETER.cBlattNummer1, "4622");
+  // Closing that chooser computes nothing; the county still counts as listed.
+  position("BLATTNUMMER", "5024");
+  answer(0);
+  type(kreis, "KREIS", "kassel, s");
+  EXPECT_TRUE(kreis.SUCHEBLATTNAMENKREIS());
+  EXPECT_EQ(shown_, (Entries{"Kassel (4622)"}));
+  EXPECT_EQ(KARTENPARAMETER.cBlattNummer1, "5024");
 }
 
 TEST_F(ListSearchTest, OtherWindowsRefreshOnlyWhenTheSheetChanged) {

@@ -22,6 +22,7 @@
 #include "platform/text/cp1252.h"
 #include "shell/globals.h"
 #include "shell/main/profile.h"
+#include "shell/web/maker_site.h"
 #include "support/fake_print.h"
 #include "support/paths.h"
 #include "support/pdf_text.h"
@@ -114,6 +115,23 @@ TEST_F(DataWindowsTest, MatchingSheetsFormHas85ControlsAndItsColourFieldsLeaveOu
   DTAWEITERETK25 w(host_);
   EXPECT_EQ(w.feld(EckFeld::GkHoch, 4)->palette().brush(QPalette::Base), shell::PROFIL.aFarbPinsel[1]);
   EXPECT_NE(w.feld(EckFeld::UtmOst, 1)->palette().brush(QPalette::Base), shell::PROFIL.aFarbPinsel[1]);
+}
+
+// Each value's field on the upper line stands directly above its partner on the lower line, in
+// every sheet group, and the fields of one value stand in one column down the four groups.
+TEST_F(DataWindowsTest, MatchingSheetsFieldsStandInColumns) {
+  DTAWEITERETK25_UI form(nullptr);
+  const std::pair<EckFeld, EckFeld> pairs[] = {{EckFeld::Nummer, EckFeld::Name},
+                                               {EckFeld::GeoLang, EckFeld::GeoBreit},
+                                               {EckFeld::GkRechts, EckFeld::GkHoch},
+                                               {EckFeld::UtmOst, EckFeld::UtmNord}};
+  for (int n = 1; n <= 4; ++n) {
+    for (const auto& [upper, lower] : pairs) {
+      SCOPED_TRACE("sheet " + std::to_string(n) + ", field " + std::to_string(static_cast<int>(upper)));
+      EXPECT_EQ(form.feld(upper, n)->x(), form.feld(lower, n)->x());
+      EXPECT_EQ(form.feld(upper, n)->x(), form.feld(upper, 1)->x());
+    }
+  }
 }
 
 // ---- corner coordinates ----
@@ -266,35 +284,46 @@ TEST_F(DataWindowsTest, DataSheetRows) {
   EXPECT_EQ(rows[58].first, "Passende Ortschaft und politische Raumordnung");
   EXPECT_EQ(rows.back(), (std::pair<std::string, std::string>{"Bundesland:", k.cBundesland}));
 
-  // Portrait: title on line 1 of 66, row k on line k + 3.
+  // Portrait: title on line 1 of 66, row k on line k + 3; the 64th row one line below the grid.
   const DatenblattSeite hoch = datenblatt_seite(1000, 1400, false);
-  EXPECT_EQ(hoch.rows_per_page(), 63);
+  EXPECT_EQ(hoch.rows_per_page(), 64);
   EXPECT_EQ(hoch.y1, 1400 - 98);
   EXPECT_EQ(hoch.zeilenhoehe, (1302 - 98) / 65);
   const DatenblattSeite quer = datenblatt_seite(1400, 1000, true);
-  EXPECT_EQ(quer.rows_per_page(), 43);
+  EXPECT_EQ(quer.rows_per_page(), 44);
   EXPECT_EQ(quer.x_wert, 98 + (1400 - 196) / 2);
 }
 
+// Four sheets with a full place block, the longest data sheet (64 rows), and one row less: a
+// portrait page holds every row above its footer lines; across, the rows continue on a second
+// page.
 TEST_F(DataWindowsTest, DataSheetOf5025PrintedToPdf) {
   berechnen("BLATTNUMMER", "5025");
   test::FakePrintService no_printer;
   test::TempDir dir;
-  for (const int orientation : {1, 2}) {
-    auto device = std::make_shared<platform::PrintingDevice>();
-    device->orientation = orientation;
-    device->pdf_file = dir.folder() + "datenblatt" + std::to_string(orientation) + ".pdf";
-    PRNTEXT printer(device);
-    ASSERT_TRUE(printer.IsValid());
-    ASSERT_TRUE(printer.Start());
-    const std::string text = platform::utf8_to_cp1252(test::pdf_text(device->pdf_file));
-    for (const std::string& expected : {std::string("BLATTIX - Informationen"), KARTENPARAMETER.cBlattName1,
-                                        KARTENPARAMETER.cEckGkRechts1, KARTENPARAMETER.cEckGeoBreitGr4,
-                                        KARTENPARAMETER.cBezugsquelle, std::string("Bundesland:"), shell::cProgName + " " + shell::cVersion})
-      EXPECT_NE(text.find(expected), std::string::npos) << orientation << ": " << expected;
-    // 63 rows: one portrait page; in landscape the rows continue on a second page.
-    const auto pages = std::count(text.begin(), text.end(), '\f');
-    EXPECT_EQ(pages, orientation == 1 ? 1 : 2) << text;
+  for (const char* regbez : {"Mittelthüringen", "nicht vorhanden"}) {
+    KARTENPARAMETER.cRegBez = platform::utf8_to_cp1252(regbez);
+    for (const int orientation : {1, 2}) {
+      SCOPED_TRACE(std::string(regbez) + ", orientation " + std::to_string(orientation));
+      auto device = std::make_shared<platform::PrintingDevice>();
+      device->orientation = orientation;
+      device->pdf_file = dir.folder() + "datenblatt" + std::to_string(orientation) + "-" +
+                         std::to_string(KARTENPARAMETER.cRegBez.size()) + ".pdf";
+      PRNTEXT printer(device);
+      ASSERT_TRUE(printer.IsValid());
+      ASSERT_TRUE(printer.Start());
+      const std::string text = platform::utf8_to_cp1252(test::pdf_text(device->pdf_file));
+      for (const std::string& expected : {std::string("BLATTIX - Informationen"), KARTENPARAMETER.cBlattName1,
+                                          KARTENPARAMETER.cEckGkRechts1, KARTENPARAMETER.cEckGeoBreitGr4,
+                                          KARTENPARAMETER.cBezugsquelle, std::string("Bundesland:"),
+                                          shell::cProgName + " " + shell::cVersion})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+      EXPECT_EQ(test::pdf_info(device->pdf_file, "Pages"), orientation == 1 ? "1" : "2") << text;
+      if (orientation != 1) continue;
+      // The last row stands above the footer's maker line.
+      const std::size_t land = text.find("Bundesland:");
+      EXPECT_LT(land, text.find(shell::maker_line())) << text;
+    }
   }
 }
 

@@ -76,6 +76,12 @@ TEST_F(GraphicWindowTest, ThePlacementIsKeptInTheUserIniFile) {
   library::WRITEINISTRING("BlattSchnitt", "Ansicht", "00100001000020000200", shell::user_ini());
   DTABLATTSCHNITT w(host);
   EXPECT_EQ(library::window_placement(w), (library::Placement{100, 100, 200, 200}));
+  {
+    // The record's numbers are 16-bit: 40000 reads as -25536, which the placement holds at 0.
+    library::WRITEINISTRING("VierBlatt", "Ansicht", "40000001000020000200", shell::user_ini());
+    DTAVIERBLATT far(host);
+    EXPECT_EQ(library::window_placement(far).x, 0);
+  }
   library::FENAUFFENPOSITIONIEREN(w, 300, 250, 400, 410);
   w.PROFILSICHERN();
   EXPECT_EQ(ansicht("BlattSchnitt"), "00300002500040000410");

@@ -304,17 +304,25 @@ TEST_F(WindowOutput, AnInvalidPrintoutIsReportedAsAnError) {
   EXPECT_FALSE(shell::oMeldung->success_box() != nullptr && shell::oMeldung->success_box()->isVisible());
 }
 
-// One set-up, several printouts to a file: the first goes to the chosen file, each further one
-// beside it under its own title; none is written over another.
-TEST_F(WindowOutput, EveryTickedPrintoutKeepsItsFile) {
-  print_to(out_.folder() + "fenster.pdf", {"blx_HauptFenster", "blx_Blattschnitt"});
+// One set-up, several printouts to a file: all of them go into the file chosen, one after the
+// other in the order of the list, each in the copies asked for; no other file is written.
+TEST_F(WindowOutput, AllTickedPrintoutsGoIntoTheChosenFile) {
+  printers.answer.copies = 2;
+  print_to(out_.folder() + "fenster.pdf", {"blx_Blattschnitt", "blx_HauptFenster"});
   EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
   ASSERT_EQ(printers.titles.size(), 1u);
   EXPECT_NE(printers.titles[0].find("Hauptfenster"), std::string::npos) << "named after the first printout";
-  const std::string second = out_.folder() + platform::from_qstring(schnitt_->windowTitle()) + ".pdf";
-  EXPECT_NE(test::pdf_text(printers.answer.pdf_file).find("BLATTIX Hauptfenster"), std::string::npos);
-  EXPECT_NE(platform::utf8_to_cp1252(test::pdf_text(second)).find("Blattschnitt einer TK25"), std::string::npos)
-      << second;
+  const std::string file = printers.answer.pdf_file;
+  EXPECT_EQ(test::pdf_info(file, "Pages"), "4");
+  const std::string text = platform::utf8_to_cp1252(test::pdf_text(file));
+  const std::size_t main_page = text.find("BLATTIX Hauptfenster");
+  const std::size_t cut_page = text.find("Blattschnitt einer TK25");
+  EXPECT_NE(main_page, std::string::npos) << text;
+  EXPECT_NE(cut_page, std::string::npos) << text;
+  EXPECT_LT(main_page, cut_page) << "in the order of the list";
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(out_.path())) written.push_back(entry.path().string());
+  EXPECT_EQ(written, std::vector<std::string>{file});
 }
 
 TEST_F(WindowOutput, ReturnPressesAusgeben) {

@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 
 #include "library/controls/gtransgroupbox.h"
@@ -157,6 +159,63 @@ TEST_F(DlgListeTest, EntriesKeepTheCallersOrderAndDuplicatesPreselectTheFirst) {
   EXPECT_EQ(dlg.COMBOBOX->currentRow(), 0);
   dlg.WEITER();
   EXPECT_EQ(dlg.RESULT(), 1);
+}
+
+// The combo box's edit line stands above its list and shows the chosen entry. Typing there
+// chooses the first entry that begins with the typed text, in any case, or none, and ends
+// nothing; Return then takes the entry.
+TEST_F(DlgListeTest, TypingInTheEditLineChoosesTheFirstEntryBeginningWithIt) {
+  {
+    DLGLISTE dlg(nullptr, kEntries);
+    dlg.show();
+    dlg.activateWindow();
+    QApplication::processEvents();
+    const QLineEdit& line = dlg.COMBOBOX->edit_line();
+    EXPECT_TRUE(line.isVisible());
+    EXPECT_LT(line.mapTo(&dlg, QPoint(0, line.height())).y(),
+              dlg.COMBOBOX->viewport()->mapTo(&dlg, QPoint(0, 0)).y() + 1);
+    EXPECT_EQ(line.text(), dlg.COMBOBOX->item(0)->text());
+    EXPECT_EQ(dlg.focusWidget(), &line);
+  }
+  struct Case {
+    const char* typed;
+    int chosen;  // 0: none
+  };
+  const Case cases[] = {{"5024", 3}, {"5001 a", 2}, {"50", 1}, {"5025 ERFURT", 1}, {"Gotha", 0}, {"x", 0}};
+  for (const Case& c : cases) {
+    for (const bool press_return : {false, true}) {
+      DLGLISTE dlg(nullptr, kEntries);
+      dlg.show();
+      QLineEdit& line = dlg.COMBOBOX->edit_line();
+      line.clear();
+      QTest::keyClicks(&line, QString::fromUtf8(c.typed));
+      EXPECT_TRUE(dlg.isVisible()) << c.typed;
+      if (press_return) {
+        QTest::keyClick(&line, Qt::Key_Return);
+        // Return on no entry leaves the dialog open, as in the list.
+        EXPECT_EQ(dlg.isVisible(), c.chosen == 0) << c.typed;
+        if (c.chosen > 0) {
+          EXPECT_EQ(dlg.RESULT(), c.chosen) << c.typed;
+        }
+      } else {
+        dlg.WEITER();
+        EXPECT_EQ(dlg.RESULT(), c.chosen) << c.typed;
+      }
+    }
+  }
+}
+
+TEST_F(DlgListeTest, ArrowKeysInTheEditLineMoveTheChoice) {
+  DLGLISTE dlg(nullptr, kEntries);
+  dlg.show();
+  QLineEdit& line = dlg.COMBOBOX->edit_line();
+  QTest::keyClick(&line, Qt::Key_Down);
+  QTest::keyClick(&line, Qt::Key_Down);
+  EXPECT_EQ(line.text(), dlg.COMBOBOX->item(2)->text());
+  QTest::keyClick(&line, Qt::Key_Up);
+  EXPECT_TRUE(dlg.isVisible());
+  dlg.WEITER();
+  EXPECT_EQ(dlg.RESULT(), 2);
 }
 
 TEST_F(DlgListeTest, AKeyboardMoveChangesTheChoiceWithoutEndingTheDialog) {

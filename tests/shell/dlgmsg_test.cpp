@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPoint>
+#include <QTest>
 
 #include "shell/globals.h"
 #include "shell/message/dlgmsg.h"
@@ -93,6 +94,33 @@ TEST_F(MessageTest, DestroyReleasesTheBoxesAndClearsTheGlobal) {
   EXPECT_EQ(msg.error_box(), nullptr);
   msg.MELDUNGHINWEIS("nach dem Ende");  // harmless
   EXPECT_TRUE(sound.aliases.empty());
+}
+
+// On a window manager a box gets its frame some time after it is shown. The box of a new message
+// stands first, and the box shown before it stands directly below its frame, once the window
+// manager has framed both, however late the frame of the new box came. Runs on an X server with
+// a window manager (ctest message_boxes_xvfb starts one); skipped elsewhere.
+TEST(MessageBoxesOnAWindowManager, StandBelowTheFramesOfTheBoxesAbove) {
+  qt_app();
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager: ctest message_boxes_xvfb";
+  FakeClock clock;
+  FakeSound sound;
+  DLGMSG msg;
+  const auto framed = [](const QWidget* box) { return box->isVisible() && box->frameGeometry() != box->geometry(); };
+  msg.MELDUNGFEHLER("Der Rechtswert ist leer\noder falsch!");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return framed(msg.error_box()); }, 20000)) << "the first box was not framed";
+  msg.MELDUNGHINWEIS("Die Datei BLATTIX.LST ist nicht vorhanden!");
+  const library::WAITBOX* first = msg.hint_box();
+  const library::WAITBOX* below = msg.error_box();
+  const auto stacked = [&] {
+    const QRect top = first->frameGeometry(), under = below->frameGeometry();
+    return framed(first) && framed(below) && top.topLeft() == QPoint(DLGMSG::kLeft, DLGMSG::kTop) &&
+           under.topLeft() == QPoint(DLGMSG::kLeft, top.bottom() + 1);
+  };
+  EXPECT_TRUE(QTest::qWaitFor(stacked, 20000))
+      << "hint " << first->frameGeometry().y() << "+" << first->frameGeometry().height() << ", error at "
+      << below->frameGeometry().y();
 }
 
 }  // namespace

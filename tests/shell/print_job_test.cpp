@@ -216,5 +216,32 @@ TEST_F(PrintJobTest, TheFileTypedInThePrintDialogIsTheFileWritten) {
   EXPECT_EQ(status_text(), "Ausdruck gespeichert in " + typed);
 }
 
+// The copies set in "Drucker einstellen" with output to a file: the next print dialog opens on
+// them, and the file holds the pages that many times.
+TEST_F(PrintJobTest, CopiesSetInTheSetUpHoldForTheNextPrintoutToAFile) {
+  printers.printers.clear();
+  platform::ScopedService<platform::PrintService> real(platform::PrintService::real());
+  if (platform::PrintService::real().printer_installed()) GTEST_SKIP() << "a printer is installed on this machine";
+  std::vector<int> shown;  // the copies each dialog opened on
+  int set = 3;             // the copies the user sets, 0: none
+  dialogs.answer = [&](QDialog& dialog) {
+    dialog.show();
+    QApplication::processEvents();
+    auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
+    if (copies == nullptr) return int(QDialog::Rejected);
+    shown.push_back(copies->value());
+    if (set > 0) copies->setValue(set);
+    dialog.accept();
+    return dialog.result();
+  };
+  ASSERT_TRUE(shell::PRODRUCKEREINSTELLEN());
+  set = 0;
+  ASSERT_TRUE(drucke("Kartenliste"));
+  EXPECT_EQ(shown, (std::vector<int>{1, 3}));
+  const std::string file = home.folder() + "Dokumente/Kartenliste.pdf";
+  EXPECT_EQ(pdf_info(file, "Pages"), "3");
+  EXPECT_EQ(status_text(), "Ausdruck gespeichert in " + file);
+}
+
 }  // namespace
 }  // namespace bx::test

@@ -2,17 +2,16 @@
 # Help from a modal dialog on a real X server with a window manager (Xvfb + openbox): the program
 # opens "Farben einstellen", presses the dialog's "Hilfe" with the keyboard, and the help window
 # must appear above the still open dialog, in the window manager's stacking order.
-# Exit code 77 (skipped) where Xvfb, openbox, xdotool or xprop is missing or cannot start.
+# Exit code 77 (skipped) where Xvfb, openbox or an X tool is missing.
 #   help_over_dialog_test.sh <build folder> <repository>
 set -uo pipefail
 build=${1:?usage: help_over_dialog_test.sh <build folder> <repository>}
 root=${2:?usage: help_over_dialog_test.sh <build folder> <repository>}
 
 source "$(dirname "$0")/x_session.sh"
-require_tools Xvfb xdotool xprop
+require_tools Xvfb openbox xdotool xwininfo xprop wmctrl
 build_register "$build" "$root"
-start_xvfb 1280x1024
-start_openbox
+start_desktop 1280x1024
 
 start_blattix "$build"
 
@@ -28,21 +27,19 @@ stack_place() {
 }
 
 main=$(wait_for '^BLATTIX 23\.02$') || fail "the main window did not appear"
-# The greeting keeps the window disabled for its time.
-sleep 5
+wait_greeting
 
 # "Programm" (Alt+P) > "Farben einstellen" (the first item).
-xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
-sleep 0.5
+activate "$main" || fail "the main window did not become active"
 xdotool key alt+p
-sleep 0.7
-xdotool key Return
+wait_popup "" >/dev/null || fail "Alt+P did not open the menu \"Programm\""
+close_menu Return
 dialog=$(wait_for '^Farben$') || fail "the colour dialog did not appear"
-sleep 1
+activate "$dialog" || fail "the colour dialog did not become active"
 # The focus is on "Übernehmen"; two steps back lies "Hilfe", pressed with the space bar.
 xdotool key shift+Tab shift+Tab space
 help=$(wait_for 'BLATTIX - Hilfe') || fail "the help window did not appear"
-sleep 1
+settle "$dialog" "$help"
 
 [ -n "$(visible '^Farben$')" ] || fail "the colour dialog closed"
 help_at=$(stack_place "$help")

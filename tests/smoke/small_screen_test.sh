@@ -4,20 +4,19 @@
 # control-file editor are all larger than the screen by their forms; each must stand wholly on
 # the screen, frame included, at the first start and after a restart, and the placement stored
 # on closing must be read back unchanged.
-# Exit code 77 (skipped) where Xvfb, openbox or the X tools are missing or cannot start.
+# Exit code 77 (skipped) where Xvfb, openbox or an X tool is missing.
 #   small_screen_test.sh <build folder> <repository>
 set -uo pipefail
 build=${1:?usage: small_screen_test.sh <build folder> <repository>}
 root=${2:?usage: small_screen_test.sh <build folder> <repository>}
 
 source "$(dirname "$0")/x_session.sh"
-require_tools Xvfb openbox xdotool xwininfo xprop
+require_tools Xvfb openbox xdotool xwininfo xprop wmctrl
 build_register "$build" "$root"
 
 screen_w=640
 screen_h=400
-start_xvfb "${screen_w}x${screen_h}"
-start_openbox
+start_desktop "${screen_w}x${screen_h}"
 
 home="$work/home"
 user="$home/blattix"
@@ -41,7 +40,7 @@ start() {
   for k in DATEIPARAGEO STEUER; do
     window[$k]=$(wait_for "${caption[$k]}") || fail "$k did not appear"
   done
-  sleep 2
+  settle "${window[@]}"
 }
 
 on_screen() {  # kind, run

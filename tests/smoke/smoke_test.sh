@@ -3,63 +3,48 @@
 # the full register (start sheet 5025), moves to the northern sheet through the menu, enters it
 # into the map list with Alt+1, types a sheet number into the mask, ends the program with
 # "Programm beenden" and "Ja", and checks the exit code 0, the INI file it wrote and the map list.
-# Exit code 77 (skipped) where Xvfb, openbox or xdotool is missing or cannot start.
+# Exit code 77 (skipped) where Xvfb, openbox or an X tool is missing.
 #   smoke_test.sh <build folder> <repository>
 set -uo pipefail
 build=${1:?usage: smoke_test.sh <build folder> <repository>}
 root=${2:?usage: smoke_test.sh <build folder> <repository>}
 
 source "$(dirname "$0")/x_session.sh"
-require_tools Xvfb xdotool xwininfo
+require_tools Xvfb openbox xdotool xwininfo xprop wmctrl
 build_register "$build" "$root"
 
-start_xvfb 1280x1024
-start_openbox
+start_desktop 1280x1024
 
 start_blattix "$build"
-
-
 main=$(wait_for '^BLATTIX 23\.02$') || fail "the main window did not appear"
-# The greeting keeps the window disabled for its time.
-sleep 5
+wait_greeting
 ini="$work/home/blattix/blattix.ini"
 [ -f "$ini" ] || fail "no INI file at start"
 
-# The main window gets the keyboard when it is given the focus.
-focus_main() { xdotool windowfocus --sync "$main"; sleep 0.5; }
-# Opens the first menu of the menu bar ("Programm"), then the one `right` menus further on.
-open_menu() {
-  focus_main
-  read -r X Y _ < <(client "$main")
-  xdotool mousemove $((X + 25)) $((Y + 10)) click 1
-  sleep 0.7
-  for _ in $(seq "$1"); do xdotool key Right; sleep 0.3; done
-}
-
-# "Nachbarblätter" > "Nördliches Blatt": 5025 becomes 4925; Alt+1 enters it into the map list.
+# "Nachbarblätter" > "Nördliches Blatt" (the first item of the second menu): 5025 becomes 4925;
+# Alt+1 enters it into the map list.
 open_menu 1
-xdotool key Return
-sleep 1.5
-focus_main
+close_menu Return
+activate "$main" || fail "the main window did not become active"
 xdotool key alt+1
-sleep 1
 # A sheet number typed into the mask's sheet-number field (the tenth stop of the Tab key from
 # the mask) and computed with Return.
-focus_main
+sync_program
+activate "$main" || fail "the main window did not become active"
 for _ in $(seq 10); do xdotool key Tab; done
 xdotool type --delay 60 "5125"
 xdotool key Return
-sleep 1.5
+sync_program
 
 # "Programm" > "Programm beenden" (the last item), then "Ja" (the first button of the question).
 open_menu 0
-xdotool key Up Return
+close_menu Up Return
 box=$(wait_for '^BLATTIX$') || fail "the question \"Programm beenden?\" did not appear"
+settle "$box"
 read -r X Y _ HEIGHT < <(client "$box")
-xdotool mousemove $((X + 20)) $((Y + HEIGHT - 20)) click 1
+xdotool mousemove --sync $((X + 20)) $((Y + HEIGHT - 20)) click 1
 
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
+until_true "$patience" program_ended || fail "the program did not end"
 wait "$app_pid"
 rc=$?
 app_pid=""

@@ -8,22 +8,21 @@
 # buttons a failed computation switches off stays in place, a graphic window is maximised and
 # restored by a double click on its title (restore brings the old geometry back), and a graphic
 # window minimised while the sheet changes shows the new sheet when restored.
-# Exit code 77 (skipped) where Xvfb, openbox or the X tools are missing or cannot start.
+# Exit code 77 (skipped) where Xvfb, openbox or an X tool is missing.
 #   window_manager_test.sh <build folder> <repository>
 set -uo pipefail
 build=${1:?usage: window_manager_test.sh <build folder> <repository>}
 root=${2:?usage: window_manager_test.sh <build folder> <repository>}
 
 source "$(dirname "$0")/x_session.sh"
-require_tools Xvfb openbox xdotool xwininfo xprop python3
+require_tools Xvfb openbox xdotool xwininfo xprop wmctrl python3
 build_register "$build" "$root"
 
 # The screen is kept in a file, to read pictures of windows from.
 screen_w=1280
 screen_h=1024
 mkdir -p "$work/fb"
-start_xvfb "${screen_w}x${screen_h}" -fbdir "$work/fb"
-start_openbox
+start_desktop "${screen_w}x${screen_h}" -fbdir "$work/fb"
 
 home="$work/home"
 user="$home/blattix"
@@ -79,18 +78,16 @@ outer() {
   echo "$x $((screen_h - y - h)) $w $h"
 }
 
-wait_gone() {
-  for _ in $(seq 100); do
-    [ -z "$(visible "$1")" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
+# The program with the six windows reopened, all come to rest.
 start() {
+  local shown w
   start_program "$build"
-  for k in "${kinds[@]}"; do wait_for "${caption[$k]}" >/dev/null || fail "$k was not reopened at the start"; done
-  sleep 2
+  shown=("$main")
+  for k in "${kinds[@]}"; do
+    w=$(wait_for "${caption[$k]}") || fail "$k was not reopened at the start"
+    shown+=("$w")
+  done
+  settle "${shown[@]}"
 }
 
 stop() { stop_program; }
@@ -99,45 +96,31 @@ stop() { stop_program; }
 # Right keys, and runs its item number `item` (1 = the first; a menu reached by Right has its first
 # item highlighted, the first menu opened by the click none).
 menu() {
-  local bar=$1 item=$2 x y
-  xdotool windowactivate --sync "$main" 2>/dev/null
-  sleep 0.3
-  read -r x y _ < <(client "$main")
-  xdotool mousemove $((x + 25)) $((y + 10)) click 1
-  sleep 0.5
-  for _ in $(seq "$bar"); do xdotool key Right; sleep 0.2; done
+  local bar=$1 item=$2
+  open_menu "$bar"
   local downs=$((bar > 0 ? item - 1 : item))
-  for _ in $(seq "$downs"); do xdotool key Down; sleep 0.1; done
-  xdotool key Return
+  for _ in $(seq "$downs"); do xdotool key Down; done
+  close_menu Return
 }
 
-# Opens a window through its menu item; a try whose keys went astray (a menu still opening) is
-# repeated.
+# Opens a window through its menu item; its id once it is framed.
 open_by_menu() {
-  local k=$1
-  for _ in 1 2 3; do
-    menu ${route[$k]}
-    for _ in $(seq 50); do
-      w=$(visible "${caption[$k]}")
-      [ -n "$w" ] && { echo "$w"; return 0; }
-      sleep 0.1
-    done
-    xdotool key Escape Escape
-  done
-  return 1
+  menu ${route[$1]}
+  wait_for "${caption[$1]}"
 }
 
-# The window stands where the INI file says, frame included (given a moment to settle).
+# The window comes to stand where the INI file says, frame included (a window just shown is
+# placed anew once its frame is known).
+stands_at() {
+  seen=$(outer "$1")
+  [ "$seen" = "$2" ]
+}
 check_place() {
   local k=$1 what=$2 w stored seen
   stored=$(ini_ansicht "${section[$k]}")
-  for _ in $(seq 30); do
-    w=$(visible "${caption[$k]}")
-    [ -n "$w" ] && seen=$(outer "$w") && [ "$seen" = "$stored" ] && return 0
-    sleep 0.1
-  done
+  w=$(visible "${caption[$k]}")
   [ -n "$w" ] || fail "$k is not open ($what)"
-  fail "$k stands at $seen, its Ansicht is $stored ($what)"
+  until_true "$patience" stands_at "$w" "$stored" || fail "$k stands at $seen, its Ansicht is $stored ($what)"
 }
 
 # ---- the first start: three stored placements are taken as written ----
@@ -162,9 +145,7 @@ for run in 1 2 3; do
   for cycle in $(seq "$cycles"); do
     for k in "${kinds[@]}"; do
       w=$(visible "${caption[$k]}")
-      xdotool windowactivate --sync "$w" 2>/dev/null
-      xdotool key --clearmodifiers alt+F4
-      wait_gone "${caption[$k]}" || fail "$k did not close (cycle $cycle)"
+      close_window "$w" || fail "$k did not close (cycle $cycle)"
       open_by_menu "$k" >/dev/null || fail "the menu did not reopen $k (cycle $cycle)"
       check_place "$k" "reopened $cycle times"
       [ "$(outer "$(visible "${caption[$k]}")")" = "${first[$k]}" ] || fail "$k moved from ${first[$k]}"
@@ -179,38 +160,36 @@ done
 # ---- a list window keeps its place when a failed computation switches its buttons off ----
 start
 list=$(visible "${caption[TK25LISTELAND]}")
-xdotool windowactivate --sync "$list" 2>/dev/null
-sleep 0.3
 # The state edit has the focus: an unknown state fails, a known one succeeds.
 for state in Atlantis Hessen; do
+  activate "$list" || fail "the list did not become active"
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 30 "$state"
   xdotool key Return
-  sleep 1.5
+  settle "$list"
   [ "$(outer "$list")" = "${first[TK25LISTELAND]}" ] || fail "the list moved to $(outer "$list") after $state"
 done
 
 # ---- maximise and restore through the window manager ----
 sheet=$(visible "${caption[BLATTSCHNITT]}")
 read -r x y w h <<<"${first[BLATTSCHNITT]}"
-xdotool windowactivate --sync "$sheet" 2>/dev/null
-xdotool mousemove $((x + w / 2)) $((screen_h - y - h + 8)) click --repeat 2 --delay 80 1
-sleep 1.5
+maximised() { xprop -id "$sheet" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED'; }
+activate "$sheet" || fail "the sheet cut did not become active"
+xdotool mousemove --sync $((x + w / 2)) $((screen_h - y - h + 8)) click --repeat 2 --delay 80 1
+settle "$sheet"
 xprop -id "$sheet" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_VERT' || fail "a double click did not maximise"
 read -r mx my mw mh <<<"$(outer "$sheet")"
 [ "$mw" -eq "$screen_w" ] || fail "the maximised window is $mw wide, not the screen's $screen_w"
-xdotool mousemove $((mx + mw / 2)) $((screen_h - my - mh + 8)) click --repeat 2 --delay 80 1
-sleep 1.5
-xprop -id "$sheet" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED' && fail "a double click did not restore"
+xdotool mousemove --sync $((mx + mw / 2)) $((screen_h - my - mh + 8)) click --repeat 2 --delay 80 1
+settle "$sheet"
+maximised && fail "a double click did not restore"
 [ "$(outer "$sheet")" = "${first[BLATTSCHNITT]}" ] || fail "restored to $(outer "$sheet"), not ${first[BLATTSCHNITT]}"
 
 # ---- a minimised window shows the new sheet when restored ----
 # The client area of the sheet cut, read from the screen file.
-picture() {
+snapshot() {
   local ax ay cw ch
   read -r ax ay cw ch < <(client "$sheet")
-  xdotool mousemove "$((screen_w - 1))" "$((screen_h - 1))"
-  sleep 0.5
   # The screen file is an XWD dump: a header, the colour map, then the rows of pixels.
   python3 - "$work/fb/Xvfb_screen0" "$1" "$ax" "$ay" "$cw" "$ch" <<'PY'
 import struct, sys
@@ -224,22 +203,31 @@ rows = [data[start + (y + r) * line + x * step: start + (y + r) * line + (x + w)
 open(dst, "wb").write(b"".join(rows))
 PY
 }
-xdotool windowactivate --sync "$sheet" 2>/dev/null
-sleep 1
+# The picture once the program has drawn all it had to: the same before and after a round
+# through the program and the window manager. The mouse pointer, drawn into the screen file,
+# stands aside.
+picture() {
+  xdotool mousemove --sync "$((screen_w - 1))" "$((screen_h - 1))"
+  settle "$sheet"
+  snapshot "$1"
+  for _ in $(seq 20); do
+    settle "$sheet"
+    snapshot "$work/again.rgb"
+    cmp -s "$1" "$work/again.rgb" && return 0
+    mv "$work/again.rgb" "$1"
+  done
+  fail "the picture of the sheet cut kept changing"
+}
+activate "$sheet" || fail "the sheet cut did not become active"
 picture "$work/before.rgb"
 xdotool windowminimize --sync "$sheet"
-sleep 0.5
 # "Nachbarblätter" > "Nördliches Blatt": 5025 becomes 4925.
 menu 1 1
-sleep 1.5
-xdotool windowactivate --sync "$sheet" 2>/dev/null
-sleep 1.5
+activate "$sheet" || fail "the minimised sheet cut did not come back"
 picture "$work/restored.rgb"
 # The same window opened anew on the new sheet.
-xdotool key --clearmodifiers alt+F4
-wait_gone "${caption[BLATTSCHNITT]}" || fail "the sheet cut did not close"
+close_window "$sheet" || fail "the sheet cut did not close"
 sheet=$(open_by_menu BLATTSCHNITT) || fail "the sheet cut did not reopen"
-sleep 1.5
 picture "$work/fresh.rgb"
 cmp -s "$work/before.rgb" "$work/fresh.rgb" && fail "the sheet did not change"
 cmp -s "$work/restored.rgb" "$work/fresh.rgb" || fail "the restored window shows the old picture"

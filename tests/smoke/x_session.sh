@@ -1,21 +1,38 @@
 # The common set-up of the tests on a real X server, sourced by them: a scratch folder `work`, a
 # clean-up at exit that ends the program ($app_pid), the window manager and the server, `fail`,
-# the tools check, the register, a free display of Xvfb (the server reports its number itself)
-# and, on request, the openbox window manager, which gives every window a frame. Whatever cannot
-# start ends the test as skipped (exit 77).
+# the tools check, the register, Xvfb with the openbox window manager on a free display, and waits
+# for what the server, the window manager and the program do, never for a span of time. A missing
+# tool skips the test (exit 77); a server or window manager that does not come up is started
+# again on a fresh display, and fails the test with its log when it does not come up at all.
+#
+# Every wait polls its condition until a deadline of $patience seconds, generous because a busy
+# machine is slow, not wrong; a wait past its deadline fails the test.
 #   require_tools <tool>...
 #   build_register <build folder> <repository>
-#   start_xvfb <width>x<height> [extra Xvfb arguments]
-#   start_openbox
+#   start_desktop <width>x<height> [extra Xvfb arguments]: Xvfb and openbox, managing windows
 #   start_blattix <build folder>: the program on the xcb platform, its user folder in $work/home
+#   start_program <build folder>: start_blattix, then waits for the main window ($main)
+#   stop_program: closes the main window and waits for the program's normal end
 #   client <window id>: the window's client area on the screen, "x y w h", y from the upper edge
-#   visible <caption pattern>: the id of a shown window with that caption, if any
-#   wait_for <caption pattern>: waits up to 20 s for such a window while the program runs; its id
 #   frame <window id>: the window's outer geometry, frame included, "x y w h", y from the upper
 #     edge ("no frame" while the window manager has not framed it)
-#   start_program <build folder>: start_blattix, then waits for the main window ($main)
-#   stop_program: closes the main window with Alt+F4 and waits for the program's normal end
+#   visible <caption pattern>: the id of a shown window with that caption, if any
+#   wait_for <caption pattern>: waits, while the program runs, for such a window to be shown and
+#     framed by the window manager; its id
+#   wait_gone <window id>: waits for the window to be closed or hidden
+#   close_window <window id>: asks the window manager to close it (as its close button does) and
+#     waits for it to go
+#   activate <window id>: asks the window manager to activate it and waits until it is the active
+#     window, so that keys sent next go to it
+#   wait_greeting: waits for the end of the greeting, during which the main window takes no input
+#   open_menu <n>: opens the first menu of the main window's menu bar with a click, then the one
+#     n menus further on with the Right key; close_menu <keys...>: sends the keys to the open menu
+#     and waits for the menus to close
+#   sync_program: returns once the program has handled all input sent before
+#   settle [window id...]: returns once the program and the window manager have handled all that
+#     is pending and the windows have come to rest
 
+patience=120
 work=$(mktemp -d)
 app_pid=""
 xvfb_pid=""
@@ -27,9 +44,20 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+show_log() {  # title file
+  [ -s "$2" ] || return 0
+  echo "---- $1 ----"
+  cat "$2"
+}
+# On the error output: a failure inside a command whose output is taken or dropped still shows.
 fail() {
-  echo "FAILED: $*"
-  [ -f "$work/app.log" ] && cat "$work/app.log"
+  {
+    echo "FAILED: $*"
+    show_log "program" "$work/app.log"
+    show_log "openbox" "$work/openbox.log"
+    show_log "Xvfb" "$work/xvfb.log"
+  } >&2
   exit 1
 }
 
@@ -49,35 +77,82 @@ build_register() {
   fi
 }
 
-start_xvfb() {
+# Runs the command until it succeeds, a tenth of a second apart; false when the deadline passes
+# or at once when the command returns 2 (what it waits for can no longer happen).
+until_true() {  # seconds command...
+  local deadline=$((SECONDS + $1)) rc
+  shift
+  while :; do
+    "$@"
+    rc=$?
+    ((rc == 0)) && return 0
+    ((rc == 2 || SECONDS >= deadline)) && return 1
+    sleep 0.1
+  done
+}
+
+# ---- the server and the window manager ----
+
+running() { kill -0 "$1" 2>/dev/null || return 2; }
+
+# Xvfb writes the number of the display it took, once it listens, to the descriptor -displayfd
+# names.
+display_numbered() { running "$xvfb_pid" && grep -q '^[0-9][0-9]*$' "$work/display"; }
+server_answers() { running "$xvfb_pid" && xprop -root >/dev/null 2>&1; }
+
+# The window manager names its check window on the root window and on the check window itself.
+wm_check_window() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p'; }
+wm_running() {
+  running "$wm_pid" || return 2
+  local check
+  check=$(wm_check_window)
+  [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "# $check\$"
+}
+
+stop_desktop() {
+  [ -n "$wm_pid" ] && { kill "$wm_pid" && wait "$wm_pid"; } 2>/dev/null
+  [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" && wait "$xvfb_pid"; } 2>/dev/null
+  wm_pid=""
+  xvfb_pid=""
+}
+
+# One try: the server on a free display, answering; then openbox, managing windows. The server
+# does not reset when its last client leaves: a client connecting during a reset is refused.
+# Sets `why` when it fails.
+try_desktop() {
   local screen=$1
   shift
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
+  : >"$work/display"
+  : >"$work/openbox.log"
+  Xvfb -displayfd 3 -noreset -screen 0 "${screen}x24" -nolisten tcp "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-  exec 3>&-
-  if [ ! -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-    echo "SKIPPED: Xvfb could not start"
-    cat "$work/xvfb.log"
-    exit 77
-  fi
-  export DISPLAY=":$(head -1 "$work/display")"
-}
-
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-
-start_openbox() {
-  require_tools openbox xprop
+  until_true "$patience" display_numbered || { why="Xvfb did not report a display"; return 1; }
+  DISPLAY=":$(head -1 "$work/display")"
+  export DISPLAY
+  until_true "$patience" server_answers || { why="Xvfb on $DISPLAY did not answer"; return 1; }
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm_pid=$!
-  for _ in $(seq 50); do wm_running && break; sleep 0.1; done
-  if ! kill -0 "$wm_pid" 2>/dev/null || ! wm_running; then
-    echo "SKIPPED: openbox could not start"
-    cat "$work/openbox.log"
-    exit 77
-  fi
+  until_true "$patience" wm_running || { why="openbox on $DISPLAY did not come up"; return 1; }
 }
+
+start_desktop() {
+  require_tools Xvfb openbox xprop
+  local try why
+  for try in 1 2 3; do
+    try_desktop "$@" && return 0
+    {
+      echo "try $try: $why"
+      show_log "Xvfb" "$work/xvfb.log"
+      show_log "openbox" "$work/openbox.log"
+    } >>"$work/desktop.log"
+    stop_desktop
+  done
+  rm -f "$work/xvfb.log" "$work/openbox.log"
+  cat "$work/desktop.log"
+  fail "Xvfb with openbox did not come up in 3 tries"
+}
+
+# ---- the program ----
 
 start_blattix() {
   mkdir -p "$work/home"
@@ -87,23 +162,28 @@ start_blattix() {
   app_pid=$!
 }
 
+program_runs() { kill -0 "$app_pid" 2>/dev/null; }
+program_ended() { ! program_runs; }
+
+start_program() {
+  start_blattix "$1"
+  main=$(wait_for '^BLATTIX 23\.02$') || fail "the main window did not appear"
+}
+
+stop_program() {
+  wmctrl -i -c "$main"
+  until_true "$patience" program_ended || fail "the program did not end"
+  wait "$app_pid" || fail "exit code $?"
+  app_pid=""
+}
+
+# ---- windows ----
+
 # xwininfo's absolute position; xdotool's getwindowgeometry counts a frame's offset twice.
 client() {
   xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ { x = $2 + 0 }
       /Absolute upper-left Y/ { y = $2 + 0 } /^ *Width/ { w = $2 + 0 } /^ *Height/ { h = $2 + 0 }
       END { print x, y, w, h }'
-}
-
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1; }
-wait_for() {
-  local w
-  for _ in $(seq 200); do
-    w=$(visible "$1")
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    kill -0 "$app_pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
 }
 
 frame() {
@@ -114,16 +194,205 @@ frame() {
   echo "$((ax - l)) $((ay - t)) $((cw + l + r)) $((ch + t + b))"
 }
 
-start_program() {
-  start_blattix "$1"
-  main=$(wait_for '^BLATTIX 23\.02$') || fail "the main window did not appear"
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1; }
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+gone() { ! viewable "$1"; }
+
+# Shown, inside a frame of the window manager (its parent is not the root window) and with the
+# frame's extents set.
+framed() {
+  local root parent
+  viewable "$1" || return 1
+  read -r root parent < <(xwininfo -tree -id "$1" 2>/dev/null |
+    awk '/Root window id:/ { r = $4 } /Parent window id:/ { p = $4 } END { print r, p }')
+  [ -n "$parent" ] && [ "$parent" != "$root" ] || return 1
+  xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '
 }
 
-stop_program() {
-  xdotool windowactivate --sync "$main" 2>/dev/null
-  xdotool key --clearmodifiers alt+F4
-  for _ in $(seq 150); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
-  wait "$app_pid" || fail "exit code $?"
-  app_pid=""
+# The last framed window whose caption matches the pattern.
+framed_window() {
+  local w found=""
+  for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do framed "$w" && found=$w; done
+  [ -n "$found" ] && echo "$found"
+}
+
+wait_for() {
+  local deadline=$((SECONDS + patience)) w
+  while program_runs; do
+    w=$(framed_window "$1") && { echo "$w"; return 0; }
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+wait_gone() { until_true "$patience" gone "$1"; }
+
+close_window() {
+  wmctrl -i -c "$1" && wait_gone "$1"
+}
+
+active_window() {
+  local p
+  p=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null)
+  [[ $p =~ \#\ (0x[0-9a-f]+) ]] && echo "${BASH_REMATCH[1]}"
+}
+is_active() {
+  local a
+  a=$(active_window)
+  [ -n "$a" ] && (($(printf '%d' "$a") == $1))
+}
+
+activate() {
+  xdotool windowactivate "$1" 2>/dev/null
+  until_true "$patience" is_active "$1"
+}
+
+# ---- menus ----
+
+# The shown windows that the window manager does not frame (menus, tool tips): children of the
+# root window with a class.
+unframed_windows() { xdotool search --onlyvisible --maxdepth 1 --class . 2>/dev/null; }
+
+# The program's shown popup menu, if any: its unframed window that is no tool tip (Qt does not
+# always mark a menu by its window type) and not one of openbox's own.
+popup_menu() {
+  local w props found=""
+  for w in $(unframed_windows); do
+    props=$(xprop -id "$w" WM_CLASS _NET_WM_WINDOW_TYPE 2>/dev/null)
+    [[ $props =~ _NET_WM_WINDOW_TYPE_TOOLTIP|\"OPENBOX ]] || found=$w
+  done
+  [ -n "$found" ] && echo "$found"
+}
+no_popup() { ! popup_menu >/dev/null; }
+# A popup menu other than the given one (the one a key or click has just replaced).
+other_popup() {
+  local p
+  [ -z "$1" ] || gone "$1" || return 1
+  p=$(popup_menu) && [ "$p" != "$1" ]
+}
+wait_popup() {
+  local deadline=$((SECONDS + patience))
+  until other_popup "$1"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+  popup_menu
+}
+
+# The first menu's title, a little right and below the upper-left corner of the client area.
+click_first_menu() {
+  local x y
+  read -r x y _ < <(client "$main")
+  xdotool mousemove --sync $((x + 25)) $((y + 10)) click 1
+}
+
+# Each menu is shown and the program done with showing it before the next key goes to it.
+open_menu() {
+  local p
+  activate "$main" || fail "the main window did not become active"
+  click_first_menu
+  p=$(wait_popup "") || fail "the first menu did not open"
+  sync_program
+  for _ in $(seq "$1"); do
+    xdotool key Right
+    p=$(wait_popup "$p") || fail "the menu to the right did not open"
+    sync_program
+  done
+}
+
+close_menu() {
+  xdotool key "$@"
+  until_true "$patience" no_popup || fail "the menu did not close after $*"
+}
+
+# The greeting keeps the main window disabled for its time: a click on the menu bar then opens
+# nothing. A click after it opens the first menu; the sync tells a click the program has taken
+# from one it has not handled yet. A second click on the menu's title closes it (Escape would
+# leave the menu bar in its keyboard mode).
+wait_greeting() {
+  local deadline=$((SECONDS + patience))
+  activate "$main" || fail "the main window did not become active"
+  until popup_menu >/dev/null; do
+    ((SECONDS < deadline)) || fail "the greeting did not end: the menu bar takes no click"
+    click_first_menu
+    sync_program
+  done
+  click_first_menu
+  until_true "$patience" no_popup || fail "the first menu did not close"
+}
+
+# ---- in step with the program and the window manager ----
+
+# The latest input time the program has noted: Qt notes the time of each key press as it takes
+# the key, before it acts on it, on the window with the focus or, while a menu holds the keyboard,
+# on the menu (_NET_WM_USER_TIME, on the window that _NET_WM_USER_TIME_WINDOW names where the
+# window manager asks for one).
+input_time() {
+  local w props latest=0
+  for w in $(active_window) $(unframed_windows); do
+    props=$(xprop -id "$w" _NET_WM_USER_TIME _NET_WM_USER_TIME_WINDOW 2>/dev/null)
+    [[ $props =~ _NET_WM_USER_TIME_WINDOW.*\#\ (0x[0-9a-f]+) ]] &&
+      props=$(xprop -id "${BASH_REMATCH[1]}" _NET_WM_USER_TIME 2>/dev/null)
+    [[ $props =~ _NET_WM_USER_TIME\(CARDINAL\)\ =\ ([0-9]+) ]] && ((BASH_REMATCH[1] > latest)) &&
+      latest=${BASH_REMATCH[1]}
+  done
+  echo "$latest"
+}
+# Whether the program has noted a later input time than the given one; the time it has noted in
+# $noted.
+input_noted_after() {
+  noted=$(input_time)
+  ((noted > $1))
+}
+
+# The program handles events in order, each round of its event loop first taking the events that
+# arrived, then acting on them. A key pressed once the first key's time is noted is taken in a
+# later round, after the program has acted on all that came before the first key. Shift alone
+# does nothing in the program's windows and menus.
+sync_program() {
+  local active noted
+  active=$(active_window)
+  [ -n "$active" ] && [ "$active" != "0x0" ] || activate "$main" || fail "no window of the program has the keyboard"
+  noted=$(input_time)
+  for _ in 1 2; do
+    xdotool key shift
+    until_true "$patience" input_noted_after "$noted" || fail "the program took no key"
+  done
+}
+
+# Openbox handles its requests in order: once it has answered a change of the number of desktops
+# (and the change back), it has handled all that was asked of it before.
+desktops() {
+  local p
+  p=$(xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null)
+  [[ $p =~ =\ ([0-9]+) ]] && echo "${BASH_REMATCH[1]}"
+}
+desktops_are() { [ "$(desktops)" = "$1" ]; }
+sync_wm() {
+  local n
+  n=$(desktops)
+  wmctrl -n $((n + 1))
+  until_true "$patience" desktops_are $((n + 1)) || fail "openbox did not answer"
+  wmctrl -n "$n"
+  until_true "$patience" desktops_are "$n" || fail "openbox did not answer"
+}
+
+# Rounds through the program and the window manager until one leaves the windows' geometry as it
+# was: a window placed anew once its frame is known has come to rest.
+geometries() {
+  local w
+  for w in "$@"; do echo "$w $(client "$w" 2>/dev/null) $(xprop -id "$w" _NET_FRAME_EXTENTS 2>/dev/null)"; done
+}
+settle() {
+  local before after deadline=$((SECONDS + patience))
+  after=$(geometries "$@")
+  while :; do
+    before=$after
+    sync_program
+    sync_wm
+    after=$(geometries "$@")
+    [ "$before" = "$after" ] && return 0
+    ((SECONDS < deadline)) || fail "the windows did not come to rest: $after"
+  done
 }

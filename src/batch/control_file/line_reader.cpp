@@ -122,8 +122,9 @@ bool ControlFileReader::open(const std::filesystem::path& file, std::string& err
     check.feed(got);
   }
   utf8_ = check.valid() && check.has_non_ascii();
-  // A UTF-8 file's byte order mark is no part of its first line.
-  if (utf8_ && head == platform::kUtf8ByteOrderMark) offset_ = platform::kUtf8ByteOrderMark.size();
+  // A byte order mark is no part of the first line, whatever the rest of the file holds: an
+  // editor may have put it in front of a file whose later lines it then saved in Windows-1252.
+  if (head == platform::kUtf8ByteOrderMark) offset_ = platform::kUtf8ByteOrderMark.size();
   return true;
 }
 

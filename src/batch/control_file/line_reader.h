@@ -6,8 +6,8 @@
 // A line ends at CR LF or at LF alone (a lone CR belongs to the line) and may hold at most 150
 // characters without its line end; the last line may lack its line end. A file that is
 // well-formed UTF-8 and holds non-ASCII bytes is read as UTF-8 and turned into Windows-1252
-// (the 150 characters then count after that conversion); any other file is Windows-1252. The
-// byte order mark of a UTF-8 file is no part of its first line.
+// (the 150 characters then count after that conversion); any other file is Windows-1252. A
+// UTF-8 byte order mark in front of the file is no part of its first line, in either encoding.
 
 #include <cstdint>
 #include <filesystem>

@@ -78,7 +78,11 @@ const library::FormSpec& form_spec() {
 
 }  // namespace
 
-DLGTKLANDWAHL_UI::DLGTKLANDWAHL_UI(QWidget* owner) : library::GDIALOGWINDOW(owner, true) {
+DLGTKLANDWAHL_UI::DLGTKLANDWAHL_UI(QWidget* owner, std::any xExtra)
+    : DLGTKLANDWAHL_UI(library::FormArgs{owner, 0, nullptr, std::move(xExtra)}) {}
+
+DLGTKLANDWAHL_UI::DLGTKLANDWAHL_UI(const library::FormArgs& args) : library::GDIALOGWINDOW(args, true) {
+  PREINIT(args);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   const library::FormControls form = library::build_form(control_surface(), form_spec());
   const QFont f1 = sans_serif(8, true);
@@ -106,8 +110,7 @@ DLGTKLANDWAHL_UI::DLGTKLANDWAHL_UI(QWidget* owner) : library::GDIALOGWINDOW(owne
   SCHALTABBRECHEN_BUTTON->setStatusTip(platform::to_qstring(cp("Keine Zusammenstellung übernehmen")));
   form.get<QLabel>("FESTERTEXT1")->setFont(sans_serif(10, true));
   setFixedSize(size());
-  setWindowTitle(platform::to_qstring(cp("Gruppe wählen")));
-  POSTINIT();
+  END_FORM(args, {"DLGTKLANDWAHL_UI", cp("Gruppe wählen"), ""});
 }
 
 DLGTKLANDWAHL::DLGTKLANDWAHL(QWidget* owner) : DLGTKLANDWAHL_UI(owner) {

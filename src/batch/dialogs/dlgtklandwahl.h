@@ -4,6 +4,7 @@
 // (series 1 TK25, 2 TK50, 3 TK100, 4 TKÜ200; state 1 to 16 in the order of the state keys), or
 // 0 when the user cancels or closes it.
 
+#include <any>
 #include <array>
 
 #include "library/windows/form_windows.h"
@@ -15,7 +16,9 @@ namespace bx::batch {
 
 class DLGTKLANDWAHL_UI : public library::GDIALOGWINDOW {
  public:
-  explicit DLGTKLANDWAHL_UI(QWidget* owner);
+  // The owner and the extra value of a dialog form (library::FormArgs); DLGTKLANDWAHL passes none.
+  explicit DLGTKLANDWAHL_UI(QWidget* owner, std::any xExtra = {});
+  explicit DLGTKLANDWAHL_UI(const library::FormArgs& args);
 
   std::array<QRadioButton*, 16> LAND{};   // LAND1 ... LAND16
   std::array<QRadioButton*, 4> SERIE{};   // TK25, TK50, TK100, TK200

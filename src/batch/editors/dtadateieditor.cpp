@@ -122,6 +122,8 @@ bool DTADATEIEDITOR::ValueChanged() const { return MEHRFELD->document()->isModif
 
 void DTADATEIEDITOR::SetValueChanged(bool changed) { MEHRFELD->document()->setModified(changed); }
 
+bool DTADATEIEDITOR::text_empty() const { return TextValue().find_first_not_of(" \t\r\n") == std::string::npos; }
+
 std::string DTADATEIEDITOR::file_name() const { return platform::from_qstring(FELDDATEI->text()); }
 
 std::string DTADATEIEDITOR::data_folder() const { return host_.user_folder() + "UserData/"; }
@@ -202,9 +204,8 @@ bool DTADATEIEDITOR::may_write(const std::string& path) {
 }
 
 void DTADATEIEDITOR::SCHALTSPEICHERN() {
-  // Only a text without any character is empty: blanks and line breaks are text to save.
   const std::string text = TextValue();
-  if (text.empty() && !host_.ask(*this, "Das Editierfeld ist leer!\n\nTrotzdem speichern?")) return;
+  if (text_empty() && !host_.ask(*this, "Das Editierfeld ist leer!\n\nTrotzdem speichern?")) return;
   if (!ValueChanged() && !host_.ask(*this, "Das Editierfeld ist unverändert!\n\nTrotzdem speichern?"_cp)) return;
 
   const std::string current = file_name();
@@ -244,7 +245,8 @@ void DTADATEIEDITOR::SCHALTDRUCKEN() {
 }
 
 void DTADATEIEDITOR::SCHALTLOESCHEN() {
-  if (TextValue().empty()) {
+  // An empty field (blanks and line ends at most) is left as it is, without a question.
+  if (text_empty()) {
     SetValueChanged(false);
   } else if (host_.ask(*this, "Editierfeld löschen?"_cp)) {
     SetTextValue("");

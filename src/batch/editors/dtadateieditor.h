@@ -58,6 +58,8 @@ class DTADATEIEDITOR : public shell::FormWorkingWindow<DTADATEIEDITOR_UI> {
   void SetTextValue(std::string_view text);
   bool ValueChanged() const;
   void SetValueChanged(bool changed);
+  // Whether the text area counts as empty: it holds no character but blanks, tabs and line ends.
+  bool text_empty() const;
   // The file the editor works on (CP1252 path; empty: none).
   std::string file_name() const;
   const EditorDocument& document() const { return doc_; }

@@ -71,7 +71,14 @@ std::string DTADATEIEDITOR_UI::description_of(std::string_view name) {
   return {};
 }
 
-DTADATEIEDITOR_UI::DTADATEIEDITOR_UI(QWidget* owner, bool group_button) : library::GDATAWINDOW(owner) {
+DTADATEIEDITOR_UI::DTADATEIEDITOR_UI(QWidget* owner, bool group_button)
+    : DTADATEIEDITOR_UI(library::FormArgs{owner}, group_button) {}
+
+DTADATEIEDITOR_UI::DTADATEIEDITOR_UI(QWidget* owner, int nControlId, platform::Table* oServer, std::any xExtra)
+    : DTADATEIEDITOR_UI(library::FormArgs{owner, nControlId, oServer, std::move(xExtra)}) {}
+
+DTADATEIEDITOR_UI::DTADATEIEDITOR_UI(const library::FormArgs& args, bool group_button) : library::GDATAWINDOW(args) {
+  PREINIT(args);
   controls_ = library::build_form(form_surface(), editor_form(group_button));
   resize(form_surface().size());
   for (const EditorControl& c : editor_controls())
@@ -107,10 +114,7 @@ DTADATEIEDITOR_UI::DTADATEIEDITOR_UI(QWidget* owner, bool group_button) : librar
     TEXT1->resize(TEXT1->width() + group.width() + 5, TEXT1->height());
   }
 
-  setWindowTitle(QStringLiteral("Editor"));
-  setAccessibleName(QStringLiteral("DTADATEIEDITOR_UI"));
-  setAccessibleDescription(QStringLiteral("Anlegen und Editieren einer Datei"));
-  POSTINIT();
+  END_FORM(args, {"DTADATEIEDITOR_UI", "Editor", "Anlegen und Editieren einer Datei"});
 }
 
 }  // namespace bx::batch

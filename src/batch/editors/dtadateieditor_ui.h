@@ -4,6 +4,7 @@
 // "Hilfe", "Beenden"), the file-type label and the read-only file-name field. Every control
 // carries its description (status-bar text and tool tip).
 
+#include <any>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ class DTADATEIEDITOR_UI : public library::GDATAWINDOW {
   // Without the group button the file-type label takes its place: it grows by the button's
   // width and 5 pixels.
   explicit DTADATEIEDITOR_UI(QWidget* owner = nullptr, bool group_button = true);
+  // Owner, control identifier, data server and extra value of a form window (library::FormArgs).
+  DTADATEIEDITOR_UI(QWidget* owner, int nControlId, platform::Table* oServer = nullptr, std::any xExtra = {});
+  explicit DTADATEIEDITOR_UI(const library::FormArgs& args, bool group_button = true);
 
   QWidget* control(std::string_view name) const { return controls_.by_name(name); }
   const library::FormControls& controls() const { return controls_; }

@@ -41,7 +41,11 @@ const library::FormSpec& form_spec() {
 
 }  // namespace
 
-DLGDRUCKWAHL_UI::DLGDRUCKWAHL_UI(QWidget* owner) : library::GDIALOGWINDOW(owner, true) {
+DLGDRUCKWAHL_UI::DLGDRUCKWAHL_UI(QWidget* owner, std::any xExtra)
+    : DLGDRUCKWAHL_UI(library::FormArgs{owner, 0, nullptr, std::move(xExtra)}) {}
+
+DLGDRUCKWAHL_UI::DLGDRUCKWAHL_UI(const library::FormArgs& args) : library::GDIALOGWINDOW(args, true) {
+  PREINIT(args);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   const library::FormControls form = library::build_form(control_surface(), form_spec());
   FENSTERINHALT = form.get<QPushButton>("FENSTERINHALT");
@@ -62,9 +66,7 @@ DLGDRUCKWAHL_UI::DLGDRUCKWAHL_UI(QWidget* owner) : library::GDIALOGWINDOW(owner,
   form.get<QLabel>("FESTERTEXT1")->setFont(sans_serif(10, true));
   library::fit_surface_to_controls(*this, form);
   setFixedSize(size());
-  setWindowTitle(QStringLiteral("Ausdruck einer Datei"));
-  setAccessibleName(QStringLiteral("DLGDRUCKWAHL_UI"));
-  POSTINIT();
+  END_FORM(args, {"DLGDRUCKWAHL_UI", "Ausdruck einer Datei", ""});
 }
 
 DLGDRUCKWAHL::DLGDRUCKWAHL(QWidget* owner) : DLGDRUCKWAHL_UI(owner) {

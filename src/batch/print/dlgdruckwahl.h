@@ -3,6 +3,8 @@
 // Its result is the number of the button pressed: 1 "Steuerdatei", 2 "Ausgabedatei",
 // 3 "Fensterinhalt", 0 "Abbrechen" (also when the dialog is closed without a button).
 
+#include <any>
+
 #include "library/windows/form_windows.h"
 
 class QPushButton;
@@ -11,7 +13,9 @@ namespace bx::batch {
 
 class DLGDRUCKWAHL_UI : public library::GDIALOGWINDOW {
  public:
-  explicit DLGDRUCKWAHL_UI(QWidget* owner);
+  // The owner and the extra value of a dialog form (library::FormArgs); DLGDRUCKWAHL passes none.
+  explicit DLGDRUCKWAHL_UI(QWidget* owner, std::any xExtra = {});
+  explicit DLGDRUCKWAHL_UI(const library::FormArgs& args);
 
   QPushButton* FENSTERINHALT;
   QPushButton* STEUERDATEI;

@@ -14,6 +14,7 @@
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
 #include "shell/busy_flag.h"
+#include "shell/globals.h"
 
 namespace bx::batch {
 
@@ -42,7 +43,9 @@ class SavedPosition {
   SavedPosition& operator=(const SavedPosition&) = delete;
 };
 
-// The run looks places up among main places only; the filter chosen before is restored.
+// The run looks places up among main places only. Afterwards the main window's choice is in
+// force again: the user may change it while the run lets events through, and the table must not
+// then filter otherwise than the main window shows. Before any choice the earlier filter returns.
 class MainPlacesOnly {
  public:
   MainPlacesOnly() : previous_(core::DBLOKAL::nLetzterFilter) {
@@ -50,8 +53,9 @@ class MainPlacesOnly {
   }
   ~MainPlacesOnly() {
     if (!core::oDbLokal) return;
-    if (previous_ == 1 || previous_ == 2) {
-      core::oDbLokal->FILTERTYP(previous_);
+    const int chosen = shell::nOrtsFilter == 1 || shell::nOrtsFilter == 2 ? shell::nOrtsFilter : previous_;
+    if (chosen == 1 || chosen == 2) {
+      core::oDbLokal->FILTERTYP(chosen);
     } else {
       core::oDbLokal->FILTERTYP(3);
       core::DBLOKAL::nLetzterFilter = previous_;

@@ -53,8 +53,9 @@ const std::vector<Shared>& shared_controls() {
       {"GRUPPE2", K::GroupBox, "Weitere Ausgaben", {229, 2, 160, 62}, "", F::F1},
       {"GRUPPE3", K::GroupBox, "Format", {229, 68, 160, 42}, "", F::F1},
       {"SYMBOL1", K::Icon, "icoApp_ui", {341, 118, 21, 19}, "", F::Dialog},
-      {"TEXT1", K::Text, "Steuerdatei:", {2, 187, 192, 9}, "", F::F2},
-      {"TEXT2", K::Text, "Ausgabedatei:", {197, 187, 192, 9}, "", F::F2},
+      // The two file labels are a line of their 10-point font high.
+      {"TEXT1", K::Text, "Steuerdatei:", {2, 187, 192, 10}, "", F::F2},
+      {"TEXT2", K::Text, "Ausgabedatei:", {197, 187, 192, 10}, "", F::F2},
       // The status line reaches from the buttons' left edge to the icon: in its font the run's
       // texts ("Berechnung abgebrochen!") are wider than the buttons' 77 units.
       {"TEXT3", K::Text, "BLATTIX", {229, 115, 110, 13}, "", F::F3, Qt::AlignHCenter},
@@ -172,7 +173,23 @@ const std::vector<BatchControl>& dtadateiparaeck_controls() {
   return controls;
 }
 
-BatchFormUI::BatchFormUI(const std::vector<BatchControl>& table, QWidget* owner) : library::GDATAWINDOW(owner) {
+const BatchFormDef& DTADATEIPARAGEO_UI() {
+  static const BatchFormDef form{"DTADATEIPARAGEO_UI", dtadateiparageo_controls};
+  return form;
+}
+
+const BatchFormDef& DTADATEIPARAECK_UI() {
+  static const BatchFormDef form{"DTADATEIPARAECK_UI", dtadateiparaeck_controls};
+  return form;
+}
+
+BatchFormUI::BatchFormUI(const BatchFormDef& form, QWidget* owner, int nControlId, platform::Table* oServer,
+                         std::any xExtra)
+    : BatchFormUI(form, library::FormArgs{owner, nControlId, oServer, std::move(xExtra)}) {}
+
+BatchFormUI::BatchFormUI(const BatchFormDef& form, const library::FormArgs& args) : library::GDATAWINDOW(args) {
+  PREINIT(args);
+  const std::vector<BatchControl>& table = form.controls();
   library::FormSpec spec{QSize(392, 213), QFont(QStringLiteral("MS Shell Dlg"), 8), {}};
   for (const BatchControl& c : table) {
     library::ControlSpec s;
@@ -203,9 +220,7 @@ BatchFormUI::BatchFormUI(const std::vector<BatchControl>& table, QWidget* owner)
     if (csv->group() != nullptr) csv->group()->removeButton(csv);
     first->group()->addButton(csv);
   }
-  setWindowTitle(QStringLiteral("Formatierung"));
-  setAccessibleDescription(QStringLiteral("Formatierung der Ausgabedatei / Durchführung der Berechnungen"));
-  POSTINIT();
+  END_FORM(args, {std::string(form.name), "Formatierung", cp("Formatierung der Ausgabedatei / Durchführung der Berechnungen")});
 }
 
 }  // namespace bx::batch

@@ -5,6 +5,7 @@
 // form class; the form sets no control's state.
 
 #include <QRect>
+#include <any>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +35,21 @@ struct BatchControl {
 const std::vector<BatchControl>& dtadateiparageo_controls();
 const std::vector<BatchControl>& dtadateiparaeck_controls();
 
+// A batch form: its name (of its dialog template and of its window's hyperlabel) and its controls.
+struct BatchFormDef {
+  std::string_view name;
+  const std::vector<BatchControl>& (*controls)();
+};
+const BatchFormDef& DTADATEIPARAGEO_UI();
+const BatchFormDef& DTADATEIPARAECK_UI();
+
 class BatchFormUI : public library::GDATAWINDOW {
  public:
-  BatchFormUI(const std::vector<BatchControl>& table, QWidget* owner);
+  // Owner, control identifier, data server and extra value of a form window (library::FormArgs);
+  // the batch windows pass only their owner.
+  explicit BatchFormUI(const BatchFormDef& form, QWidget* owner = nullptr, int nControlId = 0,
+                       platform::Table* oServer = nullptr, std::any xExtra = {});
+  BatchFormUI(const BatchFormDef& form, const library::FormArgs& args);
 
   QWidget* control(std::string_view name) const { return controls_.by_name(name); }
   template <class T>

@@ -37,7 +37,7 @@ const BatchKind& dateiparageo_kind() {
   static const BatchKind kind{
       {"DATEIPARAGEO", "MENUE1_5_1", "DateiParaGeo", "a_format", std::nullopt},
       "Parameterauswahl für die Auflistung von Geodaten",
-      dtadateiparageo_controls,
+      DTADATEIPARAGEO_UI,
       {"WERT1", "WERT2", "WERT3", "WERT4", "WERT5", "WERT6", "WERT7", "WERT9", "WERT10", "WERT11", "WERT12",
        "WERT13", "WERT14", "WERT15", "WERT16", "WERT17", "WERT18", "WEIT1", "WEIT2", "WEIT3", "WEIT4", "WEIT5",
        "FORMAT1", "FORMAT2", "FORMAT3"}};
@@ -48,7 +48,7 @@ const BatchKind& dateiparaeck_kind() {
   static const BatchKind kind{
       {"DATEIPARAECK", "MENUE1_5_5", "DateiParaEck", "a_box", std::nullopt},
       "Parameterauswahl für die Auflistung von Eckkoordinaten",
-      dtadateiparaeck_controls,
+      DTADATEIPARAECK_UI,
       {"WERT1", "WERT2", "WERT3", "WERT4", "WERT5", "WERT6", "WERT7", "WERT8", "WERT9", "WERT10", "WERT11",
        "WERT12", "WERT13", "WEIT1", "WEIT2", "WEIT3", "WEIT4", "WEIT5", "FORMAT1", "FORMAT2", "FORMAT3"}};
   return kind;
@@ -63,7 +63,7 @@ std::string output_name(std::string_view control) {
 }
 
 BatchWindow::BatchWindow(BatchHost& host, const BatchKind& kind)
-    : FormWorkingWindow(host, kind.frame, kind.controls(), nullptr), host_(host), kind_(kind) {
+    : FormWorkingWindow(host, kind.frame, kind.form(), nullptr), host_(host), kind_(kind) {
   setWindowTitle(platform::to_qstring(platform::utf8_to_cp1252(kind.caption)));
   _AFARBFELDER = {control("FELDSTEUER"), control("FELDAUSGABE")};
   const std::pair<std::string_view, void (BatchWindow::*)()> buttons[] = {

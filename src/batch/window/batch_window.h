@@ -30,7 +30,7 @@ namespace bx::batch {
 struct BatchKind {
   shell::WindowFrame frame;           // kind name, menu item, INI section, help topic
   std::string_view caption;           // UTF-8
-  const std::vector<BatchControl>& (*controls)();
+  const BatchFormDef& (*form)();
   std::vector<std::string_view> schalter;  // the option controls in Schalter order, formats last
 };
 

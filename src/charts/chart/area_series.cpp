@@ -99,4 +99,10 @@ GRAPHICS& PAINTCHARTINTEGRAL(GRAPHICS& g, double nX, double nY, const ChartArray
   return g;
 }
 
+GRAPHICS& PAINTCHARTINTEGRAL(GRAPHICS& g, double nX, double nY, const ChartArray& aChart, DataRows& aData,
+                             std::optional<double> nOutline, std::optional<double> nMarker) {
+  ColourList colours;
+  return PAINTCHARTINTEGRAL(g, nX, nY, aChart, aData, colours, nOutline, nMarker);
+}
+
 }  // namespace bx::charts

@@ -20,5 +20,9 @@ namespace bx::charts {
 graphics::GRAPHICS& PAINTCHARTINTEGRAL(graphics::GRAPHICS& g, double nX, double nY, const ChartArray& aChart,
                                        DataRows& aData, ColourList& aColours, std::optional<double> nOutline = {},
                                        std::optional<double> nMarker = {});
+// The same without a colour array: every band takes a random colour for this call only.
+graphics::GRAPHICS& PAINTCHARTINTEGRAL(graphics::GRAPHICS& g, double nX, double nY, const ChartArray& aChart,
+                                       DataRows& aData, std::optional<double> nOutline = {},
+                                       std::optional<double> nMarker = {});
 
 }  // namespace bx::charts

@@ -93,7 +93,7 @@ ChartSettings complete_chart_array(const GRAPHICS& g, ChartArray& aChart) {
   aChart.tick_lists = {};
   s.tick_list_kind = checked_whole(aChart.tick_list_kind, 0, 2, 0);
   s.grid_colour = colour(aChart.grid_colour, canvas.line);
-    s.label_font_unit = checked_whole(aChart.label_font_unit, 4, 5, 4, four_or_five);
+  s.label_font_unit = checked_whole(aChart.label_font_unit, 4, 5, 4, four_or_five);
   s.title_font_unit = checked_whole(aChart.title_font_unit, 4, 5, 4, four_or_five);
   return s;
 }

@@ -66,4 +66,9 @@ GRAPHICS& PAINTCHARTLEGEND(GRAPHICS& g, double nX, double nY, LegendArray& aLege
   return g;
 }
 
+GRAPHICS& PAINTCHARTLEGEND(GRAPHICS& g, double nX, double nY, const std::vector<LegendEntry>& aEntries, int nAnchor) {
+  LegendArray defaults;
+  return PAINTCHARTLEGEND(g, nX, nY, defaults, aEntries, nAnchor);
+}
+
 }  // namespace bx::charts

@@ -34,5 +34,8 @@ struct LegendEntry {
 // pattern and font object are as before; the fill colour keeps the background colour.
 graphics::GRAPHICS& PAINTCHARTLEGEND(graphics::GRAPHICS& g, double nX, double nY, LegendArray& aLegend,
                                      const std::vector<LegendEntry>& aEntries, int nAnchor = 0);
+// The same without a legend array: the default settings, for this call only.
+graphics::GRAPHICS& PAINTCHARTLEGEND(graphics::GRAPHICS& g, double nX, double nY,
+                                     const std::vector<LegendEntry>& aEntries, int nAnchor = 0);
 
 }  // namespace bx::charts

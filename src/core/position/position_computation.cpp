@@ -123,6 +123,7 @@ class Computation {
   void strip_pair_texts();
   void utm();
   void utmref_of_position();
+  void utmref_of_entered(double ost, double nord);
   const DBTK25::Entry* sheets_of_position();
   void place_of_sheet(const DBTK25::Entry& sheet);
   void administration();
@@ -279,8 +280,7 @@ void Computation::utm_pair() {
   geographic_rounded(lon, lat);
   if (o_.full_position) {
     decimal();
-    // From the geographic position that the entered pair gave.
-    if (o_.utmref) GEOTOMELDE(k.fGeoLangGr, k.fGeoBreitGr, k.cUtmRef);
+    utmref_of_entered(e, n);
     gauss_krueger();
     strip_pair(k.fGkRechts, k.fGkHoch);
   }
@@ -497,6 +497,16 @@ void Computation::utm() {
 void Computation::utmref_of_position() {
   if (!o_.utmref) return;
   utmref_of_utm(k_.fUtmOst, k_.fUtmNord, k_.cUtmRef);
+}
+
+// UTMref of an entered UTM pair from its zone, easting and northing as entered: its digits are
+// the entered metres. Converted to geographic and back, a whole metre can come back a fraction
+// below itself and lose its last digit to the truncation. A pair that has no UTMref in its own
+// zone (more than 400 km from the zone's meridian) gets the one of its geographic position.
+void Computation::utmref_of_entered(double ost, double nord) {
+  if (!o_.utmref) return;
+  utmref_of_utm(ost, nord, k_.cUtmRef);
+  if (k_.cUtmRef.empty()) GEOTOMELDE(k_.fGeoLangGr, k_.fGeoBreitGr, k_.cUtmRef);
 }
 
 // The sheets of a point, then place, administration and supply source from sheet 1; a point on

@@ -6,10 +6,10 @@ namespace bx::core {
 
 std::string name_key(std::string_view name) { return platform::cp1252_upper(name.substr(0, kNameKeyWidth)); }
 
-OrderScope::OrderScope(DbServer& server, std::size_t order) : server_(server), previous_(server.order()) {
-  server_.set_order(order);
+OrderScope::OrderScope(DbServer& server, std::size_t order) : server_(server), previous_(server.INDEXORD()) {
+  server_.SETORDER(order);
 }
 
-OrderScope::~OrderScope() { server_.set_order(previous_); }
+OrderScope::~OrderScope() { server_.SETORDER(previous_); }
 
 }  // namespace bx::core

@@ -43,7 +43,7 @@ class OrderScope {
 // Selects an order and keeps it, for searches that leave the server on their order.
 template <class Server>
 void select_order(Server& server, typename Server::Order order) {
-  server.set_order(static_cast<std::size_t>(order));
+  server.SETORDER(static_cast<std::size_t>(order));
 }
 
 // Seeks a clear key in an order (a shorter key finds the first key that begins with it); true
@@ -62,7 +62,7 @@ bool find(Server& server, typename Server::Order order, std::string_view key) {
 template <class Server, class Visit>
 std::size_t scan_prefix(Server& server, typename Server::Order order, std::string_view prefix, Visit visit) {
   const OrderScope scope(server, order);
-  const platform::NtxIndex* index = server.index(server.order());
+  const platform::NtxIndex* index = server.index(server.INDEXORD());
   if (index && prefix.size() > index->key_size()) prefix = prefix.substr(0, index->key_size());
   std::size_t visited = 0;
   if (!server.SEEK(prefix)) return visited;

@@ -38,19 +38,19 @@ DbServer::DbServer(RegisterTable table, const RegisterPaths& paths, std::span<co
     fields_.push_back(pos == 0 ? field_count() : pos - 1);
   }
   for (const IndexDefinition& index : def.indexes) {
-    AINDEXDATEIEN.emplace_back(index.stem);
-    AINDEXSCHLUESSEL.push_back({std::string(index.key_text), index.key_function(), index.unique});
+    _AINDEXDATEIEN.emplace_back(index.stem);
+    _AINDEXSCHLUESSEL.push_back({std::string(index.key_text), index.key_function(), index.unique});
   }
   if (!used()) return;
   INDEXCHECK();
   INDEXOPEN();
-  if (used()) set_order(1);
+  if (used()) SETORDER(1);
 }
 
 bool DbServer::build(std::size_t n, const std::filesystem::path& file) {
-  const std::string& stem = AINDEXDATEIEN[n];
+  const std::string& stem = _AINDEXDATEIEN[n];
   services().status(StatusKind::Control, "Index " + stem + " wird erzeugt...");
-  const IndexKey& k = AINDEXSCHLUESSEL[n];
+  const IndexKey& k = _AINDEXSCHLUESSEL[n];
   if (write_index(file, k.key_text, k.key, k.unique)) return true;
   // A server without all its indexes would answer from the wrong order: it closes.
   failure_ = "Die Indexdatei " + platform::path_text(file) + "\nkann nicht erzeugt werden!\n" + error();
@@ -59,8 +59,8 @@ bool DbServer::build(std::size_t n, const std::filesystem::path& file) {
 }
 
 DbServer& DbServer::INDEXCHECK() {
-  for (std::size_t n = 0; n < AINDEXDATEIEN.size() && used(); ++n) {
-    const std::string& stem = AINDEXDATEIEN[n];
+  for (std::size_t n = 0; n < _AINDEXDATEIEN.size() && used(); ++n) {
+    const std::string& stem = _AINDEXDATEIEN[n];
     if (platform::FFILE(index_file(index_folder_, stem))) continue;
     build(n, platform::fs_path(index_file(index_folder_, stem)));
   }
@@ -69,9 +69,9 @@ DbServer& DbServer::INDEXCHECK() {
 }
 
 DbServer& DbServer::INDEXOPEN() {
-  for (std::size_t n = 0; n < AINDEXDATEIEN.size() && used(); ++n) {
-    const IndexKey& k = AINDEXSCHLUESSEL[n];
-    const auto path = platform::resolve_file_nocase(platform::fs_path(index_folder_), AINDEXDATEIEN[n] + ".ntx");
+  for (std::size_t n = 0; n < _AINDEXDATEIEN.size() && used(); ++n) {
+    const IndexKey& k = _AINDEXSCHLUESSEL[n];
+    const auto path = platform::resolve_file_nocase(platform::fs_path(index_folder_), _AINDEXDATEIEN[n] + ".ntx");
     platform::IndexShape shape = index_shape(k.key_text, k.key, k.unique);
     shape.bound = true;  // an index of an earlier register is rebuilt
     if (open_index(path, shape)) continue;

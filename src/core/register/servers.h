@@ -35,11 +35,11 @@ class DbServer : public platform::Table {
   };
 
   // Stems of the index files in order (index number n is element n - 1).
-  std::vector<std::string> AINDEXDATEIEN;
+  std::vector<std::string> _AINDEXDATEIEN;
   // Key definitions in the same order.
-  std::vector<IndexKey> AINDEXSCHLUESSEL;
+  std::vector<IndexKey> _AINDEXSCHLUESSEL;
 
-  // Builds every index file of AINDEXDATEIEN that is missing, announcing each in the status bar.
+  // Builds every index file of _AINDEXDATEIEN that is missing, announcing each in the status bar.
   DbServer& INDEXCHECK();
   // Opens the index files in order. A file that is damaged or belongs to another table or key
   // (its key text, key size or unique flag differ from the definition, or it names no table or
@@ -51,6 +51,10 @@ class DbServer : public platform::Table {
   // its size disagrees with its header, it lacks a field of the register table (another table in
   // its place), or an index can be neither opened nor built. Empty when it is open.
   const std::string& failure() const { return failure_; }
+  // The number of the current index (0: stored order), and the choice of one by its number: the
+  // data server's order under the names the look-ups use.
+  std::size_t INDEXORD() const { return order(); }
+  bool SETORDER(std::size_t nOrder) { return set_order(nOrder); }
   // Seeks a clear key in the current index, scrambled with KRYPTS when the index key is.
   bool SEEK(std::string_view uKey, bool lSoft = false);
   // The clear key of the current record in the current index: what SEEK compares a clear key

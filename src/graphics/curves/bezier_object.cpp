@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "graphics/canvas/graphics.h"
-#include "graphics/objects/fill_rule.h"
+#include "graphics/objects/area_fill.h"
 #include "platform/qt/gdi/dc_guard.h"
 
 namespace bx::graphics {
@@ -56,11 +56,11 @@ void OBJECTBEZIER::DRAW() {
   const GRAPHICS& g = canvas();
   const std::vector<QPoint> p = bezier_device_points(g, points_, smooth_);
   if (p.empty()) return;
+  const AreaFill fill = area_fill(g, fill_, true);
   for_each_pass([&](platform::Dc& dc) {
     platform::DcGuard guard(dc);
-    const bool fills = select_fill(guard, g, fill_, true);
-    guard.pen(platform::Pen{g._NLINEPATTERN, g._NLINEWIDTH, g._NLINECOLOR}).rop2(g._NRASTERMODE);
-    if (fills) dc.stroke_and_fill_bezier(p);
+    apply_area(guard, g, fill);
+    if (fill.filled) dc.stroke_and_fill_bezier(p);
     else dc.poly_bezier(p);
   });
 }

@@ -16,7 +16,7 @@ class OBJECTBEZIER final : public OBJECTSHAPE {
  public:
   // aPoints: start point, then two control points and an end point per segment (the caller's
   // list, read only); entries without two numbers are skipped.
-  OBJECTBEZIER(GRAPHICS& canvas, const PointList& aPoints, bool lSmooth, std::uint16_t nFill)
+  OBJECTBEZIER(GRAPHICS& canvas, const PointList& aPoints, bool lSmooth = false, std::uint16_t nFill = 0)
       : OBJECTSHAPE(canvas), points_(aPoints), smooth_(lSmooth), fill_(nFill) {}
   void DRAW() override;
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "graphics/kit/kit.h"
+
 namespace bx::graphics {
 
 namespace {
@@ -47,20 +49,23 @@ SmoothingSpline::SmoothingSpline(const SplineSeries& series, double smoothing)
   c_.assign(n_ + 1, 0.0);
   d_.assign(n_ + 1, 0.0);
   v_.assign(n_ + 1, {});
-  if (n_ < 2) return;
+  CALCULATESPLINE();
+}
 
+void SmoothingSpline::CALCULATESPLINE() {
+  if (n_ < 2) return;
   if (s_ == -1.0) s_ = 10000.0;
   if (n_ < 3 || s_ < -0.00001) {
     straight_segments();
     return;
   }
-  setup();
+  INITSPLINE();
 
   double p = 1.0;
   double q = 0.0;
   double f6 = 0.0;
   if (s_ > 0.00001) {
-    substitute(0.0);
+    SUBSTITUTION(0.0);
     const double sfp = weighted_sum();
     if (sfp <= s_) s_ = sfp - 0.0001;
     double utru = 0.0;
@@ -79,7 +84,7 @@ SmoothingSpline::SmoothingSpline(const SplineSeries& series, double smoothing)
       double prevq = 0.0;
       double prevsf = oosf;
       for (int count = 1;; ++count) {
-        substitute(q / (1.0 + q));
+        SUBSTITUTION(q / (1.0 + q));
         const double sfq = weighted_sum() / ((1.0 + q) * (1.0 + q));
         if (std::abs(sfq - s_) <= 0.01 * s_ || count > kMaxIterations) break;
         oosf = 1.0 / std::sqrt(sfq);
@@ -94,7 +99,7 @@ SmoothingSpline::SmoothingSpline(const SplineSeries& series, double smoothing)
       f6 = q > 0.0 ? 6.0 / (1.0 + q) : 0.0;
     }
   } else {
-    substitute(1.0);
+    SUBSTITUTION(1.0);
   }
   coefficients(p, f6);
 }
@@ -107,7 +112,7 @@ void SmoothingSpline::straight_segments() {
   a_[n_] = y_[n_];
 }
 
-void SmoothingSpline::setup() {
+void SmoothingSpline::INITSPLINE() {
   auto& v = v_;
   const std::size_t n = n_;
   v[1][4] = x_[2] - x_[1];
@@ -132,7 +137,7 @@ void SmoothingSpline::setup() {
   }
 }
 
-void SmoothingSpline::substitute(double p) {
+void SmoothingSpline::SUBSTITUTION(double p) {
   auto& v = v_;
   const std::size_t n = n_;
   const double f = 6.0 * (1.0 - p);
@@ -196,6 +201,12 @@ double SmoothingSpline::value(double x) const {
   while (i < n_ && !(x_[i] <= x && x <= x_[i + 1])) ++i;
   const double h = x - x_[i];
   return a_[i] + h * (b_[i] + h * (c_[i] + h * d_[i] / 3.0) / 2.0);
+}
+
+std::optional<std::int32_t> SmoothingSpline::GETCOORDINATE(double x) const {
+  const double y = value(x);
+  if (!convertible(y)) return std::nullopt;
+  return whole(y);
 }
 
 }  // namespace bx::graphics

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct SplineSeries {
 SplineSeries spline_series(const PointList& points, double factor_x, double offset_x, double factor_y,
                            double offset_y);
 
+// The spline's computation, done once when it is made (CALCULATESPLINE), and its evaluation
+// (GETCOORDINATE): the working parts of the spline drawing object OBJECTSPLINE.
 class SmoothingSpline {
  public:
   // smoothing: target sum of the weighted squared deviations; 0 interpolates, -1 stands for
@@ -37,6 +40,9 @@ class SmoothingSpline {
   std::size_t size() const { return x_.size() - 1; }
   // f(x) on the piece whose interval holds x (the last piece's start beyond the series).
   double value(double x) const;
+  // The curve's device y at device x, f(x) rounded to the nearest whole pixel; empty where f(x)
+  // is no usable pixel (not finite, beyond the pixel range).
+  std::optional<std::int32_t> GETCOORDINATE(double x) const;
   // Coefficients of piece i (from 1): value, slope, second and third derivative at x_i.
   double a(std::size_t i) const { return a_[i]; }
   double b(std::size_t i) const { return b_[i]; }
@@ -46,9 +52,11 @@ class SmoothingSpline {
   double smoothing() const { return s_; }
 
  private:
+  // Fills the coefficients a_ to d_ from the series and the smoothing value.
+  void CALCULATESPLINE();
   void straight_segments();
-  void setup();                      // banded system and right-hand side
-  void substitute(double p);         // solves the system for one p; u in c_, Q u in a_
+  void INITSPLINE();                 // banded system and right-hand side
+  void SUBSTITUTION(double p);       // solves the system for one p; u in c_, Q u in a_
   double weighted_sum() const;       // 36 x sum of (a_i x dy_i)^2
   void coefficients(double p, double f6);
 

@@ -23,9 +23,9 @@ void OBJECTSPLINE::DRAW() {
   // billions of columns must not hang the drawing.
   std::vector<std::optional<QPoint>> vertices;
   const auto vertex = [&](double x, std::int32_t column) -> std::optional<QPoint> {
-    const double y = spline.value(x);
-    if (!convertible(y)) return std::nullopt;
-    return QPoint(column, whole(y));
+    const std::optional<std::int32_t> y = spline.GETCOORDINATE(x);
+    if (!y) return std::nullopt;
+    return QPoint(column, *y);
   };
   const double first = series.x.front();
   const double last = series.x.back();

@@ -7,6 +7,8 @@
 // widget shows in its paintEvent, and pass 2 into the canvas's refresh image, from which the
 // window restores exposed parts (GRAPHICS::INTERNREFRESH).
 
+#include <span>
+
 #include <QSize>
 
 #include "platform/qt/gdi/dc.h"
@@ -27,6 +29,10 @@ class CanvasDevice {
   // Draws o: a window or printer hands o its context (o.Handle()) and calls o.DRAW(); memory and
   // metafile devices just call o.DRAW(). Must accept being entered again from inside a DRAW.
   virtual void Draw(platform::DrawObject& o) = 0;
+  // DRAW: one drawing object, or each drawing object of an array in its order; null elements
+  // (values that are no drawing object) are passed over.
+  void DRAW(platform::DrawObject& o) { Draw(o); }
+  void DRAW(std::span<platform::DrawObject* const> aObjects);
   // _PBITMAPDC of a memory-bitmap device, _PMETAFILEDC of a metafile device.
   virtual platform::Dc* bitmap_dc() { return nullptr; }
   virtual platform::Dc* metafile_dc() { return nullptr; }

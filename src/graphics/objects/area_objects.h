@@ -14,7 +14,8 @@ namespace bx::graphics {
 // (corner mode 1). A rectangle that falls on one device pixel is that pixel in the line colour.
 class OBJECTRECTANGLE final : public OBJECTSHAPE {
  public:
-  OBJECTRECTANGLE(GRAPHICS& canvas, double a, double b, double c, double d, int nFill, int nOrigin, int nCorner)
+  OBJECTRECTANGLE(GRAPHICS& canvas, double a, double b, double c, double d, int nFill = 0, int nOrigin = 0,
+                  int nCorner = 0)
       : OBJECTSHAPE(canvas),
         a_(a), b_(b), c_(c), d_(d),
         fill_(static_cast<std::uint16_t>(nFill)),
@@ -31,7 +32,7 @@ class OBJECTRECTANGLE final : public OBJECTSHAPE {
 // differs from it. Code 160 fills it solid (it has no "no fill" case).
 class OBJECTPOLYGON final : public OBJECTSHAPE {
  public:
-  OBJECTPOLYGON(GRAPHICS& canvas, const PointList& points, int nFill)
+  OBJECTPOLYGON(GRAPHICS& canvas, const PointList& points, int nFill = 0)
       : OBJECTSHAPE(canvas), points_(points), fill_(static_cast<std::uint16_t>(nFill)) {}
   void DRAW() override;
 
@@ -74,7 +75,7 @@ std::optional<AnchoredRect> anchored_device_rect(GRAPHICS& g, double x, double y
 // A rectangle in the background colour, without outline.
 class OBJECTERASEAREA final : public OBJECTSHAPE {
  public:
-  OBJECTERASEAREA(GRAPHICS& canvas, double x, double y, double w, double h, int nOrigin)
+  OBJECTERASEAREA(GRAPHICS& canvas, double x, double y, double w, double h, int nOrigin = 0)
       : OBJECTSHAPE(canvas), x_(x), y_(y), w_(w), h_(h), origin_(static_cast<std::uint16_t>(nOrigin)) {}
   void DRAW() override;
 
@@ -86,7 +87,7 @@ class OBJECTERASEAREA final : public OBJECTSHAPE {
 // Copies the canvas's save image to a place; w and h decide how much of it.
 class OBJECTSAVEDAREA final : public OBJECTSHAPE {
  public:
-  OBJECTSAVEDAREA(GRAPHICS& canvas, double x, double y, double w, double h, int nOrigin)
+  OBJECTSAVEDAREA(GRAPHICS& canvas, double x, double y, double w, double h, int nOrigin = 0)
       : OBJECTSHAPE(canvas), x_(x), y_(y), w_(w), h_(h), origin_(static_cast<std::uint16_t>(nOrigin)) {}
   void DRAW() override;
 

@@ -2,34 +2,24 @@
 
 #include <functional>
 
+#include "graphics/objects/area_fill.h"
 #include "graphics/objects/line_objects.h"
 #include "platform/qt/gdi/dc_guard.h"
 
 namespace bx::graphics {
 
-using platform::Brush;
 using platform::DcGuard;
 
 namespace {
 
-// Draws polygons with the canvas's fill code: 128 and above leave the background between hatch
-// lines transparent; style 32 solid, 64 the 8 x 8 pattern, others hatch styles.
+// Draws polygons with the canvas's fill code, as every area figure does; code 160 is a solid fill
+// on a transparent background here.
 void draw_polygons(const OBJECTSHAPE& o, const GRAPHICS& g, std::uint16_t fill,
                    const std::function<void(platform::Dc&)>& paint) {
-  const bool transparent = g._NFILLPATTERN >= 128;
-  const int style = transparent ? g._NFILLPATTERN - 128 : g._NFILLPATTERN;
+  const AreaFill area = area_fill(g, fill, false);
   o.for_each_pass([&](platform::Dc& dc) {
-    Brush brush = Brush::null();
-    if (fill == 1) {
-      if (style == 32) brush = Brush::solid(g._NFILLCOLOR);
-      else if (style == 64) brush = OBJECTSHAPE::CREATEBMPBRUSH(g._AFILLPATTERN);
-      else brush = Brush::hatched(style, g._NFILLHATCHCOL);
-    }
     DcGuard guard(dc);
-    guard.brush(brush).pen(platform::Pen{g._NLINEPATTERN, g._NLINEWIDTH, g._NLINECOLOR});
-    if (fill == 1 && !transparent) guard.bk_color(g._NFILLCOLOR).bk_mode(platform::bkmode::Opaque);
-    else guard.bk_mode(platform::bkmode::Transparent);
-    guard.rop2(g._NRASTERMODE);
+    apply_area(guard, g, area);
     paint(dc);
   });
 }

@@ -13,7 +13,7 @@ namespace bx::graphics {
 // the bounding box (x, y) is (10 the centre).
 class OBJECTELLIPSE final : public OBJECTSHAPE {
  public:
-  OBJECTELLIPSE(GRAPHICS& canvas, double x, double y, double rx, double ry, int nFill, int nOrigin)
+  OBJECTELLIPSE(GRAPHICS& canvas, double x, double y, double rx, double ry, int nFill = 0, int nOrigin = 10)
       : OBJECTSHAPE(canvas), x_(x), y_(y), rx_(rx), ry_(ry),
         fill_(static_cast<std::uint32_t>(nFill)), origin_(static_cast<std::uint32_t>(nOrigin)) {}
   void DRAW() override;
@@ -28,7 +28,7 @@ class OBJECTELLIPSE final : public OBJECTSHAPE {
 class OBJECTELLIPSEPART final : public OBJECTSHAPE {
  public:
   OBJECTELLIPSEPART(GRAPHICS& canvas, double x, double y, double rx, double ry, double fAngle1, double fAngle2,
-                    int nKind, int nFill, int nOrigin)
+                    int nKind = 2, int nFill = 0, int nOrigin = 10)
       : OBJECTSHAPE(canvas), x_(x), y_(y), rx_(rx), ry_(ry), angle1_(fAngle1), angle2_(fAngle2),
         kind_(static_cast<std::uint16_t>(nKind)), fill_(static_cast<std::uint16_t>(nFill)),
         origin_(static_cast<std::uint16_t>(nOrigin)) {}
@@ -43,8 +43,8 @@ class OBJECTELLIPSEPART final : public OBJECTSHAPE {
 // ellipses.
 class OBJECTRECTANGLEROUNDED final : public OBJECTSHAPE {
  public:
-  OBJECTRECTANGLEROUNDED(GRAPHICS& canvas, double x, double y, double w, double h, double cw, double ch, int nFill,
-                         int nOrigin)
+  OBJECTRECTANGLEROUNDED(GRAPHICS& canvas, double x, double y, double w, double h, double cw, double ch,
+                         int nFill = 0, int nOrigin = 0)
       : OBJECTSHAPE(canvas), x_(x), y_(y), w_(w), h_(h), cw_(cw), ch_(ch),
         fill_(static_cast<std::uint16_t>(nFill)), origin_(static_cast<std::uint16_t>(nOrigin)) {}
   void DRAW() override;

@@ -30,7 +30,7 @@ RgbValue gradient_step(RgbValue background, RgbValue gradient, RgbValue running,
 
 class OBJECTGRADIENTCANVAS final : public OBJECTSHAPE {
  public:
-  OBJECTGRADIENTCANVAS(GRAPHICS& canvas, double fIntensity, int nDirection)
+  OBJECTGRADIENTCANVAS(GRAPHICS& canvas, double fIntensity = 6.0, int nDirection = 0)
       : OBJECTSHAPE(canvas), direction_(static_cast<std::uint16_t>(nDirection)), intensity_(fIntensity) {}
   void DRAW() override;
 
@@ -41,8 +41,8 @@ class OBJECTGRADIENTCANVAS final : public OBJECTSHAPE {
 
 class OBJECTGRADIENTAREA final : public OBJECTSHAPE {
  public:
-  OBJECTGRADIENTAREA(GRAPHICS& canvas, double x, double y, double w, double h, int nOrigin, double fIntensity,
-                     int nDirection)
+  OBJECTGRADIENTAREA(GRAPHICS& canvas, double x, double y, double w, double h, int nOrigin = 0,
+                     double fIntensity = 6.0, int nDirection = 0)
       : OBJECTSHAPE(canvas), x_(x), y_(y), w_(w), h_(h), intensity_(fIntensity),
         direction_(static_cast<std::uint16_t>(nDirection)), origin_(static_cast<std::uint16_t>(nOrigin)) {}
   void DRAW() override;

@@ -27,7 +27,7 @@ class OBJECTLINE final : public OBJECTSHAPE {
 // Polyline vertices {x, y} and separate segments {x1, y1, x2, y2}, moved by the offsets.
 class OBJECTLINIENGROUP final : public OBJECTSHAPE {
  public:
-  OBJECTLINIENGROUP(GRAPHICS& canvas, const PointList& points, double fOffX, double fOffY)
+  OBJECTLINIENGROUP(GRAPHICS& canvas, const PointList& points, double fOffX = 0.0, double fOffY = 0.0)
       : OBJECTSHAPE(canvas), points_(points), off_x_(fOffX), off_y_(fOffY) {}
   void DRAW() override;
 
@@ -49,7 +49,7 @@ class OBJECTPOINT final : public OBJECTSHAPE {
 // One pixel per entry; an entry's colour holds for it and the following entries without one.
 class OBJECTPOINTGROUP final : public OBJECTSHAPE {
  public:
-  OBJECTPOINTGROUP(GRAPHICS& canvas, const PointList& points, double fOffX, double fOffY)
+  OBJECTPOINTGROUP(GRAPHICS& canvas, const PointList& points, double fOffX = 0.0, double fOffY = 0.0)
       : OBJECTSHAPE(canvas), points_(points), off_x_(fOffX), off_y_(fOffY) {}
   void DRAW() override;
 

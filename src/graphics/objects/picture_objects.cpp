@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "graphics/devices/wait_pointer.h"
 #include "graphics/pictures/picture_transforms.h"
 #include "platform/qt/gdi/image_dc.h"
 
@@ -31,6 +32,7 @@ void put_picture(platform::Dc& dc, const QImage& picture, int x, int y, std::opt
 }
 
 void OBJECTSOURCEBMP::DRAW() {
+  const WaitPointer pointer(canvas()._ODEVICE);
   platform::Dc* device = SELECTDRAWDC(1);
   if (device == nullptr) return;
   const std::optional<QImage> loaded = load_picture_source(_USOURCE);

@@ -35,7 +35,8 @@ class OBJECTDEVICEVALUES final : public OBJECTSHAPE {
 // nMode 1: world units; any other value: device pixels. nOrigin: anchor code.
 class OBJECTCLIPREGION final : public OBJECTSHAPE {
  public:
-  OBJECTCLIPREGION(GRAPHICS& canvas, double x, double y, double width, double height, int nMode, int nOrigin)
+  OBJECTCLIPREGION(GRAPHICS& canvas, double x, double y, double width, double height, int nMode = 0,
+                   int nOrigin = 0)
       : OBJECTSHAPE(canvas), x_(x), y_(y), width_(width), height_(height), mode_(nMode), origin_(nOrigin) {}
   void DRAW() override;
 

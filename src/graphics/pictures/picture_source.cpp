@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include <QFile>
+#include <QDir>
 #include <QImageReader>
 
 #include "graphics/globals.h"
@@ -78,14 +78,30 @@ std::optional<QImage> load_picture_file(const std::string& cFile) {
   return std::nullopt;
 }
 
+QString resource_path(const char* kind, const std::string& name, const std::string& module) {
+  if (name.empty()) return {};
+  QString folder = QStringLiteral(":/");
+  if (!module.empty()) folder += platform::to_qstring(module) + QLatin1Char('/');
+  folder += QLatin1String(kind);
+  const QString wanted = platform::to_qstring(name);
+  const QDir dir(folder);
+  for (const QString& entry : dir.entryList(QDir::Files))
+    if (entry.compare(wanted, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+  return {};
+}
+
 std::optional<QImage> load_bitmap_resource(const BitmapResource& r) {
-  if (r.name.empty()) return std::nullopt;
-  const QString root = r.module.empty() ? QStringLiteral(":/bitmaps/")
-                                        : QStringLiteral(":/") + platform::to_qstring(r.module) + QStringLiteral("/bitmaps/");
-  const QString path = root + platform::to_qstring(r.name);
-  if (!QFile::exists(path)) return std::nullopt;
+  const QString path = resource_path("bitmaps", r.name, r.module);
+  if (path.isEmpty()) return std::nullopt;
   int w = 0, h = 0;
   return read_with(path, nullptr, w, h);
+}
+
+std::optional<QIcon> load_icon_resource(const std::string& name) {
+  const QString path = resource_path("icons", name);
+  if (path.isEmpty()) return std::nullopt;
+  if (QImageReader(path).read().isNull()) return std::nullopt;
+  return QIcon(path);
 }
 
 std::optional<QImage> load_picture_source(const PictureSource& uSource) {

@@ -2,14 +2,17 @@
 // Where a picture comes from, and the loaders that turn picture files into bitmaps.
 //
 // A bitmap of the drawing kit is a QImage in the kit's image format (platform::kDcImageFormat)
-// at 96 dots per inch. Bitmap resources of the program are Qt resources ":/bitmaps/<name>";
-// a resource of another module is ":/<module>/bitmaps/<name>".
+// at 96 dots per inch. Resources of the program are Qt resources ":/<kind>/<name>" (kinds
+// "bitmaps", "icons", "cursors"); a resource of another module is ":/<module>/<kind>/<name>".
+// Resource names match without regard to case.
 
 #include <optional>
 #include <string>
 #include <variant>
 
+#include <QIcon>
 #include <QImage>
+#include <QString>
 
 namespace bx::graphics {
 
@@ -40,8 +43,12 @@ std::optional<QImage> LOADIMAGEUI(const std::string& cFile, int& nWidth, int& nH
 // A picture file through the loaders in turn: the picture loader; for a name whose upper-cased
 // form contains ".BMP" the bitmap loader; then, from runtime version 25 on, the empty slot.
 std::optional<QImage> load_picture_file(const std::string& cFile);
+// The path of a resource of that kind and name; empty when there is none.
+QString resource_path(const char* kind, const std::string& name, const std::string& module = {});
 // A bitmap resource; nothing when there is none of that name.
 std::optional<QImage> load_bitmap_resource(const BitmapResource& r);
+// An icon resource of the program, by name or number; nothing when there is none.
+std::optional<QIcon> load_icon_resource(const std::string& name);
 // The bitmap of a text, resource or object source; nothing for every other source and for a
 // source that yields no bitmap. An object's bitmap is copied.
 std::optional<QImage> load_picture_source(const PictureSource& uSource);

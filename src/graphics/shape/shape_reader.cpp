@@ -104,11 +104,13 @@ bool ShapeFileReader::build_table(const RecordHook& hook) {
       index_pos += sizeof entry;
       if (got == 0) break;
       if (got < sizeof entry) return false;  // cut index file
-      const std::int64_t offset = 2 * std::int64_t{shape_be_int32(entry, 0)};
-      // An entry pointing into the header, before the file or past its end is a damaged index.
-      if (offset < static_cast<std::int64_t>(kHeaderBytes) || static_cast<std::uint64_t>(offset) >= limit)
-        return false;
-      pos = static_cast<std::uint64_t>(offset);
+      // The offset counts as unsigned: a negative one lies far beyond the end of the file.
+      const std::uint64_t offset = 2 * std::uint64_t{static_cast<std::uint32_t>(shape_be_int32(entry, 0))};
+      // An entry at or beyond the end of the main file ends the walk with the rows read so far;
+      // one pointing into the file header is a damaged index.
+      if (offset >= limit) break;
+      if (offset < kHeaderBytes) return false;
+      pos = offset;
       index_words = shape_be_int32(entry, 4);
     }
     if (pos >= limit) break;

@@ -5,11 +5,9 @@
 #include <limits>
 #include <random>
 
-#include <QCursor>
-#include <QGuiApplication>
-
 #include "graphics/canvas/graphics.h"
 #include "graphics/canvas/saved_world_system.h"
+#include "graphics/devices/wait_pointer.h"
 #include "graphics/globals.h"
 #include "graphics/kit/kit.h"
 #include "graphics/objects/device_figures.h"
@@ -34,22 +32,6 @@ RandomColours& random_colours() {
   }
   return r;
 }
-
-// The wait pointer for the time of a drawing on a window.
-class WaitPointer {
- public:
-  explicit WaitPointer(bool on) : on_(on && QGuiApplication::instance() != nullptr) {
-    if (on_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~WaitPointer() {
-    if (on_) QGuiApplication::restoreOverrideCursor();
-  }
-  WaitPointer(const WaitPointer&) = delete;
-  WaitPointer& operator=(const WaitPointer&) = delete;
-
- private:
-  bool on_;
-};
 
 // The canvas values a layer drawing changes, put back when the drawing ends.
 class SavedMapping {
@@ -138,7 +120,7 @@ void SHAPEFILE::apply_colour(std::int32_t type, RgbValue colour) {
 
 bool SHAPEFILE::PAINTSHAPEFIGURES() {
   GRAPHICS& g = *_OGRAPHICS;
-  const WaitPointer pointer(g._ODEVICE != nullptr && g._ODEVICE->window() != nullptr);
+  const WaitPointer pointer(g._ODEVICE);
   const SavedMapping mapping(g);
   if (!_LSELECTAREA) {
     _FAREAX = 0.0;
@@ -400,6 +382,34 @@ SHAPEFILE& SHAPEFILE::GETSHAPEFIGCOORDID(std::int32_t nRecNo, std::int64_t& nRow
                                          std::optional<ShapeCoords>& aCoord) {
   _ORECORDS.query_coords_by_id(pass_hook(false), nRecNo, nRow, nType, aCoord);
   return *this;
+}
+
+SHAPEFILE& SHAPEFILE::coords_of(std::int32_t type, std::span<const std::uint8_t> cData,
+                                std::optional<ShapeCoords>& aCoord) {
+  const auto geometry = decode_shape(type, cData);
+  if (geometry) aCoord = shape_coords(type, *geometry);
+  else aCoord.reset();
+  return *this;
+}
+
+SHAPEFILE& SHAPEFILE::COORDPOINT(std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord) {
+  return coords_of(kShapePoint, cData, aCoord);
+}
+
+SHAPEFILE& SHAPEFILE::COORDMULTIPOINT(std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord) {
+  return coords_of(kShapeMultiPoint, cData, aCoord);
+}
+
+SHAPEFILE& SHAPEFILE::COORDPOLYLINE(std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord) {
+  return coords_of(kShapePolyLine, cData, aCoord);
+}
+
+SHAPEFILE& SHAPEFILE::COORDPOLYGON(std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord) {
+  return coords_of(kShapePolygon, cData, aCoord);
+}
+
+SHAPEFILE& SHAPEFILE::COORDMULTIPATCH(std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord) {
+  return coords_of(kShapeMultiPatch, cData, aCoord);
 }
 
 }  // namespace bx::graphics

@@ -75,6 +75,15 @@ class SHAPEFILE {
   SHAPEFILE& GETSHAPEFIGCOORDID(std::int32_t nRecNo, std::int64_t& nRow, std::int32_t& nType,
                                 std::optional<ShapeCoords>& aCoord);
 
+  // The coordinates of one record's data in the form of the queries: {x, y} of a point, the
+  // points of a multipoint, the points of each part of the others (a multipatch's part types
+  // are left out). aCoord stays empty for data that does not describe itself.
+  SHAPEFILE& COORDPOINT(std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord);
+  SHAPEFILE& COORDMULTIPOINT(std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord);
+  SHAPEFILE& COORDPOLYLINE(std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord);
+  SHAPEFILE& COORDPOLYGON(std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord);
+  SHAPEFILE& COORDMULTIPATCH(std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord);
+
   // State, read by the registry and by tests.
   const std::string& alias() const { return _CALIAS; }
   const std::string& file_name() const { return _CFILENAME; }
@@ -98,6 +107,7 @@ class SHAPEFILE {
   std::optional<std::vector<QPoint>> to_device(std::span<const ShapePoint> points) const;
   // Polylines and polygons: one device figure per record, all parts at once.
   void draw_parts(std::span<const std::uint8_t> data, bool polygon);
+  SHAPEFILE& coords_of(std::int32_t type, std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord);
   std::uint16_t fill_flag() const { return static_cast<std::uint16_t>(_NFILL); }
 
   GRAPHICS* _OGRAPHICS;

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "graphics/pictures/picture_source.h"
 #include "library/functions/window_func.h"
 #include "library/text/fast_string.h"
 #include "library/text/line_breaks.h"
@@ -40,6 +41,9 @@ WAITBOX::WAITBOX(QWidget* oOwner, std::optional<std::string> cTitle, std::option
 
   QIcon window_icon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
   QPixmap picture;
+  if (const auto* number = std::get_if<int>(&xIcon); number != nullptr && *number > 0) {
+    if (const auto icon = graphics::load_icon_resource(std::to_string(*number))) xIcon = *icon;
+  }
   if (const auto* icon = std::get_if<QIcon>(&xIcon); icon != nullptr && !icon->isNull()) {
     window_icon = *icon;
     picture = icon->pixmap(kIconSize, kIconSize);

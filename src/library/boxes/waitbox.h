@@ -18,8 +18,9 @@ class QLabel;
 
 namespace bx::library {
 
-// No picture, an icon (shown at 32 x 32) or a bitmap.
-using WaitPicture = std::variant<std::monostate, QIcon, QPixmap>;
+// No picture, an icon (shown at 32 x 32), a bitmap, or the number of an icon resource of the
+// program (a number of 0 or less, or one that names no icon, gives no picture).
+using WaitPicture = std::variant<std::monostate, QIcon, QPixmap, int>;
 
 class WAITBOX : public QWidget {
  public:

@@ -6,8 +6,11 @@
 #include <QIcon>
 #include <QPainter>
 #include <QStyle>
+#include <QRegion>
+#include <algorithm>
 #include <initializer_list>
 
+#include "graphics/pictures/picture_source.h"
 #include "library/controls/sys_colors.h"
 #include "platform/qt/qtext.h"
 
@@ -55,6 +58,27 @@ void GTRANSGROUPBOX::set_text_color(const QColor& color) {
 void GTRANSGROUPBOX::changeEvent(QEvent* e) {
   if (e->type() == QEvent::FontChange) update();
   QWidget::changeEvent(e);
+}
+
+QRect GTRANSGROUPBOX::caption_room() const {
+  const QFontMetrics fm(font(), this);
+  // The caption starts at 10; the upper line resumes 4 pixels after it and ends at the right line.
+  return {10, 0, std::max(0, full_width_ - 1 - 4 - 10), fm.height()};
+}
+
+QRegion GTRANSGROUPBOX::frame_lines() const {
+  const QFontMetrics fm(font(), this);
+  const int m = fm.height() / 2;
+  const int w = full_width_;
+  const int h = full_height_;
+  // Each line is two pixels wide: the dark one and the light one beside it.
+  QRegion lines;
+  lines += QRect(0, m, w + 1, 2);
+  lines += QRect(0, h, w + 1, 2);
+  lines += QRect(0, m, 2, h - m + 2);
+  lines += QRect(w - 1, m, 2, h - m + 2);
+  if (!caption_.isEmpty()) lines += QRect(10, 0, fm.horizontalAdvance(caption_), fm.height());
+  return lines.translated(pos());
 }
 
 void GTRANSGROUPBOX::paintEvent(QPaintEvent*) {
@@ -109,7 +133,7 @@ void GTRANSFIXEDICON::set_icon(const QIcon& icon) {
 QIcon GTRANSFIXEDICON::current_icon() const {
   if (icon_) return *icon_;
   if (icon_name_.isEmpty()) return style()->standardIcon(QStyle::SP_MessageBoxQuestion);
-  return QIcon(QStringLiteral(":/icons/") + icon_name_);
+  return graphics::load_icon_resource(platform::from_qstring(icon_name_)).value_or(QIcon());
 }
 
 void GTRANSFIXEDICON::paintEvent(QPaintEvent*) {

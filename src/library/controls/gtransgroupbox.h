@@ -22,10 +22,17 @@ class GTRANSGROUPBOX : public QWidget, public SelfPaintingControl {
 
   void PAINTNEW() override { update(); }
   void set_caption(std::string_view caption);  // CP1252
+  const QString& caption() const { return caption_; }
   void set_text_color(const QColor& color);
   QFont caption_font() const { return font(); }
   int full_width() const { return full_width_; }
   int full_height() const { return full_height_; }
+  // Where the caption is drawn, in the box's coordinates: its width runs to the right line less
+  // the gap around the caption; a caption wider than that is cut.
+  QRect caption_room() const;
+  // The frame's lines and the caption, in the owner's coordinates: what no other control of the
+  // form may cover.
+  QRegion frame_lines() const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -45,7 +52,7 @@ class GTRANSFIXEDICON : public QWidget, public SelfPaintingControl {
   GTRANSFIXEDICON(QWidget* owner, const QRect& rect);
 
   void PAINTNEW() override { update(); }
-  // The icon's name: a Qt resource ":/icons/<name>". Empty: the question-mark icon.
+  // The name of an icon resource of the program (any case). Empty: the question-mark icon.
   void set_icon_name(std::string_view name);
   // An icon the form has loaded itself (from the program's data folder, say); it takes the
   // place of the named one.

@@ -20,7 +20,7 @@ void GTRANSPUSHBUTTON::SETSTRETCH(std::optional<bool> lStretch, std::optional<bo
 QRegion GTRANSPUSHBUTTON::frame_clip() const { return wide_frame_region(shape(), size()); }
 
 void GTRANSPUSHBUTTON::paint_frame(QPainter& p) {
-  const auto part = [&](int color, int inset) { PAINTPART(p, color, false, false, inset, 0, 1); };
+  const auto part = [&](int color, int inset) { PAINTPART(p, color, false, inset); };
   const bool flat = isFlat();
   if (is_pressed() || is_focused()) {
     part(COLOR_3DDKSHADOW, 0);

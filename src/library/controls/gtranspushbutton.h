@@ -19,11 +19,16 @@ class GTRANSPUSHBUTTON : public ShapedButton {
   void SETSTRETCH(std::optional<bool> lStretch = std::nullopt, std::optional<bool> lFit = std::nullopt,
                   std::optional<bool> lInside = std::nullopt);
   void SETSHADOW(bool lShadow) { shadow_ = lShadow; }
-  // Always a hollow brush; the face cannot be given one.
+  // Always a hollow brush; the face cannot be given one, so an assigned brush is ignored.
   QBrush BACKGROUND() const { return QBrush(Qt::NoBrush); }
+  void BACKGROUND(const QBrush& /*oBrush*/) {}
   const QFont& text_font() const { return text_font_; }
 
  protected:
+  // One 1-pixel outline of the shape in system colour nSysColor, inset by nInset, unfilled.
+  void PAINTPART(QPainter& p, int nSysColor, bool lDotted, int nInset) const {
+    ShapedButton::PAINTPART(p, nSysColor, false, lDotted, nInset, 0, 1);
+  }
   void paint_face(QPainter&) override {}
   QRegion frame_clip() const override;
   void paint_frame(QPainter& p) override;

@@ -1,12 +1,14 @@
 #pragma once
 // A multi-line edit whose text passes in and out as UTF-16: the text accesses return, and the
 // text assigns take, a byte string of the text's UTF-16 code units, two bytes each, low byte
-// first, without a terminating zero. Line breaks pass as CR LF, as a Windows edit keeps them.
-// Qt widgets hold their text as UTF-16 already, so the control never needs a second window.
+// first, without a terminating zero. A text comes back with the line ends it was set with (CR LF,
+// LF or CR alone); a line break the user types is CR LF, as a Windows edit makes it. Qt widgets
+// hold their text as UTF-16 already, so the control never needs a second window.
 
 #include <QPlainTextEdit>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bx::library {
 
@@ -32,10 +34,15 @@ class MULTILINEEDITW : public QPlainTextEdit {
   void SHOW() { show(); }
 
  private:
+  void set_text(const QString& text);
+  void follow_change(int from, int removed, int added);
+  void fit_line_ends();
   const std::string& set_text_w(const std::string& value);
   std::string get_text_w() const;
 
   int id_;
+  std::vector<int> ends_;  // the line end after each line but the last
+  QString shown_;          // the document's raw text when the line ends were last fitted
 };
 
 // UTF-16LE bytes of a text and back (an odd last byte is a unit with a zero high byte).

@@ -38,6 +38,8 @@ ShapedButton::ShapedButton(QWidget* owner, const QRect& geometry, std::string_vi
   SETFORM(nForm);
 }
 
+QRect ShapedButton::caption_room() const { return caption_region(shape_, size()).boundingRect(); }
+
 void ShapedButton::SETFORM(std::optional<int> nForm) {
   const ShapeChange change = apply_shape_code(nForm, shape_, geometry());
   shape_ = change.shape;

@@ -44,6 +44,9 @@ class ShapedButton : public QPushButton, public SelfPaintingControl {
   const std::optional<QColor>& text_color() const { return text_color_; }
 
   const ButtonShape& shape() const { return shape_; }
+  // Where the caption is drawn, and its font: a caption wider or higher than the room is cut.
+  QRect caption_room() const;
+  QFont shown_caption_font() const { return caption_font(); }
   bool is_pressed() const { return pressed_; }
   bool is_focused() const { return focused_; }
   const QCursor& hand_cursor() const { return hand_.cursor(); }

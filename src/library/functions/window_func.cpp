@@ -5,6 +5,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/ui/screen.h"
 #include "platform/qt/ui/service.h"
@@ -54,16 +57,10 @@ QMargins frame_of(const QWidget& w) {
   return {};
 }
 
-// Outer size of a window: a free window with its frame and caption, a child widget as it is.
-QSize outer_size(const QWidget& w) {
-  if (!w.isWindow()) return w.size();
-  const QMargins m = frame_of(w);
-  return w.size().grownBy(m);
-}
-
 // The outer place asked of a free window, held until the window system has framed it: before a
 // window is first shown its frame is not known, so the placement is applied once more with the
-// real frame when the window system reports it. Belongs to the window.
+// real frame when the window system reports it. What waits for the frame (when_framed) runs
+// then, after the placement. Belongs to the window.
 class PlacementKeeper final : public QObject {
  public:
   explicit PlacementKeeper(QWidget& w) : QObject(&w), w_(w) {
@@ -87,16 +84,27 @@ class PlacementKeeper final : public QObject {
     origin_ = origin;
     apply();
     // A shown window whose frame the window system has reported is placed for good.
-    pending_ = framed_window(w_) && !(w_.isVisible() && !reported_frame(w_).isNull());
+    pending_ = framed_window(w_) && !framed_now();
+  }
+
+  // Runs `then` once the shown window is framed; at once when it is, or when the window system
+  // frames no such window.
+  void when_framed(std::function<void()> then) {
+    if (!framed_window(w_) || framed_now()) {
+      then();
+      return;
+    }
+    then_.push_back(std::move(then));
+    // Shown a moment ago: the frame may come without a further event.
+    if (w_.isVisible()) watch();
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (watched != &w_ || !pending_) return false;
+    if (watched != &w_ || !waiting()) return false;
     switch (e->type()) {
       case QEvent::Show:
-        retries_ = 40;
-        retry_.start();
+        watch();
         [[fallthrough]];
       case QEvent::Move:
       case QEvent::Resize:
@@ -109,6 +117,13 @@ class PlacementKeeper final : public QObject {
   }
 
  private:
+  bool framed_now() const { return w_.isVisible() && !reported_frame(w_).isNull(); }
+  bool waiting() const { return pending_ || !then_.empty(); }
+  void watch() {
+    retries_ = 40;
+    retry_.start();
+  }
+
   void apply() {
     used_ = frame_of(w_);
     const QSize inner = outer_.shrunkBy(used_);
@@ -117,16 +132,19 @@ class PlacementKeeper final : public QObject {
   }
 
   // Applies the placement again once the frame of the shown window is known and differs from
-  // the one it was placed with.
+  // the one it was placed with; then runs what waits for the frame.
   void settle() {
-    if (!pending_ || !w_.isVisible() || w_.windowState() != Qt::WindowNoState) return;
-    const QMargins frame = reported_frame(w_);
-    if (frame.isNull()) return;
-    pending_ = false;
-    retry_.stop();
-    // The window system may also have placed the window elsewhere than asked.
-    if (frame != used_ || (origin_ && w_.pos() != asked_top_left())) apply();
-    if (!origin_) keep_on_screen();
+    if (!waiting() || !framed_now()) return;
+    if (pending_ && w_.windowState() == Qt::WindowNoState) {
+      pending_ = false;
+      // The window system may also have placed the window elsewhere than asked.
+      if (reported_frame(w_) != used_ || (origin_ && w_.pos() != asked_top_left())) apply();
+      if (!origin_) keep_on_screen();
+    }
+    const std::vector<std::function<void()>> then = std::move(then_);
+    then_.clear();
+    if (!waiting()) retry_.stop();
+    for (const auto& f : then) f();
   }
 
   // A window held larger than asked (by its minimum size) keeps the asked lower-left corner as
@@ -155,6 +173,7 @@ class PlacementKeeper final : public QObject {
   std::optional<QPoint> origin_;
   QMargins used_;
   bool pending_ = false;
+  std::vector<std::function<void()>> then_;
   QTimer retry_;
   int retries_ = 0;
 };
@@ -172,6 +191,19 @@ void place_window(QWidget& w, QSize outer, std::optional<QPoint> origin) {
 }
 
 }  // namespace
+
+QSize outer_size(const QWidget& oWindow) {
+  if (!oWindow.isWindow()) return oWindow.size();
+  return oWindow.size().grownBy(frame_of(oWindow));
+}
+
+void when_framed(QWidget& oWindow, std::function<void()> then) {
+  if (!oWindow.isWindow()) {
+    then();
+    return;
+  }
+  PlacementKeeper::of(oWindow).when_framed(std::move(then));
+}
 
 Placement clamp_placement(int nX, int nY, int nWidth, int nHeight, bool lTopDown, int area_width,
                           int area_height) {

@@ -3,6 +3,7 @@
 // monitor sizes the placement works with. Places are given with y counted upward from the lower
 // edge of the placement area.
 
+#include <functional>
 #include <optional>
 
 #include "graphics/kit/kit.h"
@@ -36,6 +37,14 @@ void FENAUFFENPOSITIONIEREN(QWidget& oWindow, int nX, int nY, std::optional<int>
 
 // Gives a window an outer size (frame included) and leaves its place to the window system.
 void set_outer_size(QWidget& oWindow, QSize size);
+
+// The outer size of a window: a free window with its frame and caption (one not framed yet with
+// the frame the window system gives the program's other windows), a child widget as it is.
+QSize outer_size(const QWidget& oWindow);
+// Runs `then` once the window system has framed the shown free window and a placement asked of it
+// stands with that frame; at once for a window that is framed already or that the window system
+// does not frame (a child widget, a frameless window).
+void when_framed(QWidget& oWindow, std::function<void()> then);
 
 // The largest size a window can have and still stand wholly on its area: the monitor area less
 // the frame for a free window (the frame it has or will have), its owner's client area for a

@@ -5,8 +5,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 #include <utility>
 
+#include "library/controls/caption_room.h"
 #include "library/controls/sys_colors.h"
 #include "library/msgbox/msg_strings.h"
 #include "platform/qt/qtext.h"
@@ -105,11 +107,27 @@ TEXTBOXMB::TEXTBOXMB(QWidget* owner, TextBoxArgs args)
     count = 1;
   }
 
+  // The buttons, created from the highest slot to the lowest. Each is at least as wide as its
+  // caption needs, so the row is as wide as its widest caption asks.
+  const QFont button_font(QStringLiteral("Microsoft Sans Serif"), 8);
+  int row_button_width = button_width;
+  for (int s = 8; s >= 1; --s) {
+    const auto& caption = captions[static_cast<std::size_t>(s - 1)];
+    if (!caption) continue;
+    auto* push = new QPushButton(platform::to_qstring(*caption), this);
+    push->setObjectName(QStringLiteral("BUT%1").arg(s));
+    push->setFont(button_font);
+    push->resize(button_width, kTextBoxButtonHeight);
+    row_button_width = std::max(row_button_width, width_for_caption(*push));
+    connect(push, &QPushButton::clicked, this, [this, s] { done(s); });
+    buttons_[static_cast<std::size_t>(s - 1)] = push;
+  }
+
   TextBoxGeometryInput input;
   input.text = std::move(text);
   input.indent = std::move(args.indent);
   input.text_width = text_width;
-  input.button_width = button_width;
+  input.button_width = row_button_width;
   if (!picture.isNull()) input.image = picture.size();
   input.buttons = count;
   geometry_ = layout_text_box(input, FontMeasure(text_font_, this));
@@ -118,18 +136,21 @@ TEXTBOXMB::TEXTBOXMB(QWidget* owner, TextBoxArgs args)
   text_block_ = new TextBlock(this, text_font_, geometry_.lines, geometry_.line_height);
   text_block_->setGeometry(geometry_.text);
 
-  const QFont button_font(QStringLiteral("Microsoft Sans Serif"), 8);
-  // Placed from the highest slot to the lowest, right to left; empty slots leave no gap.
+  // Placed right to left from the highest slot; empty slots leave no gap. The Tab key goes
+  // from left to right, and the focus starts on the leftmost button, which Return presses.
   auto place = geometry_.buttons.rbegin();
-  for (int s = 8; s >= 1; --s) {
-    const auto& caption = captions[static_cast<std::size_t>(s - 1)];
-    if (!caption) continue;
-    auto* push = new QPushButton(platform::to_qstring(*caption), this);
-    push->setObjectName(QStringLiteral("BUT%1").arg(s));
-    push->setFont(button_font);
-    push->setGeometry(*place++);
-    connect(push, &QPushButton::clicked, this, [this, s] { done(s); });
-    buttons_[static_cast<std::size_t>(s - 1)] = push;
+  for (int s = 8; s >= 1; --s)
+    if (QPushButton* push = buttons_[static_cast<std::size_t>(s - 1)]) push->setGeometry(*place++);
+  QPushButton* previous = nullptr;
+  for (QPushButton* push : buttons_) {
+    if (push == nullptr) continue;
+    if (previous == nullptr) {
+      push->setDefault(true);
+      push->setFocus();
+    } else {
+      setTabOrder(previous, push);
+    }
+    previous = push;
   }
 
   if (!picture.isNull()) {

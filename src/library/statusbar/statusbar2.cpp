@@ -1,6 +1,7 @@
 #include "library/statusbar/statusbar2.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDateTime>
 #include <QLabel>
 #include <QMainWindow>
@@ -70,11 +71,12 @@ void STATUSBAR2::timeout_tick() {
 
 std::string STATUSBAR2::message_area() const { return platform::from_qstring(currentMessage()); }
 
-void STATUSBAR2::add_date_item() {
+void STATUSBAR2::add_date_item(const QDate& today) {
   if (date_ != nullptr) return;
-  date_ = new QLabel(this);
+  // German date order with four-digit years.
+  date_ = new QLabel(today.toString(QStringLiteral("dd.MM.yyyy")), this);
+  date_->setMinimumWidth(65);
   addPermanentWidget(date_);
-  update_clock(QDateTime::currentDateTime());
 }
 
 void STATUSBAR2::show_time(bool on) {
@@ -90,9 +92,7 @@ void STATUSBAR2::show_time(bool on) {
 }
 
 void STATUSBAR2::update_clock(const QDateTime& now) {
-  // German date order with four-digit years, 24-hour time.
-  if (date_ != nullptr) date_->setText(now.toString(QStringLiteral("dd.MM.yyyy")));
-  if (time_ != nullptr) time_->setText(now.toString(QStringLiteral("HH:mm:ss")));
+  if (time_ != nullptr) time_->setText(now.toString(QStringLiteral("HH:mm:ss")));  // 24-hour time
 }
 
 std::string STATUSBAR2::date_text() const { return date_ ? platform::from_qstring(date_->text()) : std::string(); }

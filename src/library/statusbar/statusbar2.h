@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+class QDate;
 class QDateTime;
 class QLabel;
 class QMainWindow;
@@ -47,8 +48,9 @@ class STATUSBAR2 : public QStatusBar {
   void ERRORMESSAGEBEEP(bool on) { error_beep_ = on; }
   bool ERRORMESSAGEBEEP() const { return error_beep_; }
 
-  // The date item and the time display, both updated every second.
-  void add_date_item();
+  // The date item shows the given day (the day the program started) and keeps it; the time
+  // display follows the clock every second.
+  void add_date_item(const QDate& today);
   void show_time(bool on);
   void update_clock(const QDateTime& now);
   std::string date_text() const;

@@ -11,6 +11,7 @@
 #include "library/controls/fixed_controls.h"
 #include "library/controls/gformpushbutton.h"
 #include "library/controls/gtransgroupbox.h"
+#include "library/controls/simple_combo_box.h"
 #include "library/windows/dialog_units.h"
 #include "platform/qt/qtext.h"
 
@@ -26,7 +27,8 @@ bool tab_stop_by_kind(ControlKind kind) {
     case ControlKind::ShapedButton:
     case ControlKind::CheckBox:
     case ControlKind::ListBox:
-    case ControlKind::ComboBox: return true;
+    case ControlKind::ComboBox:
+    case ControlKind::SimpleComboBox: return true;
     default: return false;
   }
 }
@@ -68,6 +70,7 @@ QWidget* create_control(QWidget& surface, const ControlSpec& c, const QRect& px)
     case ControlKind::RadioButton: return new QRadioButton(caption, &surface);
     case ControlKind::ListBox: return new QListWidget(&surface);
     case ControlKind::ComboBox: return new QComboBox(&surface);
+    case ControlKind::SimpleComboBox: return new SimpleComboBox(&surface);
   }
   return nullptr;
 }

@@ -30,6 +30,7 @@ enum class ControlKind {
   RadioButton,
   ListBox,
   ComboBox,
+  SimpleComboBox,  // an edit line over an always open list
 };
 
 struct ControlSpec {

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "library/controls/fixed_controls.h"
+#include "platform/qt/qtext.h"
 
 namespace bx::library {
 
@@ -77,6 +78,32 @@ void FormCanvasWidget<QtBase>::POSTINIT() {
 }
 
 template <class QtBase>
+void FormCanvasWidget<QtBase>::PREINIT(const FormArgs& args) {
+  if (args.hooks != nullptr) args.hooks->PREINIT(*this, args);
+}
+
+template <class QtBase>
+void FormCanvasWidget<QtBase>::POSTINIT(const FormArgs& args) {
+  POSTINIT();
+  if (args.hooks != nullptr) args.hooks->POSTINIT(*this, args);
+}
+
+template <class QtBase>
+void FormCanvasWidget<QtBase>::HYPERLABEL(HyperLabel label) {
+  hyperlabel_ = std::move(label);
+  this->setAccessibleName(platform::to_qstring(hyperlabel_.name));
+  this->setAccessibleDescription(platform::to_qstring(hyperlabel_.description));
+}
+
+template <class QtBase>
+void FormCanvasWidget<QtBase>::END_FORM(const FormArgs& args, HyperLabel label) {
+  this->setWindowTitle(platform::to_qstring(label.caption));
+  HYPERLABEL(std::move(label));
+  if (args.oServer != nullptr) attach_server(args.oServer);
+  POSTINIT(args);
+}
+
+template <class QtBase>
 void FormCanvasWidget<QtBase>::size_move_end() {
   after_size_move();
   // Form windows repaint after every size-move, a plain move included.
@@ -104,8 +131,10 @@ void FormCanvasWidget<QtBase>::on_change(const QEvent& e) {
 template class FormCanvasWidget<QWidget>;
 template class FormCanvasWidget<QDialog>;
 
-GDATAWINDOW::GDATAWINDOW(QWidget* owner)
-    : FormCanvasWidget<QWidget>(owner),
+GDATAWINDOW::GDATAWINDOW(QWidget* owner) : GDATAWINDOW(FormArgs{owner}) {}
+
+GDATAWINDOW::GDATAWINDOW(const FormArgs& args)
+    : FormCanvasWidget<QWidget>(args.oOwner),
       surface_(new QWidget(this)),
       horizontal_(new QScrollBar(Qt::Horizontal, this)),
       vertical_(new QScrollBar(Qt::Vertical, this)) {
@@ -120,6 +149,7 @@ GDATAWINDOW::GDATAWINDOW(QWidget* owner)
     if (now != nullptr && surface_->isAncestorOf(now)) ensure_visible(*now);
   });
   _OGRAPHICS->SETBACKGROUNDCOLOR(7.0);
+  nControlId_ = args.nControlId;
 }
 
 void GDATAWINDOW::set_form_size(QSize size) {
@@ -181,9 +211,12 @@ void GDATAWINDOW::wheelEvent(QWheelEvent* e) {
 // window holds the whole form.
 void GDATAWINDOW::after_size_move() { follow_scroll_bars(); }
 
-GDIALOGWINDOW::GDIALOGWINDOW(QWidget* owner, bool lModal) : FormCanvasWidget<QDialog>(owner) {
+GDIALOGWINDOW::GDIALOGWINDOW(QWidget* owner, bool lModal) : GDIALOGWINDOW(FormArgs{owner}, lModal) {}
+
+GDIALOGWINDOW::GDIALOGWINDOW(const FormArgs& args, bool lModal) : FormCanvasWidget<QDialog>(args.oOwner) {
   setModal(lModal);
   _OGRAPHICS->SETBACKGROUNDCOLOR(15.0);
 }
+
 
 }  // namespace bx::library

@@ -10,14 +10,52 @@
 #include <QDialog>
 #include <QSize>
 #include <QWidget>
+#include <any>
 #include <optional>
+#include <string>
 
 #include "library/windows/canvas_widget.h"
 
 class QScrollBar;
 class QWheelEvent;
 
+namespace bx::platform {
+class Table;
+}
+
 namespace bx::library {
+
+// A hyperlabel: the name, caption and description (CP1252) of a control or of a form's window.
+struct HyperLabel {
+  std::string name;
+  std::string caption;
+  std::string description;
+};
+
+struct FormArgs;
+
+// The hooks of a form's construction: PREINIT runs before the form has any control, POSTINIT
+// after its last step. The library's own hooks do nothing; a caller that wants to act at these
+// points hands the form hooks of its own.
+class FormHooks {
+ public:
+  virtual ~FormHooks() = default;
+  virtual void PREINIT(QWidget& form, const FormArgs& args) = 0;
+  virtual void POSTINIT(QWidget& form, const FormArgs& args) = 0;
+};
+
+// The construction arguments of a form: its owner; the control identifier under which the form
+// is known as a control of its owner (0: none); the data server (table) the form shows, none when
+// nullptr (it must outlive the form); an extra value that the form hands unchanged to its hooks;
+// and the hooks (nullptr: the library's own). Dialog forms take no control identifier and no
+// data server.
+struct FormArgs {
+  QWidget* oOwner = nullptr;
+  int nControlId = 0;
+  platform::Table* oServer = nullptr;
+  std::any xExtra{};
+  FormHooks* hooks = nullptr;
+};
 
 // Gives the controls on surface their colours: with transparent, labels, check boxes and radio
 // buttons fill no background; with background_colour too, fixed images and scroll bars get the
@@ -36,8 +74,20 @@ class FormCanvasWidget : public CanvasWidget<QtBase> {
 
   // A missing argument means true; repaints a visible window.
   void SETTRANSPARENT(std::optional<bool> lTransparent = std::nullopt, std::optional<bool> lBackgroundColor = std::nullopt);
-  // The last step of a form's construction, after all its controls exist.
+  // Applies the transparency to the controls: the last step of a form's construction, after all
+  // its controls exist, and again after SETTRANSPARENT.
   void POSTINIT();
+  // The construction hooks with the form's arguments: PREINIT, the first step of a form, runs
+  // the hooks' PREINIT; POSTINIT, the last, applies the transparency and runs the hooks' POSTINIT.
+  void PREINIT(const FormArgs& args);
+  void POSTINIT(const FormArgs& args);
+
+  // The window's hyperlabel (its name is the form's name); set by the form with its caption.
+  const HyperLabel& HYPERLABEL() const { return hyperlabel_; }
+  void HYPERLABEL(HyperLabel label);
+  // The last steps of a form, after its controls: the window caption and hyperlabel, the data
+  // server of args when one is given (data-window forms), and POSTINIT with args.
+  void END_FORM(const FormArgs& args, HyperLabel label);
   // The widget that holds the controls.
   virtual QWidget& control_surface() = 0;
   void size_move_end() override;
@@ -47,6 +97,10 @@ class FormCanvasWidget : public CanvasWidget<QtBase> {
   void refresh_children() override;
   void on_change(const QEvent& e) override;
   virtual void after_size_move() {}
+  virtual void attach_server(platform::Table*) {}
+
+ private:
+  HyperLabel hyperlabel_;
 };
 
 // The breadth of a form window's scroll bars.
@@ -62,6 +116,14 @@ QSize scrolled_form_size(QSize form, QSize room);
 class GDATAWINDOW : public FormCanvasWidget<QWidget> {
  public:
   explicit GDATAWINDOW(QWidget* owner = nullptr);
+  // A form's base on the owner and the control identifier of args; a form built on it runs
+  // PREINIT(args) before its first control and ends with END_FORM.
+  explicit GDATAWINDOW(const FormArgs& args);
+
+  int CONTROLID() const { return nControlId_; }
+  // Attaches a data server (nullptr: none); the table must outlive the attachment.
+  void USE(platform::Table* oServer) { oServer_ = oServer; }
+  platform::Table* SERVER() const { return oServer_; }
   QWidget& control_surface() override { return *surface_; }
   QWidget& form_surface() { return *surface_; }
   const QWidget& form_surface() const { return *surface_; }
@@ -78,6 +140,7 @@ class GDATAWINDOW : public FormCanvasWidget<QWidget> {
   void resizeEvent(QResizeEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void after_size_move() override;
+  void attach_server(platform::Table* oServer) override { USE(oServer); }
 
  private:
   void lay_out_surface();
@@ -87,11 +150,16 @@ class GDATAWINDOW : public FormCanvasWidget<QWidget> {
   QScrollBar* horizontal_;  // owned by the window
   QScrollBar* vertical_;  // owned by the window
   QSize form_size_;
+  int nControlId_ = 0;
+  platform::Table* oServer_ = nullptr;  // not owned
 };
 
 class GDIALOGWINDOW : public FormCanvasWidget<QDialog> {
  public:
   explicit GDIALOGWINDOW(QWidget* owner = nullptr, bool lModal = true);
+  // A dialog form's base on the owner of args; a form built on it runs PREINIT(args) before its
+  // first control and ends with END_FORM.
+  explicit GDIALOGWINDOW(const FormArgs& args, bool lModal = true);
   QWidget& control_surface() override { return *this; }
 };
 

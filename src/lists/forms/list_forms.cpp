@@ -43,9 +43,10 @@ ListControl sheet_name(int id, QRect dlu) {
   c.input_method = false;
   return c;
 }
-ListControl municipality_id(int id, QRect dlu) {
+// The municipality id; the forms by district and by county turn typed letters into capitals.
+ListControl municipality_id(int id, QRect dlu, bool upper_case = true) {
   ListControl c = input(id, "ORTSID", "Gemeinde-ID [LLRKKGGG] (Land, Reg.-Bez., Kreis, Gemeinde)", dlu);
-  c.upper_case = true;
+  c.upper_case = upper_case;
   return c;
 }
 
@@ -62,8 +63,9 @@ struct SheetUnitTexts {
       out115_text;
 };
 
-ListFormSpec sheet_form(const SheetUnitTexts& t, QSize size) {
-  return {std::string(t.caption),
+ListFormSpec sheet_form(std::string_view name, const SheetUnitTexts& t, QSize size) {
+  return {std::string(name),
+          std::string(t.caption),
           size,
           std::string(kShellDlg),
           {label(100, "FESTERTEXT1", t.label1, QRect(2, 2, 150, 10)),
@@ -88,6 +90,7 @@ ListFormSpec sheet_form(const SheetUnitTexts& t, QSize size) {
 
 const ListFormSpec& DTATK25LISTELAND_UI() {
   static const ListFormSpec spec = sheet_form(
+      "DTATK25LISTELAND_UI",
       {"TK25-Liste nach Bundesländern"_cp, " Bundesland der TK25", "BUNDESLAND", "Bezeichnung eines Bundeslandes",
        "BUNDESLANDLISTE", "Auswahlliste für ein Bundesland"_cp, "Regierungsbezirk", "REGBEZ",
        "Regierungsbezirk der TK25", "Kreis / Landkreis / kreisfr. Stadt", "KREIS",
@@ -98,6 +101,7 @@ const ListFormSpec& DTATK25LISTELAND_UI() {
 
 const ListFormSpec& DTATK25LISTEREGBEZ_UI() {
   static const ListFormSpec spec = sheet_form(
+      "DTATK25LISTEREGBEZ_UI",
       {"TK25-Liste nach Regierungsbezirken", "Regierungsbezirk der TK25", "REGBEZ",
        "Bezeichnung eines Regierungsbezirks", "REGBEZLISTE", "Auswahlliste für einen Regierungsbezirk"_cp,
        "Bundesland", "BUNDESLAND", "Bundesland der TK25", "Kreis / Landkreis / kreisfr. Stadt", "KREIS",
@@ -108,6 +112,7 @@ const ListFormSpec& DTATK25LISTEREGBEZ_UI() {
 
 const ListFormSpec& DTATK25LISTEKREIS_UI() {
   static const ListFormSpec spec = sheet_form(
+      "DTATK25LISTEKREIS_UI",
       {"TK25-Liste nach Kreisen / Landkreisen", "Kreis / Landkreis der TK25", "KREIS",
        "Bezeichnung eines Kreises / Landkreises", "KREISLISTE", "Auswahlliste für einen Kreis / Landkreis"_cp,
        "Regierungsbezirk", "REGBEZ", "Regierungsbezirk der TK25", "Bundesland", "BUNDESLAND", "Bundesland der TK25"},
@@ -117,6 +122,7 @@ const ListFormSpec& DTATK25LISTEKREIS_UI() {
 
 const ListFormSpec& DTAORTSLISTELAND_UI() {
   static const ListFormSpec spec{
+      "DTAORTSLISTELAND_UI",
       std::string("Ortsliste nach Bundesländern"_cp),
       QSize(298, 166),
       std::string(kShellDlg),
@@ -126,7 +132,7 @@ const ListFormSpec& DTAORTSLISTELAND_UI() {
        label(103, "FESTERTEXT2", "Ortsname", QRect(160, 2, 136, 10)),
        input(104, "ORTSNAME", kOrtsname, QRect(160, 12, 136, 12)),
        label(105, "FESTERTEXT5", "Gemeinde-ID", QRect(160, 27, 136, 9)),
-       municipality_id(106, QRect(160, 36, 136, 13)),
+       municipality_id(106, QRect(160, 36, 136, 13), false),
        label(107, "FESTERTEXT3", "TK25", QRect(160, 100, 136, 10)),
        output(108, "TK25", kTk25Feld, QRect(160, 110, 136, 13)),
        label(109, "FESTERTEXT4", "Bezugsquelle", QRect(160, 125, 136, 10)),
@@ -143,6 +149,7 @@ const ListFormSpec& DTAORTSLISTELAND_UI() {
 
 const ListFormSpec& DTAORTSLISTEREGBEZ_UI() {
   static const ListFormSpec spec{
+      "DTAORTSLISTEREGBEZ_UI",
       "Ortsliste nach Regierungsbezirken",
       QSize(295, 166),
       std::string(kSansSerif),
@@ -169,6 +176,7 @@ const ListFormSpec& DTAORTSLISTEREGBEZ_UI() {
 
 const ListFormSpec& DTAORTSLISTEKREIS_UI() {
   static const ListFormSpec spec{
+      "DTAORTSLISTEKREIS_UI",
       "Ortsliste nach Kreisen / Landkreisen",
       QSize(295, 169),
       std::string(kSansSerif),

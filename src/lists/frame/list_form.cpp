@@ -30,7 +30,11 @@ class UpperCase final : public QValidator {
 
 }  // namespace
 
-LISTFORM::LISTFORM(const ListFormSpec& spec) : spec_(spec) {
+LISTFORM::LISTFORM(const ListFormSpec& spec, QWidget* owner, int nControlId, platform::Table* oServer, std::any xExtra)
+    : LISTFORM(spec, library::FormArgs{owner, nControlId, oServer, std::move(xExtra)}) {}
+
+LISTFORM::LISTFORM(const ListFormSpec& spec, const library::FormArgs& args) : library::GDATAWINDOW(args), spec_(spec) {
+  PREINIT(args);
   library::FormSpec form{spec.size_dlu, QFont(platform::to_qstring(spec.dialog_font), 8), {}};
   for (const ListControl& c : spec.controls) form.controls.push_back(c.spec);
   controls_ = library::build_form(form_surface(), form);
@@ -49,9 +53,8 @@ LISTFORM::LISTFORM(const ListFormSpec& spec) : spec_(spec) {
     }
   }
   resize(form_surface().size());
-  setWindowTitle(platform::to_qstring(spec.caption));
   setStatusTip(platform::to_qstring(spec.caption));
-  POSTINIT();
+  END_FORM(args, {spec.name, spec.caption, spec.caption});
 }
 
 QLineEdit* LISTFORM::edit(std::string_view name) const { return controls_.get<QLineEdit>(name); }

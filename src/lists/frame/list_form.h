@@ -5,6 +5,7 @@
 // description is its status-bar text and tool tip; the form's caption is the window title.
 
 #include <QSize>
+#include <any>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,8 @@ struct ListControl {
 };
 
 struct ListFormSpec {
-  std::string caption;  // CP1252
+  std::string name;     // of the form's dialog template and its window's hyperlabel
+  std::string caption;  // CP1252; also the window hyperlabel's caption and description
   QSize size_dlu;
   std::string dialog_font;  // the font of the dialog units ("MS Shell Dlg" or "MS Sans Serif", 8 points)
   std::vector<ListControl> controls;
@@ -35,7 +37,11 @@ struct ListFormSpec {
 
 class LISTFORM : public library::GDATAWINDOW {
  public:
-  explicit LISTFORM(const ListFormSpec& spec);
+  // Owner, control identifier, data server and extra value of a form window (library::FormArgs);
+  // the list windows pass none of them.
+  explicit LISTFORM(const ListFormSpec& spec, QWidget* owner = nullptr, int nControlId = 0,
+                    platform::Table* oServer = nullptr, std::any xExtra = {});
+  LISTFORM(const ListFormSpec& spec, const library::FormArgs& args);
 
   const ListFormSpec& spec() const { return spec_; }
   QWidget* control(std::string_view name) const { return controls_.by_name(name); }

@@ -76,11 +76,14 @@ ListWindow::ListWindow(shell::FrameHost& host, const ListMember& member)
   const std::string unit = member_.unit_value(core::KARTENPARAMETER);
   bool ready = member_.preselect == Preselect::Always || !unit.empty();
   if (member_.preselect == Preselect::UnitExists && unit == core::kNichtVorhanden) ready = false;
-  // An empty list offers no entry to take.
-  if (ready && LISTFORM::list(member_.unit_list)->currentItem() != nullptr) {
+  // A window that is always ready takes its unit edit also when its list shows no entry (after
+  // a failed computation, or for a state the list leaves out); the edit then keeps its text. The
+  // others need an entry to take.
+  const bool has_entry = LISTFORM::list(member_.unit_list)->currentItem() != nullptr;
+  if (ready && (has_entry || member_.preselect == Preselect::Always)) {
     _OLETZTESFELD = &unit_edit();
     focus_to(unit_edit());
-    set_text(unit_edit(), current_unit_entry());
+    set_text(unit_edit(), has_entry ? current_unit_entry() : text(member_.unit_edit));
   }
 }
 
@@ -139,13 +142,13 @@ void ListWindow::EDITFOCUSCHANGE(QLineEdit& e, bool gained) {
   const std::string trimmed = platform::all_trim(platform::from_qstring(e.text()));
   if (gained) {
     focused_edit_ = &e;
-    focus_text_ = trimmed;
+    cFokusText = trimmed;
     return;
   }
   if (focused_edit_ != &e) return;
   focused_edit_ = nullptr;
   // A changed edit becomes the basis of the next computation when the focus leaves it.
-  if (trimmed != focus_text_) _OLETZTESFELD = &e;
+  if (trimmed != cFokusText) _OLETZTESFELD = &e;
 }
 
 void ListWindow::focus_to(QLineEdit& e) {

@@ -36,6 +36,12 @@ class BusyPointer {
 
 class ListWindow : public shell::FormWorkingWindow<LISTFORM> {
  public:
+  // What the list of a unit found: its entries offered (and the choice, if any, computed), no
+  // unit or no entry in it, or a chosen entry that could not be computed.
+  enum class UnitResult { Listed, NotFound, Failed };
+  // Whether the unit was found with at least one entry (the answer of the named unit searches).
+  static bool listed(UnitResult r) { return r != UnitResult::NotFound; }
+
   const ListMember& member() const { return member_; }
 
   // The input edit changed last: the computation works on it; none at first.
@@ -123,8 +129,6 @@ class ListWindow : public shell::FormWorkingWindow<LISTFORM> {
     const int n = offer(list.entries, preselect_first, list.cut);
     return n == 0 ? nullptr : &list.hits[static_cast<std::size_t>(n - 1)];
   }
-  // What the list of a unit found.
-  enum class UnitResult { Listed, NotFound, Failed };
   // The end of the unit branch: success, the unit hint, or the failed computation of a choice.
   void unit_search_done(UnitResult result, const std::function<void()>& succeeded);
   // After a failed computation: the result fields emptied, the window controls off.
@@ -147,7 +151,7 @@ class ListWindow : public shell::FormWorkingWindow<LISTFORM> {
   const ListMember& member_;
   bool controls_on_ = true;
   QLineEdit* focused_edit_ = nullptr;  // the input edit that has the focus
-  std::string focus_text_;             // its trimmed text when it got the focus
+  std::string cFokusText;              // its trimmed text when it got the focus
 };
 
 }  // namespace bx::lists

@@ -22,7 +22,7 @@ bool begins_with(std::string_view text, std::string_view prefix) { return text.s
 
 std::string upper_trimmed(std::string_view text) { return platform::cp1252_upper(platform::all_trim(text)); }
 
-PlaceRecord place_of(const DBLOKAL& t) { return {t.ORT(), t.AGS(), t.LAENGE(), t.BREITE()}; }
+PlaceRecord place_of(const DBLOKAL& t) { return {t.ORT(), t.AGS(), t.LAENGE(), t.BREITE(), t.recno()}; }
 SheetRecord sheet_of(const DBTK25& t) { return {t.TK25NR(), t.TK25NAME(), t.AGSLAND(), t.AGSORT()}; }
 
 // The records of an order whose key begins with `prefix` and that `fits`, at most `cap`; the scan
@@ -79,16 +79,23 @@ std::size_t unit_key_width(Unit unit) {
 }
 
 std::vector<std::string> unit_names(Unit unit, const std::vector<std::string>& without_keys) {
-  return on_unit_server(unit, [&](auto* server, auto by_key, auto by_name) {
+  return on_unit_server(unit, [&](auto* server, auto, auto by_name) {
     std::vector<std::string> names;
     if (server == nullptr) return names;
-    // The states in key order (records without a key are no states), the others by name.
-    core::scan_prefix(*server, unit == Unit::Land ? by_key : by_name, "", [&](auto& t) {
+    const auto take = [&](auto& t) {
       const UnitRecord u = unit_of(t);
       const bool left_out = std::find(without_keys.begin(), without_keys.end(), u.ags) != without_keys.end();
       if (!left_out && !(unit == Unit::Land && u.ags.empty())) names.push_back(u.name);
       return true;
-    });
+    };
+    // The states in the order the state table stands in (records without a key are no states):
+    // its key order, or its name order once the addresses window has left it so. The districts
+    // and counties by name.
+    if (unit == Unit::Land) {
+      for (server->go_top(); !server->eof(); server->skip()) take(*server);
+    } else {
+      core::scan_prefix(*server, by_name, "", take);
+    }
     return names;
   });
 }
@@ -119,15 +126,24 @@ std::vector<PlaceRecord> places_by_name(std::string_view text, std::size_t cap) 
                  [&](const DBLOKAL& t) { return begins_with(platform::cp1252_upper(t.ORT()), such); });
 }
 
-std::vector<PlaceRecord> places_containing(std::string_view text, std::size_t cap) {
+std::vector<PlaceRecord> places_containing(std::string_view text, std::size_t cap, std::uint32_t from) {
   std::vector<PlaceRecord> out;
   if (!core::oDbLokal || cap == 0) return out;
+  DBLOKAL& t = *core::oDbLokal;
   const std::string such = upper_trimmed(text);
-  core::scan_prefix(*core::oDbLokal, DBLOKAL::Order::Name, "", [&](const DBLOKAL& t) {
+  const core::OrderScope scope(t, DBLOKAL::Order::Name);
+  if (from == 0)
+    t.go_top();
+  else
+    t.go_to(from);
+  for (; !t.eof() && out.size() < cap; t.skip())
     if (platform::cp1252_upper(t.ORT()).find(such) != std::string::npos) out.push_back(place_of(t));
-    return out.size() < cap;
-  });
   return out;
+}
+
+std::uint32_t place_taken_by_name(std::string_view name) {
+  if (!core::oDbLokal || platform::is_blank(name)) return 0;
+  return core::find(*core::oDbLokal, DBLOKAL::Order::Name, core::name_key(platform::all_trim(name))) ? core::oDbLokal->recno() : 0;
 }
 
 std::vector<PlaceRecord> places_by_id(std::string_view text, std::size_t cap) {

@@ -7,6 +7,7 @@
 // (names padded with blanks). The place filter of the place table applies to every place search.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@ struct PlaceRecord {
   std::string ags;     // municipality id
   std::string laenge;  // longitude "ggmmss.z"
   std::string breite;  // latitude "ggmmss.z"
+  std::uint32_t recno = 0;  // its record number in the place table
 };
 
 struct SheetRecord {
@@ -39,8 +41,9 @@ struct SheetRecord {
   std::string agsort;   // municipality id of the sheet's reference place
 };
 
-// The unit names without trailing blanks: the states in key order (only records with a key,
-// and none whose key is in `without_keys`), the districts and counties in name order.
+// The unit names without trailing blanks: the states in the order the state table stands in
+// (only records with a key, and none whose key is in `without_keys`), the districts and counties
+// in name order.
 std::vector<std::string> unit_names(Unit unit, const std::vector<std::string>& without_keys = {});
 // The first unit in name order whose upper-cased name begins with the text (trimmed, upper-cased,
 // cut to the width of the unit's name key); none for an empty text.
@@ -53,8 +56,11 @@ std::string unit_label(Unit unit, std::string_view ags);
 // index is sought with its first 20 characters), at most `cap`.
 std::vector<PlaceRecord> places_by_name(std::string_view text, std::size_t cap);
 // Places in name order whose upper-cased name contains the text (trimmed, upper-cased), at most
-// `cap`: the first one is the first place in name order that contains it.
-std::vector<PlaceRecord> places_containing(std::string_view text, std::size_t cap);
+// `cap`, read from the record `from` on (from the first place for 0).
+std::vector<PlaceRecord> places_containing(std::string_view text, std::size_t cap, std::uint32_t from = 0);
+// The record of the place that a computation by name takes: the first place in name order whose
+// name key is that of the name (its first 20 characters, upper-cased); 0 when there is none.
+std::uint32_t place_taken_by_name(std::string_view name);
 // Places in id order whose municipality id begins with the text (trimmed), at most `cap`.
 std::vector<PlaceRecord> places_by_id(std::string_view text, std::size_t cap);
 // The places of a unit, by unit key and then name, at most `cap`.

@@ -46,15 +46,19 @@ void PlaceListWindow::WERTEBERECHNEN() {
     computation_succeeded((by_id ? k.cOrtsId != alte_id : k.cOrtsName != alter_ort) || k.cGeoBreitGr != alte_breite);
   };
   if (name == "ORTSNAME" && fragment.isChecked()) {
-    std::vector<PlaceRecord> hits;
+    // The first place in name order that contains the text; the computation by its name takes
+    // the first place that shares its first 20 characters, and the list starts there.
+    std::vector<PlaceRecord> hit;
+    std::uint32_t taken = 0;
     {
       const BusyPointer pointer;
-      hits = places_containing(wert, kNameCap + 1);
+      hit = places_containing(wert, 1);
+      if (!hit.empty() && core::BERECHNEN("ORTSNAME", hit.front().ort)) taken = place_taken_by_name(hit.front().ort);
     }
-    if (hits.empty()) {
+    if (hit.empty()) {
       core::services().hint(kKeinOrtsnamenteil);
       CONTROLSAUS();
-    } else if (!core::BERECHNEN("ORTSNAME", platform::r_trim(hits.front().ort)) || !SUCHEORTSNAMEN(&hits)) {
+    } else if (taken == 0 || !SUCHEORTSNAMEN(taken)) {
       computation_failed();
     } else {
       succeeded(false);
@@ -82,12 +86,16 @@ std::string PlaceListWindow::labelled(std::string entry, const PlaceRecord& plac
   return entry;
 }
 
-bool PlaceListWindow::SUCHEORTSNAMEN(const std::vector<PlaceRecord>* fragment_hits) {
+bool PlaceListWindow::SUCHEORTSNAMEN(std::uint32_t nSatz) {
+  const bool fragment = check("FRAGMENT")->isChecked();
   const auto list = gather<PlaceRecord>(
       kNameCap,
-      [&](std::size_t n) { return fragment_hits != nullptr ? *fragment_hits : places_by_name(text("ORTSNAME"), n); },
+      [&](std::size_t n) {
+        return fragment ? places_containing(text("ORTSNAME"), n, nSatz) : places_by_name(text("ORTSNAME"), n);
+      },
       [&](const PlaceRecord& p) { return labelled(platform::r_trim(p.ort), p); });
-  // Entry 1 is the place already computed.
+  // Entry 1 is the place already computed (by a fragment: the first place from it on that
+  // contains the text).
   const PlaceRecord* chosen = offer(list, true);
   return chosen == nullptr || choose_place(*chosen);
 }
@@ -120,8 +128,8 @@ bool PlaceListWindow::choose_place(const PlaceRecord& place) {
   // A failed computation leaves the position empty: it gets no place fields.
   if (!core::BERECHNEN("GEOLANGGR", gradtext(place.laenge), gradtext(place.breite))) return false;
   core::Kartenparameter& k = core::KARTENPARAMETER;
-  const std::string id = platform::all_trim(place.ags);
-  k.cOrtsName = platform::all_trim(place.ort);
+  const std::string id = platform::r_trim(place.ags);
+  k.cOrtsName = platform::r_trim(place.ort);
   k.cOrtsId = id;
   k.cKreis = core::KREISAUSID(id.substr(0, 5));
   k.cRegBez = core::REGBEZAUSID(id.substr(0, 3));

@@ -5,6 +5,7 @@
 // of a unit), each by name or id with its unit in brackets; a chosen place is computed from its
 // coordinates and the current position then names that place.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,12 @@ class PlaceListWindow : public ListWindow {
  public:
   void WERTEBERECHNEN() override;
 
-  // The searches after a successful computation by name (from the fragment's hits when the check
-  // box is ticked) or by id, and the list of a unit's places; each offers its hits and computes
-  // the chosen one. False: the computation of the chosen place failed.
-  bool SUCHEORTSNAMEN(const std::vector<PlaceRecord>* fragment_hits = nullptr);
+  // The searches after a successful computation by name or by id, and the list of a unit's
+  // places; each offers its hits and computes the chosen one. False: the computation of the
+  // chosen place failed. With the check box "Ortsnamenfragment" ticked, the name search lists
+  // the places containing the typed text from the place record nSatz on (the one the computation
+  // took), else those beginning with it.
+  bool SUCHEORTSNAMEN(std::uint32_t nSatz = 0);
   bool SUCHEORTSIDS();
   UnitResult SUCHEORTSNAMENEINHEIT();
 

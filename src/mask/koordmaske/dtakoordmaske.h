@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "library/msgbox/textboxmb.h"
 #include "mask/koordmaske/dtakoordmaske_ui.h"
 #include "mask/koordmaske/mask_host.h"
 #include "mask/mapservice/google_earth.h"
@@ -29,6 +30,8 @@ int eingabe_max_laenge(std::string_view cName);
 std::string_view eingabe_partner(std::string_view cName);
 // Whether two names belong to the same input group (a pair, or one single field).
 bool gleiche_gruppe(std::string_view a, std::string_view b);
+// The consent box of the map services' terms: its caption, text, icon and six buttons.
+library::TextBoxArgs zustimmung_box();
 
 class DTAKOORDMASKE : public DTAKOORDMASKE_UI, public shell::ChildWindow {
  public:

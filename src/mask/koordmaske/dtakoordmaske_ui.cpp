@@ -80,14 +80,15 @@ const Row kRows[] = {
     {128, "FESTERTEXT29", kText, "Hoch", "", F::Label, {5, 81, 32, 10}, kRight},
     {129, "GKRECHTSWEST", kOutput, "", "Gauß-Krüger-Rechtswert im westlichen Meridianstreifen", F::Label, {40, 64, 56, 12}},
     {130, "GKHOCHWEST", kOutput, "", "Gauß-Krüger-Hochwert im westlichen Meridianstreifen", F::Label, {40, 78, 56, 13}},
-    {131, "TEXTMERIWEST", kText, "Koordinaten passend", "", F::Label, {5, 93, 91, 7}, kCentre},
+    // The strip labels are a line of their font high, descenders included.
+    {131, "TEXTMERIWEST", kText, "Koordinaten passend", "", F::Label, {5, 93, 91, 8}, kCentre},
     // Östl. Meridianstreifen
     {103, "GRUPPENFELD11", kGroup, "Östl. Meridianstreifen", "", F::Label, {106, 54, 98, 49}},
     {132, "FESTERTEXT26", kText, "Rechts", "", F::Label, {109, 66, 32, 10}, kRight},
     {133, "FESTERTEXT28", kText, "Hoch", "", F::Label, {109, 81, 32, 10}, kRight},
     {134, "GKRECHTSOST", kOutput, "", "Gauß-Krüger-Rechtswert im östlichen Meridianstreifen", F::Label, {144, 64, 56, 12}},
     {135, "GKHOCHOST", kOutput, "", "Gauß-Krüger-Hochwert im östlichen Meridianstreifen", F::Label, {144, 78, 56, 13}},
-    {136, "TEXTMERIOST", kText, "Koord. umgerechnet", "", F::Label, {109, 93, 91, 7}, kCentre},
+    {136, "TEXTMERIOST", kText, "Koord. umgerechnet", "", F::Label, {109, 93, 91, 8}, kCentre},
     // Program name and icon
     {156, "FESTERTEXT34", kText, "BLATTIX", "", F::Title, {205, 61, 56, 12}, kCentre},
     {171, "FESTESSYMBOL2", kIcon, "", "", F::Label, {224, 78, 21, 20}},
@@ -213,7 +214,11 @@ std::string DTAKOORDMASKE_UI::description(std::string_view name) {
   return {};
 }
 
-DTAKOORDMASKE_UI::DTAKOORDMASKE_UI(QWidget* owner) : library::GDATAWINDOW(owner) {
+DTAKOORDMASKE_UI::DTAKOORDMASKE_UI(QWidget* owner, int nControlId, platform::Table* oServer, std::any xExtra)
+    : DTAKOORDMASKE_UI(library::FormArgs{owner, nControlId, oServer, std::move(xExtra)}) {}
+
+DTAKOORDMASKE_UI::DTAKOORDMASKE_UI(const library::FormArgs& args) : library::GDATAWINDOW(args) {
+  PREINIT(args);
   controls_ = library::build_form(form_surface(), koordmaske_form());
   resize(form_surface().size());
   set_form_size(form_surface().size());
@@ -242,9 +247,8 @@ DTAKOORDMASKE_UI::DTAKOORDMASKE_UI(QWidget* owner) : library::GDATAWINDOW(owner)
   // Beside the program's name stands the program's icon.
   control_as<library::GTRANSFIXEDICON>("FESTESSYMBOL2")->set_icon(shell::ICOAPP_UI());
 
-  setWindowTitle(QStringLiteral("Koordinatentransformation / Information"));
-  setAccessibleDescription(QStringLiteral("Koordinatentransformationen und topographische Informationen"));
-  POSTINIT();
+  END_FORM(args, {"DTAKOORDMASKE_UI", "Koordinatentransformation / Information",
+                  "Koordinatentransformationen und topographische Informationen"});
 }
 
 QLineEdit* DTAKOORDMASKE_UI::edit(std::string_view name) const { return control_as<QLineEdit>(name); }

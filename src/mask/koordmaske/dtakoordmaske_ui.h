@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <any>
 #include <array>
 #include <string>
 #include <string_view>
@@ -62,7 +63,11 @@ class BMPORVELIN {
 
 class DTAKOORDMASKE_UI : public library::GDATAWINDOW {
  public:
-  explicit DTAKOORDMASKE_UI(QWidget* owner);
+  // Owner, control identifier, data server and extra value of a form window (library::FormArgs);
+  // the mask passes only its owner.
+  explicit DTAKOORDMASKE_UI(QWidget* owner, int nControlId = 0, platform::Table* oServer = nullptr,
+                            std::any xExtra = {});
+  explicit DTAKOORDMASKE_UI(const library::FormArgs& args);
 
   // Any control by its name (nullptr when the form has none).
   QWidget* control(std::string_view name) const { return controls_.by_name(name); }

@@ -65,18 +65,23 @@ bool DTAKOORDMASKE::zustimmung() {
   return kartendienste_erlaubt();
 }
 
-void DTAKOORDMASKE::BUTMAPSERVICEINFO() {
+library::TextBoxArgs zustimmung_box() {
   library::TextBoxArgs args;
   args.caption = "Nutzungsbedingungen der Kartendienste";
   args.text = zustimmung_text();
   args.text_width = 400;
+  args.button_width = 125;
   args.image = library::TEXTBOXMB::kQuestionIcon;
   args.buttons = {static_cast<int>(library::IDYES), static_cast<int>(library::IDNO), std::string("Bedingungen"),
                   std::string("Test Kartendienste"), std::string("Test Google Earth"), static_cast<int>(library::IDHELP),
                   std::monostate{}, std::monostate{}};
+  return args;
+}
+
+void DTAKOORDMASKE::BUTMAPSERVICEINFO() {
   int result = 0;
   {
-    library::TEXTBOXMB box(this, std::move(args));
+    library::TEXTBOXMB box(this, zustimmung_box());
     box.SHOW();
     result = box.RESULT();
   }

@@ -2,7 +2,9 @@
 // PRNTEXT: the data sheet, a text printout of the current position: all coordinates of the
 // point, the matching TK25 sheets with their corners, the smaller-scale sheets, the source of
 // supply and the place with its administrative units, under a centred title and above two
-// centred footer lines. Rows that do not fit between the margins continue on a further page.
+// centred footer lines. The rows fill the page's line grid down to one line below its lower
+// margin, which still lies above the footer lines: upright that holds every sheet, up to its 64
+// rows; across (44 rows) the further rows continue on a further page.
 
 #include <memory>
 #include <string>
@@ -26,8 +28,9 @@ DatenblattZeilen datenblatt_zeilen(const core::Kartenparameter& k);
 struct DatenblattSeite : shell::TextPage {
   int x_label = 0;
   int x_wert = 0;
-  // Rows a page holds below the title.
-  int rows_per_page() const { return zeilen - 3; }
+  // Rows a page holds below the title: the first row stands on line 4 of the grid, the last one
+  // line below the grid's last line.
+  int rows_per_page() const { return zeilen - 2; }
 };
 DatenblattSeite datenblatt_seite(int nBreite, int nHoehe, bool lQuer);
 

@@ -115,9 +115,9 @@ std::vector<WeitereControl> make_controls() {
       const int y = sheet.y + (value.lower ? 37 : 22);
       add(sheet.label_ids[v], sheet.label_names[v], ControlKind::Text, value.label,
           {value.label_x, y, value.label_w, 10}, "", Qt::AlignRight);
-      // The third sheet's easting field lies two units further right, and its number
-      // description has no closing blank.
-      const int field_x = (s == 2 && v == static_cast<std::size_t>(EckFeld::GkRechts)) ? 312 : value.field_x;
+      // The third sheet's number description has no closing blank. Its easting field stands
+      // above its northing field like those of the other sheets.
+      const int field_x = value.field_x;
       std::string after = value.desc_after;
       if (s == 2 && v == static_cast<std::size_t>(EckFeld::Nummer)) after = " TK25";
       add(sheet.field_ids[v], weitere_feldname(static_cast<EckFeld>(v), static_cast<int>(s) + 1),
@@ -162,7 +162,11 @@ const library::FormSpec& weiteretk25_form() {
   return form;
 }
 
-DTAWEITERETK25_UI::DTAWEITERETK25_UI(QWidget* owner) : library::GDATAWINDOW(owner) {
+DTAWEITERETK25_UI::DTAWEITERETK25_UI(QWidget* owner, int nControlId, platform::Table* oServer, std::any xExtra)
+    : DTAWEITERETK25_UI(library::FormArgs{owner, nControlId, oServer, std::move(xExtra)}) {}
+
+DTAWEITERETK25_UI::DTAWEITERETK25_UI(const library::FormArgs& args) : library::GDATAWINDOW(args) {
+  PREINIT(args);
   controls_ = library::build_form(form_surface(), weiteretk25_form());
   resize(form_surface().size());
   const QFont title = arial(10);
@@ -184,9 +188,8 @@ DTAWEITERETK25_UI::DTAWEITERETK25_UI(QWidget* owner) : library::GDATAWINDOW(owne
       if (upper != text) name->setText(upper);
     });
   }
-  setWindowTitle(QStringLiteral("Daten der zur Koordinate passenden TK25"));
-  setAccessibleDescription(QStringLiteral("Daten von bis zu vier zur Koordinate passenden TK25 mit Eckkoordinaten"));
-  POSTINIT();
+  END_FORM(args, {"DTAWEITERETK25_UI", "Daten der zur Koordinate passenden TK25",
+                  "Daten von bis zu vier zur Koordinate passenden TK25 mit Eckkoordinaten"});
 }
 
 std::string DTAWEITERETK25_UI::description_of(std::string_view name) {

@@ -4,6 +4,7 @@
 // each) and the application icon. Every field carries its description (status-bar text and tool
 // tip); the form sets no field value.
 
+#include <any>
 #include <array>
 #include <string>
 #include <string_view>
@@ -33,7 +34,11 @@ const library::FormSpec& weiteretk25_form();
 
 class DTAWEITERETK25_UI : public library::GDATAWINDOW {
  public:
-  explicit DTAWEITERETK25_UI(QWidget* owner = nullptr);
+  // Owner, control identifier, data server and extra value of a form window (library::FormArgs);
+  // the window passes only its owner.
+  explicit DTAWEITERETK25_UI(QWidget* owner = nullptr, int nControlId = 0, platform::Table* oServer = nullptr,
+                             std::any xExtra = {});
+  explicit DTAWEITERETK25_UI(const library::FormArgs& args);
 
   QWidget* control(std::string_view name) const { return controls_.by_name(name); }
   const library::FormControls& controls() const { return controls_; }

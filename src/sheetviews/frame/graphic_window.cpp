@@ -16,6 +16,7 @@
 #include "shell/main/profile.h"
 #include "shell/title/icon.h"
 #include "sheetviews/frame/paint_frame.h"
+#include "shell/frame/working_window.h"
 
 namespace bx::sheetviews {
 
@@ -47,8 +48,7 @@ void GraphicWindow::DESTROY() {
 }
 
 void GraphicWindow::PROFILLADEN() {
-  const std::string value = library::GETINISTRING(kind_.section, kAnsicht, shell::user_ini());
-  if (const auto p = shell::parse_placement(value)) {
+  if (const auto p = shell::stored_placement(shell::user_ini(), kind_.section)) {
     library::FENAUFFENPOSITIONIEREN(*this, p->x, p->y, p->width, p->height);
   } else if (kind_.first_place) {
     const library::Placement& f = *kind_.first_place;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <memory>
+#include <optional>
 
 #include "graphics/pictures/bmp_writer.h"
 #include "graphics/pictures/gif_writer.h"
@@ -21,6 +22,7 @@
 #include "shell/message/dlgmsg.h"
 #include "shell/print/print_job.h"
 #include "shell/print/prnfenster.h"
+#include "shell/title/icon.h"
 #include "sheetviews/frame/graphic_window.h"
 #include "sheetviews/output/prngraphik.h"
 
@@ -65,15 +67,19 @@ const library::FormSpec& DLGSELECT_UI::form_spec() {
   return spec;
 }
 
-DLGSELECT_UI::DLGSELECT_UI(QWidget* owner) : library::GDIALOGWINDOW(owner, true) {
+DLGSELECT_UI::DLGSELECT_UI(QWidget* owner, std::any xExtra)
+    : DLGSELECT_UI(library::FormArgs{owner, 0, nullptr, std::move(xExtra)}) {}
+
+DLGSELECT_UI::DLGSELECT_UI(const library::FormArgs& args) : library::GDIALOGWINDOW(args, true) {
+  PREINIT(args);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   const library::FormControls form = library::build_form(control_surface(), form_spec());
   HILFE = form.get<QPushButton>("HILFE");
   ABBRECHEN = form.get<QPushButton>("ABBRECHEN");
   AUSGEBEN = form.get<QPushButton>("AUSGEBEN");
   for (QPushButton* b : {HILFE, ABBRECHEN, AUSGEBEN}) b->setFont(face_font("Arial", 8, true));
-  setWindowTitle(QStringLiteral("Auszugebende Fenster / Daten"));
-  POSTINIT();
+  setWindowIcon(shell::ICOAPP_UI());
+  END_FORM(args, {"DLGSELECT_UI", "Auszugebende Fenster / Daten", ""});
 }
 
 DLGFENOUT::DLGFENOUT(QWidget* owner, OutputMode nModus, const OutputSources& sources)
@@ -142,13 +148,15 @@ void DLGFENOUT::SELECTWEITER() {
 void DLGFENOUT::drucken() {
   hide();
   process_events();
-  // Output to a file proposes a file named after the first printout; the further ones are
-  // written beside it under their own names.
+  // Output to a file proposes a file named after the first printout; all printouts go into the
+  // file chosen, one after the other, as a printer prints them.
   std::string first;
   for (std::size_t i = 0; i < _ALISTE.size() && first.empty(); ++i)
     if (_ACHECKBOXEN[i]->isChecked()) first = _ALISTE[i].label;
   if (!shell::PRODRUCKEREINSTELLEN(true, first)) return;
   const auto device = std::make_shared<platform::PrintingDevice>(*shell::oDrucker);
+  std::optional<platform::PrintDocument> document;
+  if (device->prints_to_file()) document.emplace(*device, device->job_file(first), first);
   bool printed = false;
   for (std::size_t i = 0; i < _ALISTE.size(); ++i) {
     if (_ACHECKBOXEN[i]->isChecked()) {
@@ -160,11 +168,11 @@ void DLGFENOUT::drucken() {
       process_events();
       if (const std::unique_ptr<platform::Printer> job = printout_for(e, sources_, device)) {
         // A job that could not be printed ends the output; it is never reported as under way.
-        if (!job->IsValid() || !job->Start()) {
+        if (!job->IsValid() || !(document ? job->Start(*document) : job->Start())) {
           shell::report_failed(*job);
           return;
         }
-        shell::report_printed(*job);
+        if (!document) shell::report_printed(*job);
         printed = true;
       }
     }
@@ -173,6 +181,13 @@ void DLGFENOUT::drucken() {
   if (!printed) {
     shell::melde_fehler("Der Drucker ist nicht betriebsbereit!");
     return;
+  }
+  if (document) {
+    if (!document->finish()) {
+      shell::report_not_written(document->file());
+      return;
+    }
+    shell::report_written(document->file());
   }
   shell::melde_erfolg("Der Druckauftrag wird bearbeitet!");
 }

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <any>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ namespace bx::sheetviews {
 // The form: caption and the three push buttons.
 class DLGSELECT_UI : public library::GDIALOGWINDOW {
  public:
-  explicit DLGSELECT_UI(QWidget* owner);
+  // The owner and the extra value of a dialog form (library::FormArgs); DLGFENOUT passes none.
+  explicit DLGSELECT_UI(QWidget* owner, std::any xExtra = {});
+  explicit DLGSELECT_UI(const library::FormArgs& args);
   static const library::FormSpec& form_spec();
 
   QPushButton* HILFE;

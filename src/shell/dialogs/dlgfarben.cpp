@@ -95,7 +95,8 @@ const library::FormSpec& DLGFARBEN_UI::form_spec() {
           {110, "FARBWEITER", ControlKind::DefPushButton, std::string("Übernehmen"_cp), QRect(160, 179, 58, 15)},
           {111, "FESTERTEXT1", ControlKind::Text, std::string("Bitte in den gewünschten Bereich klicken"_cp),
            QRect(24, 22, 192, 11), Qt::AlignHCenter},
-          {112, "FESTERTEXT2", ControlKind::Text, "Hintergrundfarbe und Farbverlauf", QRect(18, 100, 200, 10)},
+          // The heading of the lower group stands above the group's upper line, not on it.
+          {112, "FESTERTEXT2", ControlKind::Text, "Hintergrundfarbe und Farbverlauf", QRect(18, 99, 200, 10)},
           {113, "GRUPPENFELD1", ControlKind::GroupBox, "", QRect(18, 14, 200, 22)},
           {114, "GRUPPENFELD2", ControlKind::GroupBox, "", QRect(18, 105, 200, 69)},
           {115, "GRUPPENFELD3", ControlKind::GroupBox, "", QRect(10, 7, 216, 194)},
@@ -104,7 +105,11 @@ const library::FormSpec& DLGFARBEN_UI::form_spec() {
   return spec;
 }
 
-DLGFARBEN_UI::DLGFARBEN_UI(QWidget* owner) : library::GDIALOGWINDOW(owner, true) {
+DLGFARBEN_UI::DLGFARBEN_UI(QWidget* owner, std::any xExtra)
+    : DLGFARBEN_UI(library::FormArgs{owner, 0, nullptr, std::move(xExtra)}) {}
+
+DLGFARBEN_UI::DLGFARBEN_UI(const library::FormArgs& args) : library::GDIALOGWINDOW(args, true) {
+  PREINIT(args);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   const library::FormControls form = library::build_form(control_surface(), form_spec());
   for (int i = 0; i < 5; ++i) {
@@ -131,11 +136,14 @@ DLGFARBEN_UI::DLGFARBEN_UI(QWidget* owner) : library::GDIALOGWINDOW(owner, true)
       library::dialog_to_pixels(QRect(24, 155, 128, 14), library::dialog_base_units(form_spec().font)));
   GRADIENTSLIDER->setRange(0, 20);
   GRADIENTSLIDER->setFocusPolicy(Qt::StrongFocus);
+  // The Tab key visits the slider at its place among the controls, before the buttons.
+  const std::array<QWidget*, 6> chain = {GRADIENTSLIDER,   FARBRICHTUNG_BUTTON,  FARBSTANDARD_BUTTON,
+                                         FARBHILFE_BUTTON, FARBABBRECHEN_BUTTON, FARBWEITER_BUTTON};
+  for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
   setFixedSize(size());
-  setWindowTitle(QStringLiteral("Farben"));
   setStatusTip(QStringLiteral("Farben"));
   setWindowIcon(ICOAPP_UI());
-  POSTINIT();
+  END_FORM(args, {"DLGFARBEN_UI", "Farben", ""});
 }
 
 DLGFARBEN::DLGFARBEN(QWidget* owner) : DLGFARBEN_UI(owner) {

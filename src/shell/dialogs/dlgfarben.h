@@ -7,6 +7,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <any>
 #include <array>
 
 #include "library/windows/form_windows.h"
@@ -24,7 +25,9 @@ namespace bx::shell {
 
 class DLGFARBEN_UI : public library::GDIALOGWINDOW {
  public:
-  explicit DLGFARBEN_UI(QWidget* owner);
+  // The owner and the extra value of a dialog form (library::FormArgs); DLGFARBEN passes none.
+  explicit DLGFARBEN_UI(QWidget* owner, std::any xExtra = {});
+  explicit DLGFARBEN_UI(const library::FormArgs& args);
   static const library::FormSpec& form_spec();
 
   std::array<QLineEdit*, 5> FARBFELD{};

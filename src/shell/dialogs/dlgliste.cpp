@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "library/controls/gtransgroupbox.h"
+#include "library/controls/simple_combo_box.h"
 #include "library/functions/window_func.h"
 #include "library/windows/form_builder.h"
 #include "platform/qt/qtext.h"
@@ -38,26 +39,29 @@ const library::FormSpec& DLGLISTE_UI::form_spec() {
           {101, "WEITER", ControlKind::PushButton, "Weiter", QRect(171, 4, 55, 18)},
           {102, "FESTERTEXT1", ControlKind::Text, std::string("Bitte wählen Sie einen Eintrag aus!"_cp),
            QRect(3, 7, 161, 11), Qt::AlignHCenter},
-          {103, "COMBOBOX", ControlKind::ListBox, "", QRect(0, 25, 226, 126)},
+          {103, "COMBOBOX", ControlKind::SimpleComboBox, "", QRect(0, 25, 226, 126)},
       }};
   return spec;
 }
 
-DLGLISTE_UI::DLGLISTE_UI(QWidget* owner) : library::GDIALOGWINDOW(owner, true) {
+DLGLISTE_UI::DLGLISTE_UI(QWidget* owner, std::any xExtra)
+    : DLGLISTE_UI(library::FormArgs{owner, 0, nullptr, std::move(xExtra)}) {}
+
+DLGLISTE_UI::DLGLISTE_UI(const library::FormArgs& args) : library::GDIALOGWINDOW(args, true) {
+  PREINIT(args);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   const library::FormControls form = library::build_form(control_surface(), form_spec());
   GRUPPENFELD1 = form.get<library::GTRANSGROUPBOX>("GRUPPENFELD1");
   WEITER_BUTTON = form.get<QPushButton>("WEITER");
   FESTERTEXT1 = form.get<QLabel>("FESTERTEXT1");
-  COMBOBOX = form.get<QListWidget>("COMBOBOX");
+  COMBOBOX = form.get<library::SimpleComboBox>("COMBOBOX");
   FESTERTEXT1->setFont(sans_serif(10, true));
   COMBOBOX->setFont(sans_serif(8, true));
   COMBOBOX->setSortingEnabled(false);
   COMBOBOX->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setFixedSize(size());
-  setWindowTitle(QStringLiteral("Auswahl"));
   setStatusTip(QStringLiteral("Auswahl"));
-  POSTINIT();
+  END_FORM(args, {"DLGLISTE_UI", "Auswahl", "Auswahl"});
 }
 
 DLGLISTE::DLGLISTE(QWidget* owner, const std::vector<std::string>& aEntries, std::optional<bool> lPreselect)
@@ -70,7 +74,8 @@ DLGLISTE::DLGLISTE(QWidget* owner, const std::vector<std::string>& aEntries, std
     COMBOBOX->setCurrentItem(item);
     LISTBOXCLICK();
   });
-  // Return (or a double click) on the highlighted entry takes it like a click.
+  // Return (or a double click) on the chosen entry takes it like a click; an entry that typing in
+  // the edit line chose is taken by Return too, but typing alone ends nothing.
   QObject::connect(COMBOBOX, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
     if (item->isSelected()) LISTBOXCLICK();
   });

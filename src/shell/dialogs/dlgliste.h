@@ -4,14 +4,15 @@
 // the caller reads the 1-based number of the chosen entry from RESULT (0: none). The dialog knows
 // nothing about sheets or places.
 
+#include <any>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "library/controls/simple_combo_box.h"
 #include "library/windows/form_windows.h"
 
 class QLabel;
-class QListWidget;
 class QPushButton;
 
 namespace bx::library {
@@ -21,18 +22,20 @@ struct FormSpec;
 
 namespace bx::shell {
 
-// The form: a framed instruction text, the button "Weiter" beside it and the list of entries
-// below. The list stands for the simple combo box (always open, unsorted, vertical scroll bar).
+// The form: a framed instruction text, the button "Weiter" beside it and below them the simple
+// combo box: its edit line over the list of entries (always open, unsorted, vertical scroll bar).
 class DLGLISTE_UI : public library::GDIALOGWINDOW {
  public:
-  explicit DLGLISTE_UI(QWidget* owner);
+  // The owner and the extra value of a dialog form (library::FormArgs); DLGLISTE passes none.
+  explicit DLGLISTE_UI(QWidget* owner, std::any xExtra = {});
+  explicit DLGLISTE_UI(const library::FormArgs& args);
 
   static const library::FormSpec& form_spec();
 
   library::GTRANSGROUPBOX* GRUPPENFELD1;
   QPushButton* WEITER_BUTTON;
   QLabel* FESTERTEXT1;
-  QListWidget* COMBOBOX;
+  library::SimpleComboBox* COMBOBOX;
 };
 
 class DLGLISTE : public DLGLISTE_UI {

@@ -143,9 +143,11 @@ const library::FormSpec& DLGURHEBER_UI::form_spec() {
       QSize(202, 275),
       QFont(QStringLiteral("MS Shell Dlg"), 8),
       {
-          {100, "TEXT1", ControlKind::Text, "PROGRAMM", QRect(2, 0, 196, 19), Qt::AlignHCenter},
+          // The name in its 24-point font needs 22 units of height; the version line below it
+          // starts there and still ends where the information block begins.
+          {100, "TEXT1", ControlKind::Text, "PROGRAMM", QRect(2, 0, 196, 22), Qt::AlignHCenter},
           {101, "MULTILINEEDIT", ControlKind::MultiLineEdit, "", QRect(2, 36, 198, 124)},
-          {102, "TEXT2", ControlKind::Text, "Version", QRect(2, 19, 198, 15), Qt::AlignCenter},
+          {102, "TEXT2", ControlKind::Text, "Version", QRect(2, 22, 198, 14), Qt::AlignCenter},
           {103, "URHEBEROK", ControlKind::DefPushButton, "Weiter", QRect(162, 260, 38, 14)},
           {104, "URHEBEREMAIL", ControlKind::PushButton, "Email", QRect(133, 260, 27, 14)},
           {105, "URHEBERBESTELL", ControlKind::PushButton, "Bestellung", QRect(77, 260, 53, 14)},
@@ -158,7 +160,11 @@ const library::FormSpec& DLGURHEBER_UI::form_spec() {
   return spec;
 }
 
-DLGURHEBER_UI::DLGURHEBER_UI(QWidget* owner) : library::GDIALOGWINDOW(owner, true) {
+DLGURHEBER_UI::DLGURHEBER_UI(QWidget* owner, std::any xExtra)
+    : DLGURHEBER_UI(library::FormArgs{owner, 0, nullptr, std::move(xExtra)}) {}
+
+DLGURHEBER_UI::DLGURHEBER_UI(const library::FormArgs& args) : library::GDIALOGWINDOW(args, true) {
+  PREINIT(args);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   const library::FormControls form = library::build_form(control_surface(), form_spec());
   TEXT1 = form.get<QLabel>("TEXT1");
@@ -192,7 +198,8 @@ DLGURHEBER_UI::DLGURHEBER_UI(QWidget* owner) : library::GDIALOGWINDOW(owner, tru
   FIXEDICON1->set_icon(ICOAPP_UI());
   setFixedSize(size());
   setWindowIcon(ICOAPP_UI());
-  POSTINIT();
+  // The form's caption is empty; the dialog sets it from its language table.
+  END_FORM(args, {"DLGURHEBER_UI", "", ""});
 }
 
 DLGURHEBER::DLGURHEBER(QWidget* owner, const SystemFacts& facts) : DLGURHEBER_UI(owner) {

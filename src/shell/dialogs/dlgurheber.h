@@ -3,6 +3,7 @@
 // a block of installation and system information followed by the geodetic library's
 // disclaimer, a notice, the maker's address and three link buttons (web page, order page, e-mail).
 
+#include <any>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,7 +24,9 @@ namespace bx::shell {
 
 class DLGURHEBER_UI : public library::GDIALOGWINDOW {
  public:
-  explicit DLGURHEBER_UI(QWidget* owner);
+  // The owner and the extra value of a dialog form (library::FormArgs); DLGURHEBER passes none.
+  explicit DLGURHEBER_UI(QWidget* owner, std::any xExtra = {});
+  explicit DLGURHEBER_UI(const library::FormArgs& args);
   static const library::FormSpec& form_spec();
 
   QLabel* TEXT1;

@@ -45,12 +45,17 @@ void ShellFrameHost::show_help(std::string_view topic) { HELPDISPLAY(topic); }
 
 // ---- placement ----
 
+std::optional<library::Placement> stored_placement(const std::string& ini, std::string_view section) {
+  std::optional<library::Placement> p = parse_placement(library::GETINISTRING(section, kAnsicht, ini));
+  if (!p) return p;
+  // The record holds 16-bit numbers.
+  auto n16 = [](int v) { return static_cast<int>(static_cast<std::int16_t>(v)); };
+  return library::Placement{n16(p->x), n16(p->y), n16(p->width), n16(p->height)};
+}
+
 void load_placement(QWidget& window, const std::string& ini, const WindowFrame& frame) {
-  const std::optional<library::Placement> p = parse_placement(library::GETINISTRING(frame.section, kAnsicht, ini));
-  if (p) {
-    // The record holds 16-bit numbers.
-    auto n16 = [](int v) { return static_cast<int>(static_cast<std::int16_t>(v)); };
-    library::FENAUFFENPOSITIONIEREN(window, n16(p->x), n16(p->y), n16(p->width), n16(p->height));
+  if (const std::optional<library::Placement> p = stored_placement(ini, frame.section)) {
+    library::FENAUFFENPOSITIONIEREN(window, p->x, p->y, p->width, p->height);
   } else if (frame.default_size) {
     // The default is the size of the whole window, frame included.
     library::set_outer_size(window, *frame.default_size);

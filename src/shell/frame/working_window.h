@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "library/functions/window_func.h"
 #include "library/windows/form_windows.h"
 #include "platform/qt/qtext.h"
 #include "shell/registry/child_host.h"
@@ -64,6 +65,10 @@ struct WindowFrame {
   std::optional<QSize> default_size;  // size without a stored placement (text windows)
 };
 
+// The placement stored under the key Ansicht of an INI section, each number held as a signed
+// 16-bit value; nothing when the key is empty. A malformed record reads each 5-character group as
+// far as it is a number.
+std::optional<library::Placement> stored_placement(const std::string& ini, std::string_view section);
 // Reads a stored placement and places the window (size, then origin, kept inside the screen);
 // without one the window gets the default size, if any. A malformed record reads each 5-character
 // group as far as it is a number.

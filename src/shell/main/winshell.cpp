@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -53,23 +54,21 @@ WINSHELL::WINSHELL(const QString& toolbar_bitmap) {
 
   status_ = new library::STATUSBAR2(this);
   setStatusBar(status_);
-  status_->add_date_item();
+  status_->add_date_item(QDate::currentDate());
   status_->show_time(true);
   status_->ERRORMESSAGEBEEP(false);
   status_->TIMEOUT(7);
 
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   oDrucker.emplace();
-  registry_.clear();
-  oAktivesSubfenster = nullptr;
+  WININIT();
 
   canvas_ = new GreetingCanvas(&client_area());
   auto* layout = new QVBoxLayout(&client_area());
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(canvas_);
 
-  place(load_profile(user_ini()));
-  placement_stored_ = parse_placement(library::GETINISTRING("Config", "Ansicht", user_ini())).has_value();
+  PROFILLADEN();
 
   meldung_ = std::make_unique<DLGMSG>();
   oMeldung = meldung_.get();
@@ -96,6 +95,21 @@ WINSHELL::~WINSHELL() {
   for (const QPointer<QWidget>& w : std::exchange(opened_, {})) delete w.data();
   AUFRAEUMEN();
   if (oShell == this) oShell = nullptr;
+}
+
+void WINSHELL::PROFILLADEN() {
+  place(load_profile(user_ini()));
+  placement_stored_ = parse_placement(library::GETINISTRING("Config", "Ansicht", user_ini())).has_value();
+}
+
+void WINSHELL::WININIT() {
+  registry_.clear();
+  oAktivesSubfenster = nullptr;
+}
+
+void WINSHELL::WINEXIT() {
+  // The released registry is an empty one: nothing is addressed through it any more.
+  WININIT();
 }
 
 void WINSHELL::MENUEGRUNDEINSTELLUNG() {
@@ -332,7 +346,7 @@ void WINSHELL::AUFRAEUMEN() {
   cleaned_up_ = true;
   core::DBSCHLIESSEN();
   if (menu_) menu_->DESTROY();
-  registry_.clear();
+  WINEXIT();
   kartenliste_.reset();
   help_.reset();
   PROFIL.aFarbPinsel = {};

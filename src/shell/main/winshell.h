@@ -57,6 +57,10 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   QSize standard_size() const { return standard_size_; }
 
   // ---- registry and protocol ----
+  // An empty registry and no active child window (at the start); the registry released and no
+  // active child window (at the clean-up).
+  void WININIT();
+  void WINEXIT();
   ChildRegistry& registry() { return registry_; }
   ChildWindow* WINGET(std::string_view kind) const { return registry_.WINGET(kind); }
   void REGISTERCHILD(ChildWindow& window, const std::string& kind, int reopen) override;
@@ -167,7 +171,9 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   void WWWHISTORIE();
   void WWWBESTELLONLINE();
   void OFFBESTELLOFFLINE();
-  // The folder chooser: the chosen folder in lower case ending in "/", "" when cancelled.
+  // Opens a web address in the browser (the maker's home page for an empty one).
+  void OPENURL(std::string_view cUrl);
+  // The folder chooser: the chosen folder ending in "/" (its case kept), "" when cancelled.
   std::string GETFOLDER(std::string_view cTitle);
 
   // ---- map list ----
@@ -197,6 +203,8 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Places the window and loads PROFIL from section Config of the user INI file.
+  void PROFILLADEN();
   void MENUEGRUNDEINSTELLUNG();
   bool QUERYCLOSE();
   // The placement that section Config stores; none while minimised.

@@ -1,5 +1,6 @@
 #include "shell/message/dlgmsg.h"
 
+#include "library/functions/window_func.h"
 #include "platform/qt/ui/service.h"
 #include "platform/qt/ui/sound.h"
 #include "shell/globals.h"
@@ -17,13 +18,13 @@ std::unique_ptr<library::WAITBOX> make_box(const char* title, QPixmap picture) {
   return box;
 }
 
-// Shows the box with its upper-left corner at (kLeft, y) without activating it; returns the y
-// below it.
+// Shows the box with the upper-left corner of its frame at (kLeft, y) without activating it;
+// returns the y below its frame.
 int place(library::WAITBOX& box, int y) {
   box.move(DLGMSG::kLeft, y);
   box.show();
   box.raise();
-  return y + box.frameGeometry().height();
+  return y + library::outer_size(box).height();
 }
 
 }  // namespace
@@ -43,10 +44,19 @@ void DLGMSG::show(Box& box, std::string& last, std::string_view text, Box* below
     last = text;
   }
   box->RESETTIMER();
-  int y = place(*box, kTop);
-  for (Box* other : {below1, below2})
-    if (*other && (*other)->isVisible()) y = place(**other, y);
+  stack_ = {&box, below1, below2};
+  place(*box, kTop);
+  stack();
+  // A box shown a moment ago is framed by the window manager later: its frame may differ from
+  // the one it was stacked with, and the boxes below it move once it is known.
+  library::when_framed(*box, [this] { stack(); });
   platform::ui<platform::Sound>().play_alias(sound);
+}
+
+void DLGMSG::stack() {
+  int y = kTop;
+  for (Box* b : stack_)
+    if (b != nullptr && *b && (*b)->isVisible()) y = place(**b, y);
 }
 
 DLGMSG& DLGMSG::MELDUNGFEHLER(std::string_view cText, std::string_view sound, bool force) {

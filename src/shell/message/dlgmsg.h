@@ -3,6 +3,7 @@
 // 15 seconds before it hides itself. The box of the latest message stands at the upper left of
 // the screen with the other visible boxes stacked directly below it.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ class DLGMSG {
   // under it, then plays the sound.
   void show(Box& box, std::string& last, std::string_view text, Box* below1, Box* below2,
             std::string_view sound);
+  // Stacks the visible boxes of the latest message from the upper left of the screen down, each
+  // directly below the frame of the one before.
+  void stack();
 
   bool _LFEHLER = false;
   std::string _CFEHLER = "xxx";
@@ -52,6 +56,7 @@ class DLGMSG {
   Box _OFEHLERBOX;
   Box _OERFOLGBOX;
   Box _OHINWEISBOX;
+  std::array<Box*, 3> stack_{};  // the latest message's box first
 };
 
 // A message through the main window's message object oMeldung; nothing while there is none

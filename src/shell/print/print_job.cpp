@@ -30,16 +30,20 @@ bool PRODRUCKEREINSTELLEN(bool lMeldung, const std::string& cTitel) {
   return true;
 }
 
-void report_printed(const platform::Printer& job) {
-  if (job.file().empty() || oShell == nullptr || oShell->status_bar() == nullptr) return;
-  oShell->status_bar()->CONTROLTEXT("Ausdruck gespeichert in " + job.file());
+void report_written(const std::string& file) {
+  if (file.empty() || oShell == nullptr || oShell->status_bar() == nullptr) return;
+  oShell->status_bar()->CONTROLTEXT("Ausdruck gespeichert in " + file);
 }
+
+void report_not_written(const std::string& file) { melde_fehler("Fehler beim Schreiben der Datei\n" + file); }
+
+void report_printed(const platform::Printer& job) { report_written(job.file()); }
 
 void report_failed(const platform::Printer& job) {
   if (job.file().empty())
     melde_fehler(kNichtBereit);
   else
-    melde_fehler("Fehler beim Schreiben der Datei\n" + job.file());
+    report_not_written(job.file());
 }
 
 bool print_job(const std::string& cTitel, const PrinterFactory& make) {

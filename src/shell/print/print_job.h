@@ -27,5 +27,8 @@ bool print_job(const std::string& cTitel, const PrinterFactory& make);
 // is an error naming its file, or the printer's error.
 void report_printed(const platform::Printer& job);
 void report_failed(const platform::Printer& job);
+// The same for a PDF file written by several jobs, or that could not be written.
+void report_written(const std::string& file);
+void report_not_written(const std::string& file);
 
 }  // namespace bx::shell

@@ -177,6 +177,10 @@ bool GETPFADE(const Installation& installation, const StartMessage& message) {
     }
   }
 
+  // Help from a network folder: the help's zone setting (nothing to set here, see README).
+  if (ok && PFADE.lNetzwerk && platform::GETDRIVETYPDATEI(PFADE.cBenutzer) == platform::kDriveRemote)
+    platform::SETREGCHMHELP();
+
   // An INI file that cannot be read as one (a device, a folder, a huge file) stops the start
   // before anything reads or replaces it.
   for (const std::string& ini : {shared_ini(), user_ini()}) {

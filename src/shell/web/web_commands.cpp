@@ -18,6 +18,8 @@ namespace bx::shell {
 
 using namespace platform::literals;
 
+void WINSHELL::OPENURL(std::string_view cUrl) { shell::OPENURL(cUrl); }
+
 void WINSHELL::WWWONLINEINFO() { OPENURL(maker_url(kInfoPage)); }
 void WINSHELL::WWWFAQ() { OPENURL(maker_url(kFaqPage)); }
 void WINSHELL::WWWHISTORIE() { OPENURL(maker_url(kHistoryPage)); }

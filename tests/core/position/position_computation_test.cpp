@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "core/current_position/kartenparameter.h"
 #include "core/current_position/number_text.h"
 #include "core/geodesy/conversions.h"
+#include "core/position/berechnen.h"
 #include "support/position_register.h"
 
 namespace bx::core {
@@ -127,6 +130,61 @@ TEST_F(PositionComputation, UtmRefIsTheUtmPositionInItsGridSquare) {
     const auto metres = [](double v) { return zahl_text(std::floor(std::fmod(v, 100000.0)), 5, 0); };
     EXPECT_EQ(k.cUtmRef.substr(7), metres(k.fUtmOst) + " " + metres(k.fUtmNord));
   }
+}
+
+// A UTM input's UTMref holds the zone, easting and northing as entered: its digits are the
+// entered metres, also on the edges of the 1 m and 100 km squares, where a conversion to
+// geographic and back can come back a fraction below an entered whole metre. The square's
+// letters follow from the entered values alone (northern hemisphere): the column letters run
+// A-H, J-R, S-Z in zones 1, 2, 3, 4 ..., the row letters A-V (without I and O) from the equator,
+// shifted by five in the even zones.
+TEST_F(PositionComputation, UtmRefOfAUtmInputHoldsTheEnteredValues) {
+  const std::string columns = "ABCDEFGHJKLMNPQRSTUVWXYZ", rows = "ABCDEFGHJKLMNPQRSTUV";
+  const auto expected = [&](long long zone, long long x, long long y, char band) {
+    const char column = columns[static_cast<std::size_t>((zone - 1) % 3 * 8 + x / 100000 - 1)];
+    const char row = rows[static_cast<std::size_t>((y / 100000 + (zone % 2 == 0 ? 5 : 0)) % 20)];
+    return std::to_string(zone) + band + " " + column + row + " " + zahl_text(static_cast<double>(x % 100000), 5, 0) +
+           " " + zahl_text(static_cast<double>(y % 100000), 5, 0);
+  };
+  std::vector<std::pair<long long, long long>> pairs;  // easting within the zone, northing
+  for (long long x = 200000; x <= 800000; x += 100000)
+    for (long long y = 5300000; y <= 6000000; y += 100000)
+      for (const long long dx : {-1, 0, 1})
+        for (const long long dy : {-1, 0, 1}) pairs.emplace_back(x + dx, y + dy);
+  // Whole metres anywhere in the squares, among them the one of the report.
+  pairs.emplace_back(618326, 5397311);
+  std::uint32_t state = 54;
+  for (int i = 0; i < 400; ++i) {
+    state = state * 1664525u + 1013904223u;
+    pairs.emplace_back(300000 + state % 400000, 5300000 + (state >> 8) % 700000);
+  }
+  PositionOptions options;
+  options.point_sheets = false;
+  for (const long long zone : {32, 33}) {
+    for (const auto& [x, y] : pairs) {
+      const std::string ost = std::to_string(zone * 1000000 + x), nord = std::to_string(y);
+      SCOPED_TRACE(ost + " " + nord);
+      Kartenparameter k;
+      ASSERT_TRUE(compute_position({InputKind::utm, Series::tk25, ost, nord}, options, k).ok());
+      // The band follows from the latitude; no pair lies near a band's edge (48 degrees north).
+      std::string geographic;
+      GEOTOMELDE(k.fGeoLangGr, k.fGeoBreitGr, geographic);
+      ASSERT_EQ(geographic.size(), 18u);
+      EXPECT_EQ(k.cUtmRef, expected(zone, x, y, geographic[2]));
+    }
+  }
+
+  // The report's pair through the mask's computation.
+  ASSERT_TRUE(BERECHNEN("UTMOST", "32618326", "5397311"));
+  EXPECT_EQ(KARTENPARAMETER.cUtmRef, "32U PU 18326 97311");
+  // A pair too far from its zone's meridian for a UTMref there has the one of its geographic
+  // position, in its natural zone.
+  Kartenparameter far;
+  ASSERT_TRUE(compute_position({InputKind::utm, Series::tk25, "32050000", "5600000"}, options, far).ok());
+  std::string natural;
+  GEOTOMELDE(far.fGeoLangGr, far.fGeoBreitGr, natural);
+  EXPECT_EQ(far.cUtmRef, natural);
+  EXPECT_EQ(far.cUtmRef.substr(0, 3), "31U");
 }
 
 // Every field of two records, named where they differ.

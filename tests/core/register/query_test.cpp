@@ -46,8 +46,8 @@ TEST_F(Query, NamedOrdersSelectTheirIndexes) {
       {*oDbRegBez, std::size_t(DBREGBEZ::Order::Name), "RBREGBEZ"},
   };
   for (const Case& c : cases) {
-    ASSERT_LE(c.order, c.server.AINDEXDATEIEN.size()) << c.stem;
-    EXPECT_EQ(c.server.AINDEXDATEIEN[c.order - 1], c.stem);
+    ASSERT_LE(c.order, c.server._AINDEXDATEIEN.size()) << c.stem;
+    EXPECT_EQ(c.server._AINDEXDATEIEN[c.order - 1], c.stem);
   }
   EXPECT_EQ(oDbTk25->index_count(), 4u);
   EXPECT_EQ(oDbLokal->index_count(), 6u);

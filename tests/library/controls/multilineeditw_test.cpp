@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QWidget>
 
 #include "platform/text/cp1252.h"
@@ -66,6 +68,58 @@ TEST_F(MultiLineEditWTest, LinesTypedOrSetShowAsSeparateLines) {
   QKeyEvent omega(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral(u"Ω"));
   QApplication::sendEvent(&edit, &omega);
   EXPECT_EQ(edit.VALUE(), utf16le_bytes(QStringLiteral(u"a\r\nb\r\nΩ")));
+}
+
+TEST_F(MultiLineEditWTest, ATextComesBackWithTheLineEndsItWasSetWith) {
+  struct Case {
+    const char16_t* text;
+    int lines;  // as the control shows them
+  };
+  const Case cases[] = {
+      {u"unix\nlines\n", 3},
+      {u"old\rmac\rlines", 3},
+      {u"mixed\r\nends\nand\rmore", 4},
+      {u"LF then CR\n\rare two", 3},
+      {u"\n\n", 3},
+      {u"\r", 2},
+      {u"paragraph\u2029separator", 2},
+      {u"line\u2028separator stays in its line", 1},
+      {u"frame\uFDD0marks\uFDD1too", 3},
+  };
+  MULTILINEEDITW edit(&owner_, 1, {0, 0}, {100, 50});
+  for (const Case& c : cases) {
+    const QString text = QString::fromUtf16(c.text);
+    SCOPED_TRACE(text.toStdString());
+    edit.VALUE(utf16le_bytes(text));
+    EXPECT_EQ(edit.document()->blockCount(), c.lines);
+    EXPECT_EQ(edit.VALUE(), utf16le_bytes(text));
+  }
+}
+
+// Editing keeps the line ends of the lines it leaves; a line break typed with Return is CR LF,
+// and joining two lines drops the end between them.
+TEST_F(MultiLineEditWTest, EditingKeepsTheLineEndsOfTheOtherLines) {
+  MULTILINEEDITW edit(&owner_, 1, {0, 0}, {100, 50});
+  edit.VALUE(utf16le_bytes(QStringLiteral("one\ntwo\rthree")));
+  QTextCursor cursor(edit.document()->findBlockByNumber(1));
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  edit.setTextCursor(cursor);
+  QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  QApplication::sendEvent(&edit, &x);
+  EXPECT_EQ(edit.VALUE(), utf16le_bytes(QStringLiteral("one\ntwox\rthree")));
+
+  cursor = QTextCursor(edit.document()->findBlockByNumber(1));
+  cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 2);
+  edit.setTextCursor(cursor);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QApplication::sendEvent(&edit, &enter);
+  EXPECT_EQ(edit.VALUE(), utf16le_bytes(QStringLiteral("one\ntw\r\nox\rthree")));
+
+  edit.moveCursor(QTextCursor::End);
+  edit.moveCursor(QTextCursor::StartOfBlock);
+  QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+  QApplication::sendEvent(&edit, &backspace);
+  EXPECT_EQ(edit.VALUE(), utf16le_bytes(QStringLiteral("one\ntw\r\noxthree")));
 }
 
 TEST_F(MultiLineEditWTest, CaptionIsWindows1252AndAnOddLastByteIsAUnitOfItsOwn) {

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <string>
 #include <vector>
 
+#include "library/controls/caption_room.h"
 #include "library/controls/sys_colors.h"
 #include "library/msgbox/msg_strings.h"
 #include "library/msgbox/textbox_layout.h"
@@ -189,6 +191,42 @@ TEST_F(TextBoxTest, ButtonWidthBelowFiftyFallsBackToHundred) {
     TEXTBOXMB box(nullptr, a);
     EXPECT_EQ(box.button(1)->width(), c.expected);
   }
+}
+
+// A button is at least as wide as its caption: a caption wider than the button width asked for
+// widens every button of the row alike, and the row stays right-aligned, 10 pixels apart.
+TEST_F(TextBoxTest, EveryButtonHoldsItsWholeCaption) {
+  for (const std::optional<int> width : {std::optional<int>(50), std::optional<int>(), std::optional<int>(125)}) {
+    TextBoxArgs a = consent_box();
+    a.button_width = width;
+    TEXTBOXMB box(nullptr, a);
+    const int bw = box.button(1)->width();
+    EXPECT_GE(bw, width.value_or(100));
+    for (int s = 1; s <= 6; ++s) {
+      const QPushButton& b = *box.button(s);
+      SCOPED_TRACE(platform::from_qstring(b.text()));
+      EXPECT_LE(caption_width(b), caption_room(b).width());
+      EXPECT_EQ(b.width(), bw);
+      EXPECT_EQ(b.geometry().right() + 1, box.width() - 10 - (6 - s) * (bw + 10));
+    }
+  }
+}
+
+// The focus starts on the leftmost button, which Return presses ("Ja" of the consent box, never
+// its "Hilfe"), and the Tab key goes from left to right.
+TEST_F(TextBoxTest, ReturnPressesTheLeftmostButtonAndTabGoesRight) {
+  TEXTBOXMB box(nullptr, consent_box());
+  box.show();
+  QApplication::processEvents();
+  EXPECT_EQ(box.focusWidget(), box.button(1));
+  // The next stop of the Tab key after each button.
+  for (int s = 1; s <= 6; ++s) {
+    QWidget* next = box.button(s)->nextInFocusChain();
+    while (next != box.button(s) && (next->focusPolicy() & Qt::TabFocus) == 0) next = next->nextInFocusChain();
+    EXPECT_EQ(next, box.button(s % 6 + 1)) << s;
+  }
+  QTest::keyClick(&box, Qt::Key_Return);
+  EXPECT_EQ(box.result(), 1);
 }
 
 TEST_F(TextBoxTest, EmptyBoxGetsACloseButtonAndMissingTextSaysClick) {

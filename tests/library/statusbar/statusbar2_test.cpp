@@ -150,10 +150,11 @@ TEST_F(StatusBar2Test, DescriptionsOfMenuEntriesArriveAsMenuTexts) {
   EXPECT_EQ(bar->shown_kind(), kMessageMenu);
 }
 
+// The date item keeps the day it was made with; the time follows the clock.
 TEST_F(StatusBar2Test, DateAndTimeInGermanOrderWith24Hours) {
-  bar->add_date_item();
+  bar->add_date_item(QDate(2023, 2, 7));
   bar->show_time(true);
-  bar->update_clock(QDateTime(QDate(2023, 2, 7), QTime(17, 5, 9)));
+  bar->update_clock(QDateTime(QDate(2023, 2, 8), QTime(17, 5, 9)));
   EXPECT_EQ(bar->date_text(), "07.02.2023");
   EXPECT_EQ(bar->time_text(), "17:05:09");
   bar->show_time(false);

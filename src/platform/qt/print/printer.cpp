@@ -41,19 +41,44 @@ bool Printer::IsValid() const { return device_->IsValid(); }
 
 QSize Printer::CanvasArea() const { return printer_.pageRect(QPrinter::DevicePixel).toRect().size(); }
 
+namespace {
+
+QString temporary_pdf() { return QDir::tempPath() + QStringLiteral("/blattix-print-XXXXXX.pdf"); }
+
+// Moves a complete temporary PDF file to its target.
+bool move_into(const QString& temp, const std::string& file) {
+  std::string bytes;
+  return read_file(fs_path(from_qstring(temp)), bytes) && write_file_atomically(fs_path(file), bytes);
+}
+
+}  // namespace
+
+PrintDocument::PrintDocument(const PrintingDevice& device, std::string file, const std::string& name)
+    : file_(std::move(file)), temp_(temporary_pdf()), printer_(QPrinter::HighResolution) {
+  device.apply(printer_, name);
+  printer_.setOutputFormat(QPrinter::PdfFormat);
+  if (!temp_.open()) return;
+  temp_.close();
+  printer_.setOutputFileName(temp_.fileName());
+  painter_.begin(&printer_);
+}
+
+bool PrintDocument::finish() {
+  if (!painter_.isActive() || !painter_.end()) return false;
+  return started_ && move_into(temp_.fileName(), file_);
+}
+
 bool Printer::Start() {
   if (!IsValid() || handle_ != nullptr) return false;
   file_.clear();
-  if (!device_->prints_to_file()) return print_pages();
+  if (!device_->prints_to_file()) return print_on_own_printer();
   // The pages go to a temporary file, which becomes the target only once it is complete.
   file_ = device_->job_file(file_title());
-  QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/blattix-print-XXXXXX.pdf"));
+  QTemporaryFile temp(temporary_pdf());
   if (!temp.open()) return false;
   temp.close();
   printer_.setOutputFileName(temp.fileName());
-  bool ok = print_pages();
-  std::string bytes;
-  ok = ok && read_file(fs_path(from_qstring(temp.fileName())), bytes) && write_file_atomically(fs_path(file_), bytes);
+  const bool ok = print_on_own_printer() && move_into(temp.fileName(), file_);
   if (ok) {
     device_->pdf_file = file_;
     device_->pdf_written = true;
@@ -61,9 +86,23 @@ bool Printer::Start() {
   return ok;
 }
 
-bool Printer::print_pages() {
+bool Printer::Start(PrintDocument& document) {
+  if (!IsValid() || handle_ != nullptr) return false;
+  file_ = document.file();
+  return document.painter_.isActive() && print_pages(document.printer_, document.painter_, document.started_);
+}
+
+bool Printer::print_on_own_printer() {
   QPainter painter;
   if (!painter.begin(&printer_)) return false;
+  bool started = false;
+  const bool ok = print_pages(printer_, painter, started);
+  return painter.end() && ok;
+}
+
+bool Printer::print_pages(QPrinter& target, QPainter& painter, bool& started) {
+  // A job leaves the painter as it found it for the job after it in a document.
+  painter.save();
   PainterDc dc(painter, CanvasArea().height() - 1);
   painter_ = &painter;
   handle_ = &dc;
@@ -71,12 +110,17 @@ bool Printer::print_pages() {
   // A file holds the pages once per copy; a printer makes its copies itself.
   const int copies = device_->prints_to_file() ? std::max(1, device_->copies) : 1;
   for (int copy = 1; ok && copy <= copies; ++copy) {
-    if (copy > 1) ok = printer_.newPage();
-    for (int page = 1; ok && PrinterExpose(page); ++page) ok = printer_.newPage();
+    bool more = true;
+    for (int page = 1; ok && more; ++page) {
+      if (started) ok = target.newPage();
+      started = true;
+      more = ok && PrinterExpose(page);
+    }
   }
   handle_ = nullptr;
   painter_ = nullptr;
-  return painter.end() && ok;
+  painter.restore();
+  return ok;
 }
 
 int Printer::TextWidth(const std::string& cText, const QFont& font) const {

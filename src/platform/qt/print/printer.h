@@ -3,15 +3,17 @@
 // PrinterExpose for one page after the other; while a page is printed, Handle gives the page's
 // device context (logical y upward from the lower edge of the printable area).
 // A job written as PDF file (no printer installed, or output to a file chosen) goes to the file
-// its device names for it, is written completely or not at all, and holds its pages once per
-// copy asked for.
+// its device names for it, or into a PrintDocument with other jobs, is written completely or not
+// at all, and holds its pages once per copy asked for.
 
 #include <memory>
 #include <string>
 
 #include <QFont>
+#include <QPainter>
 #include <QPrinter>
 #include <QSize>
+#include <QTemporaryFile>
 
 #include "platform/qt/gdi/dc.h"
 #include "platform/qt/print/printing_device.h"
@@ -21,6 +23,33 @@ namespace bx::platform {
 // The printer's predefined fonts by number: 1 fixed-pitch body, 9 footer, 10 rows, 13 title
 // (any other number: the rows' font).
 QFont PrinterFont(int nNumber, bool lBold);
+
+class Printer;
+
+// Several print jobs written into one PDF file, one after the other, as a printer prints the
+// jobs of one command: the pages of a job follow those of the job before. finish() writes the
+// file, whole; a document that is not finished leaves no file.
+class PrintDocument {
+ public:
+  // The document on a device that prints to files, written to `file` and named `name`.
+  PrintDocument(const PrintingDevice& device, std::string file, const std::string& name);
+  PrintDocument(const PrintDocument&) = delete;
+  PrintDocument& operator=(const PrintDocument&) = delete;
+
+  const std::string& file() const { return file_; }
+  // Whether a job has printed a page into it.
+  bool has_pages() const { return started_; }
+  // Writes the file; false when it could not be written (nothing is left behind then).
+  bool finish();
+
+ private:
+  friend class Printer;
+  std::string file_;
+  QTemporaryFile temp_;
+  QPrinter printer_;
+  QPainter painter_;
+  bool started_ = false;
+};
 
 class Printer {
  public:
@@ -37,6 +66,9 @@ class Printer {
   bool IsValid() const;
   // Runs the job; false when it could not be printed (a PDF file is then not left behind).
   bool Start();
+  // Runs the job into a document, after the pages of the jobs before it; false when it could not
+  // be printed (the document is then not to be finished).
+  bool Start(PrintDocument& document);
   // The PDF file the last Start wrote or tried to write; empty for a job on a printer.
   const std::string& file() const { return file_; }
   // The title the job's PDF file is named after (without a chosen file name): the job's name
@@ -56,7 +88,10 @@ class Printer {
   const PrintingDevice& device() const { return *device_; }
 
  private:
-  bool print_pages();
+  // Prints the pages of every copy with the painter on the target; `started`: a page has been
+  // printed on the target before, so the next page begins a new one.
+  bool print_pages(QPrinter& target, QPainter& painter, bool& started);
+  bool print_on_own_printer();
 
   std::string job_;
   std::string file_;

@@ -84,9 +84,10 @@ void PrintingDevice::apply(QPrinter& printer, const std::string& job_name) const
   } else {
     printer.setOutputFormat(QPrinter::NativeFormat);
     if (!printer_name.empty()) printer.setPrinterName(to_qstring(printer_name));
-    // A printer makes the copies itself; a PDF file holds the pages once per copy (Printer).
-    printer.setCopyCount(std::max(1, copies));
   }
+  // A printer makes the copies itself; Qt's PDF output writes the pages once, and the Printer
+  // repeats them per copy. The set-up dialog shows the copies either way.
+  printer.setCopyCount(std::max(1, copies));
   printer.setDocName(to_qstring(job_name));
   printer.setPageSize(QPageSize(paper));
   printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
