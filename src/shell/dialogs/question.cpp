@@ -30,8 +30,7 @@ bool FRAGE(QWidget* owner, std::string cText) {
 }
 
 void error_box(QWidget* owner, std::string text) {
-  constexpr int kErrorIcon = 3;
-  run_box(owner, std::move(text), kErrorIcon, {library::IDOK});
+  run_box(owner, std::move(text), library::TEXTBOXMB::kErrorIcon, {library::IDOK});
 }
 
 }  // namespace bx::shell

@@ -12,6 +12,7 @@ namespace bx::shell {
 // True only when the user answers Yes.
 bool FRAGE(QWidget* owner, std::string cText);
 
+// Shows an error message with the OK button.
 void error_box(QWidget* owner, std::string text);
 
 }  // namespace bx::shell
