@@ -29,7 +29,7 @@ inline constexpr std::string_view kPublishedGridSha256 =
 // seconds westward (BeTA2007 and the Helmert set EPSG:1776 alike); the range leaves about one
 // second (20 to 30 m) on either side. Neighbouring nodes of the published grid differ by at most
 // 0.08 seconds in latitude and 0.16 seconds in longitude, so a step of more than 0.3 seconds
-// (6 to 9 m) between neighbours is no datum shift.
+// (5 to 9 m) between neighbours is no datum shift.
 inline constexpr double kLatShiftMin = -7.5, kLatShiftMax = -1.5;
 inline constexpr double kLonShiftMin = 0.5, kLonShiftMax = 9.0;
 inline constexpr double kNeighbourStep = 0.3;
