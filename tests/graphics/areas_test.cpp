@@ -151,6 +151,18 @@ TEST(Rectangles, PlacementsByCornersAndAnchors) {
   }
 }
 
+TEST(Rectangles, AlignedCornersAreConvertedAsGiven) {
+  // 0.118 + (7/6 - 0.118) is a hair below 7/6: scaled by 3 it would round to 3 instead of 4.
+  FakeImageDevice memory(2, {40, 40});
+  GRAPHICS g(memory);
+  g._FFACTORX = 3.0;
+  g._FFACTORY = 3.0;
+  DcRecorder rec;
+  memory.record(rec);
+  g.PAINTRECTANGLEALIGNED(7.0 / 6.0, 1, 0.118, 0, 1);
+  EXPECT_EQ(calls_of(rec, {"Rectangle"}), std::vector<std::string>{"Rectangle(0,-1,5,3)"});
+}
+
 TEST(Rectangles, XorTwiceRestoresWhileTheFrameIgnoresXor) {
   FakeWindow w({60, 50});
   GRAPHICS g(w);

@@ -1,7 +1,8 @@
 // The help pages as shipped in data/help: every link between them leads to a page that exists
 // and to an anchor that page has, every page is reached from the contents page, every keyword of
-// the keyword index leads to the place that explains it, and the worked examples of the pages are
-// what the program computes on the full register.
+// the keyword index leads to the place that explains it, every message of the start and of the
+// register, as the sources write it, is explained on the messages page, and the worked examples
+// of the pages are what the program computes on the full register.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QTextFragment>
 #include <cmath>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -91,19 +93,9 @@ std::size_t anchor_position(const std::string& html, const std::string& name) {
   return std::string::npos;
 }
 
-// The readable text of some HTML: tags dropped, the entities the pages use decoded, runs of
-// white space made one blank, letters in lower case (ASCII and the German capitals).
-std::string text_of(const std::string& html) {
-  std::string text;
-  bool in_tag = false;
-  for (char c : html) {
-    if (c == '<' || c == '>') {
-      in_tag = c == '<';
-      text += ' ';
-    } else if (!in_tag) {
-      text += c;
-    }
-  }
+// A text as the pages are compared: the entities the pages use decoded, runs of white space made
+// one blank, letters in lower case (ASCII and the German capitals).
+std::string plain(std::string text) {
   for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
            {"&nbsp;", " "}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"},
            {"\xC3\x84", "\xC3\xA4"}, {"\xC3\x96", "\xC3\xB6"}, {"\xC3\x9C", "\xC3\xBC"}})
@@ -117,6 +109,21 @@ std::string text_of(const std::string& html) {
   }
   if (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
+}
+
+// The readable text of some HTML: tags dropped, the rest made plain.
+std::string text_of(const std::string& html) {
+  std::string text;
+  bool in_tag = false;
+  for (char c : html) {
+    if (c == '<' || c == '>') {
+      in_tag = c == '<';
+      text += ' ';
+    } else if (!in_tag) {
+      text += c;
+    }
+  }
+  return plain(std::move(text));
 }
 
 // The anchor names that Qt's rich text (the help window's browser) finds in a page.
@@ -193,6 +200,205 @@ TEST_F(HelpPageFiles, EveryKeywordLeadsToTheSectionThatNamesIt) {
   for (const char* term : {"meridianstreifen", "blattschnitt", "utmref", "steuerdatei", "gauß-krüger-koordinaten",
                            "ggmmss.z", "gemeinde-id", "ortsfilter", "ausgabedatei", "kartenliste"})
     EXPECT_TRUE(listed.count(term)) << "the keyword index lacks \"" << term << "\"";
+}
+
+// ---- the messages of the start and of the register, read from the sources ----
+
+struct Literal {
+  std::size_t at = 0;  // where the literal begins in the source
+  std::string text;    // its characters, escapes decoded; adjacent literals joined
+};
+
+bool is_identifier_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// The characters of a string literal that begins at `at` (the opening quote); `at` ends behind
+// the literal and its suffix (as in "..."_cp).
+std::string literal_at(const std::string& src, std::size_t& at) {
+  std::string text;
+  if (at > 0 && src[at - 1] == 'R') {  // R"delimiter(...)delimiter"
+    const std::size_t open = src.find('(', at);
+    const std::string close = ")" + src.substr(at + 1, open - at - 1) + "\"";
+    const std::size_t end = src.find(close, open);
+    text = src.substr(open + 1, end - open - 1);
+    at = end + close.size();
+  } else {
+    for (++at; at < src.size() && src[at] != '"'; ++at) {
+      if (src[at] != '\\') {
+        text += src[at];
+        continue;
+      }
+      const char e = src[++at];
+      if (e == 'x') {
+        std::size_t digits = 0;
+        text += static_cast<char>(std::stoi(src.substr(at + 1, 2), &digits, 16));
+        at += digits;
+      } else {
+        text += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
+      }
+    }
+    ++at;
+  }
+  while (at < src.size() && is_identifier_char(src[at])) ++at;
+  return text;
+}
+
+// The string literals of a C++ source as the compiler sees them: comments, character literals
+// and preprocessor lines left out.
+std::vector<Literal> string_literals(const std::string& src) {
+  std::vector<Literal> literals;
+  bool line_start = true;
+  for (std::size_t at = 0; at < src.size();) {
+    const char c = src[at];
+    if (c == '\n') line_start = true;
+    else if (c != ' ' && c != '\t') line_start = line_start && c == '#';
+    if ((c == '#' && line_start) || src.compare(at, 2, "//") == 0) {
+      at = src.find('\n', at);
+      if (at == std::string::npos) break;
+    } else if (src.compare(at, 2, "/*") == 0) {
+      at = src.find("*/", at) + 2;
+    } else if (c == '\'' && (at == 0 || !std::isalnum(static_cast<unsigned char>(src[at - 1])))) {
+      for (++at; src[at] != '\''; ++at)
+        if (src[at] == '\\') ++at;
+      ++at;
+    } else if (c == '"') {
+      const std::size_t begin = at;
+      std::string text = literal_at(src, at);
+      // "a" "b" is one literal "ab".
+      for (std::size_t next = src.find_first_not_of(" \t\r\n", at); next != std::string::npos && src[next] == '"';
+           next = src.find_first_not_of(" \t\r\n", at)) {
+        at = next;
+        text += literal_at(src, at);
+      }
+      literals.push_back({begin, std::move(text)});
+    } else {
+      ++at;
+    }
+  }
+  return literals;
+}
+
+bool is_word(const std::string& token) {
+  return token.size() >= 2 && std::all_of(token.begin(), token.end(), [](char c) {
+           return std::isalpha(static_cast<unsigned char>(c)) != 0 || static_cast<unsigned char>(c) >= 0x80;
+         });
+}
+
+// Whether a text holds two words in a row, as a sentence does and a file name, a field name or
+// a key expression does not.
+bool reads_as_words(const std::string& text) {
+  std::istringstream in(text);
+  bool word_before = false;
+  for (std::string token; in >> token;) {
+    const bool word = is_word(token);
+    if (word && word_before) return true;
+    word_before = word;
+  }
+  return false;
+}
+
+// The fixed parts of the texts a source shows: each literal split at its line breaks, each piece
+// trimmed of blanks and of the punctuation that joins it to an inserted name or reason, kept
+// when it reads as words. A literal of a statement that calls status( is a progress report in
+// the status bar, not a message.
+std::vector<std::string> message_parts(const std::string& src) {
+  std::vector<std::string> parts;
+  for (const Literal& literal : string_literals(src)) {
+    const std::size_t statement = src.find_last_of(";{}", literal.at);
+    if (src.substr(statement == std::string::npos ? 0 : statement, literal.at - statement).find("status(") !=
+        std::string::npos)
+      continue;
+    std::istringstream lines(literal.text);
+    for (std::string line; std::getline(lines, line);) {
+      constexpr const char* kJoints = " \t\r\"'():.,;";
+      const std::size_t first = line.find_first_not_of(kJoints);
+      if (first == std::string::npos) continue;
+      line = line.substr(first, line.find_last_not_of(kJoints) - first + 1);
+      if (reads_as_words(line)) parts.push_back(line);
+    }
+  }
+  return parts;
+}
+
+// Where the start and the register compose what they show, and the texts there that never reach
+// the user.
+struct MessageSource {
+  std::string path;  // a file, or a folder whose .cpp files all count
+  std::set<std::string> not_shown;
+};
+
+const std::vector<MessageSource>& message_sources() {
+  static const std::vector<MessageSource> sources{
+      {"app/main.cpp", {}},
+      {"src/shell/start", {}},
+      {"src/core/register", {}},
+      {"src/core/maintenance", {}},
+      {"src/shell/settings/program_commands.cpp", {}},
+      // The reasons of a register table that cannot be read, and of an index or settings file
+      // that cannot be written or read. The table engine's copy steps serve the maintenance mode
+      // only, whose messages name the step, not its reason.
+      {"src/platform/table/dbf.cpp", {"the table has no file", "no field", "in both tables"}},
+      {"src/platform/sys/atomic_file.cpp", {}},
+      // The reasons of an index file that cannot be written or read back. The others of the
+      // table engine answer a caller that misuses it (no table open, records changed on a table
+      // opened for reading), which the register never does.
+      {"src/platform/table/ntx.cpp", {}},
+      {"src/platform/table/table.cpp",
+       {"no table is open", "no index number", "no index is in use", "close the indexes before changing records",
+        "no current record", "cannot store", "in field", "no field", "the number does not fit field"}},
+      // The start's check of the coordinate library and its grid. A single conversion reports
+      // through the library's error code, which the program reads at the start only.
+      {"src/platform/trafo/grid_file.cpp", {}},
+      {"src/platform/trafo/trafo_engine.cpp",
+       {"liefert für diese Position keinen Wert; sie ist beschädigt", "TrafoLib: unbekannte Datumsangabe",
+        "TrafoLib: Koordinaten sind keine gültigen Zahlen", "TrafoLib: Streifen oder Zone des Rechtswerts ist ungültig",
+        "TrafoLib: unbekanntes Eingabesystem", "TrafoLib: Breite außerhalb von -90 bis 90 Grad",
+        "TrafoLib: Meridianstreifen ist ungültig", "TrafoLib: UTM-Zone ist ungültig",
+        "TrafoLib: UTMref gibt es nur in ETRS89", "TrafoLib: unbekanntes Ausgabesystem",
+        "TrafoLib: Zur Position gibt es keine UTMref-Angabe", "TrafoLib: PROJ-Umrechnung nicht verfügbar",
+        "TrafoLib: Die Koordinaten liegen außerhalb des Rechenbereichs"}},
+  };
+  return sources;
+}
+
+TEST_F(HelpPageFiles, EveryMessageOfTheStartAndTheRegisterIsExplained) {
+  const fs::path root(BLATTIX_SOURCE_DIR);
+  const std::string page = text_of(pages_.at("meldungen.html"));
+  std::set<std::string> found;
+  for (const MessageSource& source : message_sources()) {
+    std::vector<fs::path> files;
+    if (fs::is_directory(root / source.path)) {
+      for (const auto& entry : fs::directory_iterator(root / source.path))
+        if (entry.path().extension() == ".cpp") files.push_back(entry.path());
+    } else {
+      files.push_back(root / source.path);
+    }
+    ASSERT_FALSE(files.empty()) << source.path;
+    std::set<std::string> left_out;
+    for (const fs::path& file : files) {
+      const std::string src = read_file(file);
+      ASSERT_FALSE(src.empty()) << file;
+      for (const std::string& part : message_parts(src)) {
+        found.insert(part);
+        if (source.not_shown.count(part)) {
+          left_out.insert(part);
+          continue;
+        }
+        EXPECT_NE(page.find(plain(part)), std::string::npos)
+            << "meldungen.html does not explain \"" << part << "\" of " << fs::relative(file, root).string();
+      }
+    }
+    // A text listed as never shown that the source no longer writes is a stale entry.
+    for (const std::string& text : source.not_shown)
+      EXPECT_TRUE(left_out.count(text)) << source.path << " no longer writes \"" << text << "\"";
+  }
+  // The scan finds the messages it is meant for: those of a table, of the index files, of the
+  // folders of the start, and the texts joined from adjacent literals.
+  for (const char* known : {"kann nicht geöffnet werden!", "kann nicht erzeugt werden!", "Error on copy files to",
+                            "Die Dateigröße passt nicht zu den", "Bitte das Paket proj-data installieren oder "
+                            "PROJ_DATA auf den Ordner der Datei setzen"})
+    EXPECT_TRUE(found.count(known)) << known;
+  // Status-bar texts are no messages.
+  EXPECT_FALSE(found.count("wird erzeugt...")) << "a status text was taken for a message";
 }
 
 // The examples of the pages computed on the full register: a page must show the program's own

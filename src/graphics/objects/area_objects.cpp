@@ -13,15 +13,24 @@ using platform::DcGuard;
 void OBJECTRECTANGLE::DRAW() {
   GRAPHICS& g = canvas();
   double left = a_, lower = b_, w = c_, h = d_;
+  double right = 0, upper = 0;
   if (corner_mode_ == 1) {
     left = std::min(a_, c_);
     lower = std::min(b_, d_);
-    w = std::max(a_, c_) - left;
-    h = std::max(b_, d_) - lower;
+    right = std::max(a_, c_);
+    upper = std::max(b_, d_);
+    w = right - left;
+    h = upper - lower;
   }
-  if (origin_ != 0) g.GETORIGINPOINT(left, lower, w, h, origin_);
+  // Without an anchor shift two given corners are converted as given: left + (right - left)
+  // need not be right again in floating point, and the difference can cross a pixel.
+  if (corner_mode_ != 1 || origin_ != 0) {
+    if (origin_ != 0) g.GETORIGINPOINT(left, lower, w, h, origin_);
+    right = left + w;
+    upper = lower + h;
+  }
   const auto p1 = g.world_to_device(left, lower);
-  const auto p2 = g.world_to_device(left + w, lower + h);
+  const auto p2 = g.world_to_device(right, upper);
   if (!p1 || !p2) return;
   if (*p1 == *p2) {
     for_each_pass([&](platform::Dc& dc) {

@@ -4,13 +4,13 @@
 #include <clocale>
 #include <memory>
 
+#include "core/maintenance/makedatabase.h"
 #include "core/register/open_close.h"
 #include "library/msgbox/msg_strings.h"
 #include "library/msgbox/textboxmb.h"
 #include "library/text/fast_string.h"
 #include "platform/qt/ui/clock.h"
 #include "platform/qt/ui/service.h"
-#include "platform/text/cp1252.h"
 #include "platform/trafo/trafolib.h"
 #include "shell/globals.h"
 #include "shell/main/shell_services.h"
@@ -42,7 +42,7 @@ bool maintenance_requested(const std::vector<std::string>& command_line) {
   std::string line;
   for (const std::string& arg : command_line) line += (line.empty() ? "" : " ") + arg;
   const std::string word = library::FASTTOKENWHITECOUNT3(line, " ,;", 2);
-  return !word.empty() && platform::cp1252_lower(word) == "service:makedatabase";
+  return core::is_makedatabase_word(word);
 }
 
 int APP_START(const StartOptions& options) {
