@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QDialog>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,13 @@ std::vector<std::string> section_lines(const std::string& file, const std::strin
 
 class MainWindowTest : public ShellTest {
  protected:
+  // The greeting picture of a main window shown anew.
+  QImage shown_greeting() {
+    make_shell().SHOW();
+    QApplication::processEvents();
+    shell_->canvas().repaint();
+    return static_cast<const shell::GreetingCanvas&>(shell_->canvas()).picture();
+  }
   void answer_close(bool yes) {
     dialogs.answer = [yes](QDialog& d) {
       d.done(yes ? 1 : 2);
@@ -296,10 +304,7 @@ TEST_F(MainWindowTest, GreetingIsDrawnOnceAndTheCaptionNamesTheVersion) {
 }
 
 TEST_F(MainWindowTest, GreetingBackgroundIsTheSpotGradientFromGreenToBlack) {
-  make_shell().SHOW();
-  QApplication::processEvents();
-  shell_->canvas().repaint();
-  const QImage picture = static_cast<const shell::GreetingCanvas&>(shell_->canvas()).picture();
+  const QImage picture = shown_greeting();
   ASSERT_FALSE(picture.isNull());
   graphics::GMEMORY reference(graphics::PictureSource{2.0}, picture.width(), picture.height());
   reference.graphics()->SETBACKGROUNDCOLOR(graphics::Color(153, 204, 153)).SETGRADIENTCOLOR(16.0);
@@ -317,6 +322,36 @@ TEST_F(MainWindowTest, GreetingBackgroundIsTheSpotGradientFromGreenToBlack) {
   EXPECT_EQ(QColor(picture.pixel(0, 0)), QColor(153, 204, 153));
   const int middle = picture.height() / 2;
   EXPECT_LT(qGreen(picture.pixel(picture.width() - 1, middle)), qGreen(picture.pixel(0, middle)) / 2);
+}
+
+// The title stands above the centre, the three lines below it (white over black shadows, which
+// the gradient has nowhere), and the maker's line at the lower right.
+TEST_F(MainWindowTest, GreetingTextsStandWhereTheyBelong) {
+  const QImage picture = shown_greeting();
+  ASSERT_FALSE(picture.isNull());
+  const int w = picture.width();
+  const int h = picture.height();
+  // White and black pixels in a band of rows (top to bottom) and columns.
+  const auto count = [&](int y0, int y1, int x0, int x1, QRgb colour) {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+      for (int x = std::max(0, x0); x < std::min(w, x1); ++x) n += (picture.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return n;
+  };
+  const QRgb white = qRgb(255, 255, 255);
+  const QRgb black = qRgb(0, 0, 0);
+  const int title = h / 2 - h / 4;  // world y 0.25 H above the centre
+  EXPECT_GT(count(title - 10, title + 10, w / 4, 3 * w / 4, white), 0) << "title";
+  EXPECT_GT(count(title - 10, title + 16, w / 4, 3 * w / 4, black), 0) << "title shadow";
+  for (const double line : {0.05, -0.05, -0.15}) {
+    const int y = h / 2 - static_cast<int>(line * h);
+    EXPECT_GT(count(y - 6, y + 6, w / 4, 3 * w / 4, white), 0) << line;
+  }
+  // The maker's line ends at 0.95 W and 0.1 H above the lower edge.
+  const int base = h - h / 10;
+  EXPECT_GT(count(base - 20, base, w / 2, w * 95 / 100 + 1, white), 0) << "maker";
+  EXPECT_EQ(count(base - 20, base, w * 95 / 100 + 2, w, white), 0) << "nothing right of the maker's line";
+  EXPECT_EQ(count(0, h / 10, 0, w, white), 0) << "nothing along the top";
 }
 
 }  // namespace

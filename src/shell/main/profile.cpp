@@ -41,9 +41,9 @@ std::optional<library::Placement> parse_placement(const std::string& text) {
   return library::Placement{p->x, p->y, p->width, p->height};
 }
 
-library::Placement load_profile(const std::string& ini) {
+library::Placement load_profile(const std::string& ini, int nStandardWeite, int nStandardHoehe) {
   const library::Placement placement =
-      parse_placement(read(ini, "Ansicht")).value_or(library::Placement{50, 50, kStandardWidth, kStandardHeight});
+      parse_placement(read(ini, "Ansicht")).value_or(library::Placement{50, 50, nStandardWeite, nStandardHoehe});
 
   set_standard_colours();
   const std::string farben = read(ini, "Farben");

@@ -19,7 +19,8 @@ void set_standard_colours();
 
 // Fills PROFIL from section Config of the INI file and answers the main window's stored
 // placement (x 50, y 50 and the standard size when none is stored).
-library::Placement load_profile(const std::string& ini);
+library::Placement load_profile(const std::string& ini, int nStandardWeite = kStandardWidth,
+                                int nStandardHoehe = kStandardHeight);
 
 // Writes section Config: the settings, the placement unless it is nothing (a minimised window
 // keeps the stored one) and the open windows' kind names. On failure the reason of the first key

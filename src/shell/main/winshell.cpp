@@ -73,10 +73,9 @@ WINSHELL::WINSHELL(const QString& toolbar_bitmap) {
   meldung_ = std::make_unique<DLGMSG>();
   oMeldung = meldung_.get();
 
-  MenuDefinition definition = SETMENUITEMS();
+  SETMENUITEMS();
   menu_ = std::make_unique<library::MENUEXTRA>(
-      *this, std::move(definition.aMenuItems),
-      [this](const library::Symbol& event) { run_command(event.name); }, 1, std::move(definition.aMenuTexts),
+      *this, aMenuItems, [this](const library::Symbol& event) { run_command(event.name); }, 1, aMenuTexts,
       toolbar_bitmap);
   MENUEGRUNDEINSTELLUNG();
   // Commands whose windows and dialogs are not part of the program yet stay disabled.
@@ -98,7 +97,7 @@ WINSHELL::~WINSHELL() {
 }
 
 void WINSHELL::PROFILLADEN() {
-  place(load_profile(user_ini()));
+  place(load_profile(user_ini(), _NSTANDARDWEITE, _NSTANDARDHOEHE));
   placement_stored_ = parse_placement(library::GETINISTRING("Config", "Ansicht", user_ini())).has_value();
 }
 
@@ -112,7 +111,14 @@ void WINSHELL::WINEXIT() {
   WININIT();
 }
 
-void WINSHELL::MENUEGRUNDEINSTELLUNG() {
+WINSHELL& WINSHELL::SETMENUITEMS() {
+  MenuDefinition definition = main_menu_definition();
+  aMenuItems = std::move(definition.aMenuItems);
+  aMenuTexts = std::move(definition.aMenuTexts);
+  return *this;
+}
+
+WINSHELL& WINSHELL::MENUEGRUNDEINSTELLUNG() {
   auto mark = [this](const char* item, bool on) { tick_menu_item({item}, on); };
   if (PFADE.lNetzwerk) menu_->DISABLEITEM({"MENUE1_1_6"});
   mark("MENUE1_1_16", PROFIL.lBegruessung);
@@ -124,6 +130,7 @@ void WINSHELL::MENUEGRUNDEINSTELLUNG() {
   mark("MENUE1_1_5", !truetype);
   mark("MENUE1_7_6", PROFIL.lQuadrat);
   if (PROFIL.lQuadrat) menu_->DISABLEITEM({"MENUE1_7_5"});
+  return *this;
 }
 
 void WINSHELL::set_printout(const std::string& name, PrinterFactory make) { printouts_[name] = std::move(make); }
@@ -170,8 +177,8 @@ void WINSHELL::end_after_failure(bool save_settings) {
   PROBEENDEN();
 }
 
-void WINSHELL::SHOW() {
-  show();
+WINSHELL& WINSHELL::SHOW(int nShowState) {
+  library::show_window(*this, nShowState);
   setEnabled(false);
   const int limit = PROFIL.lBegruessung ? 4000 : 500;
   for (int counter = 1; counter <= limit; counter += 100) {
@@ -180,6 +187,7 @@ void WINSHELL::SHOW() {
     fit_standard_size();
   }
   setEnabled(true);
+  return *this;
 }
 
 // ---- placement ----
@@ -205,9 +213,11 @@ void WINSHELL::fit_standard_size() {
   const QSize room = QSize(library::GETMONITORWIDTH(), library::GETMONITORHEIGHT()) - around;
   client_area().setMinimumSize(library::scrolled_form_size(needed_client_, room.expandedTo({0, 0})));
   if (isVisible()) library::fit_into_area(*this);
-  standard_size_ = standard_size_.expandedTo(needed_client_ + around);
+  const QSize standard = standard_size().expandedTo(needed_client_ + around);
+  _NSTANDARDWEITE = static_cast<std::uint16_t>(std::min(standard.width(), 0xFFFF));
+  _NSTANDARDHOEHE = static_cast<std::uint16_t>(std::min(standard.height(), 0xFFFF));
   if (placement_stored_) return;
-  const QSize size = QSize(placement_.width, placement_.height).expandedTo(standard_size_);
+  const QSize size = QSize(placement_.width, placement_.height).expandedTo(standard_size());
   if (size != QSize(placement_.width, placement_.height)) place({placement_.x, placement_.y, size.width(), size.height()});
 }
 
@@ -345,9 +355,11 @@ void WINSHELL::AUFRAEUMEN() {
   if (cleaned_up_) return;
   cleaned_up_ = true;
   core::DBSCHLIESSEN();
+  kartenliste_.reset();  // closes the map list
   if (menu_) menu_->DESTROY();
+  aMenuItems.clear();
+  aMenuTexts.clear();
   WINEXIT();
-  kartenliste_.reset();
   help_.reset();
   PROFIL.aFarbPinsel = {};
   oDrucker.reset();
