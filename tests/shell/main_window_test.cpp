@@ -2,14 +2,22 @@
 // closing, the ordered close with the whole section Config written, and the child windows
 // following a minimise and restore.
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QDialog>
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 
 #include "graphics/devices/memory_device.h"
 #include "library/functions/ini_func.h"
 #include "library/functions/window_func.h"
+#include "platform/text/cp1252.h"
 #include "shell/main/profile.h"
 #include "shell_fixture.h"
 #include "support/fake_screen.h"
@@ -168,6 +176,73 @@ TEST_F(MainWindowTest, OnAScreenWithoutRoomForTheMaskTheWindowFitsTheScreen) {
   EXPECT_LT(s.client_area().minimumHeight(), mask.height());
   EXPECT_GE(s.client_area().width(), mask.width()) << "the width has room";
 }
+
+// Settings that cannot be stored at the end are not lost in silence: before the program ends, a
+// box names the file and the reason, in German.
+struct UnwritableCase {
+  const char* name;
+  // Makes the user's folder refuse the settings until the returned undo runs; nothing when this
+  // cannot be done here.
+  std::optional<std::function<void()>> (*refuse)(const std::string& folder);
+  const char* reason;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsNotSaved : public MainWindowTest, public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(SettingsNotSaved, AreReportedBeforeTheProgramEnds) {
+  ASSERT_TRUE(library::WRITEINISTRING("Config", "EndeNachfrage", "F", shell::user_ini()));
+  make_shell().SHOW();
+  std::vector<std::string> texts;
+  dialogs.answer = [&texts](QDialog& d) {
+    texts.push_back(box_text(d));
+    d.done(1);
+    return 1;
+  };
+  const auto undo = GetParam().refuse(home.folder());
+  if (!undo) GTEST_SKIP() << GetParam().name << " cannot refuse a write here (running as root)";
+  const bool closed = shell_->close();
+  (*undo)();
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(shell::oShell, nullptr) << "the program ends all the same";
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].rfind("Die Einstellungen konnten nicht gespeichert werden!", 0), 0u) << texts[0];
+  EXPECT_NE(texts[0].find(shell::user_ini()), std::string::npos) << texts[0];
+  EXPECT_NE(texts[0].find(platform::utf8_to_cp1252(GetParam().reason)), std::string::npos) << texts[0];
+  EXPECT_EQ(section_lines(shell::user_ini(), "Config"), std::vector<std::string>{"EndeNachfrage=F"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, SettingsNotSaved,
+    ::testing::Values(
+        // A disk that takes no more bytes: the file-size limit of the process stands in for it.
+        UnwritableCase{"FullDisk",
+                       [](const std::string&) -> std::optional<std::function<void()>> {
+                         rlimit old{};
+                         getrlimit(RLIMIT_FSIZE, &old);
+                         const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+                         rlimit limited = old;
+                         limited.rlim_cur = 8;
+                         setrlimit(RLIMIT_FSIZE, &limited);
+                         return [old, previous] {
+                           setrlimit(RLIMIT_FSIZE, &old);
+                           std::signal(SIGXFSZ, previous);
+                         };
+                       },
+                       "kann nicht geschrieben werden: Datei zu groß"},
+        UnwritableCase{"ReadOnlyFolder",
+                       [](const std::string& folder) -> std::optional<std::function<void()>> {
+                         if (geteuid() == 0) return std::nullopt;
+                         std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
+                                                      std::filesystem::perm_options::remove);
+                         return [folder] {
+                           std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
+                                                        std::filesystem::perm_options::add);
+                         };
+                       },
+                       "kann keine temporäre Datei angelegt werden: keine Berechtigung"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(MainWindowTest, AnsweringNoKeepsTheProgramRunning) {
   make_shell().SHOW();

@@ -49,9 +49,9 @@ class TextBlock final : public QWidget {
 QIcon numbered_icon(int number) {
   QStyle* style = QApplication::style();
   switch (number) {
-    case 1: return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    case 2: return style->standardIcon(QStyle::SP_MessageBoxWarning);
-    case 3: return style->standardIcon(QStyle::SP_MessageBoxCritical);
+    case TEXTBOXMB::kInformationIcon: return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case TEXTBOXMB::kWarningIcon: return style->standardIcon(QStyle::SP_MessageBoxWarning);
+    case TEXTBOXMB::kErrorIcon: return style->standardIcon(QStyle::SP_MessageBoxCritical);
     case TEXTBOXMB::kQuestionIcon: return style->standardIcon(QStyle::SP_MessageBoxQuestion);
     default: return QApplication::windowIcon();
   }

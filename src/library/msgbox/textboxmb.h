@@ -39,6 +39,10 @@ struct TextBoxArgs {
 
 class TEXTBOXMB : public QDialog {
  public:
+  // The numbers of the standard pictures that TextBoxArgs::image takes.
+  static constexpr int kInformationIcon = 1;
+  static constexpr int kWarningIcon = 2;
+  static constexpr int kErrorIcon = 3;
   static constexpr int kQuestionIcon = 4;
 
   TEXTBOXMB(QWidget* owner, TextBoxArgs args);

@@ -171,6 +171,12 @@ void WINSHELL::PROBEENDEN() {
     close();
 }
 
+void WINSHELL::end_after_failure(bool save_settings) {
+  close_confirmed_ = true;
+  save_settings_ = save_settings;
+  PROBEENDEN();
+}
+
 WINSHELL& WINSHELL::SHOW(int nShowState) {
   library::show_window(*this, nShowState);
   setEnabled(false);
@@ -307,7 +313,7 @@ std::optional<library::Placement> WINSHELL::ansicht() const {
   return library::window_placement(*this);
 }
 
-bool WINSHELL::PROFILSICHERN() { return save_profile(user_ini(), ansicht(), registry_.open_kinds()); }
+bool WINSHELL::PROFILSICHERN() { return save_profile(user_ini(), ansicht(), registry_.open_kinds()).ok(); }
 
 void WINSHELL::closeEvent(QCloseEvent* event) {
   if (cleaned_up_) {
@@ -330,7 +336,11 @@ void WINSHELL::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  save_profile(user_ini(), placement, fens_offen);
+  if (save_settings_) {
+    // Settings that cannot be stored are not lost in silence: the box names the file and why.
+    if (const platform::WriteStatus saved = save_profile(user_ini(), placement, fens_offen); !saved)
+      error_box(this, "Die Einstellungen konnten nicht gespeichert werden!\n\n" + saved.error());
+  }
   if (meldung_) {
     meldung_->DESTROY();
     meldung_.reset();

@@ -142,6 +142,10 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   // Closes the main window; asked by a command (its menu entry, tool-bar button, key or a
   // window's button), once the event that runs the command has been handled.
   void PROBEENDEN();
+  // Ends the program after a failure that has been shown (a register that cannot be opened),
+  // without the question "Programm beenden?" and without changing that setting. With
+  // save_settings false nothing is stored at all: a refused start has changed no setting.
+  void end_after_failure(bool save_settings);
 
   // ---- printouts that subsystems offer each other by name ("DATENBLATT") ----
   void set_printout(const std::string& name, PrinterFactory make);
@@ -263,6 +267,7 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   // asking again) once the last of them has gone.
   bool close_waits_for_children_ = false;
   bool close_confirmed_ = false;
+  bool save_settings_ = true;
 };
 
 }  // namespace bx::shell

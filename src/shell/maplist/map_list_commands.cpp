@@ -73,7 +73,8 @@ WINSHELL& WINSHELL::map_list_append(int series) {
   }
   MapListFile& file = map_list();
   if (!file.is_open() && !file.BESTELLOEFFNEN()) {
-    library::TON("SystemHand");
+    // The error message names the file and rings "SystemHand".
+    melde_fehler(std::string("Fehler beim Öffnen der Datei"_cp) + "\n" + file.path() + "\n" + file.error());
     if (s != Series::TK25) library::TON("SystemExclamation");
     return *this;
   }
@@ -95,7 +96,7 @@ WINSHELL& WINSHELL::map_list_append(int series) {
     if (s == Series::TKU200) source = "BKG";
   }
   if (!file.append(map_list_record(si.name, number, name, source))) {
-    library::TON("SystemHand");
+    melde_fehler("Fehler beim Schreiben der Datei\n" + file.path() + "\n" + file.error());
     return *this;
   }
   if (status_bar() != nullptr)
