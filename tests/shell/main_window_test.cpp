@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <sstream>
 
 #include "graphics/devices/memory_device.h"
@@ -181,9 +180,8 @@ TEST_F(MainWindowTest, OnAScreenWithoutRoomForTheMaskTheWindowFitsTheScreen) {
 // box names the file and the reason, in German.
 struct UnwritableCase {
   const char* name;
-  // Makes the user's folder refuse the settings until the returned undo runs; nothing when this
-  // cannot be done here.
-  std::optional<std::function<void()>> (*refuse)(const std::string& folder);
+  // Makes the user's folder refuse the settings until the returned undo runs.
+  std::function<void()> (*refuse)(const std::string& folder);
   const char* reason;
 };
 
@@ -201,9 +199,8 @@ TEST_P(SettingsNotSaved, AreReportedBeforeTheProgramEnds) {
     return 1;
   };
   const auto undo = GetParam().refuse(home.folder());
-  if (!undo) GTEST_SKIP() << GetParam().name << " cannot refuse a write here (running as root)";
   const bool closed = shell_->close();
-  (*undo)();
+  undo();
   EXPECT_TRUE(closed);
   EXPECT_EQ(shell::oShell, nullptr) << "the program ends all the same";
   ASSERT_EQ(texts.size(), 1u);
@@ -218,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A disk that takes no more bytes: the file-size limit of the process stands in for it.
         UnwritableCase{"FullDisk",
-                       [](const std::string&) -> std::optional<std::function<void()>> {
+                       [](const std::string&) -> std::function<void()> {
                          rlimit old{};
                          getrlimit(RLIMIT_FSIZE, &old);
                          const auto previous = std::signal(SIGXFSZ, SIG_IGN);
@@ -231,17 +228,20 @@ INSTANTIATE_TEST_SUITE_P(
                          };
                        },
                        "kann nicht geschrieben werden: Datei zu groß"},
-        UnwritableCase{"ReadOnlyFolder",
-                       [](const std::string& folder) -> std::optional<std::function<void()>> {
-                         if (geteuid() == 0) return std::nullopt;
-                         std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
-                                                      std::filesystem::perm_options::remove);
-                         return [folder] {
-                           std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
-                                                        std::filesystem::perm_options::add);
+        // A folder standing where the settings file is: it cannot be read back and rewritten
+        // (a refusal that holds for root too, whom no access right stops).
+        UnwritableCase{"FolderInPlaceOfTheFile",
+                       [](const std::string&) -> std::function<void()> {
+                         const std::filesystem::path ini = shell::user_ini();
+                         const std::filesystem::path aside = ini.string() + ".aside";
+                         std::filesystem::rename(ini, aside);
+                         std::filesystem::create_directory(ini);
+                         return [ini, aside] {
+                           std::filesystem::remove_all(ini);
+                           std::filesystem::rename(aside, ini);
                          };
                        },
-                       "kann keine temporäre Datei angelegt werden: keine Berechtigung"}),
+                       "keine gewöhnliche Datei"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(MainWindowTest, AnsweringNoKeepsTheProgramRunning) {
