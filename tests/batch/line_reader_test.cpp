@@ -190,7 +190,7 @@ TEST_F(LineReader, FilesThatCannotBeOpenedAreNamed) {
 
   error.clear();
   EXPECT_FALSE(reader.open(dir_.path(), error));
-  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  EXPECT_NE(error.find("keine gew\xF6hnliche Datei"), std::string::npos) << error;
   EXPECT_EQ(reader.next().status, ReadStatus::failed);
 }
 

@@ -110,6 +110,7 @@ TEST_F(MakeDatabase, BuildsAndScramblesTheSixTables) {
   ASSERT_TRUE(run()) << (ui_.boxes.empty() ? "" : ui_.boxes[0].text);
 
   EXPECT_EQ(ui_.permanent_texts, (std::vector<std::string>{
+                                     std::string("Quelltabellen prüfen"_cp),
                                      "Tabelle ORTREF nach TEMP kopieren",
                                      "Tabelle ORTTLREF nach TEMP kopieren",
                                      "Tabelle TEMP indexieren",
@@ -237,15 +238,34 @@ TEST_F(MakeDatabase, MissingMarkerLeavesTheFolderAlone) {
   EXPECT_EQ(ui_.pointers.back(), Pointer::Normal);
 }
 
-// A run that fails at any step leaves the register of the last good run as it was: its tables,
-// its index files and everything else in the folder.
+// A run that fails at any step, or that refuses a source table, leaves the register of the last
+// good run as it was, byte for byte: its tables, its index files and everything else in the
+// folder, with no work folder left behind.
 struct FailureCase {
   const char* name;
-  const char* remove;  // source table to remove, or nothing
+  void (*damage)(const fs::path& sources);
   const char* message;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+fs::path source_file(const fs::path& sources, const std::string& name) { return sources / name / (name + ".DBF"); }
+
+// A table of another kind in the place of a source.
+void put_in_place(const fs::path& sources, const std::string& place, const std::string& table) {
+  fs::copy_file(source_file(sources, table), source_file(sources, place), fs::copy_options::overwrite_existing);
+}
+
+// Seven counties whose header counts five.
+void counties_counted_short(const fs::path& sources) {
+  const fs::path kreis = source_file(sources, "KREIS");
+  Rows rows;
+  for (int i = 1; i <= 7; ++i) rows.push_back({"Kreis " + std::to_string(i), "0927" + std::to_string(i), "K"});
+  write_table(kreis, source_layout(SourceTable::Kreis).fields, rows);
+  std::fstream f(kreis, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(4);
+  f.put(5);
+}
 
 class MakeDatabaseFailure : public MakeDatabase, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -256,13 +276,7 @@ TEST_P(MakeDatabaseFailure, LeavesTheTargetAsItWas) {
   touch(target("KRAGS.NTX"));
   const auto before = snapshot(target_.path());
 
-  if (c.remove == nullptr) {  // a county table without KFZ
-    write_source("KREIS", {{"KREIS", 'C', 20}, {"AGS", 'C', 5}}, {{"Landkreis Passau", "09275"}});
-  } else if (std::string_view(c.remove) == "TK50") {  // damaged: its header cut off
-    fs::resize_file(source_.path() / "TK50" / "TK50.DBF", 20);
-  } else {
-    fs::remove_all(source_.path() / c.remove);
-  }
+  c.damage(source_.path());
   ASSERT_TRUE(ui_.boxes.empty());
   ui_.sounds.clear();
   EXPECT_FALSE(run());
@@ -270,18 +284,55 @@ TEST_P(MakeDatabaseFailure, LeavesTheTargetAsItWas) {
   EXPECT_EQ(ui_.boxes[0].text, platform::utf8_to_cp1252(c.message) + kClosing);
   EXPECT_EQ(ui_.sounds, (std::vector<std::string>{"SystemHand"}));
   EXPECT_EQ(ui_.pointers.back(), Pointer::Normal);
+  EXPECT_EQ(ui_.open_notices, 0);
   EXPECT_EQ(snapshot(target_.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, MakeDatabaseFailure,
-    ::testing::Values(FailureCase{"OrtrefMissing", "ORTREF", "ORTREF: Fehler beim Öffnen!"},
-                      FailureCase{"OrttlrefMissing", "ORTTLREF", "TEMP: Fehler beim Kopieren!"},
-                      FailureCase{"KreisLacksKfz", nullptr, "KREIS: Fehlendes Datenfeld KFZ!"},
-                      FailureCase{"LandMissing", "LAND", "LAND: Fehler beim Öffnen!"},
-                      FailureCase{"Tk25Missing", "TK25", "TKME: Fehler beim Öffnen!"},
-                      FailureCase{"Tk50Damaged", "TK50", "TK50: Fehler beim Öffnen!"},
-                      FailureCase{"Tk100Missing", "TK100", "TK100: Fehler beim Öffnen!"}),
+    ::testing::Values(
+        FailureCase{"OrtrefMissing", [](const fs::path& s) { fs::remove_all(s / "ORTREF"); },
+                    "ORTREF: Fehler beim Öffnen!"},
+        FailureCase{"OrttlrefMissing", [](const fs::path& s) { fs::remove_all(s / "ORTTLREF"); },
+                    "TEMP: Fehler beim Kopieren!"},
+        FailureCase{"LandMissing", [](const fs::path& s) { fs::remove_all(s / "LAND"); }, "LAND: Fehler beim Öffnen!"},
+        FailureCase{"Tk25Missing", [](const fs::path& s) { fs::remove_all(s / "TK25"); }, "TKME: Fehler beim Öffnen!"},
+        FailureCase{"Tk50HeaderCut", [](const fs::path& s) { fs::resize_file(source_file(s, "TK50"), 20); },
+                    "TK50: Fehler beim Öffnen!"},
+        FailureCase{"Tk100Missing", [](const fs::path& s) { fs::remove_all(s / "TK100"); },
+                    "TK100: Fehler beim Öffnen!"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Sources that open but cannot give what the register takes from them are refused before
+// anything is built, naming the table and the reason.
+INSTANTIATE_TEST_SUITE_P(
+    RefusedSources, MakeDatabaseFailure,
+    ::testing::Values(
+        FailureCase{"KreisWithoutKfz",
+                    [](const fs::path& s) {
+                      write_table(source_file(s, "KREIS"), {{"KREIS", 'C', 20}, {"AGS", 'C', 5}},
+                                  {{"Landkreis Passau", "09275"}});
+                    },
+                    "KREIS: Fehlendes Datenfeld KFZ!"},
+        FailureCase{"Tk50WithoutNumber",
+                    [](const fs::path& s) { write_table(source_file(s, "TK50"), {{"TK50NAME", 'C', 30}}, {{"Passau"}}); },
+                    "TK50: Fehlendes Datenfeld TK50NR!"},
+        FailureCase{"Tk100WithoutName",
+                    [](const fs::path& s) { write_table(source_file(s, "TK100"), {{"TK100NR", 'C', 6}}, {{"C7542"}}); },
+                    "TK100: Fehlendes Datenfeld TK100NAME!"},
+        FailureCase{"Tk50AndTk100Swapped",
+                    [](const fs::path& s) {
+                      fs::rename(source_file(s, "TK50"), s / "TK50.DBF");
+                      put_in_place(s, "TK50", "TK100");
+                      fs::rename(s / "TK50.DBF", source_file(s, "TK100"));
+                    },
+                    "TK50: Fehlendes Datenfeld TK50NR!"},
+        FailureCase{"Tk200AsTk100", [](const fs::path& s) { put_in_place(s, "TK100", "TK200"); },
+                    "TK100: Fehlendes Datenfeld TK100NR!"},
+        FailureCase{"KreisAsTk50", [](const fs::path& s) { put_in_place(s, "TK50", "KREIS"); },
+                    "TK50: Fehlendes Datenfeld TK50NR!"},
+        FailureCase{"KreisCountsFiveOfSeven", counties_counted_short,
+                    "KREIS: Die Dateigröße passt nicht zu den 5 Datensätzen des Dateikopfs!"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(MakeDatabaseWord, AnyCaseButNothingElse) {

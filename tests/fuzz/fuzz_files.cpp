@@ -7,6 +7,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "core/maintenance/source_tables.h"
 #include "platform/table/dbf.h"
 #include "platform/text/cp1252.h"
 
@@ -84,6 +85,30 @@ bool write_small_table(const std::filesystem::path& path) {
   }
   t->set_deleted(5, true);
   return t->save_as(path, error);
+}
+
+bool write_source_tables(const std::filesystem::path& folder) {
+  constexpr std::uint32_t kRecords = 4;
+  for (const core::SourceTable source : core::kSourceTables) {
+    const core::SourceTableLayout& layout = core::source_layout(source);
+    std::string error;
+    auto t = platform::DbfTable::make(layout.fields, error);
+    if (!t) return false;
+    for (std::uint32_t r = 1; r <= kRecords; ++r) {
+      t->append_blank();
+      for (std::size_t f = 0; f < layout.fields.size(); ++f) {
+        const platform::DbfField& field = layout.fields[f];
+        const std::string value = field.type == 'N' ? std::to_string(r * 2 % 9)
+                                                    : field.name.substr(0, 3) + "\xD6" + std::to_string(r);
+        if (!t->put(r, f, value)) return false;
+      }
+    }
+    t->set_deleted(2, true);
+    const std::filesystem::path sub = folder / std::string(layout.name);
+    std::filesystem::create_directories(sub);
+    if (!t->save_as(sub / (std::string(layout.name) + ".DBF"), error)) return false;
+  }
+  return true;
 }
 
 void require(bool ok, const char* what) {

@@ -37,6 +37,11 @@ bool write_small_table(const std::filesystem::path& path);
 inline constexpr std::string_view kSmallTableKeyField = "KEY";
 inline constexpr std::uint32_t kSmallTableRecords = 14;
 
+// The nine source tables of the maintenance mode, each in its sub-folder of folder, with their
+// own layouts and a few records each (one of them deleted), written with the table engine's own
+// writer; false when that failed. The maintenance target's sources.
+bool write_source_tables(const std::filesystem::path& folder);
+
 // Aborts with the message when a reader gave a result it must never give.
 void require(bool ok, const char* what);
 

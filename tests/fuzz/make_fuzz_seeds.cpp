@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/maintenance/source_tables.h"
 #include "core/register/definitions.h"
 #include "core/register/krypt.h"
 #include "fuzz_files.h"
@@ -163,6 +164,33 @@ void server_seeds(const fs::path& corpus) {
                {"Rendsburg", "01058135", "093945.0", "541820.0", "24768", "2"}});
 }
 
+// The maintenance target's input: source selector (in the order of the source tables), table.
+void makedatabase_seeds(const fs::path& corpus) {
+  const fs::path folder = fuzz::scratch_dir() / "sources";
+  fuzz::require(fuzz::write_source_tables(folder), "the source tables are written");
+  const auto table = [&folder](core::SourceTable s) {
+    const std::string name(core::source_layout(s).name);
+    return read_whole(folder / name / (name + ".DBF"));
+  };
+  const auto input = [](core::SourceTable s, const std::string& bytes) {
+    return std::string(1, static_cast<char>(s)) + bytes;
+  };
+  for (const core::SourceTable s : core::kSourceTables)
+    put_seed(corpus, "makedatabase", std::string(core::source_layout(s).name), input(s, table(s)));
+  // Tables of another kind in the place of a source, and one whose header counts fewer records.
+  using core::SourceTable;
+  put_seed(corpus, "makedatabase", "kreis-as-tk50", input(SourceTable::Tk50, table(SourceTable::Kreis)));
+  put_seed(corpus, "makedatabase", "tk200-as-tk100", input(SourceTable::Tk100, table(SourceTable::Tk200)));
+  std::string counted = table(SourceTable::Kreis);
+  counted[4] = 1;
+  put_seed(corpus, "makedatabase", "kreis-counts-one", input(SourceTable::Kreis, counted));
+  std::string error;
+  auto nameless = platform::DbfTable::make({{"TK50NR", 'C', 6, 0}}, error);
+  fuzz::require(nameless.has_value(), "a table is made");
+  nameless->put(nameless->append_blank(), 0, "L5124");
+  put_seed(corpus, "makedatabase", "tk50-without-name", input(SourceTable::Tk50, nameless->serialize()));
+}
+
 // The register-source target's input: file selector (in name order), the file's text.
 void regsource_seeds(const fs::path& corpus) {
   const char* const files[] = {
@@ -221,6 +249,7 @@ int main(int argc, char** argv) {
   shape_seeds(corpus);
   ini_seeds(corpus);
   server_seeds(corpus);
+  makedatabase_seeds(corpus);
   regsource_seeds(corpus);
   profile_seeds(corpus);
   control_file_seeds(corpus);

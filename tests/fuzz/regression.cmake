@@ -21,7 +21,7 @@ ExternalProject_Add(blattix_fuzz
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON)
 
-foreach(name dbf ntx shape ini servers regsources profile controlfile editorfile)
+foreach(name dbf ntx shape ini servers makedatabase regsources profile controlfile editorfile)
   add_test(NAME fuzz_${name}_corpus
     COMMAND env "ASAN_OPTIONS=detect_leaks=1" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
             ${fuzz_build}/fuzz_${name} -runs=0 -timeout=10 ${fuzz_dir}/corpus/${name})

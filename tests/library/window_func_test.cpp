@@ -156,4 +156,25 @@ TEST(Placement, CentringOnScreenAndOnOwner) {
   EXPECT_EQ(inner.pos(), QPoint(100, 220 - (100 - 30) - 60));
 }
 
+// A show state shows the window in that state; any other value shows it as it stands.
+TEST(ShowState, ShowsTheWindowInTheStateAsked) {
+  bx::test::qt_app();
+  struct Case {
+    int state;
+    Qt::WindowStates expected;
+  };
+  for (const Case& c : {Case{SHOWMINIMIZED, Qt::WindowMinimized}, Case{SHOWMAXIMIZED, Qt::WindowMaximized},
+                        Case{SHOWNORMAL, Qt::WindowNoState}, Case{0, Qt::WindowMaximized}}) {
+    QWidget w;
+    if (c.state == 0) w.setWindowState(Qt::WindowMaximized);  // shown as it stands
+    show_window(w, c.state);
+    EXPECT_TRUE(w.isVisible()) << c.state;
+    EXPECT_EQ(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), c.expected) << c.state;
+  }
+  QWidget minimised;
+  minimised.setWindowState(Qt::WindowMinimized);
+  show_window(minimised, SHOWNORMAL);  // a normal show restores a minimised window
+  EXPECT_FALSE(minimised.isMinimized());
+}
+
 }  // namespace

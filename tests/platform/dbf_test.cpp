@@ -89,6 +89,18 @@ TEST(Dbf, PutCutsCharactersToTheWidthAndRefusesNumbersThatDoNotFit) {
   EXPECT_FALSE(t.put(1, 9, "x"));
 }
 
+// A value with no characters behind it at all (as a reader gives for a field a table lacks)
+// blanks the field, a text field and a number field alike.
+TEST(Dbf, PutOfAnEmptyValueBlanksTheField) {
+  DbfTable t = people();
+  ASSERT_TRUE(t.put(1, 1, "L5100"));
+  ASSERT_TRUE(t.put(1, 2, "42"));
+  EXPECT_TRUE(t.put(1, 1, std::string_view()));
+  EXPECT_TRUE(t.put(1, 2, std::string_view()));
+  EXPECT_EQ(t.record(1).get(1), "     ");
+  EXPECT_EQ(t.record(1).get(2), "   ");
+}
+
 TEST(Dbf, MakeRefusesBadStructures) {
   const std::vector<std::vector<DbfField>> bad = {
       {},
@@ -190,16 +202,16 @@ TEST(Dbf, DamagedFilesFailWithAReason) {
     std::string bytes;
     const char* reason;
   } cases[] = {
-      {"cut header", good.substr(0, 20), "header cut short"},
-      {"header length past the end", good.substr(0, 60), "header cut short"},
-      {"descriptors without terminator", no_terminator, "without terminator"},
-      {"terminator overwritten", with(header_len - 1, 'X'), "without terminator"},
-      {"record count beyond the end", with(4, 100), "beyond the end"},
-      {"huge record count", with(7, '\x7F'), "beyond the end"},
-      {"record length mismatch", with(10, 99), "record length"},
-      {"field of length 0", with(32 + 16, 0), "length 0"},
-      {"not a table", with(0, 'X'), "not a dBASE III table"},
-      {"empty file", "", "header cut short"},
+      {"cut header", good.substr(0, 20), "Dateikopf zu kurz"},
+      {"header length past the end", good.substr(0, 60), "Dateikopf zu kurz"},
+      {"descriptors without terminator", no_terminator, "ohne Abschluss"},
+      {"terminator overwritten", with(header_len - 1, 'X'), "ohne Abschluss"},
+      {"record count beyond the end", with(4, 100), "endet vor dem letzten der 100 Datens\xE4tze"},
+      {"huge record count", with(7, '\x7F'), "endet vor dem letzten"},
+      {"record length mismatch", with(10, 99), "Satzl\xE4nge"},
+      {"field of length 0", with(32 + 16, 0), "L\xE4nge 0"},
+      {"not a table", with(0, 'X'), "keine dBASE-III-Tabelle"},
+      {"empty file", "", "Dateikopf zu kurz"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

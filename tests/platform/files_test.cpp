@@ -60,11 +60,11 @@ TEST(ReadFile, TakesOnlyRegularFilesWithinTheLimit) {
     const char* reason;  // nothing: read
   } cases[] = {
       {"ten", 10, nullptr},
-      {"ten", 9, "larger than 9 bytes"},
-      {"zero", kReadLimit, "not a regular file"},
-      {"pipe", kReadLimit, "not a regular file"},
-      {"folder", kReadLimit, "not a regular file"},
-      {"missing", kReadLimit, "No such file or directory"},
+      {"ten", 9, "gr\xF6\xDF" "er als 9 Bytes"},
+      {"zero", kReadLimit, "keine gew\xF6hnliche Datei"},
+      {"pipe", kReadLimit, "keine gew\xF6hnliche Datei"},
+      {"folder", kReadLimit, "keine gew\xF6hnliche Datei"},
+      {"missing", kReadLimit, "Datei oder Ordner nicht vorhanden"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

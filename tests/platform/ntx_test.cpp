@@ -169,31 +169,31 @@ TEST_F(DamagedNtx, GivesACleanFailureWithTheReason) {
     std::string bytes;
     const char* reason;
   } cases[] = {
-      {"cut header", good.substr(0, 500), "header cut short"},
-      {"empty file", "", "header cut short"},
-      {"bad signature", damaged([](std::string& s) { set16(s, 0, 0x1234); }), "not an NTX index"},
-      {"key size 0", damaged([](std::string& s) { set16(s, 14, 0); }), "key size 0"},
-      {"item size mismatch", damaged([](std::string& s) { set16(s, 12, 99); }), "bad key size"},
-      {"page capacity too big", damaged([](std::string& s) { set16(s, 18, 400); }), "bad page capacity"},
-      {"root outside the file", damaged([](std::string& s) { set32(s, 4, 9999 * 1024); }), "outside the file"},
-      {"root not on a page", damaged([&](std::string& s) { set32(s, 4, root + 3); }), "outside the file"},
-      {"root is the header", damaged([](std::string& s) { set32(s, 4, 0); }), "outside the file"},
-      {"pages cut off", good.substr(0, root), "outside the file"},
+      {"cut header", good.substr(0, 500), "Dateikopf zu kurz"},
+      {"empty file", "", "Dateikopf zu kurz"},
+      {"bad signature", damaged([](std::string& s) { set16(s, 0, 0x1234); }), "kein NTX-Index"},
+      {"key size 0", damaged([](std::string& s) { set16(s, 14, 0); }), "Schl\xFCssell\xE4nge 0"},
+      {"item size mismatch", damaged([](std::string& s) { set16(s, 12, 99); }), "ung\xFCltige Schl\xFCssell\xE4nge"},
+      {"page capacity too big", damaged([](std::string& s) { set16(s, 18, 400); }), "ung\xFCltige Seitenkapazit\xE4t"},
+      {"root outside the file", damaged([](std::string& s) { set32(s, 4, 9999 * 1024); }), "au\xDF" "erhalb der Datei"},
+      {"root not on a page", damaged([&](std::string& s) { set32(s, 4, root + 3); }), "au\xDF" "erhalb der Datei"},
+      {"root is the header", damaged([](std::string& s) { set32(s, 4, 0); }), "au\xDF" "erhalb der Datei"},
+      {"pages cut off", good.substr(0, root), "au\xDF" "erhalb der Datei"},
       {"child outside the file", damaged([&](std::string& s) { set32(s, root + le16(s, root + 2), 77 * 1024); }),
-       "outside the file"},
+       "au\xDF" "erhalb der Datei"},
       {"page links to itself", damaged([&](std::string& s) { set32(s, root + le16(s, root + 2), root); }),
-       "cyclic page links"},
+       "Seitenverweise im Kreis"},
       {"two items share a child", damaged([&](std::string& s) {
          set32(s, root + le16(s, root + 4), leaf);
        }),
-       "cyclic page links"},
-      {"too many keys in a page", damaged([&](std::string& s) { set16(s, leaf, 999); }), "too many keys"},
+       "Seitenverweise im Kreis"},
+      {"too many keys in a page", damaged([&](std::string& s) { set16(s, leaf, 999); }), "zu vielen Schl\xFCsseln"},
       {"item offset outside the page", damaged([&](std::string& s) { set16(s, leaf + 2, 1020); }),
-       "outside its page"},
+       "au\xDF" "erhalb seiner Seite"},
       {"keys out of order", damaged([&](std::string& s) { s[leaf + le16(s, leaf + 2) + 8] = 'Z'; }),
-       "out of order"},
+       "nicht in Reihenfolge"},
       {"record number 0", damaged([&](std::string& s) { set32(s, leaf + le16(s, leaf + 2) + 4, 0); }),
-       "record number 0"},
+       "Datensatznummer 0"},
   };
   bx::test::TempDir dir;
   for (const auto& c : cases) {
@@ -214,7 +214,7 @@ TEST_F(DamagedNtx, AnIndexThatDoesNotFitItsTableIsRefused) {
   Table t;
   ASSERT_TRUE(t.open(dir.path() / "T.DBF"));
   EXPECT_FALSE(t.open_index(dir.path() / "t.ntx"));
-  EXPECT_NE(t.error().find("record 100"), std::string::npos) << t.error();
+  EXPECT_NE(t.error().find("Datensatz 100"), std::string::npos) << t.error();
   EXPECT_EQ(t.index_count(), 0u);
   EXPECT_FALSE(t.open_index(dir.path() / "none.ntx"));
   EXPECT_NE(t.error().find("none.ntx"), std::string::npos);
@@ -245,7 +245,7 @@ TEST(Ntx, IndexOpensOnlyOverTheTableItWasBuiltOver) {
   bx::test::write_places(dbf, {{"A", 1}, {"B", 2}, {"C", 3}});
   ASSERT_TRUE(t.open(dbf));
   EXPECT_FALSE(t.open_index(ntx));
-  EXPECT_NE(t.error().find("another table or another state of T.DBF"), std::string::npos) << t.error();
+  EXPECT_NE(t.error().find("\xFC" "ber einer anderen Tabelle oder einem anderen Stand von T.DBF"), std::string::npos) << t.error();
   EXPECT_FALSE(t.open_index(ntx, shape));
   EXPECT_EQ(t.index_count(), 0u);
 
@@ -254,7 +254,7 @@ TEST(Ntx, IndexOpensOnlyOverTheTableItWasBuiltOver) {
   EXPECT_TRUE(t.open_index(ntx)) << t.error();
   t.close_indexes();
   EXPECT_FALSE(t.open_index(ntx, shape));
-  EXPECT_NE(t.error().find("names no table"), std::string::npos) << t.error();
+  EXPECT_NE(t.error().find("nennt keine Tabelle"), std::string::npos) << t.error();
 }
 
 TEST(Ntx, TableStampSurvivesWritingAndReading) {

@@ -161,13 +161,13 @@ TEST_F(TableTest, FilterHidesRecordsFromSeekAndSteps) {
 
 TEST_F(TableTest, WritesNeedAnExclusiveTableWithoutOpenIndexes) {
   EXPECT_FALSE(t.put("NAME", "x"));
-  EXPECT_NE(t.error().find("read-only"), std::string::npos);
+  EXPECT_NE(t.error().find("nur zum Lesen"), std::string::npos);
 
   Table w;
   ASSERT_TRUE(w.open(dir.path() / "PLACES.DBF", OpenMode::Exclusive));
   ASSERT_TRUE(w.open_index(dir.path() / "name.ntx"));
   EXPECT_FALSE(w.append_blank());
-  EXPECT_NE(w.error().find("indexes"), std::string::npos);
+  EXPECT_NE(w.error().find("ohne ge\xF6" "ffnete Indexe"), std::string::npos);
   w.close_indexes();
   EXPECT_EQ(w.order(), 0u);
   ASSERT_TRUE(w.append_blank());
@@ -191,7 +191,7 @@ TEST_F(TableTest, WritesNeedAnExclusiveTableWithoutOpenIndexes) {
   EXPECT_EQ(r.get("NAME"), "Neuer     ");
   EXPECT_EQ(r.number("TYP"), 9.0);
   EXPECT_FALSE(r.commit());
-  EXPECT_NE(r.error().find("read-only"), std::string::npos);
+  EXPECT_NE(r.error().find("nur zum Lesen"), std::string::npos);
 }
 
 TEST(Table, ClosingReportsAChangeThatCannotBeWritten) {
@@ -238,7 +238,7 @@ TEST(Table, CreateIndexReplacesTheOpenIndexesAndClosedTablesRefuseWork) {
   EXPECT_EQ(t.index_count(), 1u);
   EXPECT_EQ(t.key_text(), "TYP");
   EXPECT_FALSE(t.create_index(dir.path() / "zero.ntx", "EMPTY", [](const RecordView&) { return std::string(); }));
-  EXPECT_NE(t.error().find("key size 0"), std::string::npos) << t.error();
+  EXPECT_NE(t.error().find("Schl\xFCssell\xE4nge 0"), std::string::npos) << t.error();
 
   t.close();
   EXPECT_FALSE(t.used());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -354,22 +355,56 @@ class GridCopy {
   test::TempDir dir_;
 };
 
-// A damaged grid stops the start, naming the file, as a missing one does.
+// The node of the published grid at a row (from the south, 0.1 degrees apart from 47 N) and a
+// column (from the east, 1/6 degree apart from 15 40' E): its record's bytes in the file.
+std::size_t node_offset(int row, int column) { return static_cast<std::size_t>(22 + row * 62 + column) * 16; }
+
+void zero_shifts(std::string& b, int row, int column) { b.replace(node_offset(row, column), 8, 8, '\0'); }
+
+void move_north(std::string& b, int row, int column, float seconds) {
+  float lat = 0;
+  std::memcpy(&lat, b.data() + node_offset(row, column), sizeof lat);
+  lat += seconds;
+  std::memcpy(b.data() + node_offset(row, column), &lat, sizeof lat);
+}
+
+// A damaged grid stops the start, naming the file (and where a bad node lies), as a missing one
+// does: the whole file is checked, also away from the control points.
 TEST(TrafoEngine, ADamagedGridIsRefusedAtStart) {
   constexpr std::size_t kHeaders = 2 * 11 * 16;  // overview and sub-grid header
   const struct {
     const char* name;
     std::string (*damage)(std::string);
+    const char* where;  // the bad node the message names, if any
   } cases[] = {
-      {"cut", [](std::string b) { return b.substr(0, b.size() * 3 / 5); }},
-      {"garbage", [](std::string b) {
+      {"cut", [](std::string b) { return b.substr(0, b.size() * 3 / 5); }, nullptr},
+      {"garbage",
+       [](std::string b) {
          for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>((i * 7919) >> 3);
          return b;
-       }},
-      {"shifts zeroed", [](std::string b) {
+       },
+       nullptr},
+      {"shifts zeroed",
+       [](std::string b) {
          std::fill(b.begin() + kHeaders, b.end() - 16, '\0');
          return b;
-       }},
+       },
+       nullptr},
+      // 7 rows by 6 columns around Munich, far from every control point: 144 m off there.
+      {"42 nodes around Munich zeroed",
+       [](std::string b) {
+         for (int row = 9; row < 16; ++row)
+           for (int column = 22; column < 28; ++column) zero_shifts(b, row, column);
+         return b;
+       },
+       "Gitterpunkt 47\xB0" "54'00\" N 12\xB0" "00'00\" O: Verschiebung au\xDF" "erhalb des Bereichs"},
+      // Half a second (15 m) off, within the range of the datum shift, but not beside its neighbours.
+      {"one node moved north",
+       [](std::string b) {
+         move_north(b, 40, 30, 0.5f);
+         return b;
+       },
+       "Gitterpunkt 51\xB0" "00'00\" N 10\xB0" "40'00\" O: Verschiebung weicht um"},
   };
   {
     const GridCopy intact;
@@ -385,7 +420,22 @@ TEST(TrafoEngine, ADamagedGridIsRefusedAtStart) {
     EXPECT_FALSE(engine.ready());
     EXPECT_NE(engine.error().find(grid.file().string()), std::string::npos) << engine.error();
     EXPECT_NE(engine.error().find("beschädigt"_cp), std::string::npos) << engine.error();
+    if (c.where != nullptr) {
+      EXPECT_NE(engine.error().find(c.where), std::string::npos) << engine.error();
+    }
   }
+}
+
+// A grid that is not the published file byte for byte (here its date of creation differs) has
+// every node checked, and a sound one passes.
+TEST(TrafoEngine, AnotherSoundCopyOfTheGridPassesTheNodeCheck) {
+  const GridCopy grid;
+  std::string bytes = grid.bytes();
+  ASSERT_EQ(bytes.compare(13 * 16, 8, "CREATED "), 0);
+  bytes.replace(13 * 16 + 8, 8, "01-01-24");
+  grid.replace(bytes);
+  trafo::TrafoEngine engine({grid.folder()});
+  EXPECT_TRUE(engine.ready()) << engine.error();
 }
 
 // PROJ reads grid values when a conversion needs them: a grid damaged after the start fails

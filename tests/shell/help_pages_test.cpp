@@ -336,15 +336,16 @@ const std::vector<MessageSource>& message_sources() {
       // The reasons of a register table that cannot be read, and of an index or settings file
       // that cannot be written or read. The table engine's copy steps serve the maintenance mode
       // only, whose messages name the step, not its reason.
-      {"src/platform/table/dbf.cpp", {"the table has no file", "no field", "in both tables"}},
+      {"src/platform/table/dbf.cpp", {"die Tabelle hat keine Datei", "kein Feld", "fehlt in einer der beiden Tabellen"}},
       {"src/platform/sys/atomic_file.cpp", {}},
       // The reasons of an index file that cannot be written or read back. The others of the
       // table engine answer a caller that misuses it (no table open, records changed on a table
       // opened for reading), which the register never does.
       {"src/platform/table/ntx.cpp", {}},
       {"src/platform/table/table.cpp",
-       {"no table is open", "no index number", "no index is in use", "close the indexes before changing records",
-        "no current record", "cannot store", "in field", "no field", "the number does not fit field"}},
+       {"keine Tabelle geöffnet", "kein Index mit der Nummer", "kein Index in Gebrauch", "nur zum Lesen geöffnet",
+        "Datensätze ändern sich nur ohne geöffnete Indexe", "kein aktueller Datensatz", "passt nicht in Feld",
+        "kein Feld", "die Zahl passt nicht in Feld"}},
       // The start's check of the coordinate library and its grid. A single conversion reports
       // through the library's error code, which the program reads at the start only.
       {"src/platform/trafo/grid_file.cpp", {}},

@@ -2,13 +2,21 @@
 // closing, the ordered close with the whole section Config written, and the child windows
 // following a minimise and restore.
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QDialog>
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "graphics/devices/memory_device.h"
 #include "library/functions/ini_func.h"
 #include "library/functions/window_func.h"
+#include "platform/text/cp1252.h"
 #include "shell/main/profile.h"
 #include "shell_fixture.h"
 #include "support/fake_screen.h"
@@ -37,6 +45,13 @@ std::vector<std::string> section_lines(const std::string& file, const std::strin
 
 class MainWindowTest : public ShellTest {
  protected:
+  // The greeting picture of a main window shown anew.
+  QImage shown_greeting() {
+    make_shell().SHOW();
+    QApplication::processEvents();
+    shell_->canvas().repaint();
+    return static_cast<const shell::GreetingCanvas&>(shell_->canvas()).picture();
+  }
   void answer_close(bool yes) {
     dialogs.answer = [yes](QDialog& d) {
       d.done(yes ? 1 : 2);
@@ -161,6 +176,74 @@ TEST_F(MainWindowTest, OnAScreenWithoutRoomForTheMaskTheWindowFitsTheScreen) {
   EXPECT_GE(s.client_area().width(), mask.width()) << "the width has room";
 }
 
+// Settings that cannot be stored at the end are not lost in silence: before the program ends, a
+// box names the file and the reason, in German.
+struct UnwritableCase {
+  const char* name;
+  // Makes the user's folder refuse the settings until the returned undo runs.
+  std::function<void()> (*refuse)(const std::string& folder);
+  const char* reason;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsNotSaved : public MainWindowTest, public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(SettingsNotSaved, AreReportedBeforeTheProgramEnds) {
+  ASSERT_TRUE(library::WRITEINISTRING("Config", "EndeNachfrage", "F", shell::user_ini()));
+  make_shell().SHOW();
+  std::vector<std::string> texts;
+  dialogs.answer = [&texts](QDialog& d) {
+    texts.push_back(box_text(d));
+    d.done(1);
+    return 1;
+  };
+  const auto undo = GetParam().refuse(home.folder());
+  const bool closed = shell_->close();
+  undo();
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(shell::oShell, nullptr) << "the program ends all the same";
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].rfind("Die Einstellungen konnten nicht gespeichert werden!", 0), 0u) << texts[0];
+  EXPECT_NE(texts[0].find(shell::user_ini()), std::string::npos) << texts[0];
+  EXPECT_NE(texts[0].find(platform::utf8_to_cp1252(GetParam().reason)), std::string::npos) << texts[0];
+  EXPECT_EQ(section_lines(shell::user_ini(), "Config"), std::vector<std::string>{"EndeNachfrage=F"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, SettingsNotSaved,
+    ::testing::Values(
+        // A disk that takes no more bytes: the file-size limit of the process stands in for it.
+        UnwritableCase{"FullDisk",
+                       [](const std::string&) -> std::function<void()> {
+                         rlimit old{};
+                         getrlimit(RLIMIT_FSIZE, &old);
+                         const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+                         rlimit limited = old;
+                         limited.rlim_cur = 8;
+                         setrlimit(RLIMIT_FSIZE, &limited);
+                         return [old, previous] {
+                           setrlimit(RLIMIT_FSIZE, &old);
+                           std::signal(SIGXFSZ, previous);
+                         };
+                       },
+                       "kann nicht geschrieben werden: Datei zu groß"},
+        // A folder standing where the settings file is: it cannot be read back and rewritten
+        // (a refusal that holds for root too, whom no access right stops).
+        UnwritableCase{"FolderInPlaceOfTheFile",
+                       [](const std::string&) -> std::function<void()> {
+                         const std::filesystem::path ini = shell::user_ini();
+                         const std::filesystem::path aside = ini.string() + ".aside";
+                         std::filesystem::rename(ini, aside);
+                         std::filesystem::create_directory(ini);
+                         return [ini, aside] {
+                           std::filesystem::remove_all(ini);
+                           std::filesystem::rename(aside, ini);
+                         };
+                       },
+                       "keine gewöhnliche Datei"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
 TEST_F(MainWindowTest, AnsweringNoKeepsTheProgramRunning) {
   make_shell().SHOW();
   answer_close(false);
@@ -221,10 +304,7 @@ TEST_F(MainWindowTest, GreetingIsDrawnOnceAndTheCaptionNamesTheVersion) {
 }
 
 TEST_F(MainWindowTest, GreetingBackgroundIsTheSpotGradientFromGreenToBlack) {
-  make_shell().SHOW();
-  QApplication::processEvents();
-  shell_->canvas().repaint();
-  const QImage picture = static_cast<const shell::GreetingCanvas&>(shell_->canvas()).picture();
+  const QImage picture = shown_greeting();
   ASSERT_FALSE(picture.isNull());
   graphics::GMEMORY reference(graphics::PictureSource{2.0}, picture.width(), picture.height());
   reference.graphics()->SETBACKGROUNDCOLOR(graphics::Color(153, 204, 153)).SETGRADIENTCOLOR(16.0);
@@ -242,6 +322,36 @@ TEST_F(MainWindowTest, GreetingBackgroundIsTheSpotGradientFromGreenToBlack) {
   EXPECT_EQ(QColor(picture.pixel(0, 0)), QColor(153, 204, 153));
   const int middle = picture.height() / 2;
   EXPECT_LT(qGreen(picture.pixel(picture.width() - 1, middle)), qGreen(picture.pixel(0, middle)) / 2);
+}
+
+// The title stands above the centre, the three lines below it (white over black shadows, which
+// the gradient has nowhere), and the maker's line at the lower right.
+TEST_F(MainWindowTest, GreetingTextsStandWhereTheyBelong) {
+  const QImage picture = shown_greeting();
+  ASSERT_FALSE(picture.isNull());
+  const int w = picture.width();
+  const int h = picture.height();
+  // White and black pixels in a band of rows (top to bottom) and columns.
+  const auto count = [&](int y0, int y1, int x0, int x1, QRgb colour) {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+      for (int x = std::max(0, x0); x < std::min(w, x1); ++x) n += (picture.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return n;
+  };
+  const QRgb white = qRgb(255, 255, 255);
+  const QRgb black = qRgb(0, 0, 0);
+  const int title = h / 2 - h / 4;  // world y 0.25 H above the centre
+  EXPECT_GT(count(title - 10, title + 10, w / 4, 3 * w / 4, white), 0) << "title";
+  EXPECT_GT(count(title - 10, title + 16, w / 4, 3 * w / 4, black), 0) << "title shadow";
+  for (const double line : {0.05, -0.05, -0.15}) {
+    const int y = h / 2 - static_cast<int>(line * h);
+    EXPECT_GT(count(y - 6, y + 6, w / 4, 3 * w / 4, white), 0) << line;
+  }
+  // The maker's line ends at 0.95 W and 0.1 H above the lower edge.
+  const int base = h - h / 10;
+  EXPECT_GT(count(base - 20, base, w / 2, w * 95 / 100 + 1, white), 0) << "maker";
+  EXPECT_EQ(count(base - 20, base, w * 95 / 100 + 2, w, white), 0) << "nothing right of the maker's line";
+  EXPECT_EQ(count(0, h / 10, 0, w, white), 0) << "nothing along the top";
 }
 
 }  // namespace

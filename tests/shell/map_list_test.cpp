@@ -124,6 +124,38 @@ TEST_F(MapListPrintTest, PrintingNeedsThePrinterTheFileAndTheSetUp) {
   EXPECT_TRUE(fs::exists(home.path() / "liste.pdf"));
 }
 
+// A map-list entry that cannot be written is reported with the file and the reason: a folder in
+// the list's place cannot be opened, a list on a full disk (/dev/full) takes no line.
+TEST_F(MapListPrintTest, AnEntryThatCannotBeWrittenIsReportedWithTheFile) {
+  core::KARTENPARAMETER.cBlattNummer1 = "5025";
+  core::KARTENPARAMETER.cBlattName1 = "Nordhausen";
+  core::KARTENPARAMETER.cBezugsquelle = "X";
+  const std::string list = home.folder() + "UserData/blattix.lst";
+  const struct {
+    const char* name;
+    void (*make)(const std::string& list);
+    const char* message;
+  } cases[] = {
+      {"folder in its place", [](const std::string& l) { fs::create_directory(l); },
+       "Fehler beim \xD6" "ffnen der Datei\n%s\nist ein Ordner"},
+      {"full disk", [](const std::string& l) { fs::create_symlink("/dev/full", l); },
+       "Fehler beim Schreiben der Datei\n%s\nkein Speicherplatz mehr auf dem Datentr\xE4ger"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(list);
+    c.make(list);
+    sound.aliases.clear();
+    shell_->INFOBESTELLTK25();
+    std::string expected = c.message;
+    expected.replace(expected.find("%s"), 2, list);
+    EXPECT_EQ(shell::oMeldung->GETFEHLER(), expected);
+    EXPECT_EQ(sound.aliases, std::vector<std::string>{"SystemHand"}) << "one bell, as before";
+  }
+  fs::remove(list);
+  core::KARTENPARAMETER = {};
+}
+
 class FullRegisterShellTest : public ShellTest {
  protected:
   void SetUp() override {

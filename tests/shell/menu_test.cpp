@@ -19,7 +19,7 @@ namespace bx::test {
 namespace {
 
 TEST(MenuDefinition, HoldsTenMenusTheirItemsKeysAndPictures) {
-  const shell::MenuDefinition d = shell::SETMENUITEMS();
+  const shell::MenuDefinition d = shell::main_menu_definition();
   ASSERT_EQ(d.aMenuTexts.size(), 1u);
   ASSERT_EQ(d.aMenuTexts[0].size(), d.aMenuItems.size());
   std::vector<int> positions;
@@ -61,7 +61,7 @@ TEST(MenuDefinition, HoldsTenMenusTheirItemsKeysAndPictures) {
 }
 
 TEST(MenuDefinition, KeysAreBoundToTheirCommands) {
-  const shell::MenuDefinition d = shell::SETMENUITEMS();
+  const shell::MenuDefinition d = shell::main_menu_definition();
   struct Expected {
     const char* event;
     int key;
@@ -137,11 +137,36 @@ TEST_F(MainMenu, OnlyCommandsThatWorkAreEnabled) {
   EXPECT_EQ(opened, 1);
 }
 
+// The main window keeps the definition its menu was built from; building it again starts from
+// empty arrays (nothing doubles), and the clean-up at the close releases it.
+TEST_F(MainMenu, DefinitionIsBuiltAfreshAndReleasedAtTheClose) {
+  make_shell();
+  const shell::MenuDefinition d = shell::main_menu_definition();
+  const auto names = [](const std::vector<library::MenuItemDef>& items) {
+    std::vector<std::string> out;
+    for (const auto& item : items) out.push_back(item.symItem ? item.symItem->name : std::string("-"));
+    return out;
+  };
+  EXPECT_EQ(names(shell_->menu_items()), names(d.aMenuItems));
+  ASSERT_EQ(shell_->menu_texts().size(), 1u);
+  EXPECT_EQ(shell_->menu_texts()[0].size(), d.aMenuItems.size());
+
+  shell_->SETMENUITEMS().SETMENUITEMS();
+  EXPECT_EQ(names(shell_->menu_items()), names(d.aMenuItems));
+  ASSERT_EQ(shell_->menu_texts().size(), 1u);
+  EXPECT_EQ(shell_->menu_texts()[0].size(), d.aMenuItems.size());
+
+  shell::PROFIL.lEndeNachfrage = false;
+  ASSERT_TRUE(shell_->close());
+  EXPECT_TRUE(shell_->menu_items().empty());
+  EXPECT_TRUE(shell_->menu_texts().empty());
+}
+
 TEST_F(MainMenu, ToolBarHasTwentyNineButtons) {
   // Without the picture strip only the stock pictures make buttons; with the program's own
   // resource "ID_TOOLBAR" (the main window's default) all 29.
   shell_ = std::make_unique<shell::WINSHELL>("");
-  const shell::MenuDefinition d = shell::SETMENUITEMS();
+  const shell::MenuDefinition d = shell::main_menu_definition();
   int buttons = 0;
   for (const auto& item : d.aMenuItems) {
     if (item.symItem && shell_->menu()->tool_button(*item.symItem) != nullptr) ++buttons;
@@ -161,7 +186,7 @@ TEST_F(MainMenu, ToolBarHasTwentyNineButtons) {
 // while tool tips are on, and the status bar shows it while the pointer is over the button.
 TEST_F(MainMenu, ToolBarButtonsShowTheirEntrysDescription) {
   make_shell();
-  const shell::MenuDefinition d = shell::SETMENUITEMS();
+  const shell::MenuDefinition d = shell::main_menu_definition();
   int checked = 0;
   for (std::size_t i = 0; i < d.aMenuItems.size(); ++i) {
     const auto& item = d.aMenuItems[i];

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QProcess>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -129,7 +130,9 @@ TEST_F(ProgramCommandsTest, IndexRenewalOnlyAfterYesAndAFailedReopeningEndsThePr
   const std::string index = home.folder() + "TKMENR.NTX";
   std::ofstream(index) << "index";
   int answer = 2;  // No
-  dialogs.answer = [&answer](QDialog& d) {
+  std::vector<std::string> texts;
+  dialogs.answer = [&answer, &texts](QDialog& d) {
+    texts.push_back(box_text(d));
     d.done(answer);
     return d.result();
   };
@@ -141,14 +144,16 @@ TEST_F(ProgramCommandsTest, IndexRenewalOnlyAfterYesAndAFailedReopeningEndsThePr
   EXPECT_TRUE(shell_->isVisible());
 
   // Yes: the index file goes; with no register tables in the folder the reopening fails, and the
-  // program ends without asking.
+  // program ends without asking, its question still switched on for the next start.
   answer = 1;
   const int questions = dialogs.runs;
   shell_->PROINDEXNEU();
   EXPECT_FALSE(std::filesystem::exists(index));
-  EXPECT_FALSE(PROFIL.lEndeNachfrage);
+  EXPECT_TRUE(PROFIL.lEndeNachfrage);
   EXPECT_FALSE(shell_->isVisible());
   EXPECT_GE(dialogs.runs, questions + 1);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Programm beenden?"), 0);
+  EXPECT_EQ(library::GETINISTRING("Config", "EndeNachfrage", shell::user_ini()), "T");
 }
 
 TEST_F(ProgramCommandsTest, IndexRenewalFromTheMenuEndsTheProgramOnceItsEventIsHandled) {
@@ -164,7 +169,7 @@ TEST_F(ProgramCommandsTest, IndexRenewalFromTheMenuEndsTheProgramOnceItsEventIsH
   QApplication::processEvents();
   EXPECT_FALSE(shell_->isVisible());
   EXPECT_EQ(shell::oShell, nullptr);
-  EXPECT_EQ(library::GETINISTRING("Config", "EndeNachfrage", shell::user_ini()), "F");
+  EXPECT_EQ(library::GETINISTRING("Config", "EndeNachfrage", shell::user_ini()), "T");
 }
 
 TEST_F(ProgramCommandsTest, WebCommandsOpenTheMakersPagesAndAFailureIsReported) {

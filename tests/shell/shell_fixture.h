@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "library/msgbox/textboxmb.h"
 #include "shell/globals.h"
 #include "shell/main/greeting.h"
 #include "shell/main/winshell.h"
@@ -98,6 +99,22 @@ class TestWindow : public QWidget, public shell::ChildWindow {
  private:
   std::string kind_;
 };
+
+// The text of a message box as it is laid out, its lines joined and every run of blanks (also
+// where a line was broken) made one blank; empty for any other dialog.
+inline std::string box_text(const QDialog& dialog) {
+  const auto* box = dynamic_cast<const library::TEXTBOXMB*>(&dialog);
+  if (box == nullptr) return {};
+  std::string text;
+  for (const std::string& line : box->box_geometry().lines)
+    for (const char ch : " " + line) {
+      const bool blank = ch == ' ' || ch == '\n' || ch == '\t';
+      if (!blank) text += ch;
+      else if (!text.empty() && text.back() != ' ') text += ' ';
+    }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
 
 class ShellTest : public ::testing::Test {
  protected:

@@ -137,9 +137,9 @@ TEST_F(StartTest, UnreadableIniFileStopsTheStartWithItsName) {
     std::function<void()> make;
     const char* reason;
   } cases[] = {
-      {"link to an endless device", [&] { fs::create_symlink("/dev/zero", ini); }, "not a regular file"},
-      {"folder", [&] { fs::create_directory(ini); }, "not a regular file"},
-      {"too large", [&] { write(ini, std::string((1 << 20) + 1, ';')); }, "larger than 1048576 bytes"},
+      {"link to an endless device", [&] { fs::create_symlink("/dev/zero", ini); }, "keine gew\xF6hnliche Datei"},
+      {"folder", [&] { fs::create_directory(ini); }, "keine gew\xF6hnliche Datei"},
+      {"too large", [&] { write(ini, std::string((1 << 20) + 1, ';')); }, "gr\xF6\xDF" "er als 1048576 Bytes"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,10 +152,17 @@ TEST_F(StartTest, UnreadableIniFileStopsTheStartWithItsName) {
   EXPECT_EQ(fs::file_size(ini), (1u << 20) + 1);  // the large file was not replaced
 }
 
-TEST_F(StartTest, NoUserFolderStopsTheStart) {
+// The message names every folder that could not be made.
+TEST_F(StartTest, NoUserFolderStopsTheStartNamingTheFolders) {
   ScopedEnv nowhere("HOME", "/proc/no-such-home");
   EXPECT_FALSE(getpfade());
-  EXPECT_EQ(messages, std::vector<std::string>{"Error on create the programs data directory"});
+  EXPECT_EQ(messages, std::vector<std::string>{
+                          "Error on create the programs data directory\n/proc/no-such-home/.local/share/blattix"});
+
+  ScopedEnv data("XDG_DATA_HOME", "/proc/no-such-data");
+  EXPECT_FALSE(getpfade());
+  EXPECT_EQ(messages, std::vector<std::string>{"Error on create the programs data directory\n/proc/no-such-data/blattix"
+                                               "\n/proc/no-such-home/.local/share/blattix"});
 }
 
 TEST(MaintenanceWord, IsTheSecondTokenInAnyCase) {
@@ -228,7 +235,6 @@ TEST_F(AppStartTest, MissingRegisterEndsTheProgramWithoutQuestion) {
   EXPECT_EQ(main_windows, 1);
   EXPECT_EQ(maintenance_runs, 0);
   ASSERT_EQ(boxes.size(), 1u);  // the table box; the close asked nothing
-  EXPECT_EQ(library::GETINISTRING("Config", "EndeNachfrage", user() + "blattix.ini"), "F");
   EXPECT_EQ(shell::oShell, nullptr);
 }
 
@@ -305,6 +311,36 @@ TEST_F(RegisterStartTest, InstallersRunInOrderAndTheirOpenersAndCommandsServeThe
   EXPECT_EQ(shell::APP_START(options), 0);
   EXPECT_EQ(steps, (std::vector<std::string>{"sheet views", "lists", "sheet window ticked"}));
   EXPECT_TRUE(boxes.empty());
+}
+
+// A start refused for a register that cannot be opened changes no stored setting, so the next
+// good start still asks before the program ends.
+TEST_F(RegisterStartTest, ARefusedStartChangesNoSettingAndTheNextStartStillAsksBeforeTheEnd) {
+  shell::StartOptions good = options_for("");
+  const std::string ini = user() + "blattix.ini";
+  std::ifstream before_in(ini, std::ios::binary);
+  const std::string before(std::istreambuf_iterator<char>(before_in), {});
+
+  shell::StartOptions refused = good;
+  refused.installation.program_data = program.folder() + "no-register/";
+  fs::create_directories(refused.installation.program_data);
+  dialogs.answer = [this](QDialog& d) {
+    boxes.push_back(d.windowTitle().toStdString());
+    d.done(1);
+    return 1;
+  };
+  EXPECT_EQ(shell::APP_START(refused), 1);
+  EXPECT_EQ(boxes.size(), 1u) << "the table box; the close asked nothing";
+  std::ifstream after_in(ini, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after_in), {}), before);
+
+  shell::reset_shell_globals();
+  bool asks = false;
+  good.installers = {[&asks](shell::WINSHELL& w) {
+    asks = shell::PROFIL.lEndeNachfrage && w.menu()->ISCHECKED({"MENUE1_1_8"});
+  }};
+  EXPECT_EQ(shell::APP_START(good), 0);
+  EXPECT_TRUE(asks);
 }
 
 TEST_F(AppStartTest, InstallersRunOnlyOnAnOpenRegister) {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "csv.h"
+#include "platform/sys/sha256.h"
 #include "platform/table/dbf.h"
 #include "source_sums.h"
 #include "source_writer.h"
@@ -54,7 +55,7 @@ void write_sources(const std::filesystem::path& dir, const std::map<std::string,
 void write_sources_with_sums(const std::filesystem::path& dir, const std::map<std::string, std::string>& files) {
   write_sources(dir, files);
   std::string list;
-  for (const auto& [name, text] : files) list += sha256_hex(text) + "  " + name + "\n";
+  for (const auto& [name, text] : files) list += platform::sha256_hex(text) + "  " + name + "\n";
   std::ofstream(dir / "SHA256SUMS", std::ios::binary) << list;
 }
 
@@ -308,13 +309,13 @@ TEST(SourceWriter, SourcesThatDoNotMatchTheirChecksumsWriteNothing) {
        [](const std::filesystem::path& dir) {
          std::string list;
          for (const auto& [name, text] : valid_sources())
-           if (name != "orte.csv") list += sha256_hex(text) + "  " + name + "\n";
+           if (name != "orte.csv") list += platform::sha256_hex(text) + "  " + name + "\n";
          std::ofstream(dir / "SHA256SUMS", std::ios::binary) << list;
        },
        "orte.csv: not listed in SHA256SUMS"},
       {"listed file missing",
        [](const std::filesystem::path& dir) {
-         std::ofstream(dir / "SHA256SUMS", std::ios::app) << sha256_hex("x") << "  GRENZE.SHP\n";
+         std::ofstream(dir / "SHA256SUMS", std::ios::app) << platform::sha256_hex("x") << "  GRENZE.SHP\n";
        },
        "GRENZE.SHP: cannot be read"},
       {"line not of the list's form",

@@ -1,11 +1,11 @@
 #include "source_sums.h"
 
-#include <QCryptographicHash>
 #include <algorithm>
 #include <map>
 
 #include "csv.h"
 #include "platform/sys/atomic_file.h"
+#include "platform/sys/sha256.h"
 
 namespace bx::tools {
 
@@ -46,13 +46,6 @@ std::map<std::string, std::string, std::less<>> parse_sums(std::string_view text
 
 }  // namespace
 
-std::string sha256_hex(std::string_view bytes) {
-  const QByteArray digest = QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                                                     QCryptographicHash::Sha256)
-                                .toHex();
-  return std::string(digest.constData(), static_cast<std::size_t>(digest.size()));
-}
-
 void check_source_sums(const std::filesystem::path& folder, const std::vector<std::string>& required) {
   std::string text, error;
   if (!platform::read_file(folder / kSourceSums, text, std::uint64_t{1} << 20, error))
@@ -64,7 +57,7 @@ void check_source_sums(const std::filesystem::path& folder, const std::vector<st
     std::string bytes;
     if (!platform::read_file(folder / name, bytes, platform::kReadLimit, error))
       throw SourceError(name, 0, "cannot be read (" + error + ")");
-    if (sha256_hex(bytes) != sum)
+    if (platform::sha256_hex(bytes) != sum)
       throw SourceError(name, 0, "differs from its checksum in " + std::string(kSourceSums) + " (changed or incomplete)");
   }
 }

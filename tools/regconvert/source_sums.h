@@ -11,9 +11,6 @@ namespace bx::tools {
 
 inline constexpr std::string_view kSourceSums = "SHA256SUMS";
 
-// The SHA-256 of bytes in lower-case hex.
-std::string sha256_hex(std::string_view bytes);
-
 // Checks every file that folder/SHA256SUMS lists against its sum and that each of `required`
 // is listed; throws SourceError naming the first file that is missing, unlisted or differs.
 void check_source_sums(const std::filesystem::path& folder, const std::vector<std::string>& required);

@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
+#include "platform/sys/error_text.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
@@ -94,17 +94,17 @@ bool ControlFileReader::open(const std::filesystem::path& file, std::string& err
   block_.clear();
   cache_offset_ = 0;
   cache_at_end_ = false;
-  const auto fail = [&](const char* why) {
-    error = shown_ + ": " + why;
+  const auto fail = [&](std::string_view why) {
+    error = shown_ + ": " + std::string(why);
     close();
     return false;
   };
   // Without O_NONBLOCK, opening a pipe would wait for a writer.
   fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd_ < 0) return fail(std::strerror(errno));
+  if (fd_ < 0) return fail(platform::error_text(errno));
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) return fail(std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+  if (::fstat(fd_, &st) != 0) return fail(platform::error_text(errno));
+  if (!S_ISREG(st.st_mode)) return fail("keine gewöhnliche Datei"_cp);
   size_ = static_cast<std::uint64_t>(st.st_size);
 
   // The encoding is decided once for the whole file.
@@ -114,7 +114,7 @@ bool ControlFileReader::open(const std::filesystem::path& file, std::string& err
   for (;;) {
     const ssize_t n = ::read(fd_, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(std::strerror(errno));
+    if (n < 0) return fail(platform::error_text(errno));
     if (n == 0) break;
     const std::string_view got(buffer, static_cast<std::size_t>(n));
     const std::size_t mark = platform::kUtf8ByteOrderMark.size();
@@ -130,7 +130,7 @@ bool ControlFileReader::open(const std::filesystem::path& file, std::string& err
 
 LineRead ControlFileReader::next() {
   ++line_number_;
-  if (fd_ < 0) return {ReadStatus::failed, shown_ + ": not open"};
+  if (fd_ < 0) return {ReadStatus::failed, shown_ + ": nicht offen"};
   const std::size_t size = utf8_ ? kUtf8Block : kCp1252Block;
   // The block of this line starts at the recorded offset. It comes from the read-ahead when that
   // holds the whole block (or reaches the file's end), else the file is read again from there.
@@ -141,7 +141,7 @@ LineRead ControlFileReader::next() {
     const ssize_t got = read_at(fd_, block_.data(), kReadAhead, offset_);
     if (got < 0) {
       block_.clear();
-      return {ReadStatus::failed, shown_ + ": " + std::strerror(errno)};
+      return {ReadStatus::failed, shown_ + ": " + platform::error_text(errno)};
     }
     // The size is known from the opening: a file that yields fewer bytes was shortened while
     // it was read, and its end is no end of the control file.
@@ -149,7 +149,7 @@ LineRead ControlFileReader::next() {
     if (static_cast<std::uint64_t>(got) < expected) {
       block_.clear();
       cache_at_end_ = false;
-      return {ReadStatus::failed, shown_ + ": shortened while it was read"};
+      return {ReadStatus::failed, shown_ + std::string(": beim Lesen gekürzt"_cp)};
     }
     block_.resize(static_cast<std::size_t>(got));
     cache_offset_ = offset_;

@@ -10,6 +10,7 @@
 #include "core/maintenance/source_tables.h"
 #include "core/register/definitions.h"
 #include "core/register/krypt.h"
+#include "core/register/table_check.h"
 #include "core/services.h"
 #include "platform/sys/files.h"
 #include "platform/sys/fs_path.h"
@@ -113,6 +114,21 @@ class Run {
   void check_target() {
     if (!platform::FFILE(platform::path_text(settings_.target / std::string(kTargetMarker))))
       fail("Zielverzeichnis nicht gefunden!");
+  }
+
+  // Every source table that opens is checked before anything is written: one without a field
+  // that the register takes from it (a table of another kind in its place) would give blank
+  // values, one of another size than its header gives would lose the records beyond its count.
+  // A table that does not open is reported by its own step.
+  void check_sources() {
+    status("Quelltabellen prüfen"_cp);
+    for (const SourceTable source : kSourceTables) {
+      const SourceTableLayout& layout = source_layout(source);
+      Table t;
+      if (!t.open(source_table(layout.name), OpenMode::SharedReadOnly)) continue;
+      if (const std::string why = table_refusal(t, layout.fields); !why.empty())
+        return fail(cat(layout.name, ": ", why));
+    }
   }
 
   // A fresh staging folder; what an interrupted run left there goes first.
@@ -280,6 +296,7 @@ bool MAKEDATABASE(const MaintenanceSettings& settings) {
 
   Run run(settings);
   run.check_target();
+  if (run.ok()) run.check_sources();
   if (run.ok()) run.make_staging();
   if (run.ok()) run.build_places();
   run.erase_temp();

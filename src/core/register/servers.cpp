@@ -1,6 +1,7 @@
 #include "core/register/servers.h"
 
 #include "core/register/krypt.h"
+#include "core/register/table_check.h"
 #include "core/services.h"
 #include "platform/sys/files.h"
 #include "platform/sys/fs_path.h"
@@ -19,18 +20,6 @@ std::string index_file(const std::string& folder, std::string_view stem) {
   return folder + std::string(stem) + ".ntx";
 }
 
-// Why an open table cannot serve as the register table of this definition: the register writes
-// its tables itself, so one of another size than its header gives, or without a field of the
-// definition (another register table copied over it), is damaged. Empty when it serves.
-std::string refusal(const platform::Table& t, const TableDefinition& def) {
-  if (!t.dbf().size_fits_header())
-    return std::string("Die Dateigröße passt nicht zu den "_cp) + std::to_string(t.record_count()) +
-           std::string(" Datensätzen des Dateikopfs!"_cp);
-  for (const platform::DbfField& f : def.fields)
-    if (t.field_pos(f.name) == 0) return "Fehlendes Datenfeld " + f.name + "!";
-  return {};
-}
-
 }  // namespace
 
 DbServer::DbServer(RegisterTable table, const RegisterPaths& paths, std::span<const std::string_view> field_names)
@@ -39,7 +28,7 @@ DbServer::DbServer(RegisterTable table, const RegisterPaths& paths, std::span<co
   const std::string cannot_open = "Die Datenbank " + std::string(def.file) + "\n" + std::string("kann nicht geöffnet werden!"_cp);
   if (!open(platform::resolve_file_nocase(platform::fs_path(paths.cDaten), def.file), platform::OpenMode::SharedReadOnly))
     failure_ = cannot_open + "\n" + error();
-  else if (const std::string why = refusal(*this, def); !why.empty()) {
+  else if (const std::string why = table_refusal(*this, def.fields); !why.empty()) {
     failure_ = cannot_open + "\n" + why;
     close();
   }

@@ -16,8 +16,8 @@ std::string GETINISTRING(std::string_view cSection, std::string_view cKey, std::
   return std::string(platform::trim_view(cut));
 }
 
-bool WRITEINISTRING(std::string_view cSection, std::string_view cKey, std::string_view cValue,
-                    std::string_view cFile) {
+platform::WriteStatus write_ini_string(std::string_view cSection, std::string_view cKey, std::string_view cValue,
+                                       std::string_view cFile) {
   const auto file = platform::fs_path(cFile);
   // The section list as one text, each name ended by a zero byte; a section whose name occurs in
   // it (case-sensitive, also as part of a longer name) is taken as present.
@@ -27,9 +27,14 @@ bool WRITEINISTRING(std::string_view cSection, std::string_view cKey, std::strin
     list += '\0';
   }
   const bool present = list.empty() || list.find(cSection) != std::string::npos;
-  const auto status = platform::ini::write_value(
+  return platform::ini::write_value(
       file, cSection, cKey, cValue,
       present ? platform::ini::NewSection::Adjoin : platform::ini::NewSection::AfterBlankLine);
+}
+
+bool WRITEINISTRING(std::string_view cSection, std::string_view cKey, std::string_view cValue,
+                    std::string_view cFile) {
+  const auto status = write_ini_string(cSection, cKey, cValue, cFile);
   if (!status) {
     using namespace platform::literals;
     core::services().status(core::StatusKind::Control,

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sys/atomic_file.h"
+
 namespace bx::library {
 
 // The value of cKey in cSection of cFile, trimmed, at most nSize - 1 characters; "" when the file,
@@ -16,5 +18,9 @@ std::string GETINISTRING(std::string_view cSection, std::string_view cKey, std::
 // FALSE when the file cannot be written; the reason then goes to the status bar.
 bool WRITEINISTRING(std::string_view cSection, std::string_view cKey, std::string_view cValue,
                     std::string_view cFile);
+// The same write with its outcome in place of the status bar: on failure the reason, which names
+// the file.
+platform::WriteStatus write_ini_string(std::string_view cSection, std::string_view cKey, std::string_view cValue,
+                                       std::string_view cFile);
 
 }  // namespace bx::library

@@ -281,4 +281,13 @@ void FENAUFFENZENTRIEREN(QWidget& oWindow) {
   oWindow.move(oWindow.isWindow() ? owner->mapToGlobal(local) : local);
 }
 
+void show_window(QWidget& oWindow, int nShowState) {
+  switch (nShowState) {
+    case SHOWNORMAL: oWindow.showNormal(); break;
+    case SHOWMINIMIZED: oWindow.showMinimized(); break;
+    case SHOWMAXIMIZED: oWindow.showMaximized(); break;
+    default: oWindow.show(); break;
+  }
+}
+
 }  // namespace bx::library

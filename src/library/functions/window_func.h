@@ -13,6 +13,16 @@ class QWidget;
 
 namespace bx::library {
 
+// The show states of a window.
+enum ShowState : int {
+  SHOWNORMAL = 1,
+  SHOWMINIMIZED = 2,
+  SHOWMAXIMIZED = 3,
+};
+
+// Shows a window in a show state; any other value shows it as it stands.
+void show_window(QWidget& oWindow, int nShowState);
+
 struct Placement {
   int x = 0;
   int y = 0;  // from the lower edge of the area, upward

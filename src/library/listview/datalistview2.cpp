@@ -78,14 +78,14 @@ void DATALISTVIEW2::rescale_to(const QFont& next) {
 }
 
 const std::shared_ptr<const QFont>& DATALISTVIEW2::FONT(std::shared_ptr<const QFont> oFont, bool lRescale) {
-  if (oFont == oFont_) return oFont_;
-  oFont_ = std::move(oFont);
-  const QFont next = oFont_ ? *oFont_ : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  if (oFont == _OFONT) return _OFONT;
+  _OFONT = std::move(oFont);
+  const QFont next = _OFONT ? *_OFONT : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   if (lRescale) rescale_to(next);
   setFont(next);
   __AUTOLAYOUT();
   if (server_ != nullptr) REFRESH();
-  return oFont_;
+  return _OFONT;
 }
 
 }  // namespace bx::library

@@ -31,13 +31,13 @@ class DATALISTVIEW2 : public QTreeWidget {
   // Sets the font (nullptr: the system's GUI font); the same font object again changes nothing.
   // With lRescale the control's size follows the new font. Returns the font in use.
   const std::shared_ptr<const QFont>& FONT(std::shared_ptr<const QFont> oFont, bool lRescale = false);
-  const std::shared_ptr<const QFont>& FONT() const { return oFont_; }
+  const std::shared_ptr<const QFont>& FONT() const { return _OFONT; }
 
  private:
   void rescale_to(const QFont& next);
 
   platform::Table* server_ = nullptr;
-  std::shared_ptr<const QFont> oFont_;
+  std::shared_ptr<const QFont> _OFONT;  // the font set by FONT; null: the system's GUI font
 };
 
 }  // namespace bx::library

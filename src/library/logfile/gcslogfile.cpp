@@ -25,37 +25,38 @@ std::tm local_now() {
 
 GCSLOGFILE::GCSLOGFILE(std::string cFile, bool lCrLf, bool lDate, bool lTime, bool lAppend,
                        std::uint32_t nLineLength)
-    : lCrLf_(lCrLf), lDate_(lDate), lTime_(lTime), cFileName_(std::move(cFile)), nLineLength_(nLineLength),
+    : _LCRLF(lCrLf), _LDATE(lDate), _LTIME(lTime), _CFILENAME(std::move(cFile)), _NLINELENGTH(nLineLength),
       stamps_(local_now) {
+  record_error(errno);
   struct stat st {};
-  const bool exists = ::stat(cFileName_.c_str(), &st) == 0;
+  const bool exists = ::stat(_CFILENAME.c_str(), &st) == 0;
   if (exists && lAppend)
-    pFile_ = ::open(cFileName_.c_str(), O_RDWR | O_CLOEXEC);
+    _PFILE = ::open(_CFILENAME.c_str(), O_RDWR | O_CLOEXEC);
   else
-    pFile_ = ::open(cFileName_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (pFile_ < 0)
+    _PFILE = ::open(_CFILENAME.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (_PFILE < 0)
     record_error(errno);
   else
-    lOpen_ = true;
+    _LOPEN = true;
 }
 
 GCSLOGFILE::~GCSLOGFILE() {
-  if (pFile_ >= 0) ::close(pFile_);
+  if (_PFILE >= 0) ::close(_PFILE);
 }
 
 bool GCSLOGFILE::append(std::string_view bytes) {
-  const off_t end = ::lseek(pFile_, 0, SEEK_END);
+  const off_t end = ::lseek(_PFILE, 0, SEEK_END);
   if (end < 0) {
     record_error(errno);
     return false;
   }
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(pFile_, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(_PFILE, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       record_error(n < 0 ? errno : ENOSPC);
-      if (done > 0 && ::ftruncate(pFile_, end) != 0) record_error(errno);
+      if (done > 0 && ::ftruncate(_PFILE, end) != 0) record_error(errno);
       return false;
     }
     done += static_cast<std::size_t>(n);
@@ -64,24 +65,24 @@ bool GCSLOGFILE::append(std::string_view bytes) {
 }
 
 bool GCSLOGFILE::WRITE(std::string_view cText) {
-  std::string entry = cBuffer_;
-  if (lDate_ || lTime_) {
+  std::string entry = _CBUFFER;
+  if (_LDATE || _LTIME) {
     const std::tm now = stamps_();
     char stamp[32];
-    if (lDate_) {
+    if (_LDATE) {
       std::snprintf(stamp, sizeof stamp, "%04d%02d%02d ", now.tm_year + 1900, now.tm_mon + 1, now.tm_mday);
       entry += stamp;
     }
-    if (lTime_) {
+    if (_LTIME) {
       std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d ", now.tm_hour, now.tm_min, now.tm_sec);
       entry += stamp;
     }
   }
   entry += cText;
-  if (lCrLf_) entry += "\r\n";
-  cBuffer_ = std::move(entry);
-  if (!append(cBuffer_)) return false;
-  cBuffer_.clear();
+  if (_LCRLF) entry += "\r\n";
+  _CBUFFER = std::move(entry);
+  if (!append(_CBUFFER)) return false;
+  _CBUFFER.clear();
   return true;
 }
 
@@ -93,16 +94,17 @@ bool GCSLOGFILE::WRITELINE(std::string_view cText) {
 
 std::string GCSLOGFILE::read_line(std::size_t limit) {
   std::string out;
-  const off_t start = ::lseek(pFile_, 0, SEEK_CUR);
+  const off_t start = ::lseek(_PFILE, 0, SEEK_CUR);
   if (start < 0) {
     record_error(errno);
     return out;
   }
   off_t consumed = 0;
+  bool at_limit = false;
   char chunk[512];
   bool done = false;
   while (!done) {
-    const ssize_t n = ::read(pFile_, chunk, sizeof chunk);
+    const ssize_t n = ::read(_PFILE, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n < 0) record_error(errno);
@@ -116,6 +118,7 @@ std::string GCSLOGFILE::read_line(std::size_t limit) {
         break;
       }
       if (out.size() == limit) {
+        at_limit = true;
         done = true;
         break;
       }
@@ -123,15 +126,24 @@ std::string GCSLOGFILE::read_line(std::size_t limit) {
       ++consumed;
     }
   }
-  ::lseek(pFile_, start + consumed, SEEK_SET);
+  // A line exactly as long as the limit: its line end belongs to it, not to a next line.
+  if (at_limit) {
+    char end[2] = {};
+    const ssize_t n = ::pread(_PFILE, end, sizeof end, start + consumed);
+    if (n >= 1 && end[0] == '\n')
+      consumed += 1;
+    else if (n == 2 && end[0] == '\r' && end[1] == '\n')
+      consumed += 2;
+  }
+  ::lseek(_PFILE, start + consumed, SEEK_SET);
   if (!out.empty() && out.back() == '\r') out.pop_back();
   return out;
 }
 
 std::string GCSLOGFILE::READLINE() {
   errno = 0;
-  nLastError_ = 0;
-  return read_line(nLineLength_);
+  _NLASTERROR = 0;
+  return read_line(_NLINELENGTH);
 }
 
 long GCSLOGFILE::LINECOUNT() {
@@ -143,42 +155,42 @@ long GCSLOGFILE::LINECOUNT() {
   return n;
 }
 
-void GCSLOGFILE::GOTOP() { ::lseek(pFile_, 0, SEEK_SET); }
+void GCSLOGFILE::GOTOP() { ::lseek(_PFILE, 0, SEEK_SET); }
 
-void GCSLOGFILE::GOBOTTOM() { ::lseek(pFile_, 0, SEEK_END); }
+void GCSLOGFILE::GOBOTTOM() { ::lseek(_PFILE, 0, SEEK_END); }
 
 bool GCSLOGFILE::EOF_() const {
   struct stat st {};
-  const off_t pos = ::lseek(pFile_, 0, SEEK_CUR);
-  if (pos < 0 || ::fstat(pFile_, &st) != 0) return true;
+  const off_t pos = ::lseek(_PFILE, 0, SEEK_CUR);
+  if (pos < 0 || ::fstat(_PFILE, &st) != 0) return true;
   return pos >= st.st_size;
 }
 
 long long GCSLOGFILE::SIZE() {
   GOTOP();
-  return static_cast<long long>(::lseek(pFile_, 0, SEEK_END));
+  return static_cast<long long>(::lseek(_PFILE, 0, SEEK_END));
 }
 
 bool GCSLOGFILE::SEEK(long long nOffset, int nOrigin) {
   const int whence = nOrigin == 0 ? SEEK_SET : nOrigin == 2 ? SEEK_END : SEEK_CUR;
-  ::lseek(pFile_, static_cast<off_t>(nOffset), whence);
+  ::lseek(_PFILE, static_cast<off_t>(nOffset), whence);
   return !EOF_();
 }
 
 bool GCSLOGFILE::CLOSE() {
-  if (!lOpen_) return true;
+  if (!_LOPEN) return true;
   // The pending entry already carries its stamps and line end: it goes out as it is, once.
-  if (!platform::is_white_space(cBuffer_)) {
-    if (!append(cBuffer_)) return false;
-    cBuffer_.clear();
+  if (!platform::is_white_space(_CBUFFER)) {
+    if (!append(_CBUFFER)) return false;
+    _CBUFFER.clear();
   }
-  ::fsync(pFile_);
+  ::fsync(_PFILE);
   // Linux releases the descriptor even when close reports an error: the file is closed, and the
   // caller learns that its last bytes may not have reached the disk.
-  const bool closed = ::close(pFile_) == 0;
+  const bool closed = ::close(_PFILE) == 0;
   if (!closed) record_error(errno);
-  pFile_ = -1;
-  lOpen_ = false;
+  _PFILE = -1;
+  _LOPEN = false;
   return closed;
 }
 

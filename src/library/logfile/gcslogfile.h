@@ -18,17 +18,18 @@ class GCSLOGFILE {
   using StampSource = std::function<std::tm()>;
 
   // INIT: opens the file (append) or creates it, emptying an existing one (no append). The
-  // object is usable either way; ISOPEN tells whether the file is open.
+  // object is usable either way; ISOPEN tells whether the file is open. LASTERROR holds the
+  // system's error code as it stood before, or the code of the failed open.
   explicit GCSLOGFILE(std::string cFile = "Test.log", bool lCrLf = true, bool lDate = false, bool lTime = false,
                       bool lAppend = true, std::uint32_t nLineLength = 256);
   ~GCSLOGFILE();  // releases the handle; pending text is written only by CLOSE
   GCSLOGFILE(const GCSLOGFILE&) = delete;
   GCSLOGFILE& operator=(const GCSLOGFILE&) = delete;
 
-  const std::string& BUFFER() const { return cBuffer_; }
-  bool ISOPEN() const { return lOpen_; }
-  std::uint32_t LASTERROR() const { return nLastError_; }
-  const std::string& FILENAME() const { return cFileName_; }
+  const std::string& BUFFER() const { return _CBUFFER; }
+  bool ISOPEN() const { return _LOPEN; }
+  std::uint32_t LASTERROR() const { return _NLASTERROR; }
+  const std::string& FILENAME() const { return _CFILENAME; }
 
   // Writes pending text out once, commits and closes. FALSE (and still open) when the pending
   // text or the close fails.
@@ -36,7 +37,7 @@ class GCSLOGFILE {
   // Lines from the current position to the end; the position is left at the end.
   long LINECOUNT();
   // The next line without its line end, at most the line length in characters; the rest of a
-  // longer line comes with the next call.
+  // longer line comes with the next call (a line of exactly that length leaves nothing behind).
   std::string READLINE();
   void GOTOP();
   void GOBOTTOM();
@@ -56,17 +57,17 @@ class GCSLOGFILE {
   // Appends bytes at the end of the file, all of them or none (a short write is cut off again).
   bool append(std::string_view bytes);
   std::string read_line(std::size_t limit);
-  void record_error(int code) { nLastError_ = static_cast<std::uint32_t>(code); }
+  void record_error(int code) { _NLASTERROR = static_cast<std::uint32_t>(code); }
 
-  int pFile_ = -1;
-  std::string cBuffer_;
-  bool lCrLf_;
-  bool lDate_;
-  bool lTime_;
-  bool lOpen_ = false;
-  std::uint32_t nLastError_ = 0;
-  std::string cFileName_;
-  std::uint32_t nLineLength_;
+  int _PFILE = -1;  // -1: no file (open failed, or closed)
+  std::string _CBUFFER;
+  bool _LCRLF;
+  bool _LDATE;
+  bool _LTIME;
+  bool _LOPEN = false;
+  std::uint32_t _NLASTERROR = 0;
+  std::string _CFILENAME;
+  std::uint32_t _NLINELENGTH;
   StampSource stamps_;
 };
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "library/controls/caption_room.h"
@@ -48,9 +49,9 @@ class TextBlock final : public QWidget {
 QIcon numbered_icon(int number) {
   QStyle* style = QApplication::style();
   switch (number) {
-    case 1: return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    case 2: return style->standardIcon(QStyle::SP_MessageBoxWarning);
-    case 3: return style->standardIcon(QStyle::SP_MessageBoxCritical);
+    case TEXTBOXMB::kInformationIcon: return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case TEXTBOXMB::kWarningIcon: return style->standardIcon(QStyle::SP_MessageBoxWarning);
+    case TEXTBOXMB::kErrorIcon: return style->standardIcon(QStyle::SP_MessageBoxCritical);
     case TEXTBOXMB::kQuestionIcon: return style->standardIcon(QStyle::SP_MessageBoxQuestion);
     default: return QApplication::windowIcon();
   }
@@ -80,17 +81,14 @@ TEXTBOXMB::TEXTBOXMB(QWidget* owner, TextBoxArgs args)
   setAutoFillBackground(true);
 
   // The picture: a numbered icon, an icon or a bitmap.
-  QPixmap picture;
-  std::optional<QIcon> icon;
   if (const int* number = std::get_if<int>(&args.image); number != nullptr && *number > 0)
-    icon = numbered_icon(*number);
+    icon_ = numbered_icon(*number);
   else if (const QIcon* given = std::get_if<QIcon>(&args.image); given != nullptr && !given->isNull())
-    icon = *given;
-  if (icon)
-    picture = icon_picture(*icon);
+    icon_ = *given;
   else if (const QPixmap* bitmap = std::get_if<QPixmap>(&args.image); bitmap != nullptr && !bitmap->isNull())
-    picture = *bitmap;
-  setWindowIcon(icon ? *icon : numbered_icon(kQuestionIcon));
+    bitmap_ = *bitmap;
+  const QPixmap shown = icon_ ? icon_picture(*icon_) : bitmap_.value_or(QPixmap());
+  setWindowIcon(icon_ ? *icon_ : numbered_icon(kQuestionIcon));
 
   // The captions of the slots; without any, slot 1 says "Close".
   std::array<std::optional<std::string>, 8> captions;
@@ -107,20 +105,23 @@ TEXTBOXMB::TEXTBOXMB(QWidget* owner, TextBoxArgs args)
     count = 1;
   }
 
-  // The buttons, created from the highest slot to the lowest. Each is at least as wide as its
-  // caption needs, so the row is as wide as its widest caption asks.
+  // The buttons, created from the highest slot to the lowest; each calls its slot's method. Each
+  // is at least as wide as its caption needs, so the row is as wide as its widest caption asks.
   const QFont button_font(QStringLiteral("Microsoft Sans Serif"), 8);
+  static constexpr std::array<void (TEXTBOXMB::*)(), 8> kSlots = {&TEXTBOXMB::BUT1, &TEXTBOXMB::BUT2, &TEXTBOXMB::BUT3,
+                                                                   &TEXTBOXMB::BUT4, &TEXTBOXMB::BUT5, &TEXTBOXMB::BUT6,
+                                                                   &TEXTBOXMB::BUT7, &TEXTBOXMB::BUT8};
   int row_button_width = button_width;
   for (int s = 8; s >= 1; --s) {
-    const auto& caption = captions[static_cast<std::size_t>(s - 1)];
-    if (!caption) continue;
-    auto* push = new QPushButton(platform::to_qstring(*caption), this);
+    const auto index = static_cast<std::size_t>(s - 1);
+    if (!captions[index]) continue;
+    auto* push = new QPushButton(platform::to_qstring(*captions[index]), this);
     push->setObjectName(QStringLiteral("BUT%1").arg(s));
     push->setFont(button_font);
     push->resize(button_width, kTextBoxButtonHeight);
     row_button_width = std::max(row_button_width, width_for_caption(*push));
-    connect(push, &QPushButton::clicked, this, [this, s] { done(s); });
-    buttons_[static_cast<std::size_t>(s - 1)] = push;
+    connect(push, &QPushButton::clicked, this, [this, slot = kSlots[index]] { (this->*slot)(); });
+    buttons_.push_back(push);
   }
 
   TextBoxGeometryInput input;
@@ -128,10 +129,11 @@ TEXTBOXMB::TEXTBOXMB(QWidget* owner, TextBoxArgs args)
   input.indent = std::move(args.indent);
   input.text_width = text_width;
   input.button_width = row_button_width;
-  if (!picture.isNull()) input.image = picture.size();
+  if (!shown.isNull()) input.image = shown.size();
   input.buttons = count;
   geometry_ = layout_text_box(input, FontMeasure(text_font_, this));
   setFixedSize(geometry_.client);
+  setFont(text_font_);
 
   text_block_ = new TextBlock(this, text_font_, geometry_.lines, geometry_.line_height);
   text_block_->setGeometry(geometry_.text);
@@ -139,11 +141,10 @@ TEXTBOXMB::TEXTBOXMB(QWidget* owner, TextBoxArgs args)
   // Placed right to left from the highest slot; empty slots leave no gap. The Tab key goes
   // from left to right, and the focus starts on the leftmost button, which Return presses.
   auto place = geometry_.buttons.rbegin();
-  for (int s = 8; s >= 1; --s)
-    if (QPushButton* push = buttons_[static_cast<std::size_t>(s - 1)]) push->setGeometry(*place++);
+  for (QPushButton* push : buttons_) push->setGeometry(*place++);
   QPushButton* previous = nullptr;
-  for (QPushButton* push : buttons_) {
-    if (push == nullptr) continue;
+  for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it) {
+    QPushButton* push = *it;
     if (previous == nullptr) {
       push->setDefault(true);
       push->setFocus();
@@ -153,19 +154,37 @@ TEXTBOXMB::TEXTBOXMB(QWidget* owner, TextBoxArgs args)
     previous = push;
   }
 
-  if (!picture.isNull()) {
+  if (!shown.isNull()) {
     auto* label = new QLabel(this);
-    label->setPixmap(picture);
+    label->setPixmap(shown);
     label->setGeometry(geometry_.image);
-    picture_ = label;
+    (icon_ ? fixed_icon_ : fixed_bitmap_) = label;
   }
 }
 
 QPushButton* TEXTBOXMB::button(int slot) const {
-  return slot >= 1 && slot <= 8 ? buttons_[static_cast<std::size_t>(slot - 1)] : nullptr;
+  const QString name = QStringLiteral("BUT%1").arg(slot);
+  for (QPushButton* b : buttons_)
+    if (b->objectName() == name) return b;
+  return nullptr;
 }
 
-TEXTBOXMB& TEXTBOXMB::SHOW() {
+QWidget* TEXTBOXMB::picture() const {
+  if (fixed_icon_ != nullptr) return fixed_icon_;
+  return fixed_bitmap_;
+}
+
+void TEXTBOXMB::DESTROY() {
+  delete std::exchange(fixed_icon_, nullptr);
+  icon_.reset();
+  delete std::exchange(fixed_bitmap_, nullptr);
+  bitmap_.reset();
+  delete std::exchange(text_block_, nullptr);
+  for (QPushButton* b : buttons_) delete b;
+  buttons_.clear();
+}
+
+TEXTBOXMB& TEXTBOXMB::SHOW(int /*nShowMode*/) {
   platform::ui<platform::ModalDialogs>().run(*this);
   QCoreApplication::processEvents();
   return *this;

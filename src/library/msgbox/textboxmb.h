@@ -11,9 +11,11 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "library/msgbox/textbox_layout.h"
 
+class QLabel;
 class QPushButton;
 
 namespace bx::library {
@@ -37,12 +39,20 @@ struct TextBoxArgs {
 
 class TEXTBOXMB : public QDialog {
  public:
+  // The numbers of the standard pictures that TextBoxArgs::image takes.
+  static constexpr int kInformationIcon = 1;
+  static constexpr int kWarningIcon = 2;
+  static constexpr int kErrorIcon = 3;
   static constexpr int kQuestionIcon = 4;
 
   TEXTBOXMB(QWidget* owner, TextBoxArgs args);
+  ~TEXTBOXMB() override { DESTROY(); }
+  TEXTBOXMB(const TEXTBOXMB&) = delete;
+  TEXTBOXMB& operator=(const TEXTBOXMB&) = delete;
 
-  // Runs the box modally, then lets the windows beneath repaint.
-  TEXTBOXMB& SHOW();
+  // Runs the box modally, then lets the windows beneath repaint. The show mode is taken for
+  // compatibility and ignored: the box always runs modally.
+  TEXTBOXMB& SHOW(int /*nShowMode*/ = 3);
   int RESULT() const { return result(); }
 
   // The button slots: each ends the box with its number.
@@ -55,22 +65,42 @@ class TEXTBOXMB : public QDialog {
   void BUT7() { done(7); }
   void BUT8() { done(8); }
 
+  // Releases the picture controls, the pictures, the text and the buttons (in creation order);
+  // the box shows nothing afterwards. Runs again, harmlessly, when the box is destroyed.
+  void DESTROY();
+
+  // The controls and pictures of the box: the buttons in creation order (highest slot first),
+  // the text block, the icon or bitmap (at most one of them) with the control that shows it, and
+  // the band along the bottom edge (widget coordinates).
+  const std::vector<QPushButton*>& _ABUTTONS() const { return buttons_; }
+  QWidget* _OTEXT() const { return text_block_; }
+  const std::optional<QIcon>& _OICON() const { return icon_; }
+  QLabel* _OFIXEDICON() const { return fixed_icon_; }
+  const std::optional<QPixmap>& _OBITMAP() const { return bitmap_; }
+  QLabel* _OFIXEDBITMAP() const { return fixed_bitmap_; }
+  const QRect& _OBAND() const { return geometry_.band; }
+
   const TextBoxGeometry& box_geometry() const { return geometry_; }
   const QFont& text_font() const { return text_font_; }
   // The button of a slot (1 to 8), null for an empty slot.
   QPushButton* button(int slot) const;
   QWidget* text_block() const { return text_block_; }
-  QWidget* picture() const { return picture_; }
+  // The control that shows the icon or the bitmap; null without picture.
+  QWidget* picture() const;
 
  protected:
+  // EXPOSE: the dialog's own painting, then the band.
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QFont text_font_;
   TextBoxGeometry geometry_;
-  std::array<QPushButton*, 8> buttons_{};  // owned by the dialog
-  QWidget* text_block_ = nullptr;
-  QWidget* picture_ = nullptr;
+  std::vector<QPushButton*> buttons_;  // owned by the dialog
+  QWidget* text_block_ = nullptr;      // owned by the dialog
+  std::optional<QIcon> icon_;
+  QLabel* fixed_icon_ = nullptr;  // owned by the dialog
+  std::optional<QPixmap> bitmap_;
+  QLabel* fixed_bitmap_ = nullptr;  // owned by the dialog
 };
 
 }  // namespace bx::library

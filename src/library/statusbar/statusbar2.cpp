@@ -75,6 +75,7 @@ void STATUSBAR2::add_date_item(const QDate& today) {
   if (date_ != nullptr) return;
   // German date order with four-digit years.
   date_ = new QLabel(today.toString(QStringLiteral("dd.MM.yyyy")), this);
+  date_->setObjectName(QStringLiteral("SB_DATE"));
   date_->setMinimumWidth(65);
   addPermanentWidget(date_);
 }

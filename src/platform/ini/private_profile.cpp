@@ -2,10 +2,13 @@
 
 #include <system_error>
 
+#include "platform/sys/error_text.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::platform::ini {
+
+using namespace literals;
 
 namespace {
 
@@ -125,20 +128,21 @@ std::vector<std::string> section_names(const std::filesystem::path& file) {
 WriteStatus write_value(const std::filesystem::path& file, std::string_view section, std::string_view key,
                         std::string_view value, NewSection placement) {
   if (trim(section).empty() || has_line_break(section) || section.find(']') != std::string_view::npos)
-    return WriteStatus::failure("invalid section name for " + path_text(file));
+    return WriteStatus::failure(std::string("Ungültiger Abschnittsname für "_cp) + path_text(file));
   if (trim(key).empty() || has_line_break(key) || key.find('=') != std::string_view::npos ||
       trim(key).front() == '[')
-    return WriteStatus::failure("invalid key name for " + path_text(file));
-  if (has_line_break(value)) return WriteStatus::failure("a value with a line break cannot be stored in " + path_text(file));
+    return WriteStatus::failure(std::string("Ungültiger Schlüsselname für "_cp) + path_text(file));
+  if (has_line_break(value))
+    return WriteStatus::failure("Ein Wert mit Zeilenumbruch kann nicht in " + path_text(file) + " gespeichert werden");
 
   std::vector<std::string> lines;
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {
     std::string bytes, error;
-    if (!read_file(file, bytes, kMaxIniFileSize, error)) return WriteStatus::failure("cannot read " + error);
+    if (!read_file(file, bytes, kMaxIniFileSize, error)) return WriteStatus::failure("Lesefehler " + error);
     lines = split_lines(bytes);
   } else if (ec) {
-    return WriteStatus::failure("cannot reach " + path_text(file) + ": " + ec.message());
+    return WriteStatus::failure(path_text(file) + " ist nicht erreichbar: " + error_text(ec.value()));
   }
 
   std::string entry = std::string(key) + "=" + std::string(value);

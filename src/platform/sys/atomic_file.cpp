@@ -1,15 +1,18 @@
 #include "platform/sys/atomic_file.h"
 
+#include "platform/sys/error_text.h"
 #include "platform/sys/fs_path.h"
+#include "platform/text/cp1252.h"
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace bx::platform {
+
+using namespace literals;
 
 namespace {
 
@@ -50,12 +53,13 @@ WriteStatus write_file_atomically(const std::filesystem::path& file, std::string
   const std::string target = file.string();
   const std::string shown = path_text(file);
   // errno is taken first, before building the message can touch it.
-  const auto fail = [&shown](const char* what) {
+  const auto fail = [&shown](std::string_view before, std::string_view after) {
     const int e = errno;
-    return WriteStatus::failure(std::string(what) + " " + shown + ": " + std::strerror(e));
+    return WriteStatus::failure(std::string(before) + shown + std::string(after) + ": " + error_text(e));
   };
+  const auto cannot_write = [&] { return fail("", " kann nicht geschrieben werden"); };
   TempFile tmp(target + ".tmpXXXXXX");
-  if (!tmp.opened()) return fail("cannot create a temporary file beside");
+  if (!tmp.opened()) return fail("Neben ", " kann keine temporäre Datei angelegt werden"_cp);
 
   // Keep the permissions of a file that is replaced; a new file gets the usual 0666 & ~umask.
   struct stat st {};
@@ -73,15 +77,14 @@ WriteStatus write_file_atomically(const std::filesystem::path& file, std::string
     const ssize_t n = ::write(tmp.fd(), p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail("cannot write");
+      return cannot_write();
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(tmp.fd()) != 0) return fail("cannot write");
-  if (!tmp.close()) return fail("cannot write");
-  if (::rename(tmp.name().c_str(), target.c_str()) != 0)
-    return fail("cannot replace");
+  if (::fsync(tmp.fd()) != 0) return cannot_write();
+  if (!tmp.close()) return cannot_write();
+  if (::rename(tmp.name().c_str(), target.c_str()) != 0) return fail("", " kann nicht ersetzt werden");
   tmp.committed();
   return WriteStatus::success();
 }
@@ -94,17 +97,15 @@ bool read_file(const std::filesystem::path& file, std::string& bytes, std::uint6
   };
   // Without O_NONBLOCK, opening a pipe would wait for a writer.
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return fail(std::strerror(errno));
+  if (fd < 0) return fail(error_text(errno));
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) return fail("not a regular file");
-  const auto too_large = [&] {
-    return fail("larger than " + std::to_string(max_bytes) + " bytes");
-  };
+  if (::fstat(fd, &st) != 0) return fail(error_text(errno));
+  if (!S_ISREG(st.st_mode)) return fail(std::string("keine gewöhnliche Datei"_cp));
+  const auto too_large = [&] { return fail(std::string("größer als "_cp) + std::to_string(max_bytes) + " Bytes"); };
   if (static_cast<std::uint64_t>(st.st_size) > max_bytes) return too_large();
   // Files whose size the system does not know beforehand (such as those under /proc) are
   // read up to the limit all the same.
@@ -114,7 +115,7 @@ bool read_file(const std::filesystem::path& file, std::string& bytes, std::uint6
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(std::strerror(errno));
+    if (n < 0) return fail(error_text(errno));
     if (n == 0) break;
     if (data.size() + static_cast<std::size_t>(n) > max_bytes) return too_large();
     data.append(buffer, static_cast<std::size_t>(n));

@@ -12,6 +12,8 @@
 
 namespace bx::platform {
 
+using namespace literals;
+
 namespace {
 
 constexpr std::size_t kHeaderSize = 32;
@@ -45,15 +47,15 @@ double parse_number(std::string_view text) {
 
 bool valid_field(const DbfField& f, std::string& error) {
   if (f.name.empty() || f.name.size() > 10) {
-    error = "field name \"" + f.name + "\" must have 1 to 10 characters";
+    error = "Feldname \"" + f.name + "\" muss 1 bis 10 Zeichen haben";
     return false;
   }
   if (f.length == 0) {
-    error = "field " + f.name + " has length 0";
+    error = "Feld " + f.name + std::string(" hat die Länge 0"_cp);
     return false;
   }
   if (f.type == 'N' && (f.length > 20 || (f.decimals > 0 && f.decimals + 2 > f.length))) {
-    error = "numeric field " + f.name + " has a bad length or decimals";
+    error = "Zahlenfeld " + f.name + std::string(" hat eine ungültige Länge oder Nachkommastellenzahl"_cp);
     return false;
   }
   return true;
@@ -76,7 +78,7 @@ double RecordView::number(std::string_view name) const { return parse_number(get
 
 bool DbfTable::setup_layout(std::string& error) {
   if (fields_.empty()) {
-    error = "a table needs at least one field";
+    error = "eine Tabelle braucht mindestens ein Feld";
     return false;
   }
   offsets_.clear();
@@ -85,7 +87,7 @@ bool DbfTable::setup_layout(std::string& error) {
     if (!valid_field(fields_[i], error)) return false;
     for (std::size_t j = 0; j < i; ++j)
       if (cp1252_iequal(fields_[j].name, fields_[i].name)) {
-        error = "field " + fields_[i].name + " appears twice";
+        error = "Feld " + fields_[i].name + " kommt zweimal vor";
         return false;
       }
     offsets_.push_back(offset);
@@ -93,7 +95,7 @@ bool DbfTable::setup_layout(std::string& error) {
   }
   record_length_ = 1 + offset;
   if (record_length_ > 0xFFFF) {
-    error = "records longer than 65535 bytes";
+    error = std::string("Datensätze länger als 65535 Bytes"_cp);
     return false;
   }
   blank_.assign(record_length_, ' ');
@@ -111,34 +113,31 @@ std::optional<DbfTable> DbfTable::make(std::vector<DbfField> fields, std::string
 
 std::optional<DbfTable> DbfTable::open(const std::filesystem::path& path, std::string& error) {
   std::string file;
-  if (!read_file(path, file)) {
-    error = path.filename().string() + ": cannot be read";
-    return std::nullopt;
-  }
+  if (!read_file(path, file, kReadLimit, error)) return std::nullopt;
   auto t = parse(file, path.filename().string(), error);
   if (t) t->path_ = path;
   return t;
 }
 
 std::optional<DbfTable> DbfTable::parse(std::string_view file, std::string_view name, std::string& error) {
-  auto fail = [&](const std::string& why) {
-    error = std::string(name) + ": " + why;
+  auto fail = [&](std::string_view why) {
+    error = std::string(name) + ": " + std::string(why);
     return std::nullopt;
   };
-  if (file.size() < kHeaderSize) return fail("header cut short");
+  if (file.size() < kHeaderSize) return fail("Dateikopf zu kurz");
   const auto version = static_cast<unsigned char>(file[0]);
-  if (version != 0x03 && version != 0x83) return fail("not a dBASE III table");
+  if (version != 0x03 && version != 0x83) return fail("keine dBASE-III-Tabelle");
   const std::uint32_t count = u32(file, 4);
   const std::size_t header_len = u16(file, 8);
   const std::size_t record_len = u16(file, 10);
-  if (header_len > file.size() || header_len < kHeaderSize + 1) return fail("header cut short");
+  if (header_len > file.size() || header_len < kHeaderSize + 1) return fail("Dateikopf zu kurz");
 
   DbfTable t;
   std::size_t pos = kHeaderSize;
   for (;;) {
-    if (pos >= header_len) return fail("field descriptors without terminator");
+    if (pos >= header_len) return fail("Feldbeschreibungen ohne Abschluss");
     if (file[pos] == kTerminator) break;
-    if (pos + kDescriptorSize > header_len) return fail("field descriptors without terminator");
+    if (pos + kDescriptorSize > header_len) return fail("Feldbeschreibungen ohne Abschluss");
     std::string_view d(file.data() + pos, kDescriptorSize);
     DbfField f;
     const std::string_view name_bytes = d.substr(0, 10);  // byte 11 is the name's terminator
@@ -146,14 +145,15 @@ std::optional<DbfTable> DbfTable::parse(std::string_view file, std::string_view 
     f.type = d[11];
     f.length = static_cast<std::uint8_t>(d[16]);
     f.decimals = static_cast<std::uint8_t>(d[17]);
-    if (f.type == 'N' && f.length > 20) return fail("numeric field " + f.name + " wider than 20");
+    if (f.type == 'N' && f.length > 20) return fail("Zahlenfeld " + f.name + " breiter als 20");
     t.fields_.push_back(std::move(f));
     pos += kDescriptorSize;
   }
   if (!t.setup_layout(error)) return fail(error);
-  if (t.record_length_ != record_len) return fail("record length does not match the fields");
+  if (t.record_length_ != record_len) return fail("Satzlänge passt nicht zu den Feldern"_cp);
   const std::uint64_t needed = static_cast<std::uint64_t>(count) * record_len + header_len;
-  if (needed > file.size()) return fail("record count beyond the end of the file");
+  if (needed > file.size())
+    return fail("die Datei endet vor dem letzten der " + std::to_string(count) + std::string(" Datensätze des Dateikopfs"_cp));
   t.count_ = count;
   t.data_ = std::string(file.substr(header_len, static_cast<std::size_t>(count) * record_len));
   t.stamp_ = stamp_of(file, count);
@@ -176,13 +176,13 @@ bool DbfTable::put(std::uint32_t recno, std::size_t field, std::string_view valu
   if (recno == 0 || recno > count_ || field >= fields_.size()) return false;
   const DbfField& f = fields_[field];
   char* dst = record_bytes(recno) + 1 + offsets_[field];
+  if (f.type == 'N') value = trim_view(value);
+  if (f.type == 'N' && value.size() > f.length) return false;
   std::memset(dst, ' ', f.length);
-  if (f.type == 'N') {
-    value = trim_view(value);
-    if (value.size() > f.length) return false;
-    std::memcpy(dst + (f.length - value.size()), value.data(), value.size());
-  } else {
-    std::memcpy(dst, value.data(), std::min<std::size_t>(value.size(), f.length));
+  // An empty text (also one with no characters behind it at all) leaves the field blank.
+  if (!value.empty()) {
+    const std::size_t n = std::min<std::size_t>(value.size(), f.length);
+    std::memcpy(f.type == 'N' ? dst + (f.length - n) : dst, value.data(), n);
   }
   modified_ = true;
   return true;
@@ -261,7 +261,7 @@ void DbfTable::written(std::string_view file) {
 
 bool DbfTable::commit(std::string& error) {
   if (path_.empty()) {
-    error = "the table has no file";
+    error = "die Tabelle hat keine Datei";
     return false;
   }
   const std::string file = serialize();
@@ -294,7 +294,7 @@ bool copy_table(const DbfTable& src, const std::vector<std::uint32_t>& records,
     for (const auto& name : field_names) {
       const auto f = src.field_index(name);
       if (!f) {
-        error = src.path().filename().string() + ": no field " + name;
+        error = src.path().filename().string() + ": kein Feld " + name;
         return false;
       }
       fields.push_back(src.fields()[*f]);
@@ -312,7 +312,7 @@ bool append_table(DbfTable& dst, const DbfTable& src, const std::vector<std::str
   for (const auto& name : field_names) {
     const auto d = dst.field_index(name);
     if (!src.field_index(name) || !d) {
-      error = "no field " + name + " in both tables";
+      error = "Feld " + name + " fehlt in einer der beiden Tabellen";
       return false;
     }
     taken.push_back(*d);

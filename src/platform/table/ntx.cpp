@@ -5,8 +5,11 @@
 #include <numeric>
 
 #include "platform/sys/atomic_file.h"
+#include "platform/text/cp1252.h"
 
 namespace bx::platform {
+
+using namespace literals;
 
 namespace {
 
@@ -65,8 +68,8 @@ void NtxIndex::finish() {
 
 bool NtxIndex::fit(std::uint32_t record_count, std::string& error) {
   if (max_recno_ > record_count) {
-    error = "the index refers to record " + std::to_string(max_recno_) + " of a table of " +
-            std::to_string(record_count) + " records";
+    error = "der Index nennt Datensatz " + std::to_string(max_recno_) + std::string(" einer Tabelle mit "_cp) +
+            std::to_string(record_count) + std::string(" Datensätzen"_cp);
     return false;
   }
   by_recno_.assign(static_cast<std::size_t>(record_count) + 1, 0);
@@ -77,11 +80,11 @@ bool NtxIndex::fit(std::uint32_t record_count, std::string& error) {
 std::optional<NtxIndex> NtxIndex::build(std::string key_text, std::size_t key_size, std::vector<Entry> entries,
                                         bool unique, std::string& error) {
   if (key_size == 0 || key_size > kMaxKeySize) {
-    error = "key size " + std::to_string(key_size) + " is outside 1 to 256";
+    error = std::string("Schlüssellänge "_cp) + std::to_string(key_size) + std::string(" außerhalb von 1 bis 256"_cp);
     return std::nullopt;
   }
   if (key_text.size() >= kKeyTextSize) {
-    error = "key expression longer than 255 characters";
+    error = std::string("Schlüsselausdruck länger als 255 Zeichen"_cp);
     return std::nullopt;
   }
   NtxIndex x;
@@ -99,7 +102,7 @@ std::optional<NtxIndex> NtxIndex::build(std::string key_text, std::size_t key_si
   x.recnos_.reserve(entries.size());
   for (const std::size_t i : order) {
     if (entries[i].recno == 0) {
-      error = "record number 0 in an index";
+      error = "Datensatznummer 0 in einem Index";
       return std::nullopt;
     }
     if (unique && !x.recnos_.empty() && x.key(x.size() - 1) == entries[i].key) continue;
@@ -112,29 +115,26 @@ std::optional<NtxIndex> NtxIndex::build(std::string key_text, std::size_t key_si
 
 std::optional<NtxIndex> NtxIndex::open(const std::filesystem::path& path, std::string& error) {
   std::string file;
-  if (!read_file(path, file)) {
-    error = path.filename().string() + ": cannot be read";
-    return std::nullopt;
-  }
+  if (!read_file(path, file, kReadLimit, error)) return std::nullopt;
   return parse(file, path.filename().string(), error);
 }
 
 std::optional<NtxIndex> NtxIndex::parse(std::string_view file, std::string_view name, std::string& error) {
-  auto fail = [&](const std::string& why) {
-    error = std::string(name) + ": " + why;
+  auto fail = [&](std::string_view why) {
+    error = std::string(name) + ": " + std::string(why);
     return std::nullopt;
   };
-  if (file.size() < kPageSize) return fail("header cut short");
+  if (file.size() < kPageSize) return fail("Dateikopf zu kurz");
   const char* h = file.data();
   const std::uint16_t signature = u16(h);
-  if (signature != 6 && signature != 7) return fail("not an NTX index");
+  if (signature != 6 && signature != 7) return fail("kein NTX-Index");
   const std::uint32_t root = u32(h + 4);
   const std::size_t item_size = u16(h + 12);
   const std::size_t key_size = u16(h + 14);
   const std::size_t max_item = u16(h + 18);
-  if (key_size == 0) return fail("key size 0");
-  if (key_size > kMaxKeySize || item_size != key_size + kItemHead) return fail("bad key size");
-  if (!page_fits(max_item, item_size)) return fail("bad page capacity");
+  if (key_size == 0) return fail("Schlüssellänge 0"_cp);
+  if (key_size > kMaxKeySize || item_size != key_size + kItemHead) return fail("ungültige Schlüssellänge"_cp);
+  if (!page_fits(max_item, item_size)) return fail("ungültige Seitenkapazität"_cp);
 
   NtxIndex x;
   x.key_size_ = key_size;
@@ -153,24 +153,24 @@ std::optional<NtxIndex> NtxIndex::parse(std::string_view file, std::string_view 
   // Checks a page on its first visit; a second visit means the page links form a cycle.
   auto enter = [&](std::uint32_t offset, std::string& why) {
     if (!valid_page(offset)) {
-      why = "page offset outside the file";
+      why = "Seitenadresse außerhalb der Datei"_cp;
       return false;
     }
     if (visited[offset / kPageSize]) {
-      why = "cyclic page links";
+      why = "Seitenverweise im Kreis";
       return false;
     }
     visited[offset / kPageSize] = true;
     const char* p = file.data() + offset;
     const std::size_t count = u16(p);
     if (count > max_item) {
-      why = "page with too many keys";
+      why = std::string("Seite mit zu vielen Schlüsseln"_cp);
       return false;
     }
     for (std::size_t i = 0; i <= count; ++i) {
       const std::size_t item = u16(p + 2 + 2 * i);
       if (item < 2 || item + item_size > kPageSize) {
-        why = "item offset outside its page";
+        why = "Eintrag außerhalb seiner Seite"_cp;
         return false;
       }
     }
@@ -205,10 +205,10 @@ std::optional<NtxIndex> NtxIndex::parse(std::string_view file, std::string_view 
     }
     if (f.i < count) {
       const std::uint32_t recno = u32(item + 4);
-      if (recno == 0) return fail("record number 0");
+      if (recno == 0) return fail("Datensatznummer 0");
       const std::string_view key(item + kItemHead, key_size);
       if (!x.recnos_.empty() && std::memcmp(x.key(x.size() - 1).data(), key.data(), key_size) > 0)
-        return fail("keys out of order");
+        return fail("Schlüssel nicht in Reihenfolge"_cp);
       x.keys_.append(key);
       x.recnos_.push_back(recno);
     }

@@ -5,6 +5,8 @@
 
 namespace bx::platform {
 
+using namespace literals;
+
 bool Table::fail(std::string why) {
   error_ = std::move(why);
   return false;
@@ -49,8 +51,8 @@ bool Table::close() {
 }
 
 bool Table::commit() {
-  if (!dbf_) return fail("no table is open");
-  if (mode_ != OpenMode::Exclusive) return fail(path().filename().string() + ": opened read-only");
+  if (!dbf_) return fail(std::string("keine Tabelle geöffnet"_cp));
+  if (mode_ != OpenMode::Exclusive) return fail(path().filename().string() + std::string(": nur zum Lesen geöffnet"_cp));
   if (!dbf_->modified()) return true;
   return dbf_->commit(error_);
 }
@@ -64,7 +66,7 @@ std::size_t Table::field_pos(std::string_view name) const {
 std::optional<NtxIndex> Table::build_index(const std::filesystem::path& ntx, std::string key_text,
                                            const KeyFunction& key, bool unique) {
   if (!dbf_) {
-    fail("no table is open");
+    fail(std::string("keine Tabelle geöffnet"_cp));
     return std::nullopt;
   }
   const std::uint32_t count = dbf_->record_count();
@@ -110,22 +112,23 @@ bool Table::open_index(const std::filesystem::path& ntx) { return add_index(ntx,
 bool Table::open_index(const std::filesystem::path& ntx, const IndexShape& shape) { return add_index(ntx, &shape); }
 
 bool Table::add_index(const std::filesystem::path& ntx, const IndexShape* shape) {
-  if (!dbf_) return fail("no table is open");
+  if (!dbf_) return fail(std::string("keine Tabelle geöffnet"_cp));
   auto index = NtxIndex::open(ntx, error_);
   if (!index) return false;
   const std::string name = ntx.filename().string();
   if (shape != nullptr) {
     if (!cp1252_iequal(all_trim(index->key_text()), all_trim(shape->key_text)))
-      return fail(name + ": key expression \"" + index->key_text() + "\" where \"" + std::string(shape->key_text) +
-                  "\" is expected");
+      return fail(name + std::string(": Schlüsselausdruck \""_cp) + index->key_text() + "\" statt \"" +
+                  std::string(shape->key_text) + "\"");
     if (index->key_size() != shape->key_size)
-      return fail(name + ": key size " + std::to_string(index->key_size()) + " where " +
-                  std::to_string(shape->key_size) + " is expected");
-    if (index->unique() != shape->unique) return fail(name + ": unique flag differs from the index definition");
-    if (shape->bound && !index->table_stamp()) return fail(name + ": the index names no table it was built over");
+      return fail(name + std::string(": Schlüssellänge "_cp) + std::to_string(index->key_size()) + " statt " +
+                  std::to_string(shape->key_size));
+    if (index->unique() != shape->unique) return fail(name + std::string(": Eindeutigkeit weicht von der Indexbeschreibung ab"_cp));
+    if (shape->bound && !index->table_stamp()) return fail(name + std::string(": der Index nennt keine Tabelle, über der er erstellt wurde"_cp));
   }
   if (index->table_stamp() && *index->table_stamp() != dbf_->stamp())
-    return fail(name + ": the index was built over another table or another state of " + path().filename().string());
+    return fail(name + std::string(": der Index wurde über einer anderen Tabelle oder einem anderen Stand von "_cp) +
+                path().filename().string() + " erstellt");
   if (!index->fit(dbf_->record_count(), error_)) return fail(name + ": " + error_);
   indexes_.push_back(std::move(*index));
   if (indexes_.size() == 1) set_order(1);
@@ -138,7 +141,7 @@ void Table::close_indexes() {
 }
 
 bool Table::set_order(std::size_t order) {
-  if (order > indexes_.size()) return fail("no index number " + std::to_string(order));
+  if (order > indexes_.size()) return fail("kein Index mit der Nummer " + std::to_string(order));
   order_ = order;
   if (eof_) {
     pos_ = order_size();
@@ -254,7 +257,7 @@ bool Table::seek(std::string_view key, bool soft) {
   const NtxIndex* x = current_index();
   if (!x) {
     place_at_eof();
-    return fail("no index is in use");
+    return fail("kein Index in Gebrauch");
   }
   const std::size_t pos = next_visible(x->lower_bound(key));
   if (x->matches(pos, key)) {
@@ -274,32 +277,32 @@ RecordView Table::record() const {
 }
 
 bool Table::writable() {
-  if (!dbf_) return fail("no table is open");
-  if (mode_ != OpenMode::Exclusive) return fail(path().filename().string() + ": opened read-only");
-  if (!indexes_.empty()) return fail(path().filename().string() + ": close the indexes before changing records");
+  if (!dbf_) return fail(std::string("keine Tabelle geöffnet"_cp));
+  if (mode_ != OpenMode::Exclusive) return fail(path().filename().string() + std::string(": nur zum Lesen geöffnet"_cp));
+  if (!indexes_.empty()) return fail(path().filename().string() + std::string(": Datensätze ändern sich nur ohne geöffnete Indexe"_cp));
   return true;
 }
 
 bool Table::put(std::size_t pos, std::string_view value) {
   if (!writable()) return false;
-  if (eof_) return fail("no current record");
+  if (eof_) return fail("kein aktueller Datensatz");
   if (!dbf_->put(recno_, pos - 1, value))
-    return fail("cannot store \"" + std::string(value) + "\" in field " + std::to_string(pos));
+    return fail("\"" + std::string(value) + "\" passt nicht in Feld " + std::to_string(pos));
   return true;
 }
 
 bool Table::put(std::string_view field, std::string_view value) {
   const std::size_t pos = field_pos(field);
-  if (pos == 0) return fail("no field " + std::string(field));
+  if (pos == 0) return fail("kein Feld " + std::string(field));
   return put(pos, value);
 }
 
 bool Table::put_number(std::string_view field, double value) {
   if (!writable()) return false;
   const std::size_t pos = field_pos(field);
-  if (pos == 0) return fail("no field " + std::string(field));
-  if (eof_) return fail("no current record");
-  if (!dbf_->put_number(recno_, pos - 1, value)) return fail("the number does not fit field " + std::string(field));
+  if (pos == 0) return fail("kein Feld " + std::string(field));
+  if (eof_) return fail("kein aktueller Datensatz");
+  if (!dbf_->put_number(recno_, pos - 1, value)) return fail("die Zahl passt nicht in Feld " + std::string(field));
   return true;
 }
 
@@ -317,7 +320,7 @@ void Table::set_filter(RecordFilter filter, std::string text) {
 void Table::clear_filter() { set_filter(nullptr, {}); }
 
 bool Table::copy_to(const std::filesystem::path& dbf, const std::vector<std::string>& fields) {
-  if (!dbf_) return fail("no table is open");
+  if (!dbf_) return fail(std::string("keine Tabelle geöffnet"_cp));
   std::vector<std::uint32_t> records;
   for (std::size_t p = next_visible(0); p < order_size(); p = next_visible(p + 1)) records.push_back(recno_at(p));
   return copy_table(*dbf_, records, fields, dbf, error_);

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <utility>
 #include <string_view>
 
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/fs_path.h"
+#include "platform/sys/sha256.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::platform::trafo {
@@ -37,6 +40,13 @@ class Records {
     std::memcpy(&v, bytes_.data() + r * kRecord + 8, sizeof v);
     return v;
   }
+  // A node record: the latitude shift and the longitude shift (then their accuracies).
+  std::pair<double, double> shifts(std::size_t r) const {
+    float lat = 0.0f, lon = 0.0f;
+    std::memcpy(&lat, bytes_.data() + r * kRecord, sizeof lat);
+    std::memcpy(&lon, bytes_.data() + r * kRecord + 4, sizeof lon);
+    return {lat, lon};
+  }
 
  private:
   std::string_view bytes_;
@@ -50,19 +60,77 @@ std::optional<std::int64_t> nodes(double from, double to, double step) {
   return static_cast<std::int64_t>(std::round(n)) + 1;
 }
 
+// An angle in seconds of arc as degrees, minutes and whole seconds, with its direction.
+std::string angle_text(double seconds, char positive, char negative) {
+  const long total = std::lround(std::fabs(seconds));
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%ld\xB0%02ld'%02ld\" %c", total / 3600, total / 60 % 60, total % 60,
+                seconds < 0 ? negative : positive);
+  return buffer;
+}
+
+std::string seconds_text(double seconds) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%.3f", seconds);
+  return buffer;
+}
+
+// One sub-grid's nodes in file order: rows from south to north, each from east to west.
+struct SubGrid {
+  std::size_t first = 0;  // record number of the first node
+  std::int64_t rows = 0, columns = 0;
+  double south = 0.0, east_west = 0.0;  // seconds; the eastern edge counted positive to the west
+  double lat_step = 0.0, lon_step = 0.0;
+
+  std::string node_text(std::int64_t r, std::int64_t c) const {
+    const double lat = south + static_cast<double>(r) * lat_step;
+    const double lon = -(east_west + static_cast<double>(c) * lon_step);
+    return "Gitterpunkt " + angle_text(lat, 'N', 'S') + " " + angle_text(lon, 'O', 'W');
+  }
+};
+
+// Every node's shifts within the range of the datum shift and close to those of the nodes before
+// it in its row and its column; the first node that is not, or nothing.
+std::optional<std::string> bad_node(const Records& rec, const SubGrid& g) {
+  const auto at = [&](std::int64_t r, std::int64_t c) {
+    return rec.shifts(g.first + static_cast<std::size_t>(r * g.columns + c));
+  };
+  for (std::int64_t r = 0; r < g.rows; ++r) {
+    for (std::int64_t c = 0; c < g.columns; ++c) {
+      const auto [lat, lon] = at(r, c);
+      if (!(lat >= kLatShiftMin && lat <= kLatShiftMax && lon >= kLonShiftMin && lon <= kLonShiftMax))
+        return g.node_text(r, c) + std::string(": Verschiebung außerhalb des Bereichs DHDN - ETRS89 (Breite "_cp) +
+               seconds_text(lat) + std::string(", Länge "_cp) + seconds_text(lon) + " Bogensekunden)";
+      for (const auto& [nr, nc] : {std::pair{r, c - 1}, std::pair{r - 1, c}}) {
+        if (nr < 0 || nc < 0) continue;
+        const auto [n_lat, n_lon] = at(nr, nc);
+        const double step = std::max(std::fabs(lat - n_lat), std::fabs(lon - n_lon));
+        if (step > kNeighbourStep)
+          return g.node_text(r, c) + ": Verschiebung weicht um " + seconds_text(step) +
+                 " Bogensekunden vom " + g.node_text(nr, nc) + " ab";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<GridExtent> check_ntv2_file(const std::filesystem::path& file, std::string& error) {
+std::optional<GridExtent> check_grid_file(const std::filesystem::path& file, std::string& error) {
   std::string bytes;
   if (!read_file(file, bytes, kMaxGridFile, error)) return std::nullopt;
   const auto fail = [&](std::string_view why) {
     error = path_text(file) + ": " + std::string(why);
     return std::nullopt;
   };
+  const bool published = sha256_hex(bytes) == kPublishedGridSha256;
   const Records rec(bytes);
   if (!rec.has(kHeaderRecords - 1) || rec.label(0) != "NUM_OREC" || rec.integer(0) != kHeaderRecords ||
       rec.label(1) != "NUM_SREC" || rec.integer(1) != kHeaderRecords || rec.label(2) != "NUM_FILE")
     return fail("kein NTv2-Kopf");
+  // The range of the shifts below is in seconds of arc, as PROJ reads them.
+  if (rec.label(3) != "GS_TYPE " || bytes.compare(3 * kRecord + 8, 8, "SECONDS ") != 0)
+    return fail("Verschiebungen nicht in Bogensekunden");
   const std::int32_t grids = rec.integer(2);
   if (grids < 1 || grids > 1000) return fail("Zahl der Teilgitter ungültig"_cp);
 
@@ -82,8 +150,11 @@ std::optional<GridExtent> check_ntv2_file(const std::filesystem::path& file, std
     const std::int32_t count = rec.integer(at + 10);
     if (!rows || !columns || count != *rows * *columns) return fail("Ausdehnung eines Teilgitters ungültig"_cp);
     const bool top_level = bytes.compare((at + 1) * kRecord + 8, 4, "NONE") == 0;
+    const SubGrid grid{at + kHeaderRecords, *rows, *columns, south, rec.real(at + 6), rec.real(at + 8), rec.real(at + 9)};
     at += kHeaderRecords + static_cast<std::size_t>(count);
     if (at * kRecord > bytes.size()) return fail("gekürzt"_cp);
+    if (!published)
+      if (const auto bad = bad_node(rec, grid)) return fail(*bad);
     if (top_level) {
       const GridExtent e{west / 3600.0, east / 3600.0, south / 3600.0, north / 3600.0};
       extent = extent ? GridExtent{std::min(extent->west, e.west), std::max(extent->east, e.east),

@@ -114,7 +114,7 @@ TrafoEngine::TrafoEngine(const std::vector<std::string>& search_paths) : ctx_(pr
     std::error_code ec;
     return std::filesystem::is_regular_file(std::filesystem::path(f) / kGridFile, ec);
   });
-  if (found && !check_grid_file(folders)) return;
+  if (found && !check_grid(folders)) return;
   if (!found || !pipeline(Place::geographic(false), Place::geographic(true), Shift::Grid)) {
     std::string searched;
     for (const auto& f : folders) searched += (searched.empty() ? "" : ", ") + f;
@@ -129,7 +129,7 @@ TrafoEngine::TrafoEngine(const std::vector<std::string>& search_paths) : ctx_(pr
   ready_ = check_control_points();
 }
 
-bool TrafoEngine::check_grid_file(const std::vector<std::string>& folders) {
+bool TrafoEngine::check_grid(const std::vector<std::string>& folders) {
   std::filesystem::path file;
   for (const auto& f : folders) {
     std::error_code ec;
@@ -139,7 +139,7 @@ bool TrafoEngine::check_grid_file(const std::vector<std::string>& folders) {
     }
   }
   std::string why;
-  const auto extent = check_ntv2_file(file, why);
+  const auto extent = check_grid_file(file, why);
   if (!extent) return damaged(file, why);
   grid_extent_ = *extent;
   grid_file_ = file;

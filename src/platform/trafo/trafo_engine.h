@@ -4,8 +4,8 @@
 // created once on first use and kept, and with GeographicLib's MGRS for the UTMref text.
 //
 // DHDN <-> ETRS89 uses the BeTA2007 grid inside its extent and the 7-parameter Helmert set of
-// EPSG:1776 outside it. The grid file is checked at start (its structure, and control points
-// inside Germany to 1 cm); inside its extent a failed grid conversion is an error. Gauß-Krüger is transverse Mercator on Bessel with scale 1, central
+// EPSG:1776 outside it. The grid file is checked at start (its structure, every node unless it is
+// the published file, and control points inside Germany to 1 cm); inside its extent a failed grid conversion is an error. Gauß-Krüger is transverse Mercator on Bessel with scale 1, central
 // meridian 3 × strip and false easting strip × 1,000,000 + 500,000; UTM is on GRS80.
 
 #include <cstdint>
@@ -67,9 +67,9 @@ class TrafoEngine {
 
   bool fail(std::string_view text);
   bool unavailable();
-  // Checks the structure of the grid file found in folders, then the grid's values at control
-  // points; false with error_ set when it is damaged.
-  bool check_grid_file(const std::vector<std::string>& folders);
+  // Checks the grid file found in folders whole (see check_grid_file), then the grid's values
+  // as PROJ reads them at control points; false with error_ set when it is damaged.
+  bool check_grid(const std::vector<std::string>& folders);
   bool check_control_points();
   bool damaged(const std::filesystem::path& file, std::string_view why);
   // Whether a failed datum change from this position lies inside the grid's extent.

@@ -1,6 +1,7 @@
 #pragma once
-// The shell's yes/no question: a modal box captioned with the program name, with the buttons
-// Yes and No and the question-mark icon.
+// The shell's yes/no question and its error box: modal boxes captioned with the program name,
+// the question with the buttons Yes and No and the question-mark icon, the error box with OK and
+// the error icon.
 
 #include <string>
 
@@ -10,5 +11,8 @@ namespace bx::shell {
 
 // True only when the user answers Yes.
 bool FRAGE(QWidget* owner, std::string cText);
+
+// Shows an error message with the OK button.
+void error_box(QWidget* owner, std::string text);
 
 }  // namespace bx::shell

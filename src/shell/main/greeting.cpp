@@ -1,6 +1,7 @@
 #include "shell/main/greeting.h"
 
 #include <QPainter>
+#include <string>
 
 #include "graphics/devices/memory_device.h"
 #include "shell/globals.h"
@@ -12,37 +13,36 @@ namespace {
 
 bool greeting_drawn = false;
 
-// Text centred on (x, y) with a shadow offset down and to the right.
-void shadowed(QPainter& p, const QFont& font, const QPointF& centre, const QString& text, int shadow) {
-  p.setFont(font);
-  const QRectF box(centre.x() - 2000, centre.y() - 200, 4000, 400);
-  p.setPen(Qt::black);
-  p.drawText(box.translated(shadow, shadow), Qt::AlignCenter, text);
-  p.setPen(Qt::white);
-  p.drawText(box, Qt::AlignCenter, text);
-}
-
-QFont arial(int pixel_height, bool bold) {
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(pixel_height);
-  font.setBold(bold);
-  return font;
-}
-
-// The background behind the title: the spot gradient of the drawing kit from the default window
-// colour (not the user's) to colour 16, black.
-QImage greeting_background(QSize size) {
-  graphics::GMEMORY memory(graphics::PictureSource{2.0}, size.width(), size.height());
-  graphics::GRAPHICS* g = memory.graphics();
-  if (g == nullptr) return {};
-  const QColor& green = PROFIL.aFarbenStandard[3];
-  g->SETBACKGROUNDCOLOR(graphics::Color(green.red(), green.green(), green.blue()));
-  g->SETGRADIENTCOLOR(16.0);
-  g->PAINTSPOTCANVAS(10.0, 7);
-  return memory.bitmap()->convertToFormat(QImage::Format_RGB32);
-}
-
 }  // namespace
+
+void paint_greeting(graphics::GRAPHICS& g) {
+  using graphics::kAnchorCentre;
+  // The spot gradient from the default window colour (not the user's) to colour 16, black.
+  const QColor& green = PROFIL.aFarbenStandard[3];
+  g.SETBACKGROUNDCOLOR(graphics::Color(green.red(), green.green(), green.blue()));
+  g.SETGRADIENTCOLOR(16.0);
+  g.PAINTSPOTCANVAS(10.0, 7);
+
+  // World y grows upward from the centre: the title above it, the three lines below.
+  const int w = g.GETDEVICEWIDTH();
+  const int h = g.GETDEVICEHEIGHT();
+  g.SETWORLDORIGIN(w / 2, h / 2);
+  g.SETSTRINGFONT(std::string("Arial"), 30.0, 60.0, 2.0, 0.0, 0.0);
+  g.SETSTRINGCOLOR(15.0);
+  g.SETSTRINGSHADOW(6.0, 16.0, 7);
+  g.PAINTSTRINGSHADOW(0.0, 0.25 * h, "BLATTIX", kAnchorCentre);
+  g.SETSTRINGFONT(std::string("Arial"), 15.0, 30.0, 0.0, 0.0, 0.0);
+  g.SETSTRINGSHADOW(4.0, 16.0, 7);
+  g.PAINTSTRINGSHADOW(0.0, 0.05 * h, "Register der", kAnchorCentre);
+  g.PAINTSTRINGSHADOW(0.0, -0.05 * h, "Amtlichen Topographischen Karten", kAnchorCentre);
+  g.PAINTSTRINGSHADOW(0.0, -0.15 * h, "der Bundesrepublik Deutschland", kAnchorCentre);
+
+  // The maker's line at the lower right, without shadow.
+  g.SETWORLDORIGIN(0.95 * w, 0.1 * h);
+  g.SETSTRINGCOLOR(15.0);
+  g.SETSTRINGFONT(std::string("Arial"), 10.0, 20.0, 0.0, 0.0, 0.0);
+  g.PAINTSTRING(0.0, 0.0, kMakerFirm, graphics::kAnchorLowerRight);
+}
 
 GreetingCanvas::GreetingCanvas(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
@@ -50,20 +50,11 @@ bool GreetingCanvas::painted() { return greeting_drawn; }
 void GreetingCanvas::reset_painted() { greeting_drawn = false; }
 
 void GreetingCanvas::draw_greeting() {
-  const int w = width();
-  const int h = height();
-  picture_ = greeting_background(QSize(w, h));
-  QPainter p(&picture_);
-  // Device y grows downward; the title stands above the centre, the three lines below it.
-  const double cx = w / 2;
-  const double cy = h / 2;
-  shadowed(p, arial(60, true), {cx, cy - 0.25 * h}, QStringLiteral("BLATTIX"), 6);
-  shadowed(p, arial(30, false), {cx, cy - 0.05 * h}, QStringLiteral("Register der"), 4);
-  shadowed(p, arial(30, false), {cx, cy + 0.05 * h}, QStringLiteral("Amtlichen Topographischen Karten"), 4);
-  shadowed(p, arial(30, false), {cx, cy + 0.15 * h}, QStringLiteral("der Bundesrepublik Deutschland"), 4);
-  p.setFont(arial(20, false));
-  p.setPen(Qt::white);
-  p.drawText(QRectF(0, 0, 0.95 * w, 0.9 * h), Qt::AlignRight | Qt::AlignBottom, QString::fromLatin1(kMakerFirm.data(), static_cast<qsizetype>(kMakerFirm.size())));
+  graphics::GMEMORY memory(graphics::PictureSource{2.0}, width(), height());
+  graphics::GRAPHICS* g = memory.graphics();
+  if (g == nullptr) return;
+  paint_greeting(*g);
+  picture_ = memory.bitmap()->convertToFormat(QImage::Format_RGB32);
 }
 
 void GreetingCanvas::paintEvent(QPaintEvent*) {

@@ -5,7 +5,16 @@
 #include <QImage>
 #include <QWidget>
 
+namespace bx::graphics {
+class GRAPHICS;
+}
+
 namespace bx::shell {
+
+// Draws the greeting on a canvas as large as the area it fills: the spot gradient from the
+// default window colour to black, the title and its three lines in white with black shadows
+// around the centre, and the maker's line at the lower right.
+void paint_greeting(graphics::GRAPHICS& g);
 
 class GreetingCanvas : public QWidget {
  public:

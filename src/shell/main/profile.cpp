@@ -41,9 +41,9 @@ std::optional<library::Placement> parse_placement(const std::string& text) {
   return library::Placement{p->x, p->y, p->width, p->height};
 }
 
-library::Placement load_profile(const std::string& ini) {
+library::Placement load_profile(const std::string& ini, int nStandardWeite, int nStandardHoehe) {
   const library::Placement placement =
-      parse_placement(read(ini, "Ansicht")).value_or(library::Placement{50, 50, kStandardWidth, kStandardHeight});
+      parse_placement(read(ini, "Ansicht")).value_or(library::Placement{50, 50, nStandardWeite, nStandardHoehe});
 
   set_standard_colours();
   const std::string farben = read(ini, "Farben");
@@ -82,11 +82,12 @@ library::Placement load_profile(const std::string& ini) {
   return placement;
 }
 
-bool save_profile(const std::string& ini, const std::optional<library::Placement>& ansicht,
-                  const std::string& fens_offen) {
-  bool ok = true;
+platform::WriteStatus save_profile(const std::string& ini, const std::optional<library::Placement>& ansicht,
+                                   const std::string& fens_offen) {
+  platform::WriteStatus outcome = platform::WriteStatus::success();
   auto write = [&](const char* key, const std::string& value) {
-    ok = library::WRITEINISTRING(kSection, key, value, ini) && ok;
+    if (auto status = library::write_ini_string(kSection, key, value, ini); !status && outcome)
+      outcome = std::move(status);
   };
   write("Farben", PROFIL.cFarben);
   write("Gradient", digits(PROFIL.nGradient, 3));
@@ -99,7 +100,7 @@ bool save_profile(const std::string& ini, const std::optional<library::Placement
   write("EndeNachfrage", flag(PROFIL.lEndeNachfrage));
   write("DateiPfadB", PROFIL.cDateiPfadB);
   write("FensOffen", fens_offen);
-  return ok;
+  return outcome;
 }
 
 }  // namespace bx::shell

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "library/functions/window_func.h"
+#include "platform/sys/atomic_file.h"
 
 namespace bx::shell {
 
@@ -18,11 +19,13 @@ void set_standard_colours();
 
 // Fills PROFIL from section Config of the INI file and answers the main window's stored
 // placement (x 50, y 50 and the standard size when none is stored).
-library::Placement load_profile(const std::string& ini);
+library::Placement load_profile(const std::string& ini, int nStandardWeite = kStandardWidth,
+                                int nStandardHoehe = kStandardHeight);
 
 // Writes section Config: the settings, the placement unless it is nothing (a minimised window
-// keeps the stored one) and the open windows' kind names. False when the file cannot be written.
-bool save_profile(const std::string& ini, const std::optional<library::Placement>& ansicht,
+// keeps the stored one) and the open windows' kind names. On failure the reason of the first key
+// that could not be written (it names the file).
+platform::WriteStatus save_profile(const std::string& ini, const std::optional<library::Placement>& ansicht,
                   const std::string& fens_offen);
 
 // The 20-digit form of a placement and its reading ("" -> nothing).

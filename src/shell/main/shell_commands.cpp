@@ -2,13 +2,15 @@
 // name. Commands that need a window or dialog of another subsystem are bound when that subsystem
 // installs it (window openers, window output, file printer).
 
+#include <functional>
+
 #include "shell/main/winshell.h"
 #include "shell/print/print_job.h"
 
 namespace bx::shell {
 
 void WINSHELL::install_commands() {
-  const std::pair<const char*, void (WINSHELL::*)()> commands[] = {
+  const std::pair<const char*, std::function<void(WINSHELL&)>> commands[] = {
       {"PROBEENDEN", &WINSHELL::PROBEENDEN},
       {"PROBEGRUESSUNG", &WINSHELL::PROBEGRUESSUNG},
       {"PROENDENACHFRAGE", &WINSHELL::PROENDENACHFRAGE},
@@ -43,7 +45,7 @@ void WINSHELL::install_commands() {
       {"WWWBESTELLONLINE", &WINSHELL::WWWBESTELLONLINE},
       {"OFFBESTELLOFFLINE", &WINSHELL::OFFBESTELLOFFLINE},
   };
-  for (const auto& [event, method] : commands) set_command(event, [this, m = method] { (this->*m)(); });
+  for (const auto& [event, method] : commands) set_command(event, [this, m = method] { m(*this); });
   set_command("FENALLESCHLIESSEN", [this] { FENALLESCHLIESSEN(); });
   set_command("PRODRUCKEREINSTELLEN", [] { PRODRUCKEREINSTELLEN(); });
 }

@@ -74,10 +74,9 @@ WINSHELL::WINSHELL(const std::string& toolbar_resource) {
   meldung_ = std::make_unique<DLGMSG>();
   oMeldung = meldung_.get();
 
-  MenuDefinition definition = SETMENUITEMS();
+  SETMENUITEMS();
   menu_ = std::make_unique<library::MENUEXTRA>(
-      *this, std::move(definition.aMenuItems),
-      [this](const library::Symbol& event) { run_command(event.name); }, 1, std::move(definition.aMenuTexts),
+      *this, aMenuItems, [this](const library::Symbol& event) { run_command(event.name); }, 1, aMenuTexts,
       graphics::resource_path("bitmaps", toolbar_resource));
   MENUEGRUNDEINSTELLUNG();
   // Commands whose windows and dialogs are not part of the program yet stay disabled.
@@ -99,7 +98,7 @@ WINSHELL::~WINSHELL() {
 }
 
 void WINSHELL::PROFILLADEN() {
-  place(load_profile(user_ini()));
+  place(load_profile(user_ini(), _NSTANDARDWEITE, _NSTANDARDHOEHE));
   placement_stored_ = parse_placement(library::GETINISTRING("Config", "Ansicht", user_ini())).has_value();
 }
 
@@ -113,7 +112,14 @@ void WINSHELL::WINEXIT() {
   WININIT();
 }
 
-void WINSHELL::MENUEGRUNDEINSTELLUNG() {
+WINSHELL& WINSHELL::SETMENUITEMS() {
+  MenuDefinition definition = main_menu_definition();
+  aMenuItems = std::move(definition.aMenuItems);
+  aMenuTexts = std::move(definition.aMenuTexts);
+  return *this;
+}
+
+WINSHELL& WINSHELL::MENUEGRUNDEINSTELLUNG() {
   auto mark = [this](const char* item, bool on) { tick_menu_item({item}, on); };
   if (PFADE.lNetzwerk) menu_->DISABLEITEM({"MENUE1_1_6"});
   mark("MENUE1_1_16", PROFIL.lBegruessung);
@@ -125,6 +131,7 @@ void WINSHELL::MENUEGRUNDEINSTELLUNG() {
   mark("MENUE1_1_5", !truetype);
   mark("MENUE1_7_6", PROFIL.lQuadrat);
   if (PROFIL.lQuadrat) menu_->DISABLEITEM({"MENUE1_7_5"});
+  return *this;
 }
 
 void WINSHELL::set_printout(const std::string& name, PrinterFactory make) { printouts_[name] = std::move(make); }
@@ -165,8 +172,14 @@ void WINSHELL::PROBEENDEN() {
     close();
 }
 
-void WINSHELL::SHOW() {
-  show();
+void WINSHELL::end_after_failure(bool save_settings) {
+  close_confirmed_ = true;
+  save_settings_ = save_settings;
+  PROBEENDEN();
+}
+
+WINSHELL& WINSHELL::SHOW(int nShowState) {
+  library::show_window(*this, nShowState);
   setEnabled(false);
   const int limit = PROFIL.lBegruessung ? 4000 : 500;
   for (int counter = 1; counter <= limit; counter += 100) {
@@ -175,6 +188,7 @@ void WINSHELL::SHOW() {
     fit_standard_size();
   }
   setEnabled(true);
+  return *this;
 }
 
 // ---- placement ----
@@ -200,9 +214,11 @@ void WINSHELL::fit_standard_size() {
   const QSize room = QSize(library::GETMONITORWIDTH(), library::GETMONITORHEIGHT()) - around;
   client_area().setMinimumSize(library::scrolled_form_size(needed_client_, room.expandedTo({0, 0})));
   if (isVisible()) library::fit_into_area(*this);
-  standard_size_ = standard_size_.expandedTo(needed_client_ + around);
+  const QSize standard = standard_size().expandedTo(needed_client_ + around);
+  _NSTANDARDWEITE = static_cast<std::uint16_t>(std::min(standard.width(), 0xFFFF));
+  _NSTANDARDHOEHE = static_cast<std::uint16_t>(std::min(standard.height(), 0xFFFF));
   if (placement_stored_) return;
-  const QSize size = QSize(placement_.width, placement_.height).expandedTo(standard_size_);
+  const QSize size = QSize(placement_.width, placement_.height).expandedTo(standard_size());
   if (size != QSize(placement_.width, placement_.height)) place({placement_.x, placement_.y, size.width(), size.height()});
 }
 
@@ -298,7 +314,7 @@ std::optional<library::Placement> WINSHELL::ansicht() const {
   return library::window_placement(*this);
 }
 
-bool WINSHELL::PROFILSICHERN() { return save_profile(user_ini(), ansicht(), registry_.open_kinds()); }
+bool WINSHELL::PROFILSICHERN() { return save_profile(user_ini(), ansicht(), registry_.open_kinds()).ok(); }
 
 void WINSHELL::closeEvent(QCloseEvent* event) {
   if (cleaned_up_) {
@@ -321,7 +337,11 @@ void WINSHELL::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  save_profile(user_ini(), placement, fens_offen);
+  if (save_settings_) {
+    // Settings that cannot be stored are not lost in silence: the box names the file and why.
+    if (const platform::WriteStatus saved = save_profile(user_ini(), placement, fens_offen); !saved)
+      error_box(this, "Die Einstellungen konnten nicht gespeichert werden!\n\n" + saved.error());
+  }
   if (meldung_) {
     meldung_->DESTROY();
     meldung_.reset();
@@ -336,9 +356,11 @@ void WINSHELL::AUFRAEUMEN() {
   if (cleaned_up_) return;
   cleaned_up_ = true;
   core::DBSCHLIESSEN();
+  kartenliste_.reset();  // closes the map list
   if (menu_) menu_->DESTROY();
+  aMenuItems.clear();
+  aMenuTexts.clear();
   WINEXIT();
-  kartenliste_.reset();
   help_.reset();
   PROFIL.aFarbPinsel = {};
   oDrucker.reset();

@@ -4,6 +4,7 @@
 // the settings, closes every window and releases the shared state in a fixed order.
 
 #include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "library/functions/window_func.h"
+#include "library/menu/menu_item.h"
 #include "library/windows/app_windows.h"
 #include "shell/main/profile.h"
 #include "shell/print/print_job.h"
@@ -48,14 +50,14 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   WINSHELL(const WINSHELL&) = delete;
   WINSHELL& operator=(const WINSHELL&) = delete;
 
-  // Shows the window and keeps it disabled for the greeting time (4 s with the greeting on,
-  // 0.5 s without) while pending events are handled.
-  void SHOW();
+  // Shows the window in a show state (library::SHOWNORMAL ...) and keeps it disabled for the
+  // greeting time (4 s with the greeting on, 0.5 s without) while pending events are handled.
+  WINSHELL& SHOW(int nShowState = library::SHOWNORMAL);
   // The client area must hold `needed` (the coordinate mask's size): the standard size grows to
   // it, and on a start without a stored placement the window grows too, kept on the screen.
   void fit_client_area(QSize needed);
   // The size of the first start and of the arranged main window.
-  QSize standard_size() const { return standard_size_; }
+  QSize standard_size() const { return {_NSTANDARDWEITE, _NSTANDARDHOEHE}; }
 
   // ---- registry and protocol ----
   // An empty registry and no active child window (at the start); the registry released and no
@@ -84,34 +86,34 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   // The one opener: a registered window of the kind is restored when minimised and, with
   // to_front, brought to the front; otherwise a new one is created and shown. A kind without an
   // installed window does nothing.
-  void open_window(std::string_view kind, bool to_front = true);
-  void OEFTK25LISTELAND() { open_window("TK25LISTELAND"); }
-  void OEFORTSLISTELAND() { open_window("ORTSLISTELAND"); }
-  void OEFORTSLISTEREGBEZ() { open_window("ORTSLISTEREGBEZ"); }
-  void OEFORTSLISTEKREIS() { open_window("ORTSLISTEKREIS"); }
-  void OEFUEBERSICHT() { open_window("UEBERSICHT"); }
-  void OEFTK25LISTEREGBEZ() { open_window("TK25LISTEREGBEZ"); }
-  void OEFTK25LISTEKREIS() { open_window("TK25LISTEKREIS"); }
-  void OEFWEITERETK25() { open_window("WEITERETK25"); }
-  void OEFBLATTSCHNITT() { open_window("BLATTSCHNITT"); }
-  void OEFVIERBLATT() { open_window("VIERBLATT"); }
-  void OEFNEUNBLATT() { open_window("NEUNBLATT"); }
-  void OEFORTSCHAFTEN() { open_window("ORTSCHAFTEN"); }
-  void OEFGRUNDKARTEN() { open_window("GRUNDKARTEN"); }
-  void OEFBLATTWERKE() { open_window("BLATTWERKE"); }
-  void OEFECKKOORD() { open_window("ECKKOORD"); }
-  void OEFFORMAT() { open_window("DATEIPARAGEO"); }
-  void OEFSTEUER(bool lVordergrund = true) { open_window("STEUER", lVordergrund); }
-  void OEFAUSGABE(bool lVordergrund = true) { open_window("AUSGABE", lVordergrund); }
-  void OEFREGELN() { open_window("REGELN"); }
-  void OEFBOX() { open_window("DATEIPARAECK"); }
-  void OEFANSCHRIFT() { open_window("ANSCHRIFT"); }
+  WINSHELL& open_window(std::string_view kind, bool to_front = true);
+  WINSHELL& OEFTK25LISTELAND() { return open_window("TK25LISTELAND"); }
+  WINSHELL& OEFORTSLISTELAND() { return open_window("ORTSLISTELAND"); }
+  WINSHELL& OEFORTSLISTEREGBEZ() { return open_window("ORTSLISTEREGBEZ"); }
+  WINSHELL& OEFORTSLISTEKREIS() { return open_window("ORTSLISTEKREIS"); }
+  WINSHELL& OEFUEBERSICHT() { return open_window("UEBERSICHT"); }
+  WINSHELL& OEFTK25LISTEREGBEZ() { return open_window("TK25LISTEREGBEZ"); }
+  WINSHELL& OEFTK25LISTEKREIS() { return open_window("TK25LISTEKREIS"); }
+  WINSHELL& OEFWEITERETK25() { return open_window("WEITERETK25"); }
+  WINSHELL& OEFBLATTSCHNITT() { return open_window("BLATTSCHNITT"); }
+  WINSHELL& OEFVIERBLATT() { return open_window("VIERBLATT"); }
+  WINSHELL& OEFNEUNBLATT() { return open_window("NEUNBLATT"); }
+  WINSHELL& OEFORTSCHAFTEN() { return open_window("ORTSCHAFTEN"); }
+  WINSHELL& OEFGRUNDKARTEN() { return open_window("GRUNDKARTEN"); }
+  WINSHELL& OEFBLATTWERKE() { return open_window("BLATTWERKE"); }
+  WINSHELL& OEFECKKOORD() { return open_window("ECKKOORD"); }
+  WINSHELL& OEFFORMAT() { return open_window("DATEIPARAGEO"); }
+  WINSHELL& OEFSTEUER(bool lVordergrund = true) { return open_window("STEUER", lVordergrund); }
+  WINSHELL& OEFAUSGABE(bool lVordergrund = true) { return open_window("AUSGABE", lVordergrund); }
+  WINSHELL& OEFREGELN() { return open_window("REGELN"); }
+  WINSHELL& OEFBOX() { return open_window("DATEIPARAECK"); }
+  WINSHELL& OEFANSCHRIFT() { return open_window("ANSCHRIFT"); }
 
   // ---- place filter ----
   // 1 main places, any other value place parts. A change filters the place table anew, marks
   // the menu, repaints the places window and sets the mask's filter buttons.
-  void ORTSFILTER(int nFilterTyp);
-  void SETFILTERFLAGS();
+  WINSHELL& ORTSFILTER(int nFilterTyp);
+  WINSHELL& SETFILTERFLAGS();
 
   // ---- window commands ----
   // Closes the registered windows from the last to the first; a window that refuses stays open
@@ -122,6 +124,16 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   void FENQUADRATISCH();
   void FENAUTOQUADRAT();
 
+  // ---- menu and tool bar ----
+  // Fills aMenuItems and aMenuTexts with the definition of the menu bar, tool bar and keys,
+  // starting from empty arrays.
+  WINSHELL& SETMENUITEMS();
+  // The initial check marks and disabled items from the settings.
+  WINSHELL& MENUEGRUNDEINSTELLUNG();
+  // The definition the menu was built from (empty once the window is cleaned up).
+  const std::vector<library::MenuItemDef>& menu_items() const { return aMenuItems; }
+  const std::vector<library::MenuLanguage>& menu_texts() const { return aMenuTexts; }
+
   // ---- menu commands ----
   library::MENUEXTRA* menu() const { return menu_.get(); }
   // Makes a command of the menu, tool bar and keys work and enables its items.
@@ -131,6 +143,10 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   // Closes the main window; asked by a command (its menu entry, tool-bar button, key or a
   // window's button), once the event that runs the command has been handled.
   void PROBEENDEN();
+  // Ends the program after a failure that has been shown (a register that cannot be opened),
+  // without the question "Programm beenden?" and without changing that setting. With
+  // save_settings false nothing is stored at all: a refused start has changed no setting.
+  void end_after_failure(bool save_settings);
 
   // ---- printouts that subsystems offer each other by name ("DATENBLATT") ----
   void set_printout(const std::string& name, PrinterFactory make);
@@ -174,12 +190,12 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   std::string GETFOLDER(std::string_view cTitle);
 
   // ---- map list ----
-  void INFOBESTELLTK25();
-  void INFOBESTELLTK50();
-  void INFOBESTELLTK100();
-  void INFOBESTELLTKU200();
-  void INFOBESTELLDRUCKEN();
-  void INFOBESTELLLOESCHEN();
+  WINSHELL& INFOBESTELLTK25();
+  WINSHELL& INFOBESTELLTK50();
+  WINSHELL& INFOBESTELLTK100();
+  WINSHELL& INFOBESTELLTKU200();
+  WINSHELL& INFOBESTELLDRUCKEN();
+  WINSHELL& INFOBESTELLLOESCHEN();
   // The printer of text files (made on the shared printing device with a title and the file);
   // the batch subsystem installs it, and with it the map list can be printed.
   using FilePrinterFactory = std::function<std::unique_ptr<platform::Printer>(
@@ -202,7 +218,6 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
  private:
   // Places the window and loads PROFIL from section Config of the user INI file.
   void PROFILLADEN();
-  void MENUEGRUNDEINSTELLUNG();
   bool QUERYCLOSE();
   // The placement that section Config stores; none while minimised.
   std::optional<library::Placement> ansicht() const;
@@ -219,10 +234,12 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   void neighbour(std::string (*neighbour_of)(), bool sound_on_refusal);
   // The map list of the user's folder, and one line appended for a series (0 TK25 to 3 TKÜ200).
   MapListFile& map_list();
-  void map_list_append(int series);
+  WINSHELL& map_list_append(int series);
   // Stores the graphic-window font setting, tells the windows and sets the two menu marks.
   void font_changed(std::string setting, bool truetype);
 
+  std::vector<library::MenuItemDef> aMenuItems;
+  std::vector<library::MenuLanguage> aMenuTexts;
   ChildRegistry registry_;
   KeyForwarder keys_;
   std::unique_ptr<library::MENUEXTRA> menu_;
@@ -241,14 +258,17 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   library::Placement placement_;
   QSize needed_client_;
   bool placement_stored_ = false;
-  QSize standard_size_{kStandardWidth, kStandardHeight};
   int running_commands_ = 0;
   bool _LMINIMIERT = false;
+  // The window's standard size: the size of the first start and of the arranged main window.
+  std::uint16_t _NSTANDARDWEITE = kStandardWidth;
+  std::uint16_t _NSTANDARDHOEHE = kStandardHeight;
   bool cleaned_up_ = false;
   // A close of the program waits for windows that close after their work; it resumes (without
   // asking again) once the last of them has gone.
   bool close_waits_for_children_ = false;
   bool close_confirmed_ = false;
+  bool save_settings_ = true;
 };
 
 }  // namespace bx::shell

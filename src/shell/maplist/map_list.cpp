@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/sys/error_text.h"
+
 namespace bx::shell {
 
 namespace {
@@ -25,6 +27,7 @@ std::string map_list_record(std::string_view series, std::string_view number, st
 bool MapListFile::BESTELLOEFFNEN() {
   BESTELLSCHLIESSEN();
   fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) error_ = platform::error_text(errno);
   return fd_ >= 0;
 }
 
@@ -35,14 +38,23 @@ void MapListFile::BESTELLSCHLIESSEN() {
 }
 
 bool MapListFile::append(std::string_view record) {
-  if (fd_ < 0) return false;
+  if (fd_ < 0) {
+    error_ = "die Datei ist nicht offen";
+    return false;
+  }
   const off_t before = ::lseek(fd_, 0, SEEK_END);
-  if (before < 0) return false;
+  if (before < 0) {
+    error_ = platform::error_text(errno);
+    return false;
+  }
   std::size_t written = 0;
   while (written < record.size()) {
     const ssize_t n = ::write(fd_, record.data() + written, record.size() - written);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) {
+      error_ = n < 0 ? platform::error_text(errno) : platform::error_text(EIO);
+      break;
+    }
     written += static_cast<std::size_t>(n);
   }
   if (written == record.size()) return true;

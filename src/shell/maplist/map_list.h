@@ -22,6 +22,8 @@ class MapListFile {
 
   const std::string& path() const { return path_; }
   bool is_open() const { return fd_ >= 0; }
+  // Why the last open or append failed (German).
+  const std::string& error() const { return error_; }
 
   // Opens the file for appending, creating it when missing; false when that fails.
   bool BESTELLOEFFNEN();
@@ -33,6 +35,7 @@ class MapListFile {
  private:
   std::string path_;
   int fd_ = -1;
+  std::string error_;
 };
 
 }  // namespace bx::shell

@@ -64,18 +64,19 @@ MapListFile& WINSHELL::map_list() {
   return *kartenliste_;
 }
 
-void WINSHELL::map_list_append(int series) {
+WINSHELL& WINSHELL::map_list_append(int series) {
   const Series s = static_cast<Series>(series);
   const SeriesInfo si = info(s);
   if (core::lPositionUngueltig) {
     library::TON("SystemExclamation");
-    return;
+    return *this;
   }
   MapListFile& file = map_list();
   if (!file.is_open() && !file.BESTELLOEFFNEN()) {
-    library::TON("SystemHand");
+    // The error message names the file and rings "SystemHand".
+    melde_fehler(std::string("Fehler beim Öffnen der Datei"_cp) + "\n" + file.path() + "\n" + file.error());
     if (s != Series::TK25) library::TON("SystemExclamation");
-    return;
+    return *this;
   }
   const core::Kartenparameter& k = core::KARTENPARAMETER;
   std::string number = k.cBlattNummer1;
@@ -85,55 +86,58 @@ void WINSHELL::map_list_append(int series) {
     number = si.number(k.nBlattNummer1);
     if (number.empty()) {
       library::TON("SystemExclamation");
-      return;
+      return *this;
     }
     name = core::TKKLEINNAME(number);
     if (name.empty()) {
       library::TON("SystemExclamation");
-      return;
+      return *this;
     }
     if (s == Series::TKU200) source = "BKG";
   }
   if (!file.append(map_list_record(si.name, number, name, source))) {
-    library::TON("SystemHand");
-    return;
+    melde_fehler("Fehler beim Schreiben der Datei\n" + file.path() + "\n" + file.error());
+    return *this;
   }
   if (status_bar() != nullptr)
     status_bar()->CONTROLTEXT(std::string(si.name) + " Blatt " + number + " in die Kartenliste eingetragen ...");
+  return *this;
 }
 
-void WINSHELL::INFOBESTELLTK25() { map_list_append(static_cast<int>(Series::TK25)); }
-void WINSHELL::INFOBESTELLTK50() { map_list_append(static_cast<int>(Series::TK50)); }
-void WINSHELL::INFOBESTELLTK100() { map_list_append(static_cast<int>(Series::TK100)); }
-void WINSHELL::INFOBESTELLTKU200() { map_list_append(static_cast<int>(Series::TKU200)); }
+WINSHELL& WINSHELL::INFOBESTELLTK25() { return map_list_append(static_cast<int>(Series::TK25)); }
+WINSHELL& WINSHELL::INFOBESTELLTK50() { return map_list_append(static_cast<int>(Series::TK50)); }
+WINSHELL& WINSHELL::INFOBESTELLTK100() { return map_list_append(static_cast<int>(Series::TK100)); }
+WINSHELL& WINSHELL::INFOBESTELLTKU200() { return map_list_append(static_cast<int>(Series::TKU200)); }
 
-void WINSHELL::INFOBESTELLDRUCKEN() {
+WINSHELL& WINSHELL::INFOBESTELLDRUCKEN() {
   const std::string path = map_list_path();
   if (!platform::FFILE(path)) {
     melde_hinweis("Die Datei BLATTIX.LST ist nicht vorhanden!");
-    return;
+    return *this;
   }
   if (!std::ifstream(platform::fs_path(path), std::ios::binary)) {
     melde_fehler(std::string("Fehler beim Öffnen der Datei"_cp) + "\n" + path);
-    return;
+    return *this;
   }
-  if (!file_printer_) return;
+  if (!file_printer_) return *this;
   constexpr const char* kTitel = "Kartenliste";
   print_job(kTitel, [this, &path](std::shared_ptr<platform::PrintingDevice> device) {
     return file_printer_(std::move(device), kTitel, path);
   });
+  return *this;
 }
 
-void WINSHELL::INFOBESTELLLOESCHEN() {
+WINSHELL& WINSHELL::INFOBESTELLLOESCHEN() {
   const std::string path = map_list_path();
   if (platform::FFILE(path)) {
     QWidget* owner = oAktivesSubfenster != nullptr ? &oAktivesSubfenster->widget() : nullptr;
-    if (!FRAGE(owner, std::string("Kartenliste BLATTIX.LST") + "\n" + std::string("löschen?"_cp))) return;
+    if (!FRAGE(owner, std::string("Kartenliste BLATTIX.LST") + "\n" + std::string("löschen?"_cp))) return *this;
     map_list().BESTELLSCHLIESSEN();
     std::error_code ec;
     std::filesystem::remove(platform::fs_path(path), ec);
   }
   if (kartenliste_) kartenliste_->BESTELLSCHLIESSEN();
+  return *this;
 }
 
 }  // namespace bx::shell

@@ -61,7 +61,7 @@ constexpr std::nullopt_t kNone = std::nullopt;
 
 }  // namespace
 
-MenuDefinition SETMENUITEMS() {
+MenuDefinition main_menu_definition() {
   MenuDefinition d;
   Builder b(d);
 

@@ -13,7 +13,8 @@ struct MenuDefinition {
   std::vector<library::MenuLanguage> aMenuTexts;  // one language
 };
 
-// Builds the definition afresh; every entry starts unticked and enabled.
-MenuDefinition SETMENUITEMS();
+// Builds the definition afresh; every entry starts unticked and enabled. The main window's
+// SETMENUITEMS keeps it.
+MenuDefinition main_menu_definition();
 
 }  // namespace bx::shell

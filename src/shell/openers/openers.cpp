@@ -19,7 +19,7 @@ bool WINSHELL::install_window(std::string_view kind, WindowFactory make) {
   return true;
 }
 
-void WINSHELL::open_window(std::string_view kind, bool to_front) {
+WINSHELL& WINSHELL::open_window(std::string_view kind, bool to_front) {
   if (ChildWindow* open = WINGET(kind)) {
     QWidget& w = open->widget();
     if (w.isMinimized()) w.showNormal();
@@ -27,30 +27,32 @@ void WINSHELL::open_window(std::string_view kind, bool to_front) {
       w.raise();
       w.activateWindow();
     }
-    return;
+    return *this;
   }
   const auto it = factories_.find(kind);
-  if (it == factories_.end()) return;
+  if (it == factories_.end()) return *this;
   std::unique_ptr<ChildWindow> window = it->second();
-  if (!window) return;
+  if (!window) return *this;
   // From here on the window belongs to Qt: closing it deletes it.
   QWidget& w = window.release()->widget();
   w.setAttribute(Qt::WA_DeleteOnClose);
   std::erase_if(opened_, [](const QPointer<QWidget>& p) { return p.isNull(); });
   opened_.emplace_back(&w);
   w.showNormal();
+  return *this;
 }
 
-void WINSHELL::ORTSFILTER(int nFilterTyp) {
-  if (nFilterTyp == nOrtsFilter) return;
+WINSHELL& WINSHELL::ORTSFILTER(int nFilterTyp) {
+  if (nFilterTyp == nOrtsFilter) return *this;
   nOrtsFilter = nFilterTyp == 1 ? 1 : 2;
   if (core::oDbLokal) core::oDbLokal->FILTERTYP(nOrtsFilter);
   SETFILTERFLAGS();
   if (ChildWindow* places = WINGET("ORTSCHAFTEN")) places->FILTERNEU();
   if (oKoordMaske != nullptr) oKoordMaske->SETFILTERBUTTONS();
+  return *this;
 }
 
-void WINSHELL::SETFILTERFLAGS() {
+WINSHELL& WINSHELL::SETFILTERFLAGS() {
   if (nOrtsFilter == 1) {
     tick_menu_item({"MENUE1_1_12"}, false);
     tick_menu_item({"MENUE1_1_11"}, true);
@@ -58,6 +60,7 @@ void WINSHELL::SETFILTERFLAGS() {
     tick_menu_item({"MENUE1_1_12"}, true);
     tick_menu_item({"MENUE1_1_11"}, false);
   }
+  return *this;
 }
 
 }  // namespace bx::shell

@@ -116,8 +116,8 @@ void WINSHELL::PROINDEXNEU() {
     if (nOrtsFilter != 0 && core::oDbLokal) core::oDbLokal->FILTERTYP(nOrtsFilter);
     return;
   }
-  PROFIL.lEndeNachfrage = false;
-  PROBEENDEN();
+  // The program ends without asking; the question stays switched as the user had it.
+  end_after_failure(true);
   // The loop ends after the close, which waits until this command's event has been handled.
   QTimer::singleShot(0, this, [] { QCoreApplication::quit(); });
 }

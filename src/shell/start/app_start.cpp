@@ -31,9 +31,6 @@ void start_box(const std::string& caption, const std::string& text, int icon) {
   box.SHOW();
 }
 
-constexpr int kInformationIcon = 1;
-constexpr int kErrorIcon = 3;
-
 void pump_events() { platform::ui<platform::Clock>().process_events(); }
 
 // Numbers are read and written with "." whatever the user's locale says.
@@ -50,14 +47,14 @@ bool maintenance_requested(const std::vector<std::string>& command_line) {
 
 int APP_START(const StartOptions& options) {
   if (!GETPFADE(options.installation, [](const std::string& caption, const std::string& text) {
-        start_box(caption, text, kInformationIcon);
+        start_box(caption, text, library::TEXTBOXMB::kInformationIcon);
       })) {
     pump_events();
     return 1;
   }
   runtime_settings();
   if (!platform::setdllinit()) {
-    start_box(cProgName, platform::geterrorcode(), kErrorIcon);
+    start_box(cProgName, platform::geterrorcode(), library::TEXTBOXMB::kErrorIcon);
     return 1;
   }
   platform::setmultithreading(0);
@@ -77,8 +74,9 @@ int APP_START(const StartOptions& options) {
   }
 
   if (!core::DBOEFFNEN(core::RegisterPaths{PFADE.cDaten, PFADE.cIndex, cProgName})) {
-    PROFIL.lEndeNachfrage = false;
-    shell->PROBEENDEN();
+    // The box has told the user; the program ends without asking and leaves every stored
+    // setting as it was, so the next start behaves as before.
+    shell->end_after_failure(false);
     return 1;
   }
   for (const Installer& install : options.installers)

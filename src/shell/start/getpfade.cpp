@@ -35,20 +35,25 @@ std::string folder_text(std::string folder) {
 
 // The user's folder, the first that can be made: below XDG_DATA_HOME; on a network
 // installation below the program folder's user/ for the logged-on user; below the home folder.
-std::string make_user_folder(const std::string& program_folder) {
+// Empty when none can be made; `tried` then lists the folders tried.
+std::string make_user_folder(const std::string& program_folder, std::vector<std::string>& tried) {
+  const auto made = [&tried](const std::string& folder) {
+    tried.push_back(folder);
+    return platform::DIRMAKEPATH(folder);
+  };
   if (const std::string xdg = env("XDG_DATA_HOME"); !xdg.empty()) {
     const std::string folder = folder_text(xdg) + "blattix";
-    if (platform::DIRMAKEPATH(folder)) return folder_text(folder);
+    if (made(folder)) return folder_text(folder);
   }
   if (PFADE.lNetzwerk) {
     if (const std::string user = platform::GETNETUSERNAME(); !user.empty()) {
       const std::string folder = program_folder + "user/" + user;
-      if (platform::DIRMAKEPATH(folder)) return folder_text(folder);
+      if (made(folder)) return folder_text(folder);
     }
   }
   if (const std::string home = env("HOME"); !home.empty()) {
     const std::string folder = folder_text(home) + ".local/share/blattix";
-    if (platform::DIRMAKEPATH(folder)) return folder_text(folder);
+    if (made(folder)) return folder_text(folder);
   }
   return {};
 }
@@ -132,9 +137,13 @@ bool GETPFADE(const Installation& installation, const StartMessage& message) {
   }
 
   if (ok && !development) {
-    PFADE.cBenutzer = make_user_folder(program_folder);
+    std::vector<std::string> tried;
+    PFADE.cBenutzer = make_user_folder(program_folder, tried);
     if (PFADE.cBenutzer.empty()) {
+      // The folders that could not be made, one a line.
       text = "Error on create the programs data directory";
+      for (const std::string& folder : tried) text += "\n" + folder;
+      if (tried.empty()) text += "\nXDG_DATA_HOME und HOME sind nicht gesetzt";
       ok = false;
     } else if (!PFADE.lNetzwerk) {
       PFADE.cIndex = PFADE.cBenutzer;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include "platform/sys/atomic_file.h"
@@ -119,22 +120,28 @@ TEST_F(LogFileTest, ReadsBackLineByLine) {
   GCSLOGFILE log(file(), true, false, false, true, /*nLineLength=*/4);
   log.WRITE("one");
   log.WRITELINE("second");
+  log.WRITE("four");
   log.WRITE("");
   EXPECT_EQ(log.LINECOUNT(), 0);  // right after a write the position is at the end
   log.GOTOP();
-  EXPECT_EQ(log.LINECOUNT(), 3);
+  EXPECT_EQ(log.LINECOUNT(), 4);
   EXPECT_TRUE(log.EOF_());
   log.GOTOP();
   EXPECT_FALSE(log.EOF_());
   EXPECT_EQ(log.READLINE(), "one");
   EXPECT_EQ(log.READLINE(), "seco");  // cut at the line length, the rest follows
   EXPECT_EQ(log.READLINE(), "nd");
+  EXPECT_EQ(log.READLINE(), "four");  // exactly the line length: no empty rest follows
   EXPECT_EQ(log.READLINE(), "");
   EXPECT_TRUE(log.EOF_());
 }
 
 TEST_F(LogFileTest, PositioningAndSize) {
-  GCSLOGFILE log(file());
+  const std::string name = file();
+  errno = EACCES;  // an error of an earlier operation stays visible after a successful open
+  GCSLOGFILE log(name);
+  ASSERT_TRUE(log.ISOPEN());
+  EXPECT_EQ(log.LASTERROR(), static_cast<std::uint32_t>(EACCES));
   EXPECT_EQ(log.SIZE(), 0);
   log.WRITE("abc");
   EXPECT_EQ(log.SIZE(), 5);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -264,6 +265,44 @@ TEST_F(TextBoxTest, EmptySlotsLeaveNoGapAndEachButtonGivesItsSlot) {
   dialogs.answer = nullptr;  // closed without a button
   TEXTBOXMB box(nullptr, a);
   EXPECT_EQ(box.SHOW().RESULT(), 0);
+}
+
+TEST_F(TextBoxTest, IconOrBitmapIsShownByItsOwnControlAndDestroyReleasesEverything) {
+  QPixmap bitmap(20, 12);
+  bitmap.fill(Qt::red);
+  struct Case {
+    TextBoxImage image;
+    bool icon, bitmap;
+  };
+  for (const Case& c : {Case{TEXTBOXMB::kQuestionIcon, true, false}, Case{bitmap, false, true},
+                        Case{std::monostate{}, false, false}, Case{0, false, false}}) {
+    TextBoxArgs a;
+    a.image = c.image;
+    a.buttons[1] = std::string("Zwei");
+    a.buttons[5] = std::string("Sechs");
+    TEXTBOXMB box(nullptr, a);
+    SCOPED_TRACE(std::to_string(c.icon) + std::to_string(c.bitmap));
+    EXPECT_EQ(box._OICON().has_value(), c.icon);
+    EXPECT_EQ(box._OFIXEDICON() != nullptr, c.icon);
+    EXPECT_EQ(box._OBITMAP().has_value(), c.bitmap);
+    EXPECT_EQ(box._OFIXEDBITMAP() != nullptr, c.bitmap);
+    if (c.bitmap) {
+      EXPECT_EQ(box._OFIXEDBITMAP()->size(), bitmap.size());
+      EXPECT_FALSE(box.windowIcon().isNull()) << "the question icon stands in the caption";
+    }
+    // Created from the highest slot to the lowest.
+    ASSERT_EQ(box._ABUTTONS().size(), 2u);
+    EXPECT_EQ(box._ABUTTONS()[0]->objectName(), QStringLiteral("BUT6"));
+    EXPECT_EQ(box._ABUTTONS()[1]->objectName(), QStringLiteral("BUT2"));
+    EXPECT_EQ(box._OBAND(), QRect(0, box.height() - 45, box.width(), 45));
+
+    box.DESTROY();
+    EXPECT_TRUE(box._ABUTTONS().empty());
+    EXPECT_EQ(box._OTEXT(), nullptr);
+    EXPECT_FALSE(box._OICON() || box._OBITMAP());
+    EXPECT_EQ(box.picture(), nullptr);
+    EXPECT_TRUE(box.findChildren<QWidget*>().isEmpty());
+  }  // the destructor's second DESTROY finds nothing left to release
 }
 
 TEST(TextBoxModalTest, ShowRunsModallyUntilAButtonEndsTheBox) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -156,6 +157,10 @@ TEST_F(StatusBar2Test, DateAndTimeInGermanOrderWith24Hours) {
   bar->show_time(true);
   bar->update_clock(QDateTime(QDate(2023, 2, 8), QTime(17, 5, 9)));
   EXPECT_EQ(bar->date_text(), "07.02.2023");
+  const auto* item = bar->findChild<QLabel*>(QStringLiteral("SB_DATE"));
+  ASSERT_NE(item, nullptr) << "the date item is named SB_DATE";
+  EXPECT_EQ(item->text(), QStringLiteral("07.02.2023"));
+  EXPECT_GE(item->minimumWidth(), 65);
   EXPECT_EQ(bar->time_text(), "17:05:09");
   bar->show_time(false);
   EXPECT_EQ(bar->time_text(), "");
