@@ -240,11 +240,11 @@ TEST(DialogWindow, ShowRunsAModalDialogAndShowsAFreeOneInItsState) {
   EXPECT_EQ(&dialog.SHOW(), &dialog);
   EXPECT_EQ(modal.runs, 1);
   EXPECT_EQ(state_seen, static_cast<int>(Qt::WindowNoState));
-  dialog.SHOW(ShowState::Maximised);
+  dialog.SHOW(SHOWMAXIMIZED);
   EXPECT_EQ(state_seen, static_cast<int>(Qt::WindowMaximized));
 
   StripedForm<GDIALOGWINDOW> free(nullptr, false);
-  free.SHOW(ShowState::Minimised);
+  free.SHOW(SHOWMINIMIZED);
   EXPECT_EQ(modal.runs, 2) << "a dialog that is not modal is only shown";
   EXPECT_TRUE(free.isVisible());
   EXPECT_TRUE(free.isMinimized());

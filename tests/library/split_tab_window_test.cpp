@@ -140,7 +140,7 @@ TEST_F(SplitWindowTest, ReleasingASplitBarRepaintsEveryCanvasPaneOfAGSplitWindow
 TEST_F(SplitWindowTest, ShowStateAndDestroy) {
   GSPLITWINDOW w;
   fill(w, {2, 1}, 1, 2);
-  w.SHOW(ShowState::Maximised);
+  w.SHOW(SHOWMAXIMIZED);
   EXPECT_TRUE(w.isMaximized());
   EXPECT_EQ(w.pane_count(), 2);
   w.SHOW();
@@ -259,9 +259,9 @@ TEST_F(TabWindowTest, ActivationAndRestoreRepaintCanvasPages) {
   probe.EXPOSE();
   EXPECT_EQ(page->repaints, 2) << "no expose during a border drag";
 
-  probe.SHOW(ShowState::Minimised);
+  probe.SHOW(SHOWMINIMIZED);
   EXPECT_TRUE(probe.isMinimized());
-  probe.SHOW(ShowState::Maximised);
+  probe.SHOW(SHOWMAXIMIZED);
   EXPECT_TRUE(probe.isMaximized());
 
   GTABWINDOW empty;

@@ -235,12 +235,15 @@ GDIALOGWINDOW::GDIALOGWINDOW(const FormArgs& args, bool lModal) : FormCanvasWidg
   _OGRAPHICS->SETBACKGROUNDCOLOR(15.0);
 }
 
-GDIALOGWINDOW& GDIALOGWINDOW::SHOW(ShowState kShowState) {
+GDIALOGWINDOW& GDIALOGWINDOW::SHOW(int nShowState) {
   if (!isModal()) {
-    show_window(*this, kShowState);
+    show_window(*this, nShowState);
     return *this;
   }
-  setWindowState(window_state(kShowState));
+  // A modal dialog is shown by its run, in the state set before.
+  if (nShowState == SHOWMINIMIZED) setWindowState(Qt::WindowMinimized);
+  else if (nShowState == SHOWMAXIMIZED) setWindowState(Qt::WindowMaximized);
+  else if (nShowState == SHOWNORMAL) setWindowState(Qt::WindowNoState);
   platform::ui<platform::ModalDialogs>().run(*this);
   return *this;
 }

@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "library/functions/window_func.h"
 #include "library/windows/canvas_widget.h"
-#include "library/windows/show_state.h"
 
 class QScrollBar;
 class QWheelEvent;
@@ -172,7 +172,7 @@ class GDIALOGWINDOW : public FormCanvasWidget<QDialog> {
   QWidget& control_surface() override { return *this; }
   // Shows the dialog in the state; a modal dialog runs until it has ended (its result is not
   // passed on).
-  GDIALOGWINDOW& SHOW(ShowState kShowState = ShowState::Normal);
+  GDIALOGWINDOW& SHOW(int nShowState = SHOWNORMAL);
 };
 
 extern template class FormCanvasWidget<QWidget>;

@@ -149,7 +149,7 @@ void SplitWindow::SETPANECLIENT(QWidget* oWindow, int nPane) { view_->set_pane(n
 
 void SplitWindow::RESIZE() { view_->setGeometry(rect()); }
 
-void SplitWindow::SHOW(ShowState kShowState) { show_window(*this, kShowState); }
+void SplitWindow::SHOW(int nShowState) { show_window(*this, nShowState); }
 
 void SplitWindow::DESTROY() { view_->release_all(); }
 
@@ -185,8 +185,8 @@ void GSPLITWINDOW::RESIZE() {
   if (!_LRESIZEAKTIV) SplitWindow::RESIZE();
 }
 
-void GSPLITWINDOW::SHOW(ShowState kShowState) {
-  SplitWindow::SHOW(kShowState);
+void GSPLITWINDOW::SHOW(int nShowState) {
+  SplitWindow::SHOW(nShowState);
   _NPANES = static_cast<std::uint16_t>(LAYOUT().width() * LAYOUT().height());
   for (int n = 1; n <= _NPANES; ++n)
     if (QWidget* w = GETPANECLIENT(n); is_data_window(w)) w->show();

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "library/windows/show_state.h"
+#include "library/functions/window_func.h"
 #include "library/windows/size_move_watch.h"
 
 namespace bx::library {
@@ -75,7 +75,7 @@ class SplitWindow : public QWidget {
 
   // Lays out the split view over the whole window.
   virtual void RESIZE();
-  virtual void SHOW(ShowState kShowState = ShowState::Normal);
+  virtual void SHOW(int nShowState = SHOWNORMAL);
   // Releases the panes and the windows in them (and the windows of panes no longer laid out);
   // the split window stays, without panes.
   virtual void DESTROY();
@@ -97,7 +97,7 @@ class GSPLITWINDOW : public SplitWindow {
                         std::optional<bool> lVerticalDrag = std::nullopt, std::optional<int> nAlignment = std::nullopt);
 
   void RESIZE() override;
-  void SHOW(ShowState kShowState = ShowState::Normal) override;
+  void SHOW(int nShowState = SHOWNORMAL) override;
 
   // The frame drag: sizing begins it; its end lays the panes out once and repaints the canvas
   // panes that are not data windows.

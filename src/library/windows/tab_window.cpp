@@ -129,8 +129,8 @@ void GTABWINDOW::EXPOSE() {
     if (CanvasWindowBase* canvas = canvas_of(tab_->SELECTEDTABPAGE())) canvas->REPAINT();
 }
 
-void GTABWINDOW::SHOW(ShowState kShowState) {
-  show_window(*this, kShowState);
+void GTABWINDOW::SHOW(int nShowState) {
+  show_window(*this, nShowState);
   if (tab_ && canvas_of(tab_->SELECTEDTABPAGE()) != nullptr) UPDATE();
 }
 

@@ -14,7 +14,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "library/windows/show_state.h"
+#include "library/functions/window_func.h"
 #include "library/windows/size_move_watch.h"
 
 namespace bx::library {
@@ -71,7 +71,7 @@ class GTABWINDOW : public QWidget {
   // Places the selected page at the display area's left edge less 1 pixel, with the display
   // area's width and its height less 1 pixel, and has it end a size-move.
   void GDATAWINTAB();
-  void SHOW(ShowState kShowState = ShowState::Normal);
+  void SHOW(int nShowState = SHOWNORMAL);
   virtual void TABSELECT(const TabSelectEvent& oControlEvent);
   // The window's size changed: fits the tab control and the page unless a drag runs.
   virtual void RESIZE();
