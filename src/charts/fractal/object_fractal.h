@@ -31,6 +31,9 @@ namespace bx::charts {
 // application came among them (watch must have been alive while they were handled). The program
 // is not ended here: the caller stops its work and the application's event loop ends it.
 bool APPLICATIONEXECCLOSEONQUIT(const platform::QuitWatch& watch);
+// The same for a caller that watches nothing beyond this one pass: true when a request to quit
+// came among the events handled now; the application's event loop then ends the program.
+bool APPLICATIONEXECCLOSEONQUIT();
 
 class OBJECTFRACTAL final : public graphics::OBJECTSHAPE {
  public:
