@@ -37,10 +37,10 @@ bool APPLICATIONEXECCLOSEONQUIT();
 
 class OBJECTFRACTAL final : public graphics::OBJECTSHAPE {
  public:
-  // INIT: aParams null stands for a new array of 22 empty elements; the interruptible switch holds
-  // only on window devices.
-  OBJECTFRACTAL(graphics::GRAPHICS& canvas, double nX, double nY, double nWidth, double nHeight, int nAnchor,
-                FractalParams* aParams, bool lInterruptible);
+  // INIT: aParams null stands for a new array of 22 empty elements, a shorter caller's array is
+  // grown to 22 here; the interruptible switch holds only on window devices.
+  OBJECTFRACTAL(graphics::GRAPHICS& canvas, double nX, double nY, double nWidth, double nHeight, int nAnchor = 0,
+                FractalParams* aParams = nullptr, bool lInterruptible = false);
 
   void DRAW() override;
 
