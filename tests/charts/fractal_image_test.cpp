@@ -55,6 +55,7 @@ TEST(FractalImage, DrawingCompletesTheCallersArray) {
 TEST(FractalImage, DrawingObjectTakesTheDefaultsOfItsOptionalArguments) {
   // Made with the image rectangle alone, the object paints the image of PAINTFRACTAL's defaults.
   FractalCanvas painted(2, {25, 20}), object(2, {25, 20});
+  for (FractalCanvas* c : {&painted, &object}) c->g.SETLINECOLOR(kRedColour);
   PAINTFRACTAL(painted.g, 0, 0, 25, 20);
   object.g.draw_new<OBJECTFRACTAL>(0.0, 0.0, 25.0, 20.0);
   EXPECT_NE(at(painted.image(), 0, 0), at(painted.image(), 12, 10));  // an escaped and a captured pixel
