@@ -14,6 +14,8 @@
 #include "core/current_position/kartenparameter.h"
 #include "core/register/globals.h"
 #include "core/register/servers.h"
+#include "library/controls/gtransgroupbox.h"
+#include "library/controls/predefined_colours.h"
 #include "mask/datafenster/anschrift.h"
 #include "mask/datafenster/eckkoord.h"
 #include "mask/prntext/prntext.h"
@@ -131,6 +133,30 @@ TEST_F(DataWindowsTest, MatchingSheetsFieldsStandInColumns) {
       EXPECT_EQ(form.feld(upper, n)->x(), form.feld(lower, n)->x());
       EXPECT_EQ(form.feld(upper, n)->x(), form.feld(upper, 1)->x());
     }
+  }
+}
+
+// The sheet-group titles are drawn in colour number 4 and the sub-group titles in colour number 1,
+// the shades every other form shows for these numbers.
+TEST_F(DataWindowsTest, MatchingSheetsGroupTitlesInTheirColourNumbers) {
+  DTAWEITERETK25_UI form(nullptr);
+  const auto has_pixel_of = [](library::GTRANSGROUPBOX& box, QRgb colour) {
+    const QImage image = box.grab().toImage();
+    const QRect room = box.caption_room() & image.rect();
+    for (int y = room.top(); y <= room.bottom(); ++y)
+      for (int x = room.left(); x <= room.right(); ++x)
+        if (image.pixel(x, y) == colour) return true;
+    return false;
+  };
+  for (const char* name : {"GRUPPENFELD16", "GRUPPENFELD9", "GRUPPENFELD7", "GRUPPENFELD10"}) {
+    auto& box = *form.controls().get<library::GTRANSGROUPBOX>(name);
+    EXPECT_TRUE(has_pixel_of(box, library::kPredefinedColour4)) << name;
+    EXPECT_FALSE(has_pixel_of(box, library::kPredefinedColour1)) << name;
+  }
+  for (const char* name : {"GRUPPENFELD17", "GRUPPENFELD6", "GRUPPENFELD14", "GRUPPENFELD23"}) {
+    auto& box = *form.controls().get<library::GTRANSGROUPBOX>(name);
+    EXPECT_TRUE(has_pixel_of(box, library::kPredefinedColour1)) << name;
+    EXPECT_FALSE(has_pixel_of(box, library::kPredefinedColour4)) << name;
   }
 }
 
