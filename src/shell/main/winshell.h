@@ -62,19 +62,26 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   // ---- registry and protocol ----
   // An empty registry and no active child window (at the start); the registry released and no
   // active child window (at the clean-up).
-  void WININIT();
-  void WINEXIT();
+  WINSHELL& WININIT();
+  WINSHELL& WINEXIT();
   ChildRegistry& registry() { return registry_; }
+  // The window of the first entry of exactly that kind name, or null.
   ChildWindow* WINGET(std::string_view kind) const { return registry_.WINGET(kind); }
-  void REGISTERCHILD(ChildWindow& window, const std::string& kind, int reopen) override;
-  void REMOVECHILD(ChildWindow& window) override;
+  // The same with the window handed back through `window` (null when there is none): true when
+  // a window of the kind is registered.
+  bool WINGET(std::string_view kind, ChildWindow*& window) const {
+    window = WINGET(kind);
+    return window != nullptr;
+  }
+  WINSHELL& REGISTERCHILD(ChildWindow& window, const std::string& kind, int reopen) override;
+  WINSHELL& REMOVECHILD(ChildWindow& window) override;
   void tick_menu_item(const library::Symbol& item, bool checked) override;
   // Sends AKTUALISIEREN to the mask (unless it is the excepted window) and to every registered
   // window but the excepted one.
-  void ALLEAKTUALISIEREN(const ChildWindow* except) override;
-  void ALLEAKTUALISIEREN() { ALLEAKTUALISIEREN(nullptr); }
+  WINSHELL& ALLEAKTUALISIEREN(const ChildWindow* except) override;
+  WINSHELL& ALLEAKTUALISIEREN() { return ALLEAKTUALISIEREN(nullptr); }
   // Reopens the windows named in FensOffen of the user INI file, in their order.
-  void FENSTEROEFFNEN();
+  WINSHELL& FENSTEROEFFNEN();
 
   // ---- window openers (one per window kind) ----
   // Creates a new window of a kind; the window registers itself and belongs to Qt once shown
