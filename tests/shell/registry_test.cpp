@@ -150,7 +150,7 @@ TEST_F(RegistryTest, CloseAllGoesOnPastAWindowThatRefuses) {
   TestWindow* editor = open("STEUER");
   open("REGELN");
   editor->refuse_close = true;
-  EXPECT_FALSE(shell_->FENALLESCHLIESSEN());
+  EXPECT_FALSE(shell_->FENALLESCHLIESSEN().registry().empty());
   flush_deletes();
   EXPECT_EQ(kinds(), (std::vector<std::string>{"STEUER"}));
 }

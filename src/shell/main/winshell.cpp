@@ -337,7 +337,7 @@ void WINSHELL::closeEvent(QCloseEvent* event) {
   // to close. A window that refuses (an editor with unsaved text) keeps the program running.
   const std::optional<library::Placement> placement = ansicht();
   const std::string fens_offen = registry_.open_kinds();
-  if (!FENALLESCHLIESSEN()) {
+  if (!close_all_children()) {
     bool waits = false;
     registry_.for_each([&waits](ChildWindow& w) { waits = waits || w.CLOSEAFTERWORK(); });
     close_waits_for_children_ = waits;

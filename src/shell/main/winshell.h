@@ -124,12 +124,14 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
 
   // ---- window commands ----
   // Closes the registered windows from the last to the first; a window that refuses stays open
-  // and the others still close. False when one refused.
-  bool FENALLESCHLIESSEN();
-  void FENAKTIVESSCHLIESSEN();
-  void FENFENSTERANORDNEN();
-  void FENQUADRATISCH();
-  void FENAUTOQUADRAT();
+  // and registered, and the others still close.
+  WINSHELL& FENALLESCHLIESSEN();
+  // The same, answering whether every window closed.
+  bool close_all_children();
+  WINSHELL& FENAKTIVESSCHLIESSEN();
+  WINSHELL& FENFENSTERANORDNEN();
+  WINSHELL& FENQUADRATISCH();
+  WINSHELL& FENAUTOQUADRAT();
 
   // ---- menu and tool bar ----
   // Fills aMenuItems and aMenuTexts with the definition of the menu bar, tool bar and keys,
