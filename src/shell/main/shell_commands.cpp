@@ -47,7 +47,7 @@ void WINSHELL::install_commands() {
       {"OFFBESTELLOFFLINE", &WINSHELL::OFFBESTELLOFFLINE},
   };
   for (const auto& [event, method] : commands) set_command(event, [this, m = method] { m(*this); });
-  set_command("PRODRUCKEREINSTELLEN", [] { PRODRUCKEREINSTELLEN(); });
+  set_command("PRODRUCKEREINSTELLEN", [this] { PRODRUCKEREINSTELLEN(); });
 }
 
 }  // namespace bx::shell

@@ -165,13 +165,14 @@ bool WINSHELL::run_command(std::string_view event) {
   return true;
 }
 
-void WINSHELL::PROBEENDEN() {
+WINSHELL& WINSHELL::PROBEENDEN() {
   // The close destroys the menu, tool bar and buttons: one of them delivering the command that
   // asks for it, the close waits until that event has been handled.
   if (running_commands_ > 0)
     QTimer::singleShot(0, this, [this] { close(); });
   else
     close();
+  return *this;
 }
 
 void WINSHELL::end_after_failure(bool save_settings) {

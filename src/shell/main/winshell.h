@@ -151,7 +151,7 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   bool run_command(std::string_view event);
   // Closes the main window; asked by a command (its menu entry, tool-bar button, key or a
   // window's button), once the event that runs the command has been handled.
-  void PROBEENDEN();
+  WINSHELL& PROBEENDEN();
   // Ends the program after a failure that has been shown (a register that cannot be opened),
   // without the question "Programm beenden?" and without changing that setting. With
   // save_settings false nothing is stored at all: a refused start has changed no setting.
@@ -162,18 +162,22 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   // The printout of that name; null when no subsystem offers it.
   const PrinterFactory* printout(std::string_view name) const;
   // ---- menu "Programm" ----
-  void PRODRUCKEN();
-  void PROSPEICHERN();
-  void PROBEGRUESSUNG();
-  void PROENDENACHFRAGE();
-  void PROTOOLTIPEINSTELLEN();
-  void PROFARBENEINSTELLEN();
-  void PROFILTERHAUPTORT() { ORTSFILTER(1); }
-  void PROFILTERORTSTEIL() { ORTSFILTER(2); }
-  void PROFONTEINSTELLEN();
-  void PROTRUETYPEFONT();
-  void PROSTANDARDFONT();
-  void PROINDEXNEU();
+  WINSHELL& PRODRUCKEN();
+  WINSHELL& PROSPEICHERN();
+  // The printer set-up of the shared printing device (see the function of that name).
+  bool PRODRUCKEREINSTELLEN(bool lMeldung = false, const std::string& cTitel = {}) {
+    return shell::PRODRUCKEREINSTELLEN(lMeldung, cTitel);
+  }
+  WINSHELL& PROBEGRUESSUNG();
+  WINSHELL& PROENDENACHFRAGE();
+  WINSHELL& PROTOOLTIPEINSTELLEN();
+  WINSHELL& PROFARBENEINSTELLEN();
+  WINSHELL& PROFILTERHAUPTORT() { return ORTSFILTER(1); }
+  WINSHELL& PROFILTERORTSTEIL() { return ORTSFILTER(2); }
+  WINSHELL& PROFONTEINSTELLEN();
+  WINSHELL& PROTRUETYPEFONT();
+  WINSHELL& PROSTANDARDFONT();
+  WINSHELL& PROINDEXNEU();
   // The window-output dialog (print mode 0, picture files 1); the graphic windows install it.
   void set_window_output(std::function<void(int nModus)> dialog);
 
