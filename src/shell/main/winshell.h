@@ -182,23 +182,28 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   void set_window_output(std::function<void(int nModus)> dialog);
 
   // ---- neighbour sheets, help and web ----
-  void NACHBARNORD();
-  void NACHBAROST();
-  void NACHBARSUED();
-  void NACHBARWEST();
-  void HILHANDBUCHINDEX();
-  void HILHANDBUCHSCHLAGWORT();
-  void HILHANDBUCHSENSITIV();
-  void HILURHEBERHINWEIS();
+  WINSHELL& NACHBARNORD();
+  WINSHELL& NACHBAROST();
+  WINSHELL& NACHBARSUED();
+  WINSHELL& NACHBARWEST();
+  WINSHELL& HILHANDBUCHINDEX();
+  WINSHELL& HILHANDBUCHSCHLAGWORT();
+  WINSHELL& HILHANDBUCHSENSITIV();
+  WINSHELL& HILURHEBERHINWEIS();
+  // The map services of the coordinate mask (installed by the mask); nothing without a mask.
+  WINSHELL& PROMAPSERVICEOTM() { return run_mask_command("PROMAPSERVICEOTM"); }
+  WINSHELL& PROMAPSERVICEGM() { return run_mask_command("PROMAPSERVICEGM"); }
+  WINSHELL& PROMAPSERVICEGE() { return run_mask_command("PROMAPSERVICEGE"); }
+  WINSHELL& PROMAPSERVICEINFO() { return run_mask_command("PROMAPSERVICEINFO"); }
   // The program's help window, made on first use.
   HelpWindow& help_window();
-  void WWWONLINEINFO();
-  void WWWFAQ();
-  void WWWHISTORIE();
-  void WWWBESTELLONLINE();
-  void OFFBESTELLOFFLINE();
+  WINSHELL& WWWONLINEINFO();
+  WINSHELL& WWWFAQ();
+  WINSHELL& WWWHISTORIE();
+  WINSHELL& WWWBESTELLONLINE();
+  WINSHELL& OFFBESTELLOFFLINE();
   // Opens a web address in the browser (the maker's home page for an empty one).
-  void OPENURL(std::string_view cUrl);
+  WINSHELL& OPENURL(std::string_view cUrl = {});
   // The folder chooser: the chosen folder ending in "/" (its case kept), "" when cancelled.
   std::string GETFOLDER(std::string_view cTitle);
 
@@ -244,7 +249,12 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   void restore_children();
   // The shell's own commands of the menu, tool bar and keys.
   void install_commands();
-  void neighbour(std::string (*neighbour_of)(), bool sound_on_refusal);
+  WINSHELL& neighbour(std::string (*neighbour_of)(), bool sound_on_refusal);
+  // Runs a command that the coordinate mask installed; nothing while there is none.
+  WINSHELL& run_mask_command(std::string_view event) {
+    run_command(event);
+    return *this;
+  }
   // The map list of the user's folder, and one line appended for a series (0 TK25 to 3 TKÜ200).
   MapListFile& map_list();
   WINSHELL& map_list_append(int series);
