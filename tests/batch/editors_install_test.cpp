@@ -151,7 +151,7 @@ TEST_F(EditorsInstall, UnsavedTextAnsweredNoKeepsTheEditorWhenAllWindowsClose) {
     box.BUT2();
     return 2;
   };
-  EXPECT_FALSE(shell_->FENALLESCHLIESSEN());
+  EXPECT_FALSE(shell_->FENALLESCHLIESSEN().registry().empty());
   flush_deletes();
   EXPECT_EQ(kinds(), (std::vector<std::string>{"AUSGABE"})) << "the rules window closed, the editor stayed";
   EXPECT_EQ(editor("AUSGABE")->TextValue(), "Ergebnis");

@@ -28,14 +28,19 @@ namespace bx::test {
 // refresh of the other windows handed on to the test.
 class ListChildHost final : public shell::ChildHost {
  public:
-  void REGISTERCHILD(shell::ChildWindow& window, const std::string& kind, int reopen) override {
+  ListChildHost& REGISTERCHILD(shell::ChildWindow& window, const std::string& kind, int reopen) override {
     record.REGISTERCHILD(window, kind, reopen);
+    return *this;
   }
-  void REMOVECHILD(shell::ChildWindow& window) override { record.REMOVECHILD(window); }
+  ListChildHost& REMOVECHILD(shell::ChildWindow& window) override {
+    record.REMOVECHILD(window);
+    return *this;
+  }
   void tick_menu_item(const library::Symbol& item, bool checked) override { record.tick_menu_item(item, checked); }
-  void ALLEAKTUALISIEREN(const shell::ChildWindow* except) override {
+  ListChildHost& ALLEAKTUALISIEREN(const shell::ChildWindow* except) override {
     record.ALLEAKTUALISIEREN(except);
     if (on_refresh) on_refresh();
+    return *this;
   }
 
   FakeChildHost record;

@@ -47,7 +47,7 @@ TEST_F(ListInstallTest, MenuCommandsOpenEachListOncePerKind) {
   EXPECT_EQ(shell_->registry().entries().size(), 6u);
   for (const char* item : {"MENUE1_3_2", "MENUE1_3_3", "MENUE1_3_4", "MENUE1_3_5", "MENUE1_3_7", "MENUE1_3_8"})
     EXPECT_TRUE(shell_->menu()->ISCHECKED({item})) << item;
-  EXPECT_TRUE(shell_->FENALLESCHLIESSEN());
+  EXPECT_TRUE(shell_->FENALLESCHLIESSEN().registry().empty());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(shell_->registry().entries().empty());
 }

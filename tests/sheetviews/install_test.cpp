@@ -69,7 +69,7 @@ TEST_F(SheetViewsInstall, EachKindOpensOnceAndComesBackWhenOpenedAgain) {
 TEST_F(SheetViewsInstall, ClosedWindowsLeaveTheRegistryAndReopenAtStart) {
   for (const char* command : {"OEFVIERBLATT", "OEFNEUNBLATT", "OEFBLATTWERKE"}) EXPECT_TRUE(shell_->run_command(command));
   EXPECT_TRUE(shell_->PROFILSICHERN());
-  EXPECT_TRUE(shell_->FENALLESCHLIESSEN());
+  EXPECT_TRUE(shell_->FENALLESCHLIESSEN().registry().empty());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(kinds().empty());
   shell_->FENSTEROEFFNEN();

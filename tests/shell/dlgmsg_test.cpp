@@ -96,6 +96,18 @@ TEST_F(MessageTest, DestroyReleasesTheBoxesAndClearsTheGlobal) {
   EXPECT_TRUE(sound.aliases.empty());
 }
 
+TEST_F(MessageTest, InitStartsAfreshWithHiddenBoxes) {
+  msg.MELDUNGFEHLER("vorher");
+  msg.DESTROY().INIT();
+  ASSERT_NE(msg.error_box(), nullptr);
+  for (const library::WAITBOX* box : {msg.error_box(), msg.success_box(), msg.hint_box()})
+    EXPECT_FALSE(box->isVisible());
+  EXPECT_EQ(msg.GETFEHLER(), "xxx");
+  EXPECT_FALSE(msg.STATUSFEHLER());
+  msg.MELDUNGERFOLG("danach");
+  EXPECT_EQ(msg.success_box()->pos(), QPoint(10, 10));
+}
+
 // On a window manager a box gets its frame some time after it is shown. The box of a new message
 // stands first, and the box shown before it stands directly below its frame, once the window
 // manager has framed both, however late the frame of the new box came. Runs on an X server with

@@ -100,7 +100,7 @@ TEST_F(OpenersTest, FensOffenReopensEveryKindInItsOrderAfterARestart) {
   for (const std::string& kind : order) shell_->open_window(kind);
   ASSERT_EQ(kinds(), order);
   ASSERT_TRUE(shell_->PROFILSICHERN());
-  ASSERT_TRUE(shell_->FENALLESCHLIESSEN());
+  ASSERT_TRUE(shell_->FENALLESCHLIESSEN().registry().empty());
   flush_deletes();
   shell_.reset();
 

@@ -197,6 +197,15 @@ TEST_F(ProgramCommandsTest, WebCommandsOpenTheMakersPagesAndAFailureIsReported) 
   EXPECT_NE(shell::oMeldung->GETFEHLER().find("https://example.org/"), std::string::npos);
 }
 
+TEST_F(ProgramCommandsTest, MapServiceMethodsRunWhatTheMaskInstalledAndNothingWithoutIt) {
+  shell_->PROMAPSERVICEOTM().PROMAPSERVICEGM().PROMAPSERVICEGE().PROMAPSERVICEINFO();  // no mask: nothing
+  std::vector<std::string> ran;
+  for (const char* command : {"PROMAPSERVICEOTM", "PROMAPSERVICEGM", "PROMAPSERVICEGE", "PROMAPSERVICEINFO"})
+    shell_->set_command(command, [&ran, command] { ran.emplace_back(command); });
+  shell_->PROMAPSERVICEINFO().PROMAPSERVICEGE().PROMAPSERVICEGM().PROMAPSERVICEOTM();
+  EXPECT_EQ(ran, (std::vector<std::string>{"PROMAPSERVICEINFO", "PROMAPSERVICEGE", "PROMAPSERVICEGM", "PROMAPSERVICEOTM"}));
+}
+
 TEST_F(ProgramCommandsTest, OrderFormOpensWithTheDesktopOrIsReportedMissing) {
   FakeLauncher launcher;
   shell_->OFFBESTELLOFFLINE();

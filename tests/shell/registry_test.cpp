@@ -32,6 +32,12 @@ TEST_F(RegistryTest, WingetComparesKindNamesExactly) {
   EXPECT_EQ(shell_->WINGET("WEITERETK25"), sheet);
   EXPECT_EQ(shell_->WINGET("weiteretk25"), nullptr);
   EXPECT_EQ(shell_->WINGET("WEITERETK2"), nullptr);
+
+  shell::ChildWindow* found = nullptr;
+  EXPECT_TRUE(shell_->WINGET("WEITERETK25", found));
+  EXPECT_EQ(found, sheet);
+  EXPECT_FALSE(shell_->WINGET("weiteretk25", found));
+  EXPECT_EQ(found, nullptr);
 }
 
 TEST_F(RegistryTest, RemovingAWindowActivatesTheLastRemainingOne) {
@@ -113,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
     FensOffen, ReopenTest,
     ::testing::Values(ReopenCase{"BLATTSCHNITT  STEUER", {"BLATTSCHNITT", "STEUER"}}, ReopenCase{"FOO", {}},
                       ReopenCase{"", {}}, ReopenCase{"STEUER STEUER", {"STEUER"}},
-                      ReopenCase{"steuer WEITERETK25 VIERBLATT", {"WEITERETK25"}}));
+                      ReopenCase{"steuer WEITERETK25 VIERBLATT", {"WEITERETK25"}},
+                      // blanks before the list take none of its 30 places
+                      ReopenCase{"                                STEUER", {"STEUER"}}));
 
 TEST_F(RegistryTest, OpenKindsLeaveOutMinimisedWindows) {
   open("WEITERETK25");
@@ -142,7 +150,7 @@ TEST_F(RegistryTest, CloseAllGoesOnPastAWindowThatRefuses) {
   TestWindow* editor = open("STEUER");
   open("REGELN");
   editor->refuse_close = true;
-  EXPECT_FALSE(shell_->FENALLESCHLIESSEN());
+  EXPECT_FALSE(shell_->FENALLESCHLIESSEN().registry().empty());
   flush_deletes();
   EXPECT_EQ(kinds(), (std::vector<std::string>{"STEUER"}));
 }

@@ -325,11 +325,11 @@ TEST_F(WorkingWindowTest, ClosingFromAHandlerWaitsUntilTheHandlerReturned) {
 TEST_F(WorkingWindowTest, RefusedCloseKeepsTheWindowRegistered) {
   FormWindow* w = open_form();
   w->allow_close = false;
-  EXPECT_FALSE(shell_->FENALLESCHLIESSEN());
+  EXPECT_FALSE(shell_->FENALLESCHLIESSEN().registry().empty());
   EXPECT_EQ(shell_->WINGET("WEITERETK25"), w);
   EXPECT_TRUE(shell_->menu()->ISCHECKED({"MENUE1_4_1"}));
   w->allow_close = true;
-  EXPECT_TRUE(shell_->FENALLESCHLIESSEN());
+  EXPECT_TRUE(shell_->FENALLESCHLIESSEN().registry().empty());
   EXPECT_EQ(shell_->WINGET("WEITERETK25"), nullptr);
 }
 

@@ -14,23 +14,26 @@ namespace bx::test {
 
 class FakeChildHost final : public shell::ChildHost {
  public:
-  void REGISTERCHILD(shell::ChildWindow& window, const std::string& kind, int reopen) override {
+  FakeChildHost& REGISTERCHILD(shell::ChildWindow& window, const std::string& kind, int reopen) override {
     windows.emplace_back(&window, kind);
     calls.push_back("register " + kind + " " + std::to_string(reopen));
+    return *this;
   }
-  void REMOVECHILD(shell::ChildWindow& window) override {
+  FakeChildHost& REMOVECHILD(shell::ChildWindow& window) override {
     const auto it = std::find_if(windows.begin(), windows.end(), [&](const auto& w) { return w.first == &window; });
     calls.push_back("remove " + (it == windows.end() ? std::string("unknown window") : it->second));
     if (it != windows.end()) windows.erase(it);
+    return *this;
   }
   void tick_menu_item(const library::Symbol& item, bool checked) override {
     calls.push_back((checked ? "tick " : "untick ") + item.name);
   }
-  void ALLEAKTUALISIEREN(const shell::ChildWindow* except) override {
+  FakeChildHost& ALLEAKTUALISIEREN(const shell::ChildWindow* except) override {
     std::string but = "nothing";
     for (const auto& [window, kind] : windows)
       if (window == except) but = kind;
     calls.push_back("refresh all but " + but);
+    return *this;
   }
 
   std::vector<std::pair<shell::ChildWindow*, std::string>> windows;

@@ -70,10 +70,7 @@ DLGLISTE::DLGLISTE(QWidget* owner, const std::vector<std::string>& aEntries, std
   for (const std::string& entry : aEntries) COMBOBOX->addItem(platform::to_qstring(entry));
   if (lPreselect.value_or(true) && !aEntries.empty()) COMBOBOX->setCurrentRow(0);
   QObject::connect(WEITER_BUTTON, &QPushButton::clicked, this, [this] { WEITER(); });
-  QObject::connect(COMBOBOX, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-    COMBOBOX->setCurrentItem(item);
-    LISTBOXCLICK();
-  });
+  QObject::connect(COMBOBOX, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { LISTBOXCLICK(item); });
   // Return (or a double click) on the chosen entry takes it like a click; an entry that typing in
   // the edit line chose is taken by Return too, but typing alone ends nothing.
   QObject::connect(COMBOBOX, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
@@ -94,7 +91,10 @@ void DLGLISTE::WEITER() {
   done(chosen.isEmpty() ? 0 : chosen.front().row() + 1);
 }
 
-void DLGLISTE::LISTBOXCLICK() { WEITER(); }
+void DLGLISTE::LISTBOXCLICK(QListWidgetItem* oItem) {
+  if (oItem != nullptr) COMBOBOX->setCurrentItem(oItem);
+  WEITER();
+}
 
 void DLGLISTE::keyPressEvent(QKeyEvent* e) {
   // Escape cancels, whatever entry is highlighted, as the close box does.

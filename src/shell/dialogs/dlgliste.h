@@ -14,6 +14,7 @@
 
 class QLabel;
 class QPushButton;
+class QListWidgetItem;
 
 namespace bx::library {
 class GTRANSGROUPBOX;
@@ -51,8 +52,9 @@ class DLGLISTE : public DLGLISTE_UI {
 
   // Ends the dialog with the current entry's number (0 when none).
   void WEITER();
-  // A click on an entry (or Return on it) chooses it and ends the dialog at once.
-  void LISTBOXCLICK();
+  // A click on an entry (or Return on it) chooses it and ends the dialog at once: the clicked
+  // entry, when given, becomes the current one first, as the list itself handles a click.
+  void LISTBOXCLICK(QListWidgetItem* oItem = nullptr);
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

@@ -21,7 +21,7 @@ void to_front(QWidget& w) {
 
 }  // namespace
 
-bool WINSHELL::FENALLESCHLIESSEN() {
+bool WINSHELL::close_all_children() {
   bool all_closed = true;
   registry_.for_each_reverse([&all_closed](ChildWindow& w) {
     if (!w.request_close()) all_closed = false;
@@ -30,17 +30,23 @@ bool WINSHELL::FENALLESCHLIESSEN() {
   return all_closed;
 }
 
-void WINSHELL::FENAKTIVESSCHLIESSEN() {
-  if (oAktivesSubfenster == nullptr) return;
+WINSHELL& WINSHELL::FENALLESCHLIESSEN() {
+  close_all_children();
+  return *this;
+}
+
+WINSHELL& WINSHELL::FENAKTIVESSCHLIESSEN() {
+  if (oAktivesSubfenster == nullptr) return *this;
   // The close waits until the menu event that asked for it has been handled.
   QMetaObject::invokeMethod(
       this, [window = QPointer<QWidget>(&oAktivesSubfenster->widget())] {
         if (window) window->close();
       },
       Qt::QueuedConnection);
+  return *this;
 }
 
-void WINSHELL::FENFENSTERANORDNEN() {
+WINSHELL& WINSHELL::FENFENSTERANORDNEN() {
   int x = 10;
   int y = 10;
   registry_.for_each([&x, &y](ChildWindow& child) {
@@ -53,15 +59,17 @@ void WINSHELL::FENFENSTERANORDNEN() {
   });
   library::FENAUFFENPOSITIONIEREN(*this, x, y, standard_size().width(), standard_size().height(), true);
   to_front(*this);
+  return *this;
 }
 
-void WINSHELL::FENQUADRATISCH() {
+WINSHELL& WINSHELL::FENQUADRATISCH() {
   registry_.for_each([](ChildWindow& w) {
     if (!w.widget().isMinimized()) w.FENQUADRAT();
   });
+  return *this;
 }
 
-void WINSHELL::FENAUTOQUADRAT() {
+WINSHELL& WINSHELL::FENAUTOQUADRAT() {
   if (PROFIL.lQuadrat) {
     PROFIL.lQuadrat = false;
     menu()->ENABLEITEM({"MENUE1_7_5"});
@@ -72,6 +80,7 @@ void WINSHELL::FENAUTOQUADRAT() {
     tick_menu_item({"MENUE1_7_6"}, true);
     if (!registry_.empty()) FENQUADRATISCH();
   }
+  return *this;
 }
 
 }  // namespace bx::shell

@@ -14,28 +14,32 @@ HelpWindow& WINSHELL::help_window() {
   return *help_;
 }
 
-void WINSHELL::HILHANDBUCHINDEX() {
+WINSHELL& WINSHELL::HILHANDBUCHINDEX() {
   if (!help_window().show_contents()) library::TON("SystemExclamation");
+  return *this;
 }
 
-void WINSHELL::HILHANDBUCHSCHLAGWORT() {
+WINSHELL& WINSHELL::HILHANDBUCHSCHLAGWORT() {
   if (!help_window().show_index()) library::TON("SystemExclamation");
+  return *this;
 }
 
-void WINSHELL::HILHANDBUCHSENSITIV() {
+WINSHELL& WINSHELL::HILHANDBUCHSENSITIV() {
   if (oAktivesSubfenster == nullptr || registry_.empty()) {
     if (oKoordMaske != nullptr) oKoordMaske->HILHANDBUCHSENSITIV();
-    return;
+    return *this;
   }
   ChildWindow& active = *oAktivesSubfenster;
   active.HILHANDBUCHSENSITIV();
   active.widget().raise();
   active.widget().activateWindow();
+  return *this;
 }
 
-void WINSHELL::HILURHEBERHINWEIS() {
+WINSHELL& WINSHELL::HILURHEBERHINWEIS() {
   DLGURHEBER dialog(this);
   dialog.SHOW();
+  return *this;
 }
 
 }  // namespace bx::shell

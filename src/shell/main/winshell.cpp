@@ -21,6 +21,7 @@
 #include "platform/qt/qtext.h"
 #include "platform/qt/ui/clock.h"
 #include "platform/qt/ui/service.h"
+#include "platform/text/blanks.h"
 #include "shell/globals.h"
 #include "shell/main/greeting.h"
 #include "shell/main/profile.h"
@@ -102,14 +103,15 @@ void WINSHELL::PROFILLADEN() {
   placement_stored_ = parse_placement(library::GETINISTRING("Config", "Ansicht", user_ini())).has_value();
 }
 
-void WINSHELL::WININIT() {
+WINSHELL& WINSHELL::WININIT() {
   registry_.clear();
   oAktivesSubfenster = nullptr;
+  return *this;
 }
 
-void WINSHELL::WINEXIT() {
+WINSHELL& WINSHELL::WINEXIT() {
   // The released registry is an empty one: nothing is addressed through it any more.
-  WININIT();
+  return WININIT();
 }
 
 WINSHELL& WINSHELL::SETMENUITEMS() {
@@ -163,13 +165,14 @@ bool WINSHELL::run_command(std::string_view event) {
   return true;
 }
 
-void WINSHELL::PROBEENDEN() {
+WINSHELL& WINSHELL::PROBEENDEN() {
   // The close destroys the menu, tool bar and buttons: one of them delivering the command that
   // asks for it, the close waits until that event has been handled.
   if (running_commands_ > 0)
     QTimer::singleShot(0, this, [this] { close(); });
   else
     close();
+  return *this;
 }
 
 void WINSHELL::end_after_failure(bool save_settings) {
@@ -226,16 +229,17 @@ bool WINSHELL::greeting_painted() const { return GreetingCanvas::painted(); }
 
 // ---- registry and protocol ----
 
-void WINSHELL::REGISTERCHILD(ChildWindow& window, const std::string& kind, int reopen) {
+WINSHELL& WINSHELL::REGISTERCHILD(ChildWindow& window, const std::string& kind, int reopen) {
   registry_.REGISTERCHILD(window, kind, reopen);
+  return *this;
 }
 
-void WINSHELL::REMOVECHILD(ChildWindow& window) {
+WINSHELL& WINSHELL::REMOVECHILD(ChildWindow& window) {
   registry_.REMOVECHILD(window);
-  if (!close_waits_for_children_ || cleaned_up_) return;
+  if (!close_waits_for_children_ || cleaned_up_) return *this;
   bool waits = false;
   registry_.for_each([&waits](ChildWindow& w) { waits = waits || w.CLOSEAFTERWORK(); });
-  if (waits) return;
+  if (waits) return *this;
   close_waits_for_children_ = false;
   // The closing window is still delivering its own close: the program's close follows after it.
   QTimer::singleShot(0, this, [this] {
@@ -243,6 +247,7 @@ void WINSHELL::REMOVECHILD(ChildWindow& window) {
     close();
     close_confirmed_ = false;
   });
+  return *this;
 }
 
 void WINSHELL::tick_menu_item(const library::Symbol& item, bool checked) {
@@ -253,19 +258,22 @@ void WINSHELL::tick_menu_item(const library::Symbol& item, bool checked) {
     menu_->UNCHECKITEM(item);
 }
 
-void WINSHELL::ALLEAKTUALISIEREN(const ChildWindow* except) {
+WINSHELL& WINSHELL::ALLEAKTUALISIEREN(const ChildWindow* except) {
   if (oKoordMaske != nullptr && except != oKoordMaske) oKoordMaske->AKTUALISIEREN();
   registry_.for_each([](ChildWindow& w) { w.AKTUALISIEREN(); }, except);
+  return *this;
 }
 
-void WINSHELL::FENSTEROEFFNEN() {
-  const std::string list = library::GETINISTRING("Config", "FensOffen", user_ini(), 512);
+WINSHELL& WINSHELL::FENSTEROEFFNEN() {
+  // Blanks around the list take none of its 30 places.
+  const std::string list = platform::all_trim(library::GETINISTRING("Config", "FensOffen", user_ini(), 512));
   for (const std::string& token : window_list(list)) {
     pump_events();
     open_window(token);
   }
   raise();
   activateWindow();
+  return *this;
 }
 
 // ---- window events ----
@@ -330,7 +338,7 @@ void WINSHELL::closeEvent(QCloseEvent* event) {
   // to close. A window that refuses (an editor with unsaved text) keeps the program running.
   const std::optional<library::Placement> placement = ansicht();
   const std::string fens_offen = registry_.open_kinds();
-  if (!FENALLESCHLIESSEN()) {
+  if (!close_all_children()) {
     bool waits = false;
     registry_.for_each([&waits](ChildWindow& w) { waits = waits || w.CLOSEAFTERWORK(); });
     close_waits_for_children_ = waits;

@@ -62,19 +62,26 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   // ---- registry and protocol ----
   // An empty registry and no active child window (at the start); the registry released and no
   // active child window (at the clean-up).
-  void WININIT();
-  void WINEXIT();
+  WINSHELL& WININIT();
+  WINSHELL& WINEXIT();
   ChildRegistry& registry() { return registry_; }
+  // The window of the first entry of exactly that kind name, or null.
   ChildWindow* WINGET(std::string_view kind) const { return registry_.WINGET(kind); }
-  void REGISTERCHILD(ChildWindow& window, const std::string& kind, int reopen) override;
-  void REMOVECHILD(ChildWindow& window) override;
+  // The same with the window handed back through `window` (null when there is none): true when
+  // a window of the kind is registered.
+  bool WINGET(std::string_view kind, ChildWindow*& window) const {
+    window = WINGET(kind);
+    return window != nullptr;
+  }
+  WINSHELL& REGISTERCHILD(ChildWindow& window, const std::string& kind, int reopen) override;
+  WINSHELL& REMOVECHILD(ChildWindow& window) override;
   void tick_menu_item(const library::Symbol& item, bool checked) override;
   // Sends AKTUALISIEREN to the mask (unless it is the excepted window) and to every registered
   // window but the excepted one.
-  void ALLEAKTUALISIEREN(const ChildWindow* except) override;
-  void ALLEAKTUALISIEREN() { ALLEAKTUALISIEREN(nullptr); }
+  WINSHELL& ALLEAKTUALISIEREN(const ChildWindow* except) override;
+  WINSHELL& ALLEAKTUALISIEREN() { return ALLEAKTUALISIEREN(nullptr); }
   // Reopens the windows named in FensOffen of the user INI file, in their order.
-  void FENSTEROEFFNEN();
+  WINSHELL& FENSTEROEFFNEN();
 
   // ---- window openers (one per window kind) ----
   // Creates a new window of a kind; the window registers itself and belongs to Qt once shown
@@ -117,12 +124,14 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
 
   // ---- window commands ----
   // Closes the registered windows from the last to the first; a window that refuses stays open
-  // and the others still close. False when one refused.
-  bool FENALLESCHLIESSEN();
-  void FENAKTIVESSCHLIESSEN();
-  void FENFENSTERANORDNEN();
-  void FENQUADRATISCH();
-  void FENAUTOQUADRAT();
+  // and registered, and the others still close.
+  WINSHELL& FENALLESCHLIESSEN();
+  // The same, answering whether every window closed.
+  bool close_all_children();
+  WINSHELL& FENAKTIVESSCHLIESSEN();
+  WINSHELL& FENFENSTERANORDNEN();
+  WINSHELL& FENQUADRATISCH();
+  WINSHELL& FENAUTOQUADRAT();
 
   // ---- menu and tool bar ----
   // Fills aMenuItems and aMenuTexts with the definition of the menu bar, tool bar and keys,
@@ -142,7 +151,7 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   bool run_command(std::string_view event);
   // Closes the main window; asked by a command (its menu entry, tool-bar button, key or a
   // window's button), once the event that runs the command has been handled.
-  void PROBEENDEN();
+  WINSHELL& PROBEENDEN();
   // Ends the program after a failure that has been shown (a register that cannot be opened),
   // without the question "Programm beenden?" and without changing that setting. With
   // save_settings false nothing is stored at all: a refused start has changed no setting.
@@ -153,39 +162,48 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   // The printout of that name; null when no subsystem offers it.
   const PrinterFactory* printout(std::string_view name) const;
   // ---- menu "Programm" ----
-  void PRODRUCKEN();
-  void PROSPEICHERN();
-  void PROBEGRUESSUNG();
-  void PROENDENACHFRAGE();
-  void PROTOOLTIPEINSTELLEN();
-  void PROFARBENEINSTELLEN();
-  void PROFILTERHAUPTORT() { ORTSFILTER(1); }
-  void PROFILTERORTSTEIL() { ORTSFILTER(2); }
-  void PROFONTEINSTELLEN();
-  void PROTRUETYPEFONT();
-  void PROSTANDARDFONT();
-  void PROINDEXNEU();
+  WINSHELL& PRODRUCKEN();
+  WINSHELL& PROSPEICHERN();
+  // The printer set-up of the shared printing device (see the function of that name).
+  bool PRODRUCKEREINSTELLEN(bool lMeldung = false, const std::string& cTitel = {}) {
+    return shell::PRODRUCKEREINSTELLEN(lMeldung, cTitel);
+  }
+  WINSHELL& PROBEGRUESSUNG();
+  WINSHELL& PROENDENACHFRAGE();
+  WINSHELL& PROTOOLTIPEINSTELLEN();
+  WINSHELL& PROFARBENEINSTELLEN();
+  WINSHELL& PROFILTERHAUPTORT() { return ORTSFILTER(1); }
+  WINSHELL& PROFILTERORTSTEIL() { return ORTSFILTER(2); }
+  WINSHELL& PROFONTEINSTELLEN();
+  WINSHELL& PROTRUETYPEFONT();
+  WINSHELL& PROSTANDARDFONT();
+  WINSHELL& PROINDEXNEU();
   // The window-output dialog (print mode 0, picture files 1); the graphic windows install it.
   void set_window_output(std::function<void(int nModus)> dialog);
 
   // ---- neighbour sheets, help and web ----
-  void NACHBARNORD();
-  void NACHBAROST();
-  void NACHBARSUED();
-  void NACHBARWEST();
-  void HILHANDBUCHINDEX();
-  void HILHANDBUCHSCHLAGWORT();
-  void HILHANDBUCHSENSITIV();
-  void HILURHEBERHINWEIS();
+  WINSHELL& NACHBARNORD();
+  WINSHELL& NACHBAROST();
+  WINSHELL& NACHBARSUED();
+  WINSHELL& NACHBARWEST();
+  WINSHELL& HILHANDBUCHINDEX();
+  WINSHELL& HILHANDBUCHSCHLAGWORT();
+  WINSHELL& HILHANDBUCHSENSITIV();
+  WINSHELL& HILURHEBERHINWEIS();
+  // The map services of the coordinate mask (installed by the mask); nothing without a mask.
+  WINSHELL& PROMAPSERVICEOTM() { return run_mask_command("PROMAPSERVICEOTM"); }
+  WINSHELL& PROMAPSERVICEGM() { return run_mask_command("PROMAPSERVICEGM"); }
+  WINSHELL& PROMAPSERVICEGE() { return run_mask_command("PROMAPSERVICEGE"); }
+  WINSHELL& PROMAPSERVICEINFO() { return run_mask_command("PROMAPSERVICEINFO"); }
   // The program's help window, made on first use.
   HelpWindow& help_window();
-  void WWWONLINEINFO();
-  void WWWFAQ();
-  void WWWHISTORIE();
-  void WWWBESTELLONLINE();
-  void OFFBESTELLOFFLINE();
+  WINSHELL& WWWONLINEINFO();
+  WINSHELL& WWWFAQ();
+  WINSHELL& WWWHISTORIE();
+  WINSHELL& WWWBESTELLONLINE();
+  WINSHELL& OFFBESTELLOFFLINE();
   // Opens a web address in the browser (the maker's home page for an empty one).
-  void OPENURL(std::string_view cUrl);
+  WINSHELL& OPENURL(std::string_view cUrl = {});
   // The folder chooser: the chosen folder ending in "/" (its case kept), "" when cancelled.
   std::string GETFOLDER(std::string_view cTitle);
 
@@ -231,7 +249,12 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   void restore_children();
   // The shell's own commands of the menu, tool bar and keys.
   void install_commands();
-  void neighbour(std::string (*neighbour_of)(), bool sound_on_refusal);
+  WINSHELL& neighbour(std::string (*neighbour_of)(), bool sound_on_refusal);
+  // Runs a command that the coordinate mask installed; nothing while there is none.
+  WINSHELL& run_mask_command(std::string_view event) {
+    run_command(event);
+    return *this;
+  }
   // The map list of the user's folder, and one line appended for a series (0 TK25 to 3 TKÜ200).
   MapListFile& map_list();
   WINSHELL& map_list_append(int series);

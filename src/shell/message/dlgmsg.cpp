@@ -29,10 +29,7 @@ int place(library::WAITBOX& box, int y) {
 
 }  // namespace
 
-DLGMSG::DLGMSG()
-    : _OFEHLERBOX(make_box("Fehlermeldung", BMPFEHLER())),
-      _OERFOLGBOX(make_box("Erfolgsmeldung", BMPERFOLG())),
-      _OHINWEISBOX(make_box("Hinweis / Warnung", BMPHINWEIS())) {}
+DLGMSG::DLGMSG() { INIT(); }
 
 DLGMSG::~DLGMSG() { DESTROY(); }
 
@@ -81,6 +78,16 @@ DLGMSG& DLGMSG::HIDEFEHLER() {
   return *this;
 }
 
+DLGMSG& DLGMSG::INIT() {
+  _CFEHLER = _CERFOLG = _CHINWEIS = "xxx";
+  stack_ = {};
+  _OFEHLERBOX = make_box("Fehlermeldung", BMPFEHLER());
+  _OERFOLGBOX = make_box("Erfolgsmeldung", BMPERFOLG());
+  _OHINWEISBOX = make_box("Hinweis / Warnung", BMPHINWEIS());
+  _LFEHLER = false;
+  return *this;
+}
+
 DLGMSG& DLGMSG::HIDEERFOLG() {
   if (_OERFOLGBOX) _OERFOLGBOX->hide();
   return *this;
@@ -91,11 +98,12 @@ DLGMSG& DLGMSG::HIDEHINWEIS() {
   return *this;
 }
 
-void DLGMSG::DESTROY() {
+DLGMSG& DLGMSG::DESTROY() {
   _OFEHLERBOX.reset();
   _OERFOLGBOX.reset();
   _OHINWEISBOX.reset();
   if (oMeldung == this) oMeldung = nullptr;
+  return *this;
 }
 
 void melde_fehler(std::string_view text) {

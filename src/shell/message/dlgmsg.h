@@ -30,10 +30,13 @@ class DLGMSG {
   bool STATUSFEHLER() const { return _LFEHLER; }
   bool STATUSFEHLER(bool value) { return _LFEHLER = value; }
   DLGMSG& HIDEFEHLER();
+  // Creates the three boxes afresh (hidden), with the last texts "xxx" and the error flag clear;
+  // the construction runs it.
+  DLGMSG& INIT();
   DLGMSG& HIDEERFOLG();
   DLGMSG& HIDEHINWEIS();
   // Destroys the three boxes and clears oMeldung.
-  void DESTROY();
+  DLGMSG& DESTROY();
 
   library::WAITBOX* error_box() const { return _OFEHLERBOX.get(); }
   library::WAITBOX* success_box() const { return _OERFOLGBOX.get(); }

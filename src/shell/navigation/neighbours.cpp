@@ -10,27 +10,28 @@
 
 namespace bx::shell {
 
-void WINSHELL::neighbour(std::string (*neighbour_of)(), bool sound_on_refusal) {
+WINSHELL& WINSHELL::neighbour(std::string (*neighbour_of)(), bool sound_on_refusal) {
   if (core::lPositionUngueltig || lBerechnungAktiv) {
     if (sound_on_refusal) library::TON("SystemExclamation");
-    return;
+    return *this;
   }
   const BusyScope busy;
   const std::string number = neighbour_of();
   if (number.empty()) {
     library::TON("SystemExclamation");
-    return;
+    return *this;
   }
   core::KARTENPARAMETER.cBlattNummer1 = number;
   if (core::BERECHNEN("BLATTNUMMER", number))
     ALLEAKTUALISIEREN(nullptr);
   else
     library::TON("SystemExclamation");
+  return *this;
 }
 
-void WINSHELL::NACHBARNORD() { neighbour(core::BLATTNORD, true); }
-void WINSHELL::NACHBAROST() { neighbour(core::BLATTOST, false); }
-void WINSHELL::NACHBARSUED() { neighbour(core::BLATTSUED, false); }
-void WINSHELL::NACHBARWEST() { neighbour(core::BLATTWEST, false); }
+WINSHELL& WINSHELL::NACHBARNORD() { return neighbour(core::BLATTNORD, true); }
+WINSHELL& WINSHELL::NACHBAROST() { return neighbour(core::BLATTOST, false); }
+WINSHELL& WINSHELL::NACHBARSUED() { return neighbour(core::BLATTSUED, false); }
+WINSHELL& WINSHELL::NACHBARWEST() { return neighbour(core::BLATTWEST, false); }
 
 }  // namespace bx::shell

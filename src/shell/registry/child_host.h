@@ -17,13 +17,13 @@ class ChildHost {
 
   // Enters the window in the registry of open windows under its kind name; reopen flag 1 lists
   // the kind among the windows to reopen at the next start.
-  virtual void REGISTERCHILD(ChildWindow& window, const std::string& kind, int reopen) = 0;
+  virtual ChildHost& REGISTERCHILD(ChildWindow& window, const std::string& kind, int reopen) = 0;
   // Takes the window out of the registry; the last registered window then becomes the active one.
-  virtual void REMOVECHILD(ChildWindow& window) = 0;
+  virtual ChildHost& REMOVECHILD(ChildWindow& window) = 0;
   // Ticks (true) or unticks a menu item of the main window's menu.
   virtual void tick_menu_item(const library::Symbol& item, bool checked) = 0;
   // Sends AKTUALISIEREN to the coordinate mask and to every registered window but `except`.
-  virtual void ALLEAKTUALISIEREN(const ChildWindow* except) = 0;
+  virtual ChildHost& ALLEAKTUALISIEREN(const ChildWindow* except) = 0;
 
  protected:
   ChildHost() = default;

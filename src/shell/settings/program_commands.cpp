@@ -27,19 +27,22 @@ using namespace platform::literals;
 namespace {
 
 // Switches a setting and its menu tick.
-void toggle(WINSHELL& shell, bool& setting, const char* item) {
+WINSHELL& toggle(WINSHELL& shell, bool& setting, const char* item) {
   setting = !setting;
   shell.tick_menu_item({item}, setting);
+  return shell;
 }
 
 }  // namespace
 
-void WINSHELL::PRODRUCKEN() {
+WINSHELL& WINSHELL::PRODRUCKEN() {
   if (window_output_) window_output_(0);
+  return *this;
 }
 
-void WINSHELL::PROSPEICHERN() {
+WINSHELL& WINSHELL::PROSPEICHERN() {
   if (window_output_) window_output_(1);
+  return *this;
 }
 
 void WINSHELL::set_window_output(std::function<void(int)> dialog) {
@@ -48,20 +51,22 @@ void WINSHELL::set_window_output(std::function<void(int)> dialog) {
   set_command("PROSPEICHERN", [this] { PROSPEICHERN(); });
 }
 
-void WINSHELL::PROBEGRUESSUNG() { toggle(*this, PROFIL.lBegruessung, "MENUE1_1_16"); }
+WINSHELL& WINSHELL::PROBEGRUESSUNG() { return toggle(*this, PROFIL.lBegruessung, "MENUE1_1_16"); }
 
-void WINSHELL::PROENDENACHFRAGE() { toggle(*this, PROFIL.lEndeNachfrage, "MENUE1_1_8"); }
+WINSHELL& WINSHELL::PROENDENACHFRAGE() { return toggle(*this, PROFIL.lEndeNachfrage, "MENUE1_1_8"); }
 
-void WINSHELL::PROTOOLTIPEINSTELLEN() {
+WINSHELL& WINSHELL::PROTOOLTIPEINSTELLEN() {
   toggle(*this, PROFIL.lTooltip, "MENUE1_1_15");
   if (menu_) menu_->show_tool_tips(PROFIL.lTooltip);
   if (oKoordMaske != nullptr) oKoordMaske->TOOLTIPNEU();
   registry_.for_each([](ChildWindow& w) { w.TOOLTIPNEU(); });
+  return *this;
 }
 
-void WINSHELL::PROFARBENEINSTELLEN() {
+WINSHELL& WINSHELL::PROFARBENEINSTELLEN() {
   DLGFARBEN dialog(this);
   dialog.SHOW();
+  return *this;
 }
 
 void WINSHELL::font_changed(std::string setting, bool truetype) {
@@ -71,40 +76,40 @@ void WINSHELL::font_changed(std::string setting, bool truetype) {
   tick_menu_item({"MENUE1_1_5"}, !truetype);
 }
 
-void WINSHELL::PROFONTEINSTELLEN() {
+WINSHELL& WINSHELL::PROFONTEINSTELLEN() {
   library::DLGFONTSEL dialog(this, PROFIL.cFontName.value_or(""), PROFIL.nFontStil);
   dialog.TRUETYPEFONTS();
-  if (!dialog.SHOW() || dialog.FONTNAME().empty()) return;
+  if (!dialog.SHOW() || dialog.FONTNAME().empty()) return *this;
   PROFIL.cFontName = dialog.FONTNAME();
   PROFIL.nFontStil = font_style_code(dialog.WEIGHT(), dialog.ITALIC());
   std::string setting = truetype_setting(PROFIL.nFontStil, *PROFIL.cFontName);
   if (setting != PROFIL.cGraphikFont) font_changed(std::move(setting), true);
+  return *this;
 }
 
-void WINSHELL::PROSTANDARDFONT() {
+WINSHELL& WINSHELL::PROSTANDARDFONT() {
   std::string setting = setting_with_letter('F', PROFIL.cGraphikFont);
-  if (setting == PROFIL.cGraphikFont) return;
+  if (setting == PROFIL.cGraphikFont) return *this;
   PROFIL.cFontName.reset();
   PROFIL.nFontStil = 0;
   font_changed(std::move(setting), false);
+  return *this;
 }
 
-void WINSHELL::PROTRUETYPEFONT() {
-  if (!font_chosen(PROFIL.cGraphikFont)) {
-    PROFONTEINSTELLEN();
-    return;
-  }
+WINSHELL& WINSHELL::PROTRUETYPEFONT() {
+  if (!font_chosen(PROFIL.cGraphikFont)) return PROFONTEINSTELLEN();
   std::string setting = setting_with_letter('T', PROFIL.cGraphikFont);
-  if (setting == PROFIL.cGraphikFont) return;
+  if (setting == PROFIL.cGraphikFont) return *this;
   PROFIL.cFontName = setting_face(setting);
   PROFIL.nFontStil = setting_style(setting);
   font_changed(std::move(setting), true);
+  return *this;
 }
 
-void WINSHELL::PROINDEXNEU() {
+WINSHELL& WINSHELL::PROINDEXNEU() {
   if (!FRAGE(this, std::string("Führen Sie diese Operation nur aus,"_cp) + "\n" +
                        "wenn sie einen Fehler in einer Indexdatei vermuten!" + "\n\n" + "Indexdateien erneuern?"))
-    return;
+    return *this;
   core::DBSCHLIESSEN();
   // Removing one index file makes the opening renew all of them.
   if (const auto index = platform::find_file_nocase(platform::fs_path(PFADE.cIndex), "tkmenr.ntx")) {
@@ -114,12 +119,13 @@ void WINSHELL::PROINDEXNEU() {
   if (core::DBOEFFNEN(core::RegisterPaths{PFADE.cDaten, PFADE.cIndex, cProgName})) {
     // The reopened place table filters as before.
     if (nOrtsFilter != 0 && core::oDbLokal) core::oDbLokal->FILTERTYP(nOrtsFilter);
-    return;
+    return *this;
   }
   // The program ends without asking; the question stays switched as the user had it.
   end_after_failure(true);
   // The loop ends after the close, which waits until this command's event has been handled.
   QTimer::singleShot(0, this, [] { QCoreApplication::quit(); });
+  return *this;
 }
 
 }  // namespace bx::shell

@@ -18,18 +18,22 @@ namespace bx::shell {
 
 using namespace platform::literals;
 
-void WINSHELL::OPENURL(std::string_view cUrl) { shell::OPENURL(cUrl); }
+WINSHELL& WINSHELL::OPENURL(std::string_view cUrl) {
+  shell::OPENURL(cUrl);
+  return *this;
+}
 
-void WINSHELL::WWWONLINEINFO() { OPENURL(maker_url(kInfoPage)); }
-void WINSHELL::WWWFAQ() { OPENURL(maker_url(kFaqPage)); }
-void WINSHELL::WWWHISTORIE() { OPENURL(maker_url(kHistoryPage)); }
-void WINSHELL::WWWBESTELLONLINE() { OPENURL(maker_url(kOrderPage)); }
+WINSHELL& WINSHELL::WWWONLINEINFO() { return OPENURL(maker_url(kInfoPage)); }
+WINSHELL& WINSHELL::WWWFAQ() { return OPENURL(maker_url(kFaqPage)); }
+WINSHELL& WINSHELL::WWWHISTORIE() { return OPENURL(maker_url(kHistoryPage)); }
+WINSHELL& WINSHELL::WWWBESTELLONLINE() { return OPENURL(maker_url(kOrderPage)); }
 
-void WINSHELL::OFFBESTELLOFFLINE() {
+WINSHELL& WINSHELL::OFFBESTELLOFFLINE() {
   // The opener reports a missing viewer only later, so a missing form is caught here.
   const std::string form = PFADE.cBenutzer + "bestellen.pdf";
-  if (platform::FFILE(form) && platform::ui<platform::Launcher>().start("xdg-open", {form})) return;
+  if (platform::FFILE(form) && platform::ui<platform::Launcher>().start("xdg-open", {form})) return *this;
   melde_fehler("Fehler beim Öffnen des Bestellformulars"_cp);
+  return *this;
 }
 
 std::string WINSHELL::GETFOLDER(std::string_view cTitle) {
