@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -25,8 +26,8 @@ namespace {
 std::function<int(QDialog&)> choose(int land, int serie, bool cancel = false) {
   return [=](QDialog& d) {
     auto& dialog = dynamic_cast<DLGTKLANDWAHL&>(d);
-    if (land > 0) dialog.LAND[static_cast<std::size_t>(land - 1)]->click();
-    if (serie > 0) dialog.SERIE[static_cast<std::size_t>(serie - 1)]->click();
+    if (land > 0) dialog.states()[static_cast<std::size_t>(land - 1)]->click();
+    if (serie > 0) dialog.series()[static_cast<std::size_t>(serie - 1)]->click();
     (cancel ? dialog.SCHALTABBRECHEN_BUTTON : dialog.SCHALTUEBERNEHMEN_BUTTON)->click();
     return dialog.result();
   };
@@ -55,14 +56,16 @@ TEST(StateChoiceTest, ResultIsSeriesTimesHundredPlusState) {
   modal.answer = nullptr;
   DLGTKLANDWAHL dialog(nullptr);
   EXPECT_EQ(dialog.SHOW(), 0);
-  dialog.SERIE[2]->click();
-  dialog.LAND[6]->click();
-  EXPECT_TRUE(dialog.SERIE[2]->isChecked());
-  EXPECT_FALSE(dialog.LAND[0]->isChecked());
-  dialog.SERIE[1]->click();
-  EXPECT_TRUE(dialog.LAND[6]->isChecked());
-  EXPECT_EQ(dialog.LAND[7]->text(), QStringLiteral("Baden-Württemberg"));
-  EXPECT_EQ(dialog.SERIE[3]->text(), QStringLiteral("TKÜ200"));
+  dialog.TK100->click();
+  dialog.LAND7->click();
+  EXPECT_TRUE(dialog.TK100->isChecked());
+  EXPECT_FALSE(dialog.LAND1->isChecked());
+  dialog.TK50->click();
+  EXPECT_TRUE(dialog.LAND7->isChecked());
+  EXPECT_EQ(dialog.LAND8->text(), QStringLiteral("Baden-Württemberg"));
+  EXPECT_EQ(dialog.TK200->text(), QStringLiteral("TKÜ200"));
+  EXPECT_EQ(dialog.FESTERTEXT1->text(), QStringLiteral("Bitte Bundesland und Kartenwerk auswählen!"));
+  EXPECT_NE(dialog.GRUPPENFELD1, nullptr);
 }
 
 class GroupFillTest : public test::PositionRegister {

@@ -123,12 +123,15 @@ TEST(AreaSeries, OutlineNarrowsTheFollowingLevelsAndStateComesBack) {
   EXPECT_EQ(c.g._NLINECOLOR, GRAPHICS::CHANGECOLOR2RGB(Color(4, 5, 6)));
   EXPECT_EQ(c.g._NFILLCOLOR, GRAPHICS::CHANGECOLOR2RGB(Color(7, 8, 9)));
 
-  // Only the number 1 traces the outline.
-  ChartCanvas d;
-  const ChartArray b = drawn_chart(d);
-  d.g.SETLINEWIDTH(3);
-  PAINTCHARTINTEGRAL(d.g, 200, 200, b, rows, colours, 2.0);
-  EXPECT_EQ(polygon_pen_widths(d.rec), (std::vector<std::int64_t>{3, 3, 3}));
+  // Only the number 1 traces the outline, not 2 or a logical true.
+  for (const NumberArg outline : {NumberArg{2.0}, NumberArg{true}}) {
+    ChartCanvas d;
+    const ChartArray b = drawn_chart(d);
+    d.g.SETLINEWIDTH(3);
+    PAINTCHARTINTEGRAL(d.g, 200, 200, b, rows, colours, outline, true);
+    EXPECT_EQ(polygon_pen_widths(d.rec), (std::vector<std::int64_t>{3, 3, 3}));
+    EXPECT_TRUE(d.calls({"Ellipse"}).empty());
+  }
 }
 
 TEST(AreaSeries, NoLevelsPaintNothing) {

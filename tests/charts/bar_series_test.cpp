@@ -78,7 +78,7 @@ TEST(BarSeries, BarColoursAndOutlineFromTheLabelColour) {
 TEST(BarSeries, GroupedBarsByOverlap) {
   const struct {
     const char* what;
-    std::optional<double> overlap;
+    NumberArg overlap;
     std::vector<std::string> bars;  // the three bars of the row at x = 20
   } cases[] = {
       {"half overlap, 15 wide", 0.5,
@@ -88,6 +88,8 @@ TEST(BarSeries, GroupedBarsByOverlap) {
       {"absent: one over the other", std::nullopt,
        {"Rectangle(209,199,232,210)", "Rectangle(209,199,232,220)", "Rectangle(209,199,232,230)"}},
       {"outside the range counts as absent", 2.0,
+       {"Rectangle(209,199,232,210)", "Rectangle(209,199,232,220)", "Rectangle(209,199,232,230)"}},
+      {"a logical value counts as absent", false,
        {"Rectangle(209,199,232,210)", "Rectangle(209,199,232,220)", "Rectangle(209,199,232,230)"}},
   };
   for (const auto& k : cases) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "charts/fractal/object_fractal.h"
 #include "charts/fractal/paint_fractal.h"
 #include "fractal_fixture.h"
 #include "support/fake_clock.h"
@@ -49,6 +50,21 @@ TEST(FractalImage, DrawingCompletesTheCallersArray) {
   ASSERT_EQ(a.size(), 22u);
   EXPECT_EQ(std::get<double>(a[4]), 64.0);
   EXPECT_EQ(std::get<double>(a[19]), 5.0);
+}
+
+TEST(FractalImage, DrawingObjectTakesTheDefaultsOfItsOptionalArguments) {
+  // Made with the image rectangle alone, the object paints the image of PAINTFRACTAL's defaults.
+  FractalCanvas painted(2, {25, 20}), object(2, {25, 20});
+  for (FractalCanvas* c : {&painted, &object}) c->g.SETLINECOLOR(kRedColour);
+  PAINTFRACTAL(painted.g, 0, 0, 25, 20);
+  object.g.draw_new<OBJECTFRACTAL>(0.0, 0.0, 25.0, 20.0);
+  EXPECT_NE(at(painted.image(), 0, 0), at(painted.image(), 12, 10));  // an escaped and a captured pixel
+  EXPECT_EQ(object.image(), painted.image());
+  // A caller's short array is grown when the object is made, before anything is drawn.
+  FractalParams a(10);
+  const OBJECTFRACTAL fractal(object.g, 0, 0, 25, 20, 0, &a);
+  EXPECT_EQ(a.size(), kFractalParamCount);
+  EXPECT_FALSE(fractal._LSTOP);
 }
 
 TEST(FractalImage, EveryPixelOrderGivesTheSameFinishedImage) {

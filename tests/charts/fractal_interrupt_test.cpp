@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
 
+#include "charts/fractal/object_fractal.h"
 #include "charts/fractal/paint_fractal.h"
 #include "charts/fractal/running_fractals.h"
 #include "fractal_fixture.h"
@@ -123,4 +125,17 @@ TEST(FractalInterrupt, QuitRequestStopsTheDrawingAndTheEventLoopEnds) {
   EXPECT_GE(painted, 1);
   EXPECT_LT(painted, 300 * 200);
   EXPECT_TRUE(all_slots_free());
+}
+
+TEST(FractalInterrupt, EventPassReportsAQuitRequestAmongTheHandledEvents) {
+  QApplication& app = bx::test::qt_app();
+  bool other_handled = false;
+  QMetaObject::invokeMethod(&app, [&other_handled] { other_handled = true; }, Qt::QueuedConnection);
+  EXPECT_FALSE(APPLICATIONEXECCLOSEONQUIT());
+  EXPECT_TRUE(other_handled);
+  // A request to quit among the pending events (as QCoreApplication::quit posts it while the event
+  // loop runs) is reported, and only by the pass that handled it.
+  QCoreApplication::postEvent(&app, new QEvent(QEvent::Quit));
+  EXPECT_TRUE(APPLICATIONEXECCLOSEONQUIT());
+  EXPECT_FALSE(APPLICATIONEXECCLOSEONQUIT());
 }

@@ -72,8 +72,9 @@ TEST(LineSeries, ColourAndMarkers) {
   EXPECT_EQ(c.g._NLINECOLOR, GRAPHICS::CHANGECOLOR2RGB(Color(4, 5, 6)));
   EXPECT_EQ(c.g._NFILLCOLOR, GRAPHICS::CHANGECOLOR2RGB(Color(7, 8, 9)));
 
-  // Only the number 1 asks for markers; the line takes the canvas's line colour without one.
-  for (const std::optional<double> marker : {std::optional<double>{}, std::optional<double>{2.0}}) {
+  // Only the number 1 asks for markers, not a logical true; the line takes the canvas's line
+  // colour without one.
+  for (const NumberArg marker : {NumberArg{}, NumberArg{2.0}, NumberArg{true}}) {
     ChartCanvas d;
     const ChartArray b = drawn_chart(d);
     d.g.SETLINECOLOR(10.0);

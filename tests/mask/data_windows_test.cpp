@@ -14,6 +14,8 @@
 #include "core/current_position/kartenparameter.h"
 #include "core/register/globals.h"
 #include "core/register/servers.h"
+#include "library/controls/gtransgroupbox.h"
+#include "library/controls/predefined_colours.h"
 #include "mask/datafenster/anschrift.h"
 #include "mask/datafenster/eckkoord.h"
 #include "mask/prntext/prntext.h"
@@ -134,6 +136,30 @@ TEST_F(DataWindowsTest, MatchingSheetsFieldsStandInColumns) {
   }
 }
 
+// The sheet-group titles are drawn in colour number 4 and the sub-group titles in colour number 1,
+// the shades every other form shows for these numbers.
+TEST_F(DataWindowsTest, MatchingSheetsGroupTitlesInTheirColourNumbers) {
+  DTAWEITERETK25_UI form(nullptr);
+  const auto has_pixel_of = [](library::GTRANSGROUPBOX& box, QRgb colour) {
+    const QImage image = box.grab().toImage();
+    const QRect room = box.caption_room() & image.rect();
+    for (int y = room.top(); y <= room.bottom(); ++y)
+      for (int x = room.left(); x <= room.right(); ++x)
+        if (image.pixel(x, y) == colour) return true;
+    return false;
+  };
+  for (const char* name : {"GRUPPENFELD16", "GRUPPENFELD9", "GRUPPENFELD7", "GRUPPENFELD10"}) {
+    auto& box = *form.controls().get<library::GTRANSGROUPBOX>(name);
+    EXPECT_TRUE(has_pixel_of(box, library::kPredefinedColour4)) << name;
+    EXPECT_FALSE(has_pixel_of(box, library::kPredefinedColour1)) << name;
+  }
+  for (const char* name : {"GRUPPENFELD17", "GRUPPENFELD6", "GRUPPENFELD14", "GRUPPENFELD23"}) {
+    auto& box = *form.controls().get<library::GTRANSGROUPBOX>(name);
+    EXPECT_TRUE(has_pixel_of(box, library::kPredefinedColour1)) << name;
+    EXPECT_FALSE(has_pixel_of(box, library::kPredefinedColour4)) << name;
+  }
+}
+
 // ---- corner coordinates ----
 
 std::vector<std::string> zeilen(const std::string& text) {
@@ -226,6 +252,13 @@ TEST_F(DataWindowsTest, CornerTextAcrossAStripBoundaryHasBothStrips) {
   EXPECT_EQ(streifen2[2].substr(20, 1), "2");
   EXPECT_EQ(streifen3[2][0], '3');
   EXPECT_EQ(std::vector<std::string>(osten + 1, osten + 7), std::vector<std::string>(streifen3 + 1, streifen3 + 7));
+  // Eight blocks, each under the sheet's heading; with no smaller-scale sheet the text ends on the
+  // last line of the TK25 section's UTM block, without a line break.
+  EXPECT_EQ(std::count(z.begin(), z.end(), "TK25 Blatt 0000 Grenzblatt"), 8);
+  EXPECT_EQ(std::count(z.begin(), z.end(), "UTM-Eckkoordinaten (ETRS89)"), 1);
+  ASSERT_GE(z.size(), 3u);
+  EXPECT_EQ(z[z.size() - 3], paar("unten links", "unten rechts"));
+  EXPECT_NE(text->substr(text->size() - 2), "\r\n");
 }
 
 TEST_F(DataWindowsTest, CornerTextGate) {
@@ -292,6 +325,29 @@ TEST_F(DataWindowsTest, DataSheetRows) {
   const DatenblattSeite quer = datenblatt_seite(1400, 1000, true);
   EXPECT_EQ(quer.rows_per_page(), 44);
   EXPECT_EQ(quer.x_wert, 98 + (1400 - 196) / 2);
+}
+
+// Made without a device, the data sheet prints on the program's shared device, which is created
+// when it does not exist yet.
+TEST_F(DataWindowsTest, DataSheetWithoutADevicePrintsOnTheSharedOne) {
+  berechnen("BLATTNUMMER", "5025");
+  test::FakePrintService no_printer;
+  test::TempDir dir;
+  shell::oDrucker.reset();
+  {
+    const PRNTEXT created;
+    EXPECT_TRUE(shell::oDrucker.has_value());
+  }
+  shell::oDrucker->orientation = 2;
+  shell::oDrucker->pdf_file = dir.folder() + "geteilt.pdf";
+  PRNTEXT printer;
+  ASSERT_TRUE(printer.IsValid());
+  ASSERT_TRUE(printer.Start());
+  const std::string text = platform::utf8_to_cp1252(test::pdf_text(dir.folder() + "geteilt.pdf"));
+  shell::oDrucker.reset();
+  EXPECT_NE(text.find("BLATTIX - Informationen"), std::string::npos) << text;
+  EXPECT_NE(text.find(KARTENPARAMETER.cBlattName1), std::string::npos) << text;
+  EXPECT_EQ(test::pdf_info(dir.folder() + "geteilt.pdf", "Pages"), "2") << "landscape, as the shared device";
 }
 
 // Four sheets with a full place block, the longest data sheet (64 rows), and one row less: a

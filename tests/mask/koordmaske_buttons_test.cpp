@@ -24,9 +24,11 @@
 #include "platform/trafo/trafolib.h"
 #include "shell/busy_flag.h"
 #include "shell/globals.h"
+#include "shell/message/dlgmsg.h"
 #include "shell/web/maker_site.h"
 #include "support/fake_launcher.h"
 #include "support/fake_print.h"
+#include "support/fake_sound.h"
 #include "support/fake_ui.h"
 #include "support/paths.h"
 #include "support/pdf_text.h"
@@ -75,6 +77,7 @@ class KoordMaskeButtonsTest : public test::PositionRegister {
     setze_position(9.9, 50.95);
   }
   void TearDown() override {
+    shell::oMeldung = nullptr;
     mask_.reset();
     PositionRegister::TearDown();
   }
@@ -180,9 +183,8 @@ TEST_F(KoordMaskeButtonsTest, InfoButtonKeepsAGivenConsentWhenTheTermsAreOpened)
 TEST_F(KoordMaskeButtonsTest, WithoutAPositionNothingIsHandedOver) {
   setze_zustimmung("Yes");
   setze_position(0.0, 0.0);
-  mask_->PROMAPSERVICEOTM();
-  mask_->PROMAPSERVICEGM();
-  EXPECT_FALSE(mask_->PROMAPSERVICEGE());
+  // The hand-overs return the mask, so they chain.
+  EXPECT_FALSE(mask_->PROMAPSERVICEOTM().PROMAPSERVICEGM().PROMAPSERVICEGE());
   EXPECT_TRUE(launcher_.starts.empty());
   EXPECT_EQ(fake.hints, (std::vector<std::string>(3, "Keine Koordinaten vorhanden!")));
   EXPECT_FALSE(std::filesystem::exists(kml_datei()));
@@ -208,6 +210,10 @@ TEST_F(KoordMaskeButtonsTest, GoogleEarthStartsByTheFirstWayThatWorks) {
       {"opener", {}, {}, true, {{"xdg-open", {kml}}}, true},
       {"none", {}, {}, false, {{"xdg-open", {kml}}}, false},
   };
+  // A way that fails says nothing of its own: only the mask's one error when all have failed.
+  test::FakeSound sound;
+  shell::DLGMSG meldung;
+  shell::oMeldung = &meldung;
   for (const Case& c : cases) {
     DTAKOORDMASKE mask(&top_, host_, [](auto, auto, auto) { return false; });
     setze_position(9.9, 50.95);
@@ -223,6 +229,7 @@ TEST_F(KoordMaskeButtonsTest, GoogleEarthStartsByTheFirstWayThatWorks) {
     std::string bytes;
     ASSERT_TRUE(platform::read_file(kml, bytes));
     EXPECT_EQ(bytes, kml_text(laenge, breite, kPositionLabel)) << c.name;
+    EXPECT_FALSE(meldung.STATUSFEHLER()) << c.name;
   }
 }
 
@@ -236,7 +243,7 @@ TEST_F(KoordMaskeButtonsTest, UnwritableKmlFileIsReportedAndNothingStarts) {
 
 TEST_F(KoordMaskeButtonsTest, TestPointNeedsNeitherConsentNorPosition) {
   setze_position(0.0, 0.0);
-  mask_->PROMAPSERVICETESTGE();
+  EXPECT_EQ(&mask_->PROMAPSERVICETESTGE(), mask_.get());
   std::string bytes;
   ASSERT_TRUE(platform::read_file(kml_datei(), bytes));
   EXPECT_EQ(bytes, kml_text(kTestLaenge, kTestBreite, kTestLabel));

@@ -158,6 +158,20 @@ TEST_F(PlacesWindow, TheCurrentPlaceComesFirstInRedAndNoNameCoversAnother) {
   canvas.save_for_review("places_5025");
 }
 
+// The current place is found whatever blanks its stored name carries at the end; the paint keeps
+// its sheet centre for the click.
+TEST_F(PlacesWindow, TheCurrentPlaceIsComparedWithoutTrailingBlanks) {
+  KARTENPARAMETER.cOrtsName = "Mitteldorf   ";
+  test::ProbeCanvas canvas;
+  OrtschaftenDrawing d;
+  EXPECT_EQ(d.centre(), (GkPoint{0.0, 0.0}));
+  ASSERT_TRUE(paint_in_frame(canvas.g, d));
+  ASSERT_FALSE(d.places().empty());
+  EXPECT_EQ(d.places()[0].name, "Mitteldorf");
+  EXPECT_EQ(d.places()[0].colour, 12);
+  EXPECT_NE(d.centre(), (GkPoint{0.0, 0.0}));
+}
+
 TEST_F(PlacesWindow, AClickMakesThePlaceTheCurrentPosition) {
   OrtschaftenDrawing d;
   test::ProbeCanvas canvas;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QImage>
+#include <QPointer>
 #include <QPushButton>
 #include <filesystem>
 #include <initializer_list>
@@ -181,6 +182,36 @@ TEST_F(WindowOutput, TheListHoldsTheOpenWindowsInItsOrder) {
   EXPECT_TRUE(d.radio_buttons()[0]->isChecked()) << "GIF";
   EXPECT_EQ(d.radio_buttons()[0]->y(), 19 + 6);
   EXPECT_EQ(d.radio_buttons()[1]->y(), 19 + 25);
+}
+
+// However the dialog ends (Ausgeben with nothing ticked, Abbrechen, the system menu's close), it
+// releases its run-time check boxes and radio buttons and empties its lists.
+TEST_F(WindowOutput, EndingTheDialogReleasesItsRunTimeControls) {
+  const std::vector<std::pair<const char*, void (*)(DLGFENOUT&)>> endings{
+      {"Ausgeben", [](DLGFENOUT& d) { d.SELECTWEITER(); }},
+      {"Abbrechen", [](DLGFENOUT& d) { d.SELECTABBRECHEN(); }},
+      {"system menu", [](DLGFENOUT& d) { d.close(); }},
+  };
+  for (const auto& [how, end] : endings) {
+    SCOPED_TRACE(how);
+    DLGFENOUT d(&main_, OutputMode::Speichern, sources());
+    d.show();
+    std::vector<QPointer<QWidget>> controls;
+    for (QCheckBox* box : d.check_boxes()) {
+      box->setChecked(false);
+      controls.emplace_back(box);
+    }
+    for (QRadioButton* radio : d.radio_buttons()) controls.emplace_back(radio);
+    ASSERT_GE(controls.size(), 3u);
+    end(d);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(d.entries().empty());
+    EXPECT_TRUE(d.check_boxes().empty());
+    EXPECT_TRUE(d.radio_buttons().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<QWidget>& c : controls) EXPECT_TRUE(c.isNull());
+    EXPECT_NE(d.AUSGEBEN, nullptr);
+  }
 }
 
 TEST_F(WindowOutput, SavingWritesOnePicturePerTickedWindowIntoTheChosenFolder) {

@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "library/controls/gtransgroupbox.h"
@@ -16,6 +18,7 @@
 #include "shell/dialogs/dlgfarben.h"
 #include "shell/dialogs/dlgurheber.h"
 #include "shell/main/profile.h"
+#include "shell/message/dlgmsg.h"
 #include "shell/web/maker_site.h"
 #include "shell_fixture.h"
 #include "support/fake_launcher.h"
@@ -105,6 +108,31 @@ TEST_F(ColourDialogTest, CancelDiscardsAndStandardResetsEverything) {
   EXPECT_EQ(mask.calls["FARBENNEU"], 1) << "the change counts though it was undone";
 }
 
+// The strength slider carries one tick mark, at the standard strength 15, and no other.
+TEST_F(ColourDialogTest, StrengthSliderHasOneTickAtTheStandard) {
+  PROFIL.nGradient = 0;  // the thumb at the far left, clear of the tick
+  shell::DLGFARBEN dialog(shell_.get());
+  shell::TickSlider& slider = *dialog.GRADIENTSLIDER;
+  EXPECT_EQ(slider.ticks(), std::vector<int>{15});
+  const QImage image = slider.grab().toImage();
+  QStyleOptionSlider option;
+  option.initFrom(&slider);
+  option.orientation = Qt::Horizontal;
+  option.minimum = slider.minimum();
+  option.maximum = slider.maximum();
+  option.sliderPosition = option.sliderValue = slider.value();
+  const QRect groove = slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, &slider);
+  const QRect handle = slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider);
+  const auto column = [&](int value) {
+    return groove.x() + handle.width() / 2 +
+           QStyle::sliderPositionFromValue(0, 20, value, groove.width() - handle.width());
+  };
+  const QColor ink = slider.palette().color(QPalette::WindowText);
+  const int y = image.height() - 2;
+  EXPECT_EQ(image.pixelColor(column(15), y), ink) << "the tick at 15";
+  for (int value : {5, 10, 20}) EXPECT_NE(image.pixelColor(column(value), y), ink) << "no tick at " << value;
+}
+
 TEST_F(ColourDialogTest, PreviewPaintsTheWorkingBackgroundColour) {
   PROFIL.nGradient = 0;  // the plain background colour
   shell::DLGFARBEN dialog(shell_.get());
@@ -179,6 +207,18 @@ TEST_F(ColourDialogTest, AboutDialogCaptionsAndLinks) {
   ASSERT_EQ(launcher.starts.size(), 2u);
   EXPECT_NE(launcher.starts[0].args[0].find("/home.de.htm"), std::string::npos);
   EXPECT_EQ(launcher.starts[1].args[0].rfind("mailto:", 0), 0u);
+  // The order page and the e-mail say nothing when the desktop cannot open them; the web page
+  // is reported as every address that cannot be opened.
+  launcher.starts.clear();
+  launcher.start_ok = false;
+  dialog.URHEBERBESTELL();
+  dialog.URHEBEREMAIL();
+  ASSERT_EQ(launcher.starts.size(), 2u);
+  EXPECT_NE(launcher.starts[0].args[0].find("/bestell/blx_be_d.htm"), std::string::npos);
+  EXPECT_EQ(launcher.starts[1].args[0].rfind("mailto:", 0), 0u);
+  EXPECT_FALSE(shell::oMeldung->STATUSFEHLER());
+  dialog.URHEBERINTERNET();
+  EXPECT_TRUE(shell::oMeldung->STATUSFEHLER());
 }
 
 // Return, wherever the focus is in the dialog, presses the dialog's default button.

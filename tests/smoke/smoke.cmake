@@ -14,7 +14,9 @@ set_tests_properties(smoke_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800 FIXT
 # manager, where windows have frames.
 add_test(NAME window_manager_xvfb
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_manager_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
-set_tests_properties(window_manager_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800 FIXTURES_REQUIRED program_register)
+# Each of its steps waits through rounds of short X client processes (xprop, xdotool, wmctrl): at a
+# load of 40 it takes 25 minutes; its own waits fail first, with a message, where something hangs.
+set_tests_properties(window_manager_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 3600 FIXTURES_REQUIRED program_register)
 
 # Form windows on a screen smaller than their forms stand wholly on it (their forms scroll), on
 # Xvfb with openbox.

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <string>
 
+#include "library/controls/gtransgroupbox.h"
 #include "library/functions/window_func.h"
 #include "library/windows/form_builder.h"
 #include "platform/qt/qtext.h"
@@ -85,21 +86,24 @@ DLGTKLANDWAHL_UI::DLGTKLANDWAHL_UI(const library::FormArgs& args) : library::GDI
   PREINIT(args);
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   const library::FormControls form = library::build_form(control_surface(), form_spec());
+  QRadioButton** const land[] = {&LAND1,  &LAND2,  &LAND3,  &LAND4,  &LAND5,  &LAND6,  &LAND7,  &LAND8,
+                                  &LAND9,  &LAND10, &LAND11, &LAND12, &LAND13, &LAND14, &LAND15, &LAND16};
+  QRadioButton** const serie[] = {&TK25, &TK50, &TK100, &TK200};
   const QFont f1 = sans_serif(8, true);
-  for (std::size_t i = 0; i < LAND.size(); ++i) {
-    LAND[i] = form.get<QRadioButton>("LAND" + std::to_string(i + 1));
-    LAND[i]->setFont(f1);
-    LAND[i]->setStatusTip(platform::to_qstring(cp("Bundesland ") + (i == 14 ? std::string("Saxhsen-Anhalt") : cp(kLaender[i].caption))));
+  for (std::size_t i = 0; i < kLaender.size(); ++i) {
+    QRadioButton* b = *land[i] = form.get<QRadioButton>("LAND" + std::to_string(i + 1));
+    b->setFont(f1);
+    b->setStatusTip(platform::to_qstring(cp("Bundesland ") + (i == 14 ? std::string("Saxhsen-Anhalt") : cp(kLaender[i].caption))));
   }
   // The series form a group of their own; their captions stand left of the buttons.
-  auto* series = new QButtonGroup(this);
-  for (std::size_t i = 0; i < SERIE.size(); ++i) {
-    SERIE[i] = form.get<QRadioButton>(kSerien[i].name);
-    if (QButtonGroup* shared = SERIE[i]->group()) shared->removeButton(SERIE[i]);
-    series->addButton(SERIE[i]);
-    SERIE[i]->setFont(f1);
-    SERIE[i]->setLayoutDirection(Qt::RightToLeft);
-    SERIE[i]->setStatusTip(platform::to_qstring(cp(kSerien[i].description)));
+  auto* group = new QButtonGroup(this);
+  for (std::size_t i = 0; i < kSerien.size(); ++i) {
+    QRadioButton* b = *serie[i] = form.get<QRadioButton>(kSerien[i].name);
+    if (QButtonGroup* shared = b->group()) shared->removeButton(b);
+    group->addButton(b);
+    b->setFont(f1);
+    b->setLayoutDirection(Qt::RightToLeft);
+    b->setStatusTip(platform::to_qstring(cp(kSerien[i].description)));
   }
   SCHALTUEBERNEHMEN_BUTTON = form.get<QPushButton>("SCHALTUEBERNEHMEN");
   SCHALTABBRECHEN_BUTTON = form.get<QPushButton>("SCHALTABBRECHEN");
@@ -108,15 +112,23 @@ DLGTKLANDWAHL_UI::DLGTKLANDWAHL_UI(const library::FormArgs& args) : library::GDI
   SCHALTUEBERNEHMEN_BUTTON->setStatusTip(
       platform::to_qstring(cp("Gruppe mit den Karten des gewählten Kartenwerks und Bundeslandes zusammenstellen")));
   SCHALTABBRECHEN_BUTTON->setStatusTip(platform::to_qstring(cp("Keine Zusammenstellung übernehmen")));
-  form.get<QLabel>("FESTERTEXT1")->setFont(sans_serif(10, true));
+  GRUPPENFELD1 = form.get<library::GTRANSGROUPBOX>("GRUPPENFELD1");
+  FESTERTEXT1 = form.get<QLabel>("FESTERTEXT1");
+  FESTERTEXT1->setFont(sans_serif(10, true));
   setFixedSize(size());
   END_FORM(args, {"DLGTKLANDWAHL_UI", cp("Gruppe wählen"), ""});
 }
 
+std::array<QRadioButton*, 16> DLGTKLANDWAHL_UI::states() const {
+  return {LAND1, LAND2, LAND3, LAND4, LAND5, LAND6, LAND7, LAND8, LAND9, LAND10, LAND11, LAND12, LAND13, LAND14, LAND15, LAND16};
+}
+
+std::array<QRadioButton*, 4> DLGTKLANDWAHL_UI::series() const { return {TK25, TK50, TK100, TK200}; }
+
 DLGTKLANDWAHL::DLGTKLANDWAHL(QWidget* owner) : DLGTKLANDWAHL_UI(owner) {
   library::FENZENTRIEREN(*this);
-  LAND[0]->setChecked(true);
-  SERIE[0]->setChecked(true);
+  LAND1->setChecked(true);
+  TK25->setChecked(true);
   QObject::connect(SCHALTUEBERNEHMEN_BUTTON, &QPushButton::clicked, this, [this] { SCHALTUEBERNEHMEN(); });
   QObject::connect(SCHALTABBRECHEN_BUTTON, &QPushButton::clicked, this, [this] { SCHALTABBRECHEN(); });
 }
@@ -127,13 +139,13 @@ int DLGTKLANDWAHL::SHOW() {
 }
 
 void DLGTKLANDWAHL::SCHALTUEBERNEHMEN() {
-  int land = 0;
-  for (std::size_t i = 0; i < LAND.size() && land == 0; ++i)
-    if (LAND[i]->isChecked()) land = static_cast<int>(i) + 1;
-  int serie = 0;
-  for (std::size_t i = 0; i < SERIE.size() && serie == 0; ++i)
-    if (SERIE[i]->isChecked()) serie = static_cast<int>(i) + 1;
-  done(serie * 100 + land);
+  // The first pressed state and the first pressed series, each 0 when none is pressed.
+  const auto first_pressed = [](const auto& buttons) {
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+      if (buttons[i]->isChecked()) return static_cast<int>(i) + 1;
+    return 0;
+  };
+  done(first_pressed(series()) * 100 + first_pressed(states()));
 }
 
 }  // namespace bx::batch

@@ -9,8 +9,13 @@
 
 #include "library/windows/form_windows.h"
 
+class QLabel;
 class QPushButton;
 class QRadioButton;
+
+namespace bx::library {
+class GTRANSGROUPBOX;
+}
 
 namespace bx::batch {
 
@@ -20,10 +25,22 @@ class DLGTKLANDWAHL_UI : public library::GDIALOGWINDOW {
   explicit DLGTKLANDWAHL_UI(QWidget* owner, std::any xExtra = {});
   explicit DLGTKLANDWAHL_UI(const library::FormArgs& args);
 
-  std::array<QRadioButton*, 16> LAND{};   // LAND1 ... LAND16
-  std::array<QRadioButton*, 4> SERIE{};   // TK25, TK50, TK100, TK200
-  QPushButton* SCHALTUEBERNEHMEN_BUTTON;
-  QPushButton* SCHALTABBRECHEN_BUTTON;
+  // The controls by name. The two push buttons carry the suffix _BUTTON because the dialog's
+  // methods of their names are what a click runs.
+  QRadioButton *LAND1 = nullptr, *LAND2 = nullptr, *LAND3 = nullptr, *LAND4 = nullptr, *LAND5 = nullptr,
+               *LAND6 = nullptr, *LAND7 = nullptr, *LAND8 = nullptr, *LAND9 = nullptr, *LAND10 = nullptr,
+               *LAND11 = nullptr, *LAND12 = nullptr, *LAND13 = nullptr, *LAND14 = nullptr, *LAND15 = nullptr,
+               *LAND16 = nullptr;
+  QRadioButton *TK25 = nullptr, *TK50 = nullptr, *TK100 = nullptr, *TK200 = nullptr;
+  QPushButton* SCHALTUEBERNEHMEN_BUTTON = nullptr;
+  QPushButton* SCHALTABBRECHEN_BUTTON = nullptr;
+  library::GTRANSGROUPBOX* GRUPPENFELD1 = nullptr;
+  QLabel* FESTERTEXT1 = nullptr;
+
+  // The state buttons in the order of the state keys (LAND1 ... LAND16) and the series buttons
+  // (TK25, TK50, TK100, TK200).
+  std::array<QRadioButton*, 16> states() const;
+  std::array<QRadioButton*, 4> series() const;
 };
 
 class DLGTKLANDWAHL : public DLGTKLANDWAHL_UI {
@@ -31,14 +48,14 @@ class DLGTKLANDWAHL : public DLGTKLANDWAHL_UI {
   // Centred on the primary screen, with Schleswig-Holstein and TK25 chosen.
   explicit DLGTKLANDWAHL(QWidget* owner);
 
+  // "Abbrechen": ends the dialog with 0.
+  void SCHALTABBRECHEN() { done(0); }
+  // "Übernehmen": ends the dialog with the choice.
+  void SCHALTUEBERNEHMEN();
+
   // Runs the dialog modally and returns RESULT.
   int SHOW();
   int RESULT() const { return result(); }
-
-  // "Übernehmen": ends the dialog with the choice.
-  void SCHALTUEBERNEHMEN();
-  // "Abbrechen": ends the dialog with 0.
-  void SCHALTABBRECHEN() { done(0); }
 };
 
 }  // namespace bx::batch

@@ -48,12 +48,10 @@ void sort_by_x(PointList& points, bool reversed) {
   });
 }
 
-bool is_one(std::optional<double> v) { return v && *v == 1.0; }
-
 }  // namespace
 
 GRAPHICS& PAINTCHARTINTEGRAL(GRAPHICS& g, double nX, double nY, const ChartArray& aChart, DataRows& aData,
-                             ColourList& aColours, std::optional<double> nOutline, std::optional<double> nMarker) {
+                             ColourList& aColours, NumberArg nOutline, NumberArg nMarker) {
   const std::size_t n = pad_rows(aData);
   fill_random_colours(aColours, n);
   const auto mx = axis_map(aChart.x, nX), my = axis_map(aChart.y, nY);
@@ -85,13 +83,13 @@ GRAPHICS& PAINTCHARTINTEGRAL(GRAPHICS& g, double nX, double nY, const ChartArray
     set_fill_colour(g, *aColours[j]);
     g.PAINTPOLYGON(points, 1);
     points.resize(points.size() - 3);
-    if (is_one(nOutline)) {
+    if (nOutline.is(1.0)) {
       g.SETLINECOLOR(GRAPHICS::CHANGERGB2COLOR(saved.line()));
       g.SETLINEWIDTH(1);
       g.SETLINEPATTERN(0);
       g.PAINTLINEGROUP(points);
     }
-    if (is_one(nMarker)) {
+    if (nMarker.is(1.0)) {
       set_fill_colour(g, background ? *aChart.background_colour : ColourArg(15.0));
       g.PAINTMARKERGROUP(points);
     }
@@ -100,7 +98,7 @@ GRAPHICS& PAINTCHARTINTEGRAL(GRAPHICS& g, double nX, double nY, const ChartArray
 }
 
 GRAPHICS& PAINTCHARTINTEGRAL(GRAPHICS& g, double nX, double nY, const ChartArray& aChart, DataRows& aData,
-                             std::optional<double> nOutline, std::optional<double> nMarker) {
+                             NumberArg nOutline, NumberArg nMarker) {
   ColourList colours;
   return PAINTCHARTINTEGRAL(g, nX, nY, aChart, aData, colours, nOutline, nMarker);
 }

@@ -18,11 +18,11 @@ namespace bx::charts {
 // stays in force for the following levels); nMarker 1 marks its points. The canvas's line and
 // fill colours, line width and pattern are as before afterwards.
 graphics::GRAPHICS& PAINTCHARTINTEGRAL(graphics::GRAPHICS& g, double nX, double nY, const ChartArray& aChart,
-                                       DataRows& aData, ColourList& aColours, std::optional<double> nOutline = {},
-                                       std::optional<double> nMarker = {});
+                                       DataRows& aData, ColourList& aColours, NumberArg nOutline = {},
+                                       NumberArg nMarker = {});
 // The same without a colour array: every band takes a random colour for this call only.
 graphics::GRAPHICS& PAINTCHARTINTEGRAL(graphics::GRAPHICS& g, double nX, double nY, const ChartArray& aChart,
-                                       DataRows& aData, std::optional<double> nOutline = {},
-                                       std::optional<double> nMarker = {});
+                                       DataRows& aData, NumberArg nOutline = {},
+                                       NumberArg nMarker = {});
 
 }  // namespace bx::charts

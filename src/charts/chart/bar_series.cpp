@@ -104,12 +104,13 @@ GRAPHICS& PAINTCHARTPILLAR(GRAPHICS& g, double nX, double nY, const ChartArray& 
 }
 
 GRAPHICS& PAINTCHARTMULTIBAR(GRAPHICS& g, double nX, double nY, const ChartArray& aChart, const DataRows& aData,
-                             ColourList& aColours, std::optional<double> nOverlap) {
+                             ColourList& aColours, NumberArg nOverlap) {
   BarFrame frame(g, nX, nY, aChart, aData);
   const std::size_t n_max = longest(aData);
   const ColourList colours = completed_colours(g, aColours, n_max);
   if (!frame.usable()) return g;
-  const double f = nOverlap && *nOverlap >= -1.0 && *nOverlap <= 1.0 ? 1.0 - *nOverlap : 0.0;
+  const std::optional<double>& overlap = nOverlap.value();
+  const double f = overlap && *overlap >= -1.0 && *overlap <= 1.0 ? 1.0 - *overlap : 0.0;
   frame.set_outline();
   const double w0 = frame.pitch() / ((static_cast<double>(n_max) - 1.0) * f + 1.0 + 1.33333333);
   for (const DataRow& row : aData) {
@@ -126,7 +127,7 @@ GRAPHICS& PAINTCHARTMULTIBAR(GRAPHICS& g, double nX, double nY, const ChartArray
 }
 
 GRAPHICS& PAINTCHARTMULTIBAR(GRAPHICS& g, double nX, double nY, const ChartArray& aChart, const DataRows& aData,
-                             std::optional<double> nOverlap) {
+                             NumberArg nOverlap) {
   ColourList colours;
   return PAINTCHARTMULTIBAR(g, nX, nY, aChart, aData, colours, nOverlap);
 }

@@ -31,8 +31,8 @@ graphics::GRAPHICS& PAINTCHARTPILLAR(graphics::GRAPHICS& g, double nX, double nY
 // other value, absence included, counts as 1.
 graphics::GRAPHICS& PAINTCHARTMULTIBAR(graphics::GRAPHICS& g, double nX, double nY, const ChartArray& aChart,
                                        const DataRows& aData, ColourList& aColours,
-                                       std::optional<double> nOverlap = {});
+                                       NumberArg nOverlap = {});
 graphics::GRAPHICS& PAINTCHARTMULTIBAR(graphics::GRAPHICS& g, double nX, double nY, const ChartArray& aChart,
-                                       const DataRows& aData, std::optional<double> nOverlap = {});
+                                       const DataRows& aData, NumberArg nOverlap = {});
 
 }  // namespace bx::charts

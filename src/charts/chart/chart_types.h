@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -34,6 +35,26 @@ struct DataRow {
   std::optional<graphics::PointValue> third;
 };
 using DataRows = std::vector<DataRow>;
+
+// A number argument of a series (nMarker, nOutline, nOverlap), which takes effect only when it is
+// a number: a logical value counts as absent, so that `true` never stands in for the number 1.
+class NumberArg {
+ public:
+  NumberArg() = default;
+  NumberArg(std::nullopt_t) {}
+  NumberArg(std::optional<double> v) : v_(v) {}
+  NumberArg(bool) {}
+  template <class T>
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+  NumberArg(T v) : v_(static_cast<double>(v)) {}
+
+  const std::optional<double>& value() const { return v_; }
+  // A number equal to v.
+  bool is(double v) const { return v_ && *v_ == v; }
+
+ private:
+  std::optional<double> v_;
+};
 
 // Code blocks: the label of a tick value, and a function of one number.
 using LabelBlock = std::function<std::string(double)>;

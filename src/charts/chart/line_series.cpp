@@ -34,13 +34,13 @@ PointList positions(const Mapping& m, const DataRows& rows) {
 // A series in one colour, as a line or a spline, with optional markers.
 template <class Draw>
 GRAPHICS& series(GRAPHICS& g, double nX, double nY, const ChartArray& chart, const DataRows& rows,
-                 std::optional<double> nMarker, const std::optional<ColourArg>& uColour, Draw draw) {
+                 NumberArg nMarker, const std::optional<ColourArg>& uColour, Draw draw) {
   const auto m = mapping(chart, nX, nY);
   if (!m) return g;
   SavedCanvas saved(g, SavedCanvas::kLine | SavedCanvas::kFill);
   set_line_colour(g, uColour ? *uColour : ColourArg(GRAPHICS::CHANGERGB2COLOR(g._NLINECOLOR)));
   const PointList points = draw(positions(*m, rows));
-  if (nMarker == 1.0 && !points.empty()) {
+  if (nMarker.is(1.0) && !points.empty()) {
     const bool background =
         chart.background_on && graphics::whole(*chart.background_on) == 1 && chart.background_colour;
     set_fill_colour(g, background ? *chart.background_colour : ColourArg(15.0));
@@ -52,7 +52,7 @@ GRAPHICS& series(GRAPHICS& g, double nX, double nY, const ChartArray& chart, con
 }  // namespace
 
 GRAPHICS& PAINTCHARTLINE(GRAPHICS& g, double nX, double nY, const ChartArray& aChart, const DataRows& aData,
-                         std::optional<double> nMarker, const std::optional<ColourArg>& uColour) {
+                         NumberArg nMarker, const std::optional<ColourArg>& uColour) {
   return series(g, nX, nY, aChart, aData, nMarker, uColour, [&](PointList points) {
     g.PAINTLINEGROUP(points);
     return points;
@@ -60,7 +60,7 @@ GRAPHICS& PAINTCHARTLINE(GRAPHICS& g, double nX, double nY, const ChartArray& aC
 }
 
 GRAPHICS& PAINTCHARTSPLINE(GRAPHICS& g, double nX, double nY, const ChartArray& aChart, const DataRows& aData,
-                           double fSmoothing, std::optional<double> nMarker, const std::optional<ColourArg>& uColour) {
+                           double fSmoothing, NumberArg nMarker, const std::optional<ColourArg>& uColour) {
   return series(g, nX, nY, aChart, aData, nMarker, uColour, [&](PointList points) {
     if (!points.empty() && graphics::number_at(points.front(), 0) > graphics::number_at(points.back(), 0))
       points = PointList(points.rbegin(), points.rend());

@@ -15,14 +15,14 @@ namespace bx::charts {
 // nMarker equal to 1 the points get markers filled with the chart's background colour (when the
 // background is on) or white. The canvas's line and fill colours are as before afterwards.
 graphics::GRAPHICS& PAINTCHARTLINE(graphics::GRAPHICS& g, double nX, double nY, const ChartArray& aChart,
-                                   const DataRows& aData, std::optional<double> nMarker = {},
+                                   const DataRows& aData, NumberArg nMarker = {},
                                    const std::optional<ColourArg>& uColour = {});
 
 // As PAINTCHARTLINE with a smoothing spline; points whose first x lies right of the last are
 // handed to the spline in reverse order.
 graphics::GRAPHICS& PAINTCHARTSPLINE(graphics::GRAPHICS& g, double nX, double nY, const ChartArray& aChart,
                                      const DataRows& aData, double fSmoothing = 0.0,
-                                     std::optional<double> nMarker = {},
+                                     NumberArg nMarker = {},
                                      const std::optional<ColourArg>& uColour = {});
 
 // One point per row: single pixels when the canvas's marker code is 1, else marker symbols. A

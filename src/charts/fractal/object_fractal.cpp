@@ -105,6 +105,11 @@ bool APPLICATIONEXECCLOSEONQUIT(const platform::QuitWatch& watch) {
   return watch.quit_requested();
 }
 
+bool APPLICATIONEXECCLOSEONQUIT() {
+  const platform::QuitWatch watch;
+  return APPLICATIONEXECCLOSEONQUIT(watch);
+}
+
 OBJECTFRACTAL::OBJECTFRACTAL(GRAPHICS& canvas, double nX, double nY, double nWidth, double nHeight, int nAnchor,
                              FractalParams* aParams, bool lInterruptible)
     : OBJECTSHAPE(canvas),

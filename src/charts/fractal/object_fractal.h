@@ -31,13 +31,16 @@ namespace bx::charts {
 // application came among them (watch must have been alive while they were handled). The program
 // is not ended here: the caller stops its work and the application's event loop ends it.
 bool APPLICATIONEXECCLOSEONQUIT(const platform::QuitWatch& watch);
+// The same for a caller that watches nothing beyond this one pass: true when a request to quit
+// came among the events handled now; the application's event loop then ends the program.
+bool APPLICATIONEXECCLOSEONQUIT();
 
 class OBJECTFRACTAL final : public graphics::OBJECTSHAPE {
  public:
-  // INIT: aParams null stands for a new array of 22 empty elements; the interruptible switch holds
-  // only on window devices.
-  OBJECTFRACTAL(graphics::GRAPHICS& canvas, double nX, double nY, double nWidth, double nHeight, int nAnchor,
-                FractalParams* aParams, bool lInterruptible);
+  // INIT: aParams null stands for a new array of 22 empty elements, a shorter caller's array is
+  // grown to 22 here; the interruptible switch holds only on window devices.
+  OBJECTFRACTAL(graphics::GRAPHICS& canvas, double nX, double nY, double nWidth, double nHeight, int nAnchor = 0,
+                FractalParams* aParams = nullptr, bool lInterruptible = false);
 
   void DRAW() override;
 

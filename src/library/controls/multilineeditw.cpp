@@ -66,9 +66,17 @@ QString from_utf16le_bytes(std::string_view bytes) {
   return text;
 }
 
-MULTILINEEDITW::MULTILINEEDITW(QWidget* owner, int nId, QPoint position, QSize size, std::string_view cCaption)
+MULTILINEEDITW::MULTILINEEDITW(QWidget* owner, int nId, QPoint position, QSize size,
+                               std::optional<std::uint32_t> nStyle, std::string_view cCaption)
     : QPlainTextEdit(owner), id_(nId) {
   setGeometry(QRect(position, size));
+  if (nStyle) {
+    const auto has = [style = *nStyle](std::uint32_t bit) { return (style & bit) != 0; };
+    setReadOnly(has(ES_READONLY));
+    setLineWrapMode(has(ES_AUTOHSCROLL) || has(WS_HSCROLL) ? NoWrap : WidgetWidth);
+    setHorizontalScrollBarPolicy(has(WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(has(WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  }
   QObject::connect(document(), &QTextDocument::contentsChange, this,
                    [this](int from, int removed, int added) { follow_change(from, removed, added); });
   set_text(platform::to_qstring(cCaption));
@@ -102,12 +110,12 @@ void MULTILINEEDITW::fit_line_ends() {
   ends_.resize(static_cast<std::size_t>(std::max(document()->blockCount() - 1, 0)), kCrLf);
 }
 
-const std::string& MULTILINEEDITW::set_text_w(const std::string& value) {
+const std::string& MULTILINEEDITW::_SETTEXTW(const std::string& value) {
   set_text(from_utf16le_bytes(value));
   return value;
 }
 
-std::string MULTILINEEDITW::get_text_w() const {
+std::string MULTILINEEDITW::_GETTEXTW() const {
   // A line's raw text keeps every character as stored (the plain text would turn no-break spaces
   // into blanks).
   QString text;

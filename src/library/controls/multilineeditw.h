@@ -6,39 +6,53 @@
 // hold their text as UTF-16 already, so the control never needs a second window.
 
 #include <QPlainTextEdit>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace bx::library {
 
+// Window and edit styles the control takes.
+inline constexpr std::uint32_t ES_AUTOHSCROLL = 0x0080;   // lines are not wrapped
+inline constexpr std::uint32_t ES_READONLY = 0x0800;
+inline constexpr std::uint32_t WS_HSCROLL = 0x00100000;  // horizontal scroll bar; lines are not wrapped
+inline constexpr std::uint32_t WS_VSCROLL = 0x00200000;
+
 class MULTILINEEDITW : public QPlainTextEdit {
  public:
-  // INIT: a child of owner with the control id, position and size; the caption (CP1252) is the
-  // first text.
-  MULTILINEEDITW(QWidget* owner, int nId, QPoint position, QSize size, std::string_view cCaption = {});
+  // INIT: a child of owner with the control id, position and size. With a style the control has
+  // the scroll bars it names (shown when needed) and no others, and is read-only and wraps lines
+  // as its bits say; without one it wraps lines and shows scroll bars as needed. The caption
+  // (CP1252) is the first text.
+  MULTILINEEDITW(QWidget* owner, int nId, QPoint position, QSize size,
+                 std::optional<std::uint32_t> nStyle = std::nullopt, std::string_view cCaption = {});
 
   int CONTROLID() const { return id_; }
   // The text as UTF-16LE bytes.
-  std::string TEXTVALUE() const { return get_text_w(); }
-  std::string VALUE() const { return get_text_w(); }
-  std::string CURRENTTEXT() const { return get_text_w(); }
+  std::string TEXTVALUE() const { return _GETTEXTW(); }
+  std::string VALUE() const { return _GETTEXTW(); }
+  std::string CURRENTTEXT() const { return _GETTEXTW(); }
   // Sets the text from UTF-16LE bytes and returns them. An odd last byte counts as a code unit
   // with a zero high byte.
-  const std::string& TEXTVALUE(const std::string& value) { return set_text_w(value); }
-  const std::string& VALUE(const std::string& value) { return set_text_w(value); }
-  const std::string& CURRENTTEXT(const std::string& value) { return set_text_w(value); }
+  const std::string& TEXTVALUE(const std::string& value) { return _SETTEXTW(value); }
+  const std::string& VALUE(const std::string& value) { return _SETTEXTW(value); }
+  const std::string& CURRENTTEXT(const std::string& value) { return _SETTEXTW(value); }
+  const std::string& _SETTEXTW(const std::string& value);
+  std::string _GETTEXTW() const;
   // The control's window holds wide characters.
   bool ISUNICODE() const { return true; }
   void FONT(const QFont& font) { setFont(font); }
-  void SHOW() { show(); }
+  MULTILINEEDITW& SHOW() {
+    show();
+    return *this;
+  }
 
  private:
   void set_text(const QString& text);
   void follow_change(int from, int removed, int added);
   void fit_line_ends();
-  const std::string& set_text_w(const std::string& value);
-  std::string get_text_w() const;
 
   int id_;
   std::vector<int> ends_;  // the line end after each line but the last

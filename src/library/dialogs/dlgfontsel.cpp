@@ -80,12 +80,12 @@ DLGFONTSEL::DLGFONTSEL(QWidget* owner, std::string_view font, std::optional<int>
     weight = code == 1 ? kLight : code == 2 ? kBold : kNormal;
   }
 
-  logfont_.lfHeight = height;
-  logfont_.lfWidth = width;
-  logfont_.lfWeight = weight;
-  logfont_.lfItalic = italic ? 1 : 0;
-  logfont_.lfCharSet = 1;  // the default character set
-  set_face(logfont_, face);
+  _PLOGFONT.lfHeight = height;
+  _PLOGFONT.lfWidth = width;
+  _PLOGFONT.lfWeight = weight;
+  _PLOGFONT.lfItalic = italic ? 1 : 0;
+  _PLOGFONT.lfCharSet = 1;  // the default character set
+  set_face(_PLOGFONT, face);
 }
 
 DLGFONTSEL& DLGFONTSEL::TRUETYPEFONTS() {
@@ -95,51 +95,51 @@ DLGFONTSEL& DLGFONTSEL::TRUETYPEFONTS() {
 
 DLGFONTSEL& DLGFONTSEL::FIXEDPITCHFONTS() {
   flags_ |= CF_FIXEDPITCHONLY;
-  logfont_.lfPitchAndFamily |= kFontFixedPitch;
+  _PLOGFONT.lfPitchAndFamily |= kFontFixedPitch;
   return *this;
 }
 
 DLGFONTSEL& DLGFONTSEL::VARIABLEPITCHFONTS() {
-  logfont_.lfPitchAndFamily |= kFontVariablePitch;
+  _PLOGFONT.lfPitchAndFamily |= kFontVariablePitch;
   return *this;
 }
 
 bool DLGFONTSEL::SHOW() {
   platform::FontDialogRequest request;
   request.owner = owner_;
-  request.initial = font_from_logfont(logfont_);
+  request.initial = font_from_logfont(_PLOGFONT);
   // The dialog offers sizes in points.
-  if (logfont_.lfHeight != 0) request.initial.setPointSizeF(std::abs(logfont_.lfHeight) * 72.0 / dpi_);
+  if (_PLOGFONT.lfHeight != 0) request.initial.setPointSizeF(std::abs(_PLOGFONT.lfHeight) * 72.0 / dpi_);
   request.scalable_only = (flags_ & CF_TTONLY) != 0;
   request.fixed_pitch_only = (flags_ & CF_FIXEDPITCHONLY) != 0;
   request.min_points = kMinPoints;
   request.max_points = kMaxPoints;
 
   const auto chosen = platform::ui<platform::FontDialog>().choose(request);
-  result_ = chosen.has_value();
-  if (!result_) return false;
+  _LRESULT = chosen.has_value();
+  if (!_LRESULT) return false;
 
-  logfont_.lfHeight = chosen->pixelSize() > 0
+  _PLOGFONT.lfHeight = chosen->pixelSize() > 0
                           ? -chosen->pixelSize()
                           : -static_cast<int>(std::lround(chosen->pointSizeF() * dpi_ / 72.0));
-  logfont_.lfWidth = 0;
-  logfont_.lfWeight = chosen->weight();
-  logfont_.lfItalic = chosen->italic() ? 1 : 0;
-  logfont_.lfPitchAndFamily = QFontInfo(*chosen).fixedPitch() ? kFontFixedPitch : kFontVariablePitch;
-  set_face(logfont_, platform::from_qstring(chosen->family()));
+  _PLOGFONT.lfWidth = 0;
+  _PLOGFONT.lfWeight = chosen->weight();
+  _PLOGFONT.lfItalic = chosen->italic() ? 1 : 0;
+  _PLOGFONT.lfPitchAndFamily = QFontInfo(*chosen).fixedPitch() ? kFontFixedPitch : kFontVariablePitch;
+  set_face(_PLOGFONT, platform::from_qstring(chosen->family()));
   return true;
 }
 
-std::string DLGFONTSEL::FONTNAME() const { return result_ ? face_of(logfont_) : std::string(); }
-int DLGFONTSEL::WEIGHT() const { return result_ ? logfont_.lfWeight : 0; }
-bool DLGFONTSEL::ITALIC() const { return result_ && logfont_.lfItalic != 0; }
-int DLGFONTSEL::HEIGHT() const { return result_ ? logfont_.lfHeight : 0; }
-int DLGFONTSEL::WIDTH() const { return result_ ? logfont_.lfWidth : 0; }
+std::string DLGFONTSEL::FONTNAME() const { return _LRESULT ? face_of(_PLOGFONT) : std::string(); }
+int DLGFONTSEL::WEIGHT() const { return _LRESULT ? _PLOGFONT.lfWeight : 0; }
+bool DLGFONTSEL::ITALIC() const { return _LRESULT && _PLOGFONT.lfItalic != 0; }
+int DLGFONTSEL::HEIGHT() const { return _LRESULT ? _PLOGFONT.lfHeight : 0; }
+int DLGFONTSEL::WIDTH() const { return _LRESULT ? _PLOGFONT.lfWidth : 0; }
 
 std::optional<Font> DLGFONTSEL::FONT() {
-  if (!result_) {
-    font_.reset();
-    return font_;
+  if (!_LRESULT) {
+    _OFONT.reset();
+    return _OFONT;
   }
   Font font(FONTNAME(), HEIGHT());
   font.set_height(HEIGHT());
@@ -147,12 +147,12 @@ std::optional<Font> DLGFONTSEL::FONT() {
   font.set_italic(ITALIC());
   // Exactly one of light, normal and bold.
   font.set_weight(static_cast<std::uint16_t>(WEIGHT() <= kLight ? kLight : WEIGHT() >= kBold ? kBold : kNormal));
-  font_ = font;
-  return font_;
+  _OFONT = font;
+  return _OFONT;
 }
 
 std::string DLGFONTSEL::FONTTOSTRING() const {
-  if (!result_) return {};
+  if (!_LRESULT) return {};
   const std::string face = platform::r_trim(FONTNAME());
   return four(WEIGHT()) + four(HEIGHT()) + four(WIDTH()) + (ITALIC() ? "T" : "F") + face;
 }

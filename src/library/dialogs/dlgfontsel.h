@@ -57,16 +57,16 @@ class DLGFONTSEL {
   std::string FONTTOSTRING() const;
 
   // The font description the dialog opens with (after a confirmed choice: that choice).
-  const LOGFONT& logfont() const { return logfont_; }
+  const LOGFONT& logfont() const { return _PLOGFONT; }
   std::uint32_t flags() const { return flags_; }
 
  private:
   QWidget* owner_;
   int dpi_;
-  LOGFONT logfont_;
+  LOGFONT _PLOGFONT;  // the initial font before the dialog, the chosen font after it
   std::uint32_t flags_ = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_SCRIPTSONLY | CF_LIMITSIZE;
-  bool result_ = false;
-  std::optional<Font> font_;
+  bool _LRESULT = false;        // the result of the last SHOW
+  std::optional<Font> _OFONT;  // the object last made by FONT
 };
 
 }  // namespace bx::library

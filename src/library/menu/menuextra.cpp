@@ -231,6 +231,7 @@ MENUEXTRA& MENUEXTRA::SPRACHE(int language) {
     QString caption = platform::to_qstring(texts[i].caption);
     if (item.cShortcut) caption += QLatin1Char('\t') + platform::to_qstring(*item.cShortcut);
     const QString description = platform::to_qstring(texts[i].description);
+    describe_button(i, description);
     if (item.is_menu_bar_entry()) {
       show_bar_caption(i, caption, description);
       continue;
@@ -239,7 +240,6 @@ MENUEXTRA& MENUEXTRA::SPRACHE(int language) {
       action->setText(caption);
       action->setStatusTip(description);
     }
-    describe_button(i, description);
     if (item.lChecked) show_menu_flag(i, Flag::Checked, true);
     if (item.lDisabled) show_menu_flag(i, Flag::Disabled, true);
   }

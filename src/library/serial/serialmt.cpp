@@ -13,6 +13,8 @@
 #include <limits>
 #include <system_error>
 
+#include "library/msgbox/msg_strings.h"
+#include "library/msgbox/textboxmb.h"
 #include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
 
@@ -32,6 +34,20 @@ long queue_size(long n) { return n < 0 ? 1024 : std::max(n, 16L); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool member(const std::vector<long>& values, long v) { return std::find(values.begin(), values.end(), v) != values.end(); }
+
+// Told from the event thread, shown on the GUI thread: a box without owner with an OK button.
+void report_unwatched_port() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr) return;
+  QMetaObject::invokeMethod(app, [] {
+    TextBoxArgs args;
+    args.caption = "CommWatchProc Error";
+    args.text = "SetCommMask failed!";
+    args.buttons[0] = static_cast<int>(IDOK);
+    TEXTBOXMB box(nullptr, std::move(args));
+    box.SHOW();
+  }, Qt::QueuedConnection);
+}
 
 QSerialPort::Parity parity_of(long code) {
   static constexpr std::array<QSerialPort::Parity, 5> kParities = {QSerialPort::NoParity, QSerialPort::OddParity,
@@ -71,6 +87,7 @@ unsigned COMMWATCHPROC(CommEventBlock* block) {
   // A port that cannot be watched ends the thread at once.
   bool watching = ::ioctl(block->port, FIONREAD, &queued) == 0 && ::ioctl(block->port, TIOCOUTQ, &outgoing) == 0;
   block->watching.store(1);  // from here on every arrival is seen
+  if (!watching) report_unwatched_port();
   while (watching && block->stop.load() == 0) {
     // With the input queue empty the thread waits for input; the port's owner may read it away
     // before the queue is looked at, so the wake itself counts as arrival.
@@ -107,40 +124,52 @@ unsigned COMMWATCHPROC(CommEventBlock* block) {
 }
 
 SERIALMT::SERIALMT(QObject* window)
-    : pEventBlock_(std::make_unique<CommEventBlock>()), pPort_(std::make_unique<QSerialPort>()), pWindow_(window) {
+    : _PEVENTBLOCK(std::make_unique<CommEventBlock>()), _PPORT(std::make_unique<QSerialPort>()), _PWINDOW(window) {
   // The port reads on the GUI thread too, and may take input away before the event thread sees
   // it queued: every such read counts as an arrival for the thread.
-  QObject::connect(pPort_.get(), &QSerialPort::readyRead, [block = pEventBlock_.get()] { block->taken.fetch_add(1); });
+  QObject::connect(_PPORT.get(), &QSerialPort::readyRead, [block = _PEVENTBLOCK.get()] { block->taken.fetch_add(1); });
 }
 
-SERIALMT::~SERIALMT() { CLOSE(); }
+SERIALMT::~SERIALMT() { DESTROY(); }
+
+SERIALMT& SERIALMT::DESTROY() {
+  // The thread also stops when no port is open (it may run on a closed port): it must not
+  // outlive the block it reads.
+  if (_LEVENTS) DISABLEEVENTS();
+  if (_LOPEN) CLOSE();
+  _ABAUDRATES.clear();
+  _ABYTESIZES.clear();
+  _APARITIES.clear();
+  _ASTOPBITS.clear();
+  return *this;
+}
 
 bool SERIALMT::fail(std::uint16_t code, std::string desc) {
-  nErrorCode_ = code;
-  cErrorDesc_ = std::move(desc);
+  _NERRORCODE = code;
+  _CERRORDESC = std::move(desc);
   return false;
 }
 
 int SERIALMT::GETERROR(std::string& cDesc) {
-  cDesc = cErrorDesc_;
-  const int code = nErrorCode_;
+  cDesc = _CERRORDESC;
+  const int code = _NERRORCODE;
   clear_error();
   return code;
 }
 
 std::optional<int> SERIALMT::refused_setting(long baud, long bits, long parity, long stop) const {
-  if (!member(aBaudRates_, baud)) return 0;
-  if (!member(aByteSizes_, bits)) return 1;
-  if (!member(aParities_, parity)) return 2;
-  if (!member(aStopBits_, stop)) return 3;
+  if (!member(_ABAUDRATES, baud)) return 0;
+  if (!member(_ABYTESIZES, bits)) return 1;
+  if (!member(_APARITIES, parity)) return 2;
+  if (!member(_ASTOPBITS, stop)) return 3;
   return std::nullopt;
 }
 
 bool SERIALMT::apply_protocol(long baud, long bits, long parity, long stop) {
-  return pPort_->setBaudRate(static_cast<qint32>(baud)) &&
-         pPort_->setDataBits(bits == 7 ? QSerialPort::Data7 : QSerialPort::Data8) &&
-         pPort_->setParity(parity_of(parity)) &&
-         pPort_->setStopBits(stop == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+  return _PPORT->setBaudRate(static_cast<qint32>(baud)) &&
+         _PPORT->setDataBits(bits == 7 ? QSerialPort::Data7 : QSerialPort::Data8) &&
+         _PPORT->setParity(parity_of(parity)) &&
+         _PPORT->setStopBits(stop == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
 }
 
 bool SERIALMT::OPEN(std::string_view cPort, long nBaud, long nByteSize, long nParity, long nStopBits,
@@ -152,24 +181,24 @@ bool SERIALMT::OPEN(std::string_view cPort, long nBaud, long nByteSize, long nPa
   if (!device) return fail(2, "Open Port");
   if (const auto refused = refused_setting(nBaud, nByteSize, nParity, nStopBits))
     return fail(2, kRefused[static_cast<std::size_t>(*refused)]);
-  timeouts_ = {nReadInterval, nReadMultiplier, nReadConstant, nWriteMultiplier, nWriteConstant};
+  _PTIMEOUTS = {nReadInterval, nReadMultiplier, nReadConstant, nWriteMultiplier, nWriteConstant};
   const long in_queue = queue_size(nInQueue);
   static_cast<void>(nOutQueue);  // the port's output queue grows as needed
   // A port that is still open is closed first, so that no handle is ever left behind.
   CLOSE();
-  pPort_->setPortName(QString::fromStdString(*device));
-  if (!pPort_->open(QIODevice::ReadWrite)) return fail(2, "Open CreateFile");
-  lOpen_ = true;
-  pPort_->setReadBufferSize(in_queue);
+  _PPORT->setPortName(QString::fromStdString(*device));
+  if (!_PPORT->open(QIODevice::ReadWrite)) return fail(2, "Open CreateFile");
+  _LOPEN = true;
+  _PPORT->setReadBufferSize(in_queue);
   const char* failed = nullptr;
-  if (!pPort_->clear(QSerialPort::AllDirections))
+  if (!_PPORT->clear(QSerialPort::AllDirections))
     failed = "Open PurgeComm";
   else if (!apply_protocol(nBaud, nByteSize, nParity, nStopBits))
     failed = "Open SetCommState";
   if (failed != nullptr) {
     // The port opened but cannot be used: it is released again at once.
-    pPort_->close();
-    lOpen_ = false;
+    _PPORT->close();
+    _LOPEN = false;
     return fail(2, failed);
   }
   return true;
@@ -178,18 +207,18 @@ bool SERIALMT::OPEN(std::string_view cPort, long nBaud, long nByteSize, long nPa
 bool SERIALMT::READ(std::string& cBuffer, long nCount) {
   clear_error();
   if (nCount < 0) return fail(3, "Read MemAlloc");
-  if (!lOpen_) return fail(3, "Read ReadFile");
+  if (!_LOPEN) return fail(3, "Read ReadFile");
   if (nCount == 0) return true;
   const auto count = static_cast<std::size_t>(nCount);
-  const Timeouts& t = timeouts_;
+  const Timeouts& t = _PTIMEOUTS;
   const bool immediate = t.read_interval == kNoWait && t.read_multiplier == 0 && t.read_constant == 0;
   const bool total_limit = t.read_multiplier != 0 || t.read_constant != 0;
   const auto total = std::chrono::milliseconds(static_cast<std::uint64_t>(t.read_multiplier) * count + t.read_constant);
   const auto start = Clock::now();
   std::string got;
   for (;;) {
-    const auto take = std::min<qint64>(pPort_->bytesAvailable(), static_cast<qint64>(count - got.size()));
-    if (take > 0) got += pPort_->read(take).toStdString();
+    const auto take = std::min<qint64>(_PPORT->bytesAvailable(), static_cast<qint64>(count - got.size()));
+    if (take > 0) got += _PPORT->read(take).toStdString();
     if (got.size() == count || immediate) break;
     int wait = -1;  // without time-outs a read waits for its bytes
     if (total_limit) {
@@ -201,12 +230,12 @@ bool SERIALMT::READ(std::string& cBuffer, long nCount) {
       const int interval = static_cast<int>(std::min<std::uint32_t>(t.read_interval, std::numeric_limits<int>::max()));
       wait = wait < 0 ? interval : std::min(wait, interval);
     }
-    if (!pPort_->waitForReadyRead(wait)) {
-      if (pPort_->error() != QSerialPort::NoError && pPort_->error() != QSerialPort::TimeoutError) {
-        pPort_->clearError();
+    if (!_PPORT->waitForReadyRead(wait)) {
+      if (_PPORT->error() != QSerialPort::NoError && _PPORT->error() != QSerialPort::TimeoutError) {
+        _PPORT->clearError();
         return fail(3, "Read GetOverlappedResult");
       }
-      pPort_->clearError();
+      _PPORT->clearError();
       break;
     }
   }
@@ -217,55 +246,55 @@ bool SERIALMT::READ(std::string& cBuffer, long nCount) {
 }
 
 bool SERIALMT::WRITE(std::string_view cText) {
-  lWriting_ = true;
+  _LWRITING = true;
   clear_error();
   bool ok = true;
-  if (!lOpen_ || pPort_->write(cText.data(), static_cast<qint64>(cText.size())) < 0) {
+  if (!_LOPEN || _PPORT->write(cText.data(), static_cast<qint64>(cText.size())) < 0) {
     ok = fail(4, "Write WriteFile");
   } else {
     const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteWaitMs);
-    while (pPort_->bytesToWrite() > 0) {
+    while (_PPORT->bytesToWrite() > 0) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       if (left <= 0) break;
-      pPort_->waitForBytesWritten(static_cast<int>(left));
+      _PPORT->waitForBytesWritten(static_cast<int>(left));
     }
-    pPort_->clearError();
-    if (pPort_->bytesToWrite() > 0) {
+    _PPORT->clearError();
+    if (_PPORT->bytesToWrite() > 0) {
       // Not written in time: the rest is discarded rather than sent at some later moment.
-      pPort_->clear(QSerialPort::Output);
+      _PPORT->clear(QSerialPort::Output);
       ok = fail(4, "Write incomplete");
     }
   }
-  lWriting_ = false;
+  _LWRITING = false;
   return ok;
 }
 
 bool SERIALMT::FLUSH() {
-  if (!lOpen_ || !pPort_->clear(QSerialPort::AllDirections)) return fail(5, "PurgeComm");
+  if (!_LOPEN || !_PPORT->clear(QSerialPort::AllDirections)) return fail(5, "PurgeComm");
   return true;
 }
 
 long SERIALMT::PENDING() const {
-  if (!lOpen_) return 0;
+  if (!_LOPEN) return 0;
   int queued = 0;
-  if (::ioctl(pPort_->handle(), FIONREAD, &queued) != 0) queued = 0;
-  return static_cast<long>(pPort_->bytesAvailable()) + queued;
+  if (::ioctl(_PPORT->handle(), FIONREAD, &queued) != 0) queued = 0;
+  return static_cast<long>(_PPORT->bytesAvailable()) + queued;
 }
 
 bool SERIALMT::CLOSE() {
-  if (!lOpen_) return true;
-  if (lEvents_) DISABLEEVENTS();
-  if (!pPort_->clear(QSerialPort::AllDirections)) return fail(6, "PurgeComm");
-  pPort_->close();
-  lOpen_ = false;
+  if (!_LOPEN) return true;
+  if (_LEVENTS) DISABLEEVENTS();
+  if (!_PPORT->clear(QSerialPort::AllDirections)) return fail(6, "PurgeComm");
+  _PPORT->close();
+  _LOPEN = false;
   return true;
 }
 
 bool SERIALMT::SETTIMEOUT(std::uint32_t nReadInterval, std::uint32_t nReadMultiplier, std::uint32_t nReadConstant,
                           std::uint32_t nWriteMultiplier, std::uint32_t nWriteConstant) {
   clear_error();
-  if (!lOpen_) return fail(10, "SetTimeOut Port not open");
-  timeouts_ = {nReadInterval, nReadMultiplier, nReadConstant, nWriteMultiplier, nWriteConstant};
+  if (!_LOPEN) return fail(10, "SetTimeOut Port not open");
+  _PTIMEOUTS = {nReadInterval, nReadMultiplier, nReadConstant, nWriteMultiplier, nWriteConstant};
   return true;
 }
 
@@ -275,7 +304,7 @@ bool SERIALMT::SETPROTOKOL(long nBaud, long nByteSize, long nParity, long nStopB
   clear_error();
   if (const auto refused = refused_setting(nBaud, nByteSize, nParity, nStopBits))
     return fail(9, kRefused[static_cast<std::size_t>(*refused)]);
-  if (!lOpen_) return fail(9, "SetProtokol Port not open");
+  if (!_LOPEN) return fail(9, "SetProtokol Port not open");
   if (!apply_protocol(nBaud, nByteSize, nParity, nStopBits)) return fail(9, "SetProtokol SetCommState");
   return true;
 }
@@ -283,16 +312,16 @@ bool SERIALMT::SETPROTOKOL(long nBaud, long nByteSize, long nParity, long nStopB
 bool SERIALMT::SETBUFFERSIZE(long nInQueue, long nOutQueue) {
   clear_error();
   static_cast<void>(nOutQueue);  // the port's output queue grows as needed
-  if (!lOpen_) return fail(11, "setBufferSize Port not open");
-  pPort_->setReadBufferSize(queue_size(nInQueue));
+  if (!_LOPEN) return fail(11, "setBufferSize Port not open");
+  _PPORT->setReadBufferSize(queue_size(nInQueue));
   return true;
 }
 
 bool SERIALMT::ENABLEEVENTS(std::uint32_t nMask) {
-  if (lEvents_) return false;
-  CommEventBlock& block = *pEventBlock_;
-  block.port = lOpen_ ? pPort_->handle() : -1;
-  block.window = pWindow_;
+  if (_LEVENTS) return false;
+  CommEventBlock& block = *_PEVENTBLOCK;
+  block.port = _LOPEN ? _PPORT->handle() : -1;
+  block.window = _PWINDOW;
   block.mask = nMask;
   block.stop.store(0);
   block.watching.store(0);
@@ -306,15 +335,15 @@ bool SERIALMT::ENABLEEVENTS(std::uint32_t nMask) {
   // Returns once the thread watches the port (or has ended), so nothing that arrives after this
   // call goes unnoticed.
   while (block.watching.load() == 0 && block.ended.load() == 0) std::this_thread::yield();
-  lEvents_ = true;
-  return lEvents_;
+  _LEVENTS = true;
+  return _LEVENTS;
 }
 
 bool SERIALMT::DISABLEEVENTS() {
-  if (!lEvents_) return true;
-  pEventBlock_->stop.store(1);
+  if (!_LEVENTS) return true;
+  _PEVENTBLOCK->stop.store(1);
   thread_.join();
-  lEvents_ = false;
+  _LEVENTS = false;
   return true;
 }
 

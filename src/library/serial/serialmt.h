@@ -49,14 +49,16 @@ struct CommEventBlock {
 };
 
 // The event thread: watches the port until the stop flag is set or the port fails, posting one
-// CommNotifyEvent per wake (a received character before an empty output queue).
+// CommNotifyEvent per wake (a received character before an empty output queue). A port that
+// cannot be watched ends the thread at once, after the GUI thread has been asked to show the box
+// "SetCommMask failed!".
 unsigned COMMWATCHPROC(CommEventBlock* block);
 
 class SERIALMT {
  public:
   // INIT: no port is opened. Notifications go to window, which must outlive the event thread.
   explicit SERIALMT(QObject* window = nullptr);
-  // DESTROY: stops the event thread and closes the port.
+  // Runs DESTROY.
   ~SERIALMT();
   SERIALMT(const SERIALMT&) = delete;
   SERIALMT& operator=(const SERIALMT&) = delete;
@@ -67,7 +69,7 @@ class SERIALMT {
   bool FLUSH();
   // Hands out code and text of the last error and clears both.
   int GETERROR(std::string& cDesc);
-  bool ISOPEN() const { return lOpen_; }
+  bool ISOPEN() const { return _LOPEN; }
   // Time-outs in milliseconds: read interval, read total multiplier and constant, write total
   // multiplier and constant. A failure after the device was opened closes it again.
   bool OPEN(std::string_view cPort = "COM1", long nBaud = 9600, long nByteSize = 8, long nParity = 0,
@@ -79,17 +81,20 @@ class SERIALMT {
   bool READ(std::string& cBuffer, long nCount = 1);
   // Writes all bytes within 1000 ms; what is not written by then is discarded.
   bool WRITE(std::string_view cText);
-  std::string ERRORCODE() const { return std::to_string(nErrorCode_); }
-  const std::string& ERRORDESC() const { return cErrorDesc_; }
+  std::string ERRORCODE() const { return std::to_string(_NERRORCODE); }
+  const std::string& ERRORDESC() const { return _CERRORDESC; }
   long PENDING() const;
   bool SETTIMEOUT(std::uint32_t nReadInterval = 0, std::uint32_t nReadMultiplier = 100,
                   std::uint32_t nReadConstant = 1000, std::uint32_t nWriteMultiplier = 0,
                   std::uint32_t nWriteConstant = 1000);
   bool SETPROTOKOL(long nBaud = 9600, long nByteSize = 8, long nParity = 0, long nStopBits = 0);
   bool SETBUFFERSIZE(long nInQueue = 1024, long nOutQueue = 1024);
-  bool ISWRITING() const { return lWriting_; }
+  bool ISWRITING() const { return _LWRITING; }
   // The ttyS, ttyUSB and ttyACM devices of the folder that open, in that order and by number.
   std::vector<std::string> FINDALLPORTS(const std::filesystem::path& devices = "/dev");
+  // Stops the event thread, closes the port and empties the lists of accepted line settings, so
+  // that the object opens no port any more.
+  SERIALMT& DESTROY();
 
  private:
   struct Timeouts {
@@ -98,27 +103,27 @@ class SERIALMT {
   };
   bool fail(std::uint16_t code, std::string desc);
   void clear_error() {
-    nErrorCode_ = 0;
-    cErrorDesc_.clear();
+    _NERRORCODE = 0;
+    _CERRORDESC.clear();
   }
   // The first of the four line settings that is not accepted, as its index 0..3.
   std::optional<int> refused_setting(long baud, long bits, long parity, long stop) const;
   bool apply_protocol(long baud, long bits, long parity, long stop);
 
-  std::unique_ptr<CommEventBlock> pEventBlock_;
-  std::unique_ptr<QSerialPort> pPort_;
-  Timeouts timeouts_;
-  QObject* pWindow_;
+  std::unique_ptr<CommEventBlock> _PEVENTBLOCK;
+  std::unique_ptr<QSerialPort> _PPORT;
+  Timeouts _PTIMEOUTS;
+  QObject* _PWINDOW;
   std::thread thread_;
-  bool lEvents_ = false;
-  bool lOpen_ = false;
-  bool lWriting_ = false;
-  std::uint16_t nErrorCode_ = 0;
-  std::string cErrorDesc_;
-  std::vector<long> aBaudRates_{19200, 9600, 4800, 2400, 1200, 300};
-  std::vector<long> aByteSizes_{8, 7};
-  std::vector<long> aParities_{0, 1, 2, 3, 4};
-  std::vector<long> aStopBits_{0, 2};
+  bool _LEVENTS = false;
+  bool _LOPEN = false;
+  bool _LWRITING = false;
+  std::uint16_t _NERRORCODE = 0;
+  std::string _CERRORDESC;
+  std::vector<long> _ABAUDRATES{19200, 9600, 4800, 2400, 1200, 300};
+  std::vector<long> _ABYTESIZES{8, 7};
+  std::vector<long> _APARITIES{0, 1, 2, 3, 4};
+  std::vector<long> _ASTOPBITS{0, 2};
 };
 
 // The device a port name stands for: "COMn" (n 1..256, any case, blanks around) is /dev/ttyS<n-1>;

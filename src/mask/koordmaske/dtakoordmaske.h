@@ -87,21 +87,23 @@ class DTAKOORDMASKE : public DTAKOORDMASKE_UI, public shell::ChildWindow {
 
   // The hand-over of the current position to OpenTopoMap, Google Maps and Google Earth, each
   // after the user's consent to the services' terms; the test point without consent; the terms.
-  void PROMAPSERVICEOTM();
-  void PROMAPSERVICEGM();
+  // Each returns the mask, PROMAPSERVICEGE whether Google Earth was started.
+  DTAKOORDMASKE& PROMAPSERVICEOTM();
+  DTAKOORDMASKE& PROMAPSERVICEGM();
   bool PROMAPSERVICEGE();
-  void PROMAPSERVICETESTKD();
-  void PROMAPSERVICETESTGE();
-  void PROMAPSERVICEBED();
+  DTAKOORDMASKE& PROMAPSERVICETESTKD();
+  DTAKOORDMASKE& PROMAPSERVICETESTGE();
+  DTAKOORDMASKE& PROMAPSERVICEBED();
   // The current position in the datum of the map services (decimal degrees); false with a hint
   // when there is none or it cannot be converted.
   bool BERECHNENMAPSERVICE(double& fLaenge, double& fBreite);
 
-  // The searches after a sheet or place input; each may replace the position by a choice.
-  void SUCHEBLATTNUMMERN();
-  void SUCHEBLATTNAMEN();
-  void SUCHEORTSNAMEN();
-  void SUCHEORTSIDS();
+  // The searches after a sheet or place input; each may replace the position by a choice and
+  // returns the mask.
+  DTAKOORDMASKE& SUCHEBLATTNUMMERN();
+  DTAKOORDMASKE& SUCHEBLATTNAMEN();
+  DTAKOORDMASKE& SUCHEORTSNAMEN();
+  DTAKOORDMASKE& SUCHEORTSIDS();
 
   // State that tests and the main window read.
   QLineEdit* eingabefeld() const { return _OEINGABEFELD; }

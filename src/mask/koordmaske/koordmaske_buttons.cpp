@@ -123,17 +123,19 @@ bool DTAKOORDMASKE::BERECHNENMAPSERVICE(double& fLaenge, double& fBreite) {
   return true;
 }
 
-void DTAKOORDMASKE::PROMAPSERVICEOTM() {
+DTAKOORDMASKE& DTAKOORDMASKE::PROMAPSERVICEOTM() {
   double laenge = 0.0;
   double breite = 0.0;
   if (zustimmung() && BERECHNENMAPSERVICE(laenge, breite)) shell::OPENURL(opentopomap_url(breite, laenge, 12));
+  return *this;
 }
 
-void DTAKOORDMASKE::PROMAPSERVICEGM() {
+DTAKOORDMASKE& DTAKOORDMASKE::PROMAPSERVICEGM() {
   double laenge = 0.0;
   double breite = 0.0;
   if (zustimmung() && BERECHNENMAPSERVICE(laenge, breite))
     shell::OPENURL(google_maps_url(breite, laenge, kPositionLabel, 12));
+  return *this;
 }
 
 bool DTAKOORDMASKE::PROMAPSERVICEGE() {
@@ -142,16 +144,21 @@ bool DTAKOORDMASKE::PROMAPSERVICEGE() {
   return zustimmung() && BERECHNENMAPSERVICE(laenge, breite) && google_earth(laenge, breite, kPositionLabel);
 }
 
-void DTAKOORDMASKE::PROMAPSERVICETESTKD() {
+DTAKOORDMASKE& DTAKOORDMASKE::PROMAPSERVICETESTKD() {
   shell::OPENURL(google_maps_url(kTestBreite, kTestLaenge, kTestLabel, 17));
   shell::OPENURL(opentopomap_url(kTestBreite, kTestLaenge, 17));
+  return *this;
 }
 
-void DTAKOORDMASKE::PROMAPSERVICETESTGE() { google_earth(kTestLaenge, kTestBreite, kTestLabel); }
+DTAKOORDMASKE& DTAKOORDMASKE::PROMAPSERVICETESTGE() {
+  google_earth(kTestLaenge, kTestBreite, kTestLabel);
+  return *this;
+}
 
-void DTAKOORDMASKE::PROMAPSERVICEBED() {
+DTAKOORDMASKE& DTAKOORDMASKE::PROMAPSERVICEBED() {
   shell::OPENURL(opentopomap_terms_url());
   shell::OPENURL(google_terms_url());
+  return *this;
 }
 
 bool DTAKOORDMASKE::google_earth(double fLaenge, double fBreite, std::string_view label) {

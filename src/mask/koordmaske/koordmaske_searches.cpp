@@ -73,7 +73,7 @@ int DTAKOORDMASKE::auswahl(const std::vector<std::string>& aEintraege) {
   return dlg.SHOW();
 }
 
-void DTAKOORDMASKE::SUCHEBLATTNUMMERN() {
+DTAKOORDMASKE& DTAKOORDMASKE::SUCHEBLATTNUMMERN() {
   std::vector<std::string> eintraege, nummern;
   core::services().pointer(core::Pointer::Hourglass);
   const std::string such = platform::all_trim(platform::from_qstring(edit("BLATTNUMMER")->text()));
@@ -87,9 +87,10 @@ void DTAKOORDMASKE::SUCHEBLATTNUMMERN() {
   core::services().pointer(core::Pointer::Normal);
   const int n = auswahl(eintraege);
   if (n > 1) berechnen_("BLATTNUMMER", nummern[static_cast<std::size_t>(n - 1)], "");
+  return *this;
 }
 
-void DTAKOORDMASKE::SUCHEBLATTNAMEN() {
+DTAKOORDMASKE& DTAKOORDMASKE::SUCHEBLATTNAMEN() {
   std::vector<std::string> eintraege, nummern;
   const std::string such =
       platform::cp1252_upper(platform::all_trim(platform::from_qstring(edit("BLATTNAME")->text())));
@@ -102,9 +103,10 @@ void DTAKOORDMASKE::SUCHEBLATTNAMEN() {
   });
   const int n = auswahl(eintraege);
   if (n > 1) berechnen_("BLATTNUMMER", nummern[static_cast<std::size_t>(n - 1)], "");
+  return *this;
 }
 
-void DTAKOORDMASKE::SUCHEORTSNAMEN() {
+DTAKOORDMASKE& DTAKOORDMASKE::SUCHEORTSNAMEN() {
   const std::string such =
       platform::cp1252_upper(platform::all_trim(platform::from_qstring(edit("ORTSNAME")->text())));
   const Orte o = orte_sammeln(
@@ -112,14 +114,16 @@ void DTAKOORDMASKE::SUCHEORTSNAMEN() {
       [&](core::DBLOKAL& t) { return beginnt_mit(platform::cp1252_upper(t.ORT()), such); }, false);
   const std::size_t n = static_cast<std::size_t>(auswahl(o.eintraege));
   if (n > 1) ort_waehlen(o.namen[n - 1], o.breiten[n - 1], o.laengen[n - 1], o.ids[n - 1]);
+  return *this;
 }
 
-void DTAKOORDMASKE::SUCHEORTSIDS() {
+DTAKOORDMASKE& DTAKOORDMASKE::SUCHEORTSIDS() {
   const std::string such = platform::all_trim(platform::from_qstring(edit("ORTSID")->text()));
   const Orte o =
       orte_sammeln(core::DBLOKAL::Order::Ags, such, [&](core::DBLOKAL& t) { return beginnt_mit(t.AGS(), such); }, true);
   const std::size_t n = static_cast<std::size_t>(auswahl(o.eintraege));
   if (n > 1) ort_waehlen(o.namen[n - 1], o.breiten[n - 1], o.laengen[n - 1], o.ids[n - 1]);
+  return *this;
 }
 
 void DTAKOORDMASKE::ort_waehlen(const std::string& cOrt, const std::string& cBreite, const std::string& cLaenge,

@@ -7,7 +7,6 @@
 #include "platform/qt/ui/service.h"
 #include "platform/sys/files.h"
 #include "platform/text/cp1252.h"
-#include "shell/web/openurl.h"
 
 namespace bx::mask {
 
@@ -28,13 +27,14 @@ bool names_google_earth(std::string_view desktop_entry) {
 }  // namespace
 
 bool GoogleEarthStarter::start(const std::string& kml_file) {
-  return start_associated(kml_file) || start_program(kml_file) || shell::OPENURL(kml_file);
+  // The ways fail without a word; only when all three have failed is the user told.
+  return start_associated(kml_file) || start_program(kml_file) || platform::desktop_open(kml_file);
 }
 
 bool GoogleEarthStarter::start_associated(const std::string& kml_file) {
   const auto entry = launcher().output("xdg-mime", {"query", "default", std::string(kKmlMimeType)});
   if (!entry || !names_google_earth(*entry)) return false;
-  return shell::OPENURL(kml_file);
+  return platform::desktop_open(kml_file);
 }
 
 bool GoogleEarthStarter::start_program(const std::string& kml_file) {

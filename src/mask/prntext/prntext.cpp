@@ -9,6 +9,7 @@
 #include "platform/text/cp1252.h"
 #include "shell/globals.h"
 #include "shell/print/page_text.h"
+#include "shell/print/print_job.h"
 #include "shell/web/maker_site.h"
 
 namespace bx::mask {
@@ -84,6 +85,8 @@ DatenblattSeite datenblatt_seite(int nBreite, int nHoehe, bool lQuer) {
   s.x_wert = s.rand_h + s.breite / 2;
   return s;
 }
+
+PRNTEXT::PRNTEXT() : PRNTEXT(shell::shared_printing_device()) {}
 
 PRNTEXT::PRNTEXT(std::shared_ptr<platform::PrintingDevice> device) : Printer("BLATTIX-Text", std::move(device)) {}
 

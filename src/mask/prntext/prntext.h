@@ -36,7 +36,10 @@ DatenblattSeite datenblatt_seite(int nBreite, int nHoehe, bool lQuer);
 
 class PRNTEXT : public platform::Printer {
  public:
-  // The job "BLATTIX-Text" on the device.
+  // The job "BLATTIX-Text" on the program's shared printing device oDrucker (created for the
+  // default printer when missing).
+  PRNTEXT();
+  // The same job on a given device.
   explicit PRNTEXT(std::shared_ptr<platform::PrintingDevice> device);
 
   // What the printout is called where it is written to a file.

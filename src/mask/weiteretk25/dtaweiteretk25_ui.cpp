@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "library/controls/gtransgroupbox.h"
+#include "library/controls/predefined_colours.h"
 #include "platform/qt/qtext.h"
 #include "platform/text/cp1252.h"
 #include "shell/title/icon.h"
@@ -136,9 +137,9 @@ QFont arial(int points) {
   return f;
 }
 
-// The GUI library's predefined colours number 4 (sheet-group titles) and 1 (sub-group titles).
-const QColor kTitleColour(0, 0, 128);
-const QColor kSubTitleColour(0, 0, 0);
+// The sheet-group titles in colour number 4, the sub-group titles in colour number 1.
+const QColor kTitleColour(library::kPredefinedColour4);
+const QColor kSubTitleColour(library::kPredefinedColour1);
 
 }  // namespace
 

@@ -130,6 +130,20 @@ int DLGFENOUT::SHOW() { return platform::ui<platform::ModalDialogs>().run(*this)
 
 void DLGFENOUT::SELECTABBRECHEN() { done(0); }
 
+void DLGFENOUT::CLOSE() {
+  // Deferred: a key or click on one of these controls may still be on its way.
+  for (QCheckBox* box : _ACHECKBOXEN) box->deleteLater();
+  for (QRadioButton* radio : _ARADIOBUTTONS) radio->deleteLater();
+  _ALISTE.clear();
+  _ACHECKBOXEN.clear();
+  _ARADIOBUTTONS.clear();
+}
+
+void DLGFENOUT::done(int nResult) {
+  CLOSE();
+  DLGSELECT_UI::done(nResult);
+}
+
 void DLGFENOUT::SELECTHILFE() {
   shell::HELPDISPLAY(_NMODUS == OutputMode::Drucken ? "a_auswahldrucken" : "a_auswahlgraphik");
 }

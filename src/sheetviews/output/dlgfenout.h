@@ -59,6 +59,10 @@ class DLGFENOUT : public DLGSELECT_UI {
   // The target folder of a save, chosen by the user: its full path, case kept, ending in "/";
   // empty when the choice was cancelled. The folder becomes the default of the next choice.
   std::string GETFOLDER();
+  // The close handler, whichever way the dialog ends: releases the run-time check boxes and radio
+  // buttons (after the event being handled) and empties the lists.
+  void CLOSE();
+  void done(int nResult) override;
 
   const std::vector<OutputEntry>& entries() const { return _ALISTE; }
   const std::vector<QCheckBox*>& check_boxes() const { return _ACHECKBOXEN; }

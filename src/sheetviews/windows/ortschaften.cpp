@@ -10,6 +10,7 @@
 #include "core/current_position/kartenparameter.h"
 #include "graphics/canvas/graphics.h"
 #include "platform/sys/numbers.h"
+#include "platform/text/blanks.h"
 
 namespace bx::sheetviews {
 
@@ -93,14 +94,15 @@ std::optional<double> OrtschaftenDrawing::prepare() {
   const GroupFrame frame = group_frame(natural);
   strip_ = frame.strip;
   drawn_ = into_strip(natural, strip_);
-  centre_ = frame.view.centre;
+  _FMITTERECHTS = frame.view.centre.rechts;
+  _FMITTEHOCH = frame.view.centre.hoch;
   extent_ = frame.view.extent * 1.1;
 
   places_.clear();
   for (const core::PlaceRecord& r : core::places_in_box(sheet_search_box(k.fEckGeoLangGr1, k.fEckGeoBreitGr1))) {
     const GkPoint at = into_strip(geo_to_gk(platform::text_value(r.laenge), platform::text_value(r.breite)), strip_);
-    const bool current = r.ort == k.cOrtsName;
-    places_.push_back({r.ort, at.rechts - centre_.rechts, at.hoch - centre_.hoch,
+    const bool current = r.ort == platform::r_trim_view(k.cOrtsName);
+    places_.push_back({r.ort, at.rechts - _FMITTERECHTS, at.hoch - _FMITTEHOCH,
                        current ? 0 : static_cast<int>(r.typ),
                        current ? 0LL : static_cast<long long>(platform::text_value(r.ags))});
   }
@@ -110,14 +112,15 @@ std::optional<double> OrtschaftenDrawing::prepare() {
 
 void OrtschaftenDrawing::draw(graphics::GRAPHICS& g) {
   const core::Kartenparameter& k = core::KARTENPARAMETER;
+  const GkPoint mid = centre();
   g.SETLINECOLOR(colour::kBlue);
   g.SETLINEWIDTH(2);
-  paint_outline(g, drawn_, centre_);
+  paint_outline(g, drawn_, mid);
   g.SETSTRINGCOLOR(colour::kBlue);
-  paint_sheet_title(g, drawn_, centre_, k.cBlattNummer1, k.cBlattName1);
+  paint_sheet_title(g, drawn_, mid, k.cBlattNummer1, k.cBlattName1);
 
   g.SETLINECOLOR(kRed);
-  const WorldPoint p = relative_to(current_point(strip_), centre_);
+  const WorldPoint p = relative_to(current_point(strip_), mid);
   g.PAINTELLIPSE(p.x, p.y, kPointRadius, kPointRadius, 0);
 
   g.SETSTRINGCOLOR(colour::kBlack);
@@ -178,7 +181,7 @@ void OrtschaftenDrawing::draw_labels(graphics::GRAPHICS& g, std::vector<LabelBox
 }
 
 bool OrtschaftenDrawing::click(graphics::GRAPHICS& g, int x, int y) {
-  return compute_at(g.GETWORLDCOORDX(x) + centre_.rechts, g.GETWORLDCOORDY(y) + centre_.hoch);
+  return compute_at(g.GETWORLDCOORDX(x) + _FMITTERECHTS, g.GETWORLDCOORDY(y) + _FMITTEHOCH);
 }
 
 bool OrtschaftenDrawing::compute_at(double rechts, double hoch) {

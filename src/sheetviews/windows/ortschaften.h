@@ -62,7 +62,7 @@ class OrtschaftenDrawing final : public SheetDrawing {
 
   // After prepare: the places in drawing order with their colours, and the sheet centre.
   const std::vector<PlacePoint>& places() const { return places_; }
-  GkPoint centre() const { return centre_; }
+  GkPoint centre() const { return {_FMITTERECHTS, _FMITTEHOCH}; }
   double extent() const { return extent_; }
   // The labels of the last draw: the name and the box it took (places without label left out).
   struct Label {
@@ -75,8 +75,10 @@ class OrtschaftenDrawing final : public SheetDrawing {
   void draw_places(graphics::GRAPHICS& g);
   void draw_labels(graphics::GRAPHICS& g, std::vector<LabelBox>& kept);
 
-  // _FMITTERECHTS, _FMITTEHOCH: the sheet centre of the last paint, read by the click.
-  GkPoint centre_;
+  // The sheet centre of the last paint in the drawing strip (easting, northing), read by the
+  // click; 0 until the first paint.
+  double _FMITTERECHTS = 0.0;
+  double _FMITTEHOCH = 0.0;
   Corners drawn_;
   std::int32_t strip_ = 0;
   double extent_ = 0.0;

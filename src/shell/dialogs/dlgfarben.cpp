@@ -3,11 +3,14 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
-#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <cstdio>
 
 #include "graphics/canvas/graphics.h"
+#include "library/controls/predefined_colours.h"
 #include "library/functions/window_func.h"
 #include "library/windows/dialog_units.h"
 #include "library/windows/form_builder.h"
@@ -44,13 +47,42 @@ void set_base(QWidget& w, const QBrush& brush) {
 
 void blue(QLabel& label) {
   QPalette p = label.palette();
-  p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+  p.setColor(QPalette::WindowText, QColor(library::kPredefinedColour1));
   label.setPalette(p);
 }
 
 graphics::Color canvas_colour(const QColor& c) { return {c.red(), c.green(), c.blue()}; }
 
 }  // namespace
+
+TickSlider::TickSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+
+void TickSlider::clear_ticks() {
+  ticks_.clear();
+  update();
+}
+
+void TickSlider::set_tick(int nValue) {
+  ticks_.push_back(nValue);
+  update();
+}
+
+void TickSlider::paintEvent(QPaintEvent* event) {
+  QSlider::paintEvent(event);
+  if (ticks_.empty()) return;
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+  const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+  const int span = groove.width() - handle.width();
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::WindowText));
+  for (int value : ticks_) {
+    const int x = groove.x() + handle.width() / 2 +
+                  QStyle::sliderPositionFromValue(minimum(), maximum(), value, span, option.upsideDown);
+    painter.drawLine(x, height() - 4, x, height() - 1);
+  }
+}
 
 int next_direction(int nDir) {
   switch (nDir) {
@@ -129,7 +161,7 @@ DLGFARBEN_UI::DLGFARBEN_UI(const library::FormArgs& args) : library::GDIALOGWIND
     blue(*l);
   }
   // The slider is the one control the form builder does not make.
-  GRADIENTSLIDER = new QSlider(Qt::Horizontal, &control_surface());
+  GRADIENTSLIDER = new TickSlider(&control_surface());
   GRADIENTSLIDER->setObjectName(QStringLiteral("GRADIENTSLIDER"));
   GRADIENTSLIDER->setGeometry(
       library::dialog_to_pixels(QRect(24, 155, 128, 14), library::dialog_base_units(form_spec().font)));
@@ -157,6 +189,8 @@ DLGFARBEN::DLGFARBEN(QWidget* owner) : DLGFARBEN_UI(owner) {
   }
   GRADIENTSLIDER->setPageStep(1);
   GRADIENTSLIDER->setTickPosition(QSlider::NoTicks);
+  GRADIENTSLIDER->clear_ticks();
+  GRADIENTSLIDER->set_tick(kStandardStrength);
   GRADIENTSLIDER->setValue(strength_);
   QObject::connect(GRADIENTSLIDER, &QSlider::sliderReleased, this, [this] { HORIZONTALSLIDE(); });
   QObject::connect(GRADIENTSLIDER, &QSlider::valueChanged, this, [this] {

@@ -7,14 +7,15 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QSlider>
 #include <any>
 #include <array>
+#include <vector>
 
 #include "library/windows/form_windows.h"
 
 class QLineEdit;
 class QPushButton;
-class QSlider;
 class QLabel;
 
 namespace bx::library {
@@ -22,6 +23,22 @@ struct FormSpec;
 }
 
 namespace bx::shell {
+
+// A horizontal slider with tick marks at chosen values only (Qt's own ticks come at a fixed
+// interval): drawn below the groove under the thumb's centre at that value.
+class TickSlider : public QSlider {
+ public:
+  explicit TickSlider(QWidget* parent);
+  void clear_ticks();
+  void set_tick(int nValue);
+  const std::vector<int>& ticks() const { return ticks_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::vector<int> ticks_;
+};
 
 class DLGFARBEN_UI : public library::GDIALOGWINDOW {
  public:
@@ -31,7 +48,7 @@ class DLGFARBEN_UI : public library::GDIALOGWINDOW {
   static const library::FormSpec& form_spec();
 
   std::array<QLineEdit*, 5> FARBFELD{};
-  QSlider* GRADIENTSLIDER;
+  TickSlider* GRADIENTSLIDER;
   QPushButton* FARBRICHTUNG_BUTTON;
   QPushButton* FARBSTANDARD_BUTTON;
   QPushButton* FARBHILFE_BUTTON;

@@ -11,10 +11,12 @@
 
 #include "graphics/kit/kit.h"
 #include "library/controls/gtransgroupbox.h"
+#include "library/controls/predefined_colours.h"
 #include "library/functions/window_func.h"
 #include "library/text/fast_string.h"
 #include "library/windows/form_builder.h"
 #include "platform/qt/qtext.h"
+#include "platform/qt/ui/launcher.h"
 #include "platform/sys/computer_info.h"
 #include "platform/text/cp1252.h"
 #include "platform/trafo/trafolib.h"
@@ -189,10 +191,10 @@ DLGURHEBER_UI::DLGURHEBER_UI(const library::FormArgs& args) : library::GDIALOGWI
   }
   TEXT4->setFont(arial(8, true));
   TEXT4->setWordWrap(true);
-  text_colour(*TEXT4, QColor(128, 0, 0));
+  text_colour(*TEXT4, QColor(library::kPredefinedColour4));
   TEXT5->setFont(arial(8, true));
   GROUPBOX1->setFont(arial(8, true));
-  GROUPBOX1->set_text_color(QColor(0, 0, 255));
+  GROUPBOX1->set_text_color(QColor(library::kPredefinedColour1));
   FIXEDICON1->set_icon(ICOAPP_UI());
   setFixedSize(size());
   setWindowIcon(ICOAPP_UI());
@@ -263,8 +265,10 @@ void DLGURHEBER::URHEBEROK() { accept(); }
 
 void DLGURHEBER::URHEBERINTERNET() { OPENURL(maker_url(kHomePage)); }
 
-void DLGURHEBER::URHEBERBESTELL() { OPENURL(maker_url(kOrderPage)); }
+// The order page and the e-mail go to the desktop's opener without a word when it fails: the
+// dialog stays as it is and the user still has the address block.
+void DLGURHEBER::URHEBERBESTELL() { platform::desktop_open(maker_url(kOrderPage)); }
 
-void DLGURHEBER::URHEBEREMAIL() { OPENURL("mailto:" + std::string(kMakerEmail)); }
+void DLGURHEBER::URHEBEREMAIL() { platform::desktop_open("mailto:" + std::string(kMakerEmail)); }
 
 }  // namespace bx::shell

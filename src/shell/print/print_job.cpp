@@ -46,10 +46,14 @@ void report_failed(const platform::Printer& job) {
     report_not_written(job.file());
 }
 
+std::shared_ptr<platform::PrintingDevice> shared_printing_device() {
+  if (!oDrucker) oDrucker.emplace();
+  return std::make_shared<platform::PrintingDevice>(*oDrucker);
+}
+
 bool print_job(const std::string& cTitel, const PrinterFactory& make) {
   if (!PRODRUCKEREINSTELLEN(true, cTitel)) return false;
-  if (!oDrucker) oDrucker.emplace();
-  const std::unique_ptr<platform::Printer> printer = make(std::make_shared<platform::PrintingDevice>(*oDrucker));
+  const std::unique_ptr<platform::Printer> printer = make(shared_printing_device());
   // A job that could not be written is reported as such, never as under way.
   if (!printer->IsValid() || !printer->Start()) {
     report_failed(*printer);

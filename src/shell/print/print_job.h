@@ -18,6 +18,10 @@ namespace bx::shell {
 // new file of that name (the program's name when empty).
 bool PRODRUCKEREINSTELLEN(bool lMeldung = false, const std::string& cTitel = {});
 
+// A printer's device for one job: a copy of oDrucker, which is created for the default printer
+// when it does not exist yet.
+std::shared_ptr<platform::PrintingDevice> shared_printing_device();
+
 using PrinterFactory = std::function<std::unique_ptr<platform::Printer>(std::shared_ptr<platform::PrintingDevice>)>;
 
 // Runs the print sequence for a printout titled cTitel; true when the job was printed.

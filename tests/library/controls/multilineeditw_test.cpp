@@ -122,8 +122,34 @@ TEST_F(MultiLineEditWTest, EditingKeepsTheLineEndsOfTheOtherLines) {
   EXPECT_EQ(edit.VALUE(), utf16le_bytes(QStringLiteral("one\ntw\r\noxthree")));
 }
 
+TEST_F(MultiLineEditWTest, StyleGivesScrollBarsReadOnlyAndWrapping) {
+  struct Case {
+    std::optional<std::uint32_t> style;
+    bool read_only;
+    QPlainTextEdit::LineWrapMode wrap;
+    Qt::ScrollBarPolicy horizontal, vertical;
+  };
+  const Case cases[] = {
+      {std::nullopt, false, QPlainTextEdit::WidgetWidth, Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded},
+      {0u, false, QPlainTextEdit::WidgetWidth, Qt::ScrollBarAlwaysOff, Qt::ScrollBarAlwaysOff},
+      {WS_VSCROLL | ES_READONLY, true, QPlainTextEdit::WidgetWidth, Qt::ScrollBarAlwaysOff, Qt::ScrollBarAsNeeded},
+      {WS_HSCROLL, false, QPlainTextEdit::NoWrap, Qt::ScrollBarAsNeeded, Qt::ScrollBarAlwaysOff},
+      {ES_AUTOHSCROLL | WS_VSCROLL, false, QPlainTextEdit::NoWrap, Qt::ScrollBarAlwaysOff, Qt::ScrollBarAsNeeded},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style ? static_cast<int>(*c.style) : -1);
+    MULTILINEEDITW edit(&owner_, 7, {1, 2}, {100, 50}, c.style);
+    EXPECT_EQ(edit.CONTROLID(), 7);
+    EXPECT_EQ(edit.isReadOnly(), c.read_only);
+    EXPECT_EQ(edit.lineWrapMode(), c.wrap);
+    EXPECT_EQ(edit.horizontalScrollBarPolicy(), c.horizontal);
+    EXPECT_EQ(edit.verticalScrollBarPolicy(), c.vertical);
+    EXPECT_EQ(&edit.SHOW(), &edit);
+  }
+}
+
 TEST_F(MultiLineEditWTest, CaptionIsWindows1252AndAnOddLastByteIsAUnitOfItsOwn) {
-  MULTILINEEDITW edit(&owner_, 1, {0, 0}, {100, 50}, "Grüße €"_cp);
+  MULTILINEEDITW edit(&owner_, 1, {0, 0}, {100, 50}, std::nullopt, "Grüße €"_cp);
   EXPECT_EQ(edit.VALUE(), utf16le_bytes(QStringLiteral(u"Grüße €")));
   edit.VALUE(bytes({0x41, 0x00, 0x42}));
   EXPECT_EQ(edit.toPlainText(), QStringLiteral("AB"));

@@ -412,6 +412,19 @@ TEST_F(MenuExtraTest, ChoosingAnEntryRunsItsCommandAndKeepsTheMarkOfItsFlag) {
   EXPECT_FALSE(menu->menu_action(Symbol{"MENUE1_1_2"})->isChecked());
 }
 
+TEST_F(MenuExtraTest, ButtonsDescribeThemselvesInTheLanguageShownLast) {
+  // Shown first without texts, then in a language of its own: every button, also the one of a
+  // menu-bar entry, takes the description of its entry.
+  std::vector<MenuItemDef> items{bar_entry("M1", "MENU1", 0), command("C1", "RUN1", 4)};
+  items[0].nImage = 2;
+  MENUEXTRA menu(window, items, nullptr, 0);
+  menu.SPRACHEARRAY({{"Datei", "Dateien bearbeiten"}, {"Speichern", "Speichert die Datei"}});
+  ASSERT_NE(menu.tool_button(Symbol{"M1"}), nullptr);
+  ASSERT_NE(menu.tool_button(Symbol{"C1"}), nullptr);
+  EXPECT_EQ(menu.tool_button(Symbol{"M1"})->statusTip(), QStringLiteral("Dateien bearbeiten"));
+  EXPECT_EQ(menu.tool_button(Symbol{"C1"})->statusTip(), QStringLiteral("Speichert die Datei"));
+}
+
 TEST_F(MenuExtraTest, DisableAllThenEnableAllLeavesEveryEntryEnabled) {
   auto d = main_window_definition();
   d.items[3].lDisabled = true;  // a separator

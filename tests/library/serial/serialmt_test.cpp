@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "support/paths.h"
+#include "support/fake_ui.h"
 #include "support/qt_app.h"
 
 namespace bx::library {
@@ -253,11 +255,40 @@ TEST_F(SerialTest, TheEventThreadTellsTheWindowThatCharactersArrived) {
   EXPECT_TRUE(port.CLOSE());  // stops the thread first
 }
 
-TEST(SerialEvents, AThreadWithoutAPortEndsAtOnce) {
+TEST(SerialEvents, AThreadWithoutAPortEndsAtOnceAndSaysSo) {
   test::qt_app();
+  test::FakeModalDialogs dialogs;
+  std::vector<std::string> boxes;
+  dialogs.answer = [&boxes](QDialog& d) {
+    boxes.push_back(d.windowTitle().toStdString());
+    d.done(1);
+    return 1;
+  };
   SERIALMT port;
-  EXPECT_TRUE(port.ENABLEEVENTS(EV_RXCHAR));
+  EXPECT_TRUE(port.ENABLEEVENTS(EV_RXCHAR));  // the thread reports its failure itself
   EXPECT_TRUE(port.DISABLEEVENTS());
+  EXPECT_TRUE(boxes.empty()) << "the box is shown on the GUI thread";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(boxes, std::vector<std::string>{"CommWatchProc Error"});
+}
+
+TEST_F(SerialTest, DestroyStopsTheThreadClosesThePortAndOpensNoOtherOne) {
+  test::FakeModalDialogs dialogs;
+  {
+    // An object destroyed while its thread runs on a closed port takes the thread with it.
+    SERIALMT unopened;
+    EXPECT_TRUE(unopened.ENABLEEVENTS(EV_RXCHAR));
+  }
+  QCoreApplication::processEvents();
+
+  SERIALMT port;
+  ASSERT_TRUE(port.OPEN(pty_.name()));
+  ASSERT_TRUE(port.ENABLEEVENTS(EV_RXCHAR));
+  EXPECT_EQ(&port.DESTROY(), &port);
+  EXPECT_FALSE(port.ISOPEN());
+  EXPECT_TRUE(port.DISABLEEVENTS()) << "no thread runs any more";
+  EXPECT_FALSE(port.OPEN(pty_.name()));
+  EXPECT_EQ(port.ERRORDESC(), "Open Baudrate");
 }
 
 TEST(SerialScan, ListsThePortsThatOpenInOrder) {

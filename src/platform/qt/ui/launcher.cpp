@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "platform/qt/qtext.h"
+#include "platform/qt/ui/service.h"
 
 namespace bx::platform {
 
@@ -48,5 +49,7 @@ Launcher& Launcher::real() {
   static QtLauncher launcher;
   return launcher;
 }
+
+bool desktop_open(const std::string& target) { return ui<Launcher>().start("xdg-open", {target}); }
 
 }  // namespace bx::platform

@@ -24,4 +24,9 @@ class Launcher {
   static Launcher& real();
 };
 
+// The desktop's "open" action on a file or address: the desktop's opener (xdg-open) started
+// through the installed launcher with the target as its one argument. False when the opener
+// cannot be started; nothing is reported.
+bool desktop_open(const std::string& target);
+
 }  // namespace bx::platform
