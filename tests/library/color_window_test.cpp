@@ -124,7 +124,7 @@ TEST_F(ColorWindowTest, ClickChoosesTheColourAndRepaintsOnlyTheCurrentTile) {
   // A new window starts with the number chosen last.
   Chooser next;
   EXPECT_EQ(next.windowTitle(), "Color Window - Current color number is 6");
-  w->DESTROY();
+  EXPECT_EQ(&w->DESTROY(), &*w);
   EXPECT_TRUE(w->_ACOLORBOXES().empty());
 }
 

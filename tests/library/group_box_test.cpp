@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <memory>
@@ -76,6 +78,25 @@ TEST_F(TransparentControlsTest, GroupBoxCaptionChangesAndFont) {
   for (int y = r.y(); y < r.y() + 2 * m + 2; ++y)
     for (int x = r.x() + 10; x < r.x() + 60; ++x) blue = blue || img.pixel(x, y) == qRgb(0, 0, 255);
   EXPECT_TRUE(blue) << "caption in the text colour";
+}
+
+TEST_F(TransparentControlsTest, GroupBoxClearHasTheOwnerRepaintTheCaptionStrip) {
+  // An owner that records what it is asked to repaint.
+  struct Owner : QWidget {
+    QRegion painted;
+    void paintEvent(QPaintEvent* e) override { painted += e->region(); }
+  };
+  Owner owner;
+  owner.resize(300, 200);
+  const QRect r(20, 30, 150, 80);
+  auto* box = new GTRANSGROUPBOX(&owner, r, "Lage");
+  owner.show();
+  QApplication::processEvents();
+  owner.painted = {};
+  EXPECT_EQ(&box->PAINTCLEAR(), box);
+  QApplication::processEvents();
+  EXPECT_TRUE(owner.painted.contains(QRect(r.x(), r.y(), r.width(), 30)));
+  EXPECT_FALSE(owner.painted.contains(QPoint(r.x() + 5, r.y() + 40))) << "only the caption strip";
 }
 
 TEST_F(TransparentControlsTest, IconTakesTheSystemIconSizeAndNoInput) {

@@ -87,6 +87,13 @@ TEST_F(Progress, FinishAndDestroyStopTheTimer) {
   ProgressBar next;
   next.SETMAX(10, 60);
   EXPECT_EQ(clock_.interval_of(nProgressTimerId), 60);
+  // DESTROY of another bar stops the timer that this one started.
+  ProgressBar other;
+  EXPECT_EQ(&other.DESTROY(), &other);
+  EXPECT_EQ(nProgressTimerId, 0);
+  EXPECT_EQ(clock_.running_timers(), 0);
+  next.SETMAX(10);
+  EXPECT_EQ(clock_.running_timers(), 1);
 }
 
 }  // namespace

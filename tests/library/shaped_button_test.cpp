@@ -248,6 +248,26 @@ TEST_F(ShapedButtonTest, IconDrawnInsideTheFrameInItsOwnSize) {
   EXPECT_EQ(img.pixel(12 - 2, 12 + 8), qRgb(0, 200, 0)) << "not stretched";
 }
 
+TEST_F(ShapedButtonTest, IconIsDrawnInsideTheFrameWhateverTheImagePlace) {
+  // Bitmaps under the frame go with the image-inside flag; an icon is drawn inside the frame
+  // either way. The setters give the button back, so they chain.
+  GFORMPUSHBUTTON* b = make_button(5, {20, 30, 40, 40});
+  b->setText("");
+  b->SETBACKCOLOR(QColor(0, 200, 0)).SETSTRETCH();  // all image flags off: not inside
+  QImage picture(16, 16, QImage::Format_ARGB32);
+  picture.fill(qRgb(255, 255, 0));
+  b->set_icon_image(QIcon(QPixmap::fromImage(picture)));
+  const QImage img = render(b);
+  EXPECT_EQ(img.pixel(12 + 8, 12 + 8), qRgb(255, 255, 0));
+  EXPECT_EQ(img.pixel(12 - 2, 12 + 8), qRgb(0, 200, 0)) << "in its own size, centred";
+
+  auto* trans = new GTRANSPUSHBUTTON(owner_.get(), {100, 0, 40, 40}, "", {}, 5);
+  trans->SETSHADOW(false).SETSTRETCH(false, false, false);
+  trans->set_icon_image(QIcon(QPixmap::fromImage(picture)));
+  EXPECT_EQ(render(owner_.get()).pixel(100 + 20, 20), qRgb(255, 255, 0));
+  EXPECT_EQ(&trans->SETFORM(1), trans);
+}
+
 TEST_F(ShapedButtonTest, TransparentTwinShowsTheOwnerAndThinFrames) {
   auto* b = new GTRANSPUSHBUTTON(owner_.get(), {20, 30, 100, 30}, "", [this] { ++calls_; }, 5);
   const QImage img = render(owner_.get());

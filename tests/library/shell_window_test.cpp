@@ -164,7 +164,7 @@ TEST_F(ShellWindowTest, TimerTicksOfItsOwnTimerReachTheHook) {
   QApplication::sendEvent(w->mdi_client().viewport(), &own);
   QApplication::sendEvent(w->mdi_client().viewport(), &other);
   EXPECT_EQ(w->ticks, std::vector<std::uint32_t>{500});
-  w->SETTIMER(0);
+  EXPECT_EQ(&w->SETTIMER(0), static_cast<CanvasWindowBase*>(&*w));
   QApplication::sendEvent(w->mdi_client().viewport(), &own);
   EXPECT_EQ(w->ticks.size(), 1u);
 }

@@ -217,6 +217,15 @@ TEST_F(WaitBox, ClosingHidesOrCloses) {
   EXPECT_TRUE(box.close());
   EXPECT_FALSE(box.isVisible());
   EXPECT_EQ(clock_.running_timers(), 0);
+
+  // DESTROY ends a box that only hides itself, before the object is deleted.
+  WAITBOX kept(nullptr, "T", "x", 15, std::nullopt, {}, false, false, true);
+  kept.SHOW(3);  // a show state changes nothing
+  EXPECT_TRUE(kept.isVisible());
+  EXPECT_EQ(clock_.running_timers(), 1);
+  EXPECT_EQ(&kept.DESTROY(), &kept);
+  EXPECT_FALSE(kept.isVisible());
+  EXPECT_EQ(clock_.running_timers(), 0);
 }
 
 TEST_F(WaitBox, ShowCentresOnTheScreenAndHandlesEvents) {

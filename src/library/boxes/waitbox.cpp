@@ -86,14 +86,20 @@ WAITBOX::WAITBOX(QWidget* oOwner, std::optional<std::string> cTitle, std::option
   if (hide_on_close_ && nMinSeconds > 0 && nMinSeconds < seconds_) min_seconds_ = nMinSeconds;
 }
 
-WAITBOX::~WAITBOX() { stop_timer(); }
+WAITBOX::~WAITBOX() { DESTROY(); }
+
+WAITBOX& WAITBOX::DESTROY() {
+  stop_timer();
+  hide();
+  return *this;
+}
 
 void WAITBOX::stop_timer() {
   if (timer_ != 0) platform::ui<platform::Clock>().kill_timer(timer_);
   timer_ = 0;
 }
 
-WAITBOX& WAITBOX::SHOW() {
+WAITBOX& WAITBOX::SHOW(std::optional<int> /*kShowState*/) {
   FENZENTRIEREN(*this);
   show();
   platform::ui<platform::Clock>().process_events();

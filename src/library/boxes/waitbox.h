@@ -35,8 +35,9 @@ class WAITBOX : public QWidget {
   WAITBOX(const WAITBOX&) = delete;
   WAITBOX& operator=(const WAITBOX&) = delete;
 
-  // Shows the box centred on the screen and lets pending events (its painting) be handled.
-  WAITBOX& SHOW();
+  // Shows the box centred on the screen and lets pending events (its painting) be handled. The
+  // box is always shown normal: a show state is accepted and not used.
+  WAITBOX& SHOW(std::optional<int> kShowState = std::nullopt);
   // Waits out the minimum display time, then replaces the text and lays the box out again.
   WAITBOX& SETTEXT(std::optional<std::string> cText);
   WAITBOX& TEXTVALUE(std::optional<std::string> cText) { return SETTEXT(std::move(cText)); }
@@ -48,6 +49,9 @@ class WAITBOX : public QWidget {
   bool QUERYCLOSE();
   // Ends the box as the count-down does: closes it unless QUERYCLOSE refuses.
   void ENDWINDOW();
+  // Ends the box for good: the count-down stops and the window goes away; the controls and the
+  // picture go with the object. Also run when the object is deleted.
+  WAITBOX& DESTROY();
 
   // What the box shows, for its owner and for tests.
   std::string caption() const;

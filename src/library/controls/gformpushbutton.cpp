@@ -10,13 +10,15 @@ GFORMPUSHBUTTON::GFORMPUSHBUTTON(QWidget* owner, const QRect& geometry, std::str
                                  std::optional<int> nForm)
     : ShapedButton(owner, geometry, cText, std::move(action), nForm), back_brush_(non_black(COLOR_BTNFACE)) {}
 
-void GFORMPUSHBUTTON::SETSTRETCH(bool lStretch, bool lFit, bool lInside) {
+GFORMPUSHBUTTON& GFORMPUSHBUTTON::SETSTRETCH(bool lStretch, bool lFit, bool lInside) {
   image_flags_ = {lStretch, lFit, lInside};
+  return *this;
 }
 
-void GFORMPUSHBUTTON::SETBACKCOLOR(std::optional<QColor> oColor) {
+GFORMPUSHBUTTON& GFORMPUSHBUTTON::SETBACKCOLOR(std::optional<QColor> oColor) {
   back_brush_ = QBrush(oColor.value_or(sys_color(COLOR_BTNFACE)));
   update();
+  return *this;
 }
 
 void GFORMPUSHBUTTON::BACKGROUND(const QBrush& brush) {

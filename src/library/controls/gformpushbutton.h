@@ -13,9 +13,9 @@ class GFORMPUSHBUTTON : public ShapedButton {
                   std::optional<int> nForm);
 
   // Each flag is on only when its argument is true.
-  void SETSTRETCH(bool lStretch = false, bool lFit = false, bool lInside = false);
+  GFORMPUSHBUTTON& SETSTRETCH(bool lStretch = false, bool lFit = false, bool lInside = false);
   // The face colour; without a colour the system button-face colour.
-  void SETBACKCOLOR(std::optional<QColor> oColor = std::nullopt);
+  GFORMPUSHBUTTON& SETBACKCOLOR(std::optional<QColor> oColor = std::nullopt);
   const QBrush& BACKGROUND() const { return back_brush_; }
   void BACKGROUND(const QBrush& brush);
 

@@ -47,7 +47,13 @@ GTRANSGROUPBOX::GTRANSGROUPBOX(QWidget* owner, const QRect& rect, std::string_vi
 
 void GTRANSGROUPBOX::set_caption(std::string_view caption) {
   caption_ = platform::to_qstring(caption);
+  PAINTCLEAR();
   update();
+}
+
+GTRANSGROUPBOX& GTRANSGROUPBOX::PAINTCLEAR() {
+  if (QWidget* owner = parentWidget(); owner != nullptr) owner->update(QRect(pos(), QSize(full_width_, 30)));
+  return *this;
 }
 
 void GTRANSGROUPBOX::set_text_color(const QColor& color) {

@@ -21,7 +21,10 @@ class GTRANSGROUPBOX : public QWidget, public SelfPaintingControl {
   GTRANSGROUPBOX(QWidget* owner, const QRect& rect, std::string_view caption = {});
 
   void PAINTNEW() override { update(); }
-  void set_caption(std::string_view caption);  // CP1252
+  // A new caption (CP1252): the owner repaints the old caption's strip, then the box draws anew.
+  void set_caption(std::string_view caption);
+  // Has the owner repaint the strip 30 pixels high across the box where the caption stands.
+  GTRANSGROUPBOX& PAINTCLEAR();
   const QString& caption() const { return caption_; }
   void set_text_color(const QColor& color);
   QFont caption_font() const { return font(); }

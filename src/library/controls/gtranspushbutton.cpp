@@ -13,8 +13,10 @@ GTRANSPUSHBUTTON::GTRANSPUSHBUTTON(QWidget* owner, const QRect& geometry, std::s
                                    std::optional<int> nForm)
     : ShapedButton(owner, geometry, cText, std::move(action), nForm), text_font_(QApplication::font()) {}
 
-void GTRANSPUSHBUTTON::SETSTRETCH(std::optional<bool> lStretch, std::optional<bool> lFit, std::optional<bool> lInside) {
+GTRANSPUSHBUTTON& GTRANSPUSHBUTTON::SETSTRETCH(std::optional<bool> lStretch, std::optional<bool> lFit,
+                                               std::optional<bool> lInside) {
   image_flags_ = {lStretch != false, lFit != false, lInside == true};
+  return *this;
 }
 
 QRegion GTRANSPUSHBUTTON::frame_clip() const { return wide_frame_region(shape(), size()); }

@@ -16,9 +16,12 @@ class GTRANSPUSHBUTTON : public ShapedButton {
 
   // Stretching and fitting stay on unless switched off explicitly; the image goes inside the
   // frame only when asked for.
-  void SETSTRETCH(std::optional<bool> lStretch = std::nullopt, std::optional<bool> lFit = std::nullopt,
+  GTRANSPUSHBUTTON& SETSTRETCH(std::optional<bool> lStretch = std::nullopt, std::optional<bool> lFit = std::nullopt,
                   std::optional<bool> lInside = std::nullopt);
-  void SETSHADOW(bool lShadow) { shadow_ = lShadow; }
+  GTRANSPUSHBUTTON& SETSHADOW(bool lShadow) {
+    shadow_ = lShadow;
+    return *this;
+  }
   // Always a hollow brush; the face cannot be given one, so an assigned brush is ignored.
   QBrush BACKGROUND() const { return QBrush(Qt::NoBrush); }
   void BACKGROUND(const QBrush& /*oBrush*/) {}

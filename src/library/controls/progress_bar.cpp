@@ -21,11 +21,15 @@ void TIMERPROGRESS() { lProgressTimeOk = true; }
 
 ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {}
 
-ProgressBar::~ProgressBar() {
+ProgressBar::~ProgressBar() { DESTROY(); }
+
+ProgressBar& ProgressBar::DESTROY() {
+  hide();
   if (nProgressTimerId != 0) {
     platform::ui<platform::Clock>().kill_timer(nProgressTimerId);
     nProgressTimerId = 0;
   }
+  return *this;
 }
 
 ProgressBar& ProgressBar::SETMAX(std::optional<double> nMax, std::optional<int> nInterval) {

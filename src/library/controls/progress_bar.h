@@ -28,6 +28,9 @@ class ProgressBar : public QProgressBar {
   bool TIMEOK();
   // Stops the shared timer and shows 100 %.
   ProgressBar& FINISH();
+  // Ends the bar: it goes from the screen and the shared timer stops, whichever bar started it.
+  // Also run when the bar is deleted.
+  ProgressBar& DESTROY();
 };
 
 // The shared timer's tick.

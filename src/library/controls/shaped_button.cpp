@@ -40,12 +40,13 @@ ShapedButton::ShapedButton(QWidget* owner, const QRect& geometry, std::string_vi
 
 QRect ShapedButton::caption_room() const { return caption_region(shape_, size()).boundingRect(); }
 
-void ShapedButton::SETFORM(std::optional<int> nForm) {
+ShapedButton& ShapedButton::SETFORM(std::optional<int> nForm) {
   const ShapeChange change = apply_shape_code(nForm, shape_, geometry());
   shape_ = change.shape;
   if (change.geometry != geometry()) setGeometry(change.geometry);
   setMask(window_region(shape_, size()));
   update();
+  return *this;
 }
 
 void ShapedButton::PAINTPART(QPainter& p, int nSysColor, bool lFill, bool lDotted, int nInset, int nShift,
@@ -90,9 +91,11 @@ void ShapedButton::paintEvent(QPaintEvent*) {
   paint_frame(p);
   if (focused_) paint_focus(p);
   p.setClipping(false);
-  if (image_flags_.inside && !std::holds_alternative<std::monostate>(image_)) {
+  // A bitmap inside the frame, or else an icon, which is always drawn inside the frame.
+  const bool bitmap_inside = bitmap != nullptr && image_flags_.inside;
+  if (bitmap_inside || std::holds_alternative<QIcon>(image_)) {
     p.setClipRegion(inner_region(shape_, size()));
-    if (bitmap != nullptr) PAINTBMP(p, 6);
+    if (bitmap_inside) PAINTBMP(p, 6);
     else PAINTICON(p, 6);
     p.setClipping(false);
   }

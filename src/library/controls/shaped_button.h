@@ -33,7 +33,7 @@ class ShapedButton : public QPushButton, public SelfPaintingControl {
   // Binds the owner's method (forms built from control tables bind it after construction).
   void set_action(Action action) { action_ = std::move(action); }
   // Sets the shape and builds the window region; a later size change keeps the region.
-  void SETFORM(std::optional<int> nForm);
+  ShapedButton& SETFORM(std::optional<int> nForm);
   void PAINTNEW() override { update(); }
 
   // The face image: a bitmap (its upper-left pixel colour is transparent) or an icon.

@@ -80,7 +80,7 @@ void CanvasWindowBase::DESTROY() {
   size_move_timer_.stop();
 }
 
-void CanvasWindowBase::SETTIMER(std::uint32_t nMilliseconds) {
+CanvasWindowBase& CanvasWindowBase::SETTIMER(std::uint32_t nMilliseconds) {
   _NTIMERINTERVAL = nMilliseconds;
   if (timer_id_ != 0) {
     host_.killTimer(timer_id_);
@@ -88,6 +88,7 @@ void CanvasWindowBase::SETTIMER(std::uint32_t nMilliseconds) {
   }
   if (_NTIMERINTERVAL != 0)
     timer_id_ = host_.startTimer(static_cast<int>(std::min<std::uint32_t>(_NTIMERINTERVAL, INT32_MAX)));
+  return *this;
 }
 
 bool CanvasWindowBase::on_timer(int timer_id) {

@@ -58,7 +58,7 @@ class CanvasWindowBase {
   // The timer hook, called on each tick of the window's timer with its interval.
   virtual void TIMEREVENT(std::uint32_t /*nMilliseconds*/) {}
   // Starts (or restarts) the window's timer; 0 stops it.
-  void SETTIMER(std::uint32_t nMilliseconds);
+  CanvasWindowBase& SETTIMER(std::uint32_t nMilliseconds);
   // Full repaint of the canvas, then the child controls are refreshed.
   virtual void PAINTNEW();
   // Restore of an exposed box (null: no box); a changed size repaints fully.

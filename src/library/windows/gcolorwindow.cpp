@@ -23,10 +23,10 @@ GCOLORWINDOW::GCOLORWINDOW(QWidget* oOwner) : GCHILDAPPWINDOW(oOwner) {
   setWindowTitle(QString::fromLatin1(caption_text(nCurrentColorNumber)));
 }
 
-void GCOLORWINDOW::PAINT(graphics::GRAPHICS* oGraphics) {
-  if (isMinimized()) return;
+GCOLORWINDOW& GCOLORWINDOW::PAINT(graphics::GRAPHICS* oGraphics) {
+  if (isMinimized()) return *this;
   if (oGraphics == nullptr) oGraphics = _OGRAPHICS.get();
-  if (oGraphics == nullptr) return;
+  if (oGraphics == nullptr) return *this;
   graphics::GRAPHICS& g = *oGraphics;
   const int W = g.GETDEVICEWIDTH(), H = g.GETDEVICEHEIGHT();
   g.SETSTRINGFONT(32.0, 6.0, 12.0, 2.0, 0.0, 0.0);
@@ -35,7 +35,7 @@ void GCOLORWINDOW::PAINT(graphics::GRAPHICS* oGraphics) {
   if (_LCOLORCHANGED) {
     paint_current(g);
     _LCOLORCHANGED = false;
-    return;
+    return *this;
   }
 
   // Columns C and rows R: the smallest near-square grid that holds every colour.
@@ -77,6 +77,7 @@ void GCOLORWINDOW::PAINT(graphics::GRAPHICS* oGraphics) {
   _NCURRENTWIDTH = W - x - 1;
   _NCURRENTHEIGHT = r;
   paint_current(g);
+  return *this;
 }
 
 void GCOLORWINDOW::paint_current(graphics::GRAPHICS& g) {
@@ -87,8 +88,8 @@ void GCOLORWINDOW::paint_current(graphics::GRAPHICS& g) {
                         graphics::kAnchorCentre);
 }
 
-void GCOLORWINDOW::MOUSEBUTTONUP(Qt::MouseButton button, int X, int Y) {
-  if (button != Qt::LeftButton) return;
+GCOLORWINDOW& GCOLORWINDOW::MOUSEBUTTONUP(Qt::MouseButton button, int X, int Y) {
+  if (button != Qt::LeftButton) return *this;
   std::size_t hit = 0;
   for (std::size_t n = 0; n < boxes_.size(); ++n) {
     const ColorBox& b = boxes_[n];
@@ -97,12 +98,13 @@ void GCOLORWINDOW::MOUSEBUTTONUP(Qt::MouseButton button, int X, int Y) {
       break;
     }
   }
-  if (hit == 0 || hit == static_cast<std::size_t>(nCurrentColorNumber)) return;
+  if (hit == 0 || hit == static_cast<std::size_t>(nCurrentColorNumber)) return *this;
   nCurrentColorNumber = static_cast<std::uint16_t>(hit);
   setWindowTitle(QString::fromLatin1(caption_text(nCurrentColorNumber)));
   _LCOLORCHANGED = true;
   PAINTNEW();
   COLORCHANGED(nCurrentColorNumber);
+  return *this;
 }
 
 void GCOLORWINDOW::mouseReleaseEvent(QMouseEvent* e) {
@@ -111,9 +113,10 @@ void GCOLORWINDOW::mouseReleaseEvent(QMouseEvent* e) {
   MOUSEBUTTONUP(e->button(), p.x(), height() - 1 - p.y());
 }
 
-void GCOLORWINDOW::DESTROY() {
+GCOLORWINDOW& GCOLORWINDOW::DESTROY() {
   boxes_.clear();
   CanvasWindowBase::DESTROY();
+  return *this;
 }
 
 }  // namespace bx::library

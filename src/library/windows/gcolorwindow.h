@@ -37,12 +37,12 @@ class GCOLORWINDOW : public GCHILDAPPWINDOW {
   void PAINT() override { PAINT(nullptr); }
   // Draws on g (null: the window's canvas): the full grid, or only the "Current Color" tile
   // after a click.
-  void PAINT(graphics::GRAPHICS* oGraphics);
+  GCOLORWINDOW& PAINT(graphics::GRAPHICS* oGraphics);
   // A left button release at (X, Y) in canvas pixels: chooses the colour of the tile hit.
-  void MOUSEBUTTONUP(Qt::MouseButton button, int X, int Y);
+  GCOLORWINDOW& MOUSEBUTTONUP(Qt::MouseButton button, int X, int Y);
   // The hook after each change of the current colour.
   virtual std::uint16_t COLORCHANGED(std::uint16_t nColorNumber) { return nColorNumber; }
-  void DESTROY();
+  GCOLORWINDOW& DESTROY();
 
   const std::vector<ColorBox>& _ACOLORBOXES() const { return boxes_; }
   // The "Current Color" tile (its width and height less 1, as kept).

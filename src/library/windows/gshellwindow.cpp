@@ -51,16 +51,17 @@ std::vector<GSHELLWINDOW::Document> GSHELLWINDOW::canvas_documents() const {
   return docs;
 }
 
-void GSHELLWINDOW::INTERNREFRESH() {
-  if (!_OGRAPHICS) return;
+GSHELLWINDOW& GSHELLWINDOW::INTERNREFRESH() {
+  if (!_OGRAPHICS) return *this;
   const QSize area = device().CANVASAREA();
   if (_OGRAPHICS->_PREFRESHMEMDC && area.width() == _NLASTWIDTH && area.height() == _NLASTHEIGHT) {
     _OGRAPHICS->INTERNREFRESH({0, 0, area.width(), area.height()});
-    return;
+    return *this;
   }
   PAINTNEW();
   _NLASTWIDTH = area.width();
   _NLASTHEIGHT = area.height();
+  return *this;
 }
 
 void GSHELLWINDOW::EXPOSE(const graphics::BoundingBox* oExposeEvent) {

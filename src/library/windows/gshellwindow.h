@@ -42,7 +42,7 @@ class GSHELLWINDOW : public QMainWindow, public CanvasWindowBase {
 
   // Repaints the whole canvas area: from the refresh image when the size is unchanged since the
   // last full repaint, else fully.
-  void INTERNREFRESH();
+  GSHELLWINDOW& INTERNREFRESH();
   // During the frame's own paint of its document area the expose is the whole-area refresh.
   void EXPOSE(const graphics::BoundingBox* oExposeEvent) override;
   void size_move_end() override;
