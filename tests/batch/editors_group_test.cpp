@@ -116,13 +116,14 @@ TEST_F(GroupFillTest, TheEditorAsksBeforeReplacingAndTheFillCountsAsUnsaved) {
   e.SCHALTGRUPPE();
   EXPECT_EQ(e.TextValue(), "6025\n6124\n6125\n");
 
-  // Blanks and line breaks only count as an empty text: filled without a question.
+  // Blanks and line breaks are text the fill would replace: it asks, and No keeps them.
   e.SetTextValue(" \n\t");
   host.questions.clear();
   modal.answer = choose(16, 1);
+  host.answers = {false};
   e.SCHALTGRUPPE();
-  EXPECT_TRUE(host.questions.empty());
-  EXPECT_EQ(e.TextValue(), "5024\n5025\n5026\n5124\n5125\n");
+  EXPECT_EQ(host.questions.size(), 1u);
+  EXPECT_EQ(e.TextValue(), " \n\t");
   modal.answer = choose(9, 1);
   host.answers = {true};
   e.SCHALTGRUPPE();

@@ -344,18 +344,15 @@ TEST_F(EditorWindowTest, ClosingAsksOnlyAboutUnsavedTextAndNoKeepsTheWindow) {
   EXPECT_EQ(host.questions.size(), 1u);
 }
 
-// A field of blanks, tabs and line breaks counts as empty: saving asks first (and writes those
-// bytes when told to), and clearing leaves it alone without a question and forgets the change.
-TEST_F(EditorWindowTest, BlanksAndLineBreaksCountAsAnEmptyField) {
+// A field of blanks, tabs and line breaks is text to save: saving writes those bytes without
+// asking whether to save an empty field. The clear button alone takes such a field as empty: it
+// leaves it alone without a question and forgets the change.
+TEST_F(EditorWindowTest, BlanksAndLineBreaksAreSavedAndLeftAloneByTheClearButton) {
   DTADATEISTEUER& e = steuer();
   type(e, " \n\t\n");
   choose(host.data() + "blanks.dat");
-  host.answers = {false};
   e.SCHALTSPEICHERN();
-  EXPECT_EQ(host.questions, std::vector<std::string>{"Das Editierfeld ist leer!\n\nTrotzdem speichern?"});
-  EXPECT_FALSE(std::filesystem::exists(host.dir.path() / "UserData/blanks.dat"));
-  host.answers = {true};
-  e.SCHALTSPEICHERN();
+  EXPECT_TRUE(host.questions.empty()) << "no question that the field is empty";
   EXPECT_EQ(read_bytes(host.dir.path() / "UserData/blanks.dat"), " \r\n\t\r\n");
 
   type(e, " \n");

@@ -58,7 +58,8 @@ class DTADATEIEDITOR : public shell::FormWorkingWindow<DTADATEIEDITOR_UI> {
   void SetTextValue(std::string_view text);
   bool ValueChanged() const;
   void SetValueChanged(bool changed);
-  // Whether the text area counts as empty: it holds no character but blanks, tabs and line ends.
+  // Whether the clear button finds the text area empty: no character but blanks, tabs and line
+  // ends. Saving and the group fill take only a text without any character as empty.
   bool text_empty() const;
   // The file the editor works on (CP1252 path; empty: none).
   std::string file_name() const;

@@ -37,7 +37,7 @@ void DTADATEISTEUER::SCHALTGRUPPE() {
     DLGTKLANDWAHL dialog(this);
     result = dialog.SHOW();
   }
-  if (result > 0 && (text_empty() || editor_host().ask(*this, "Editierfeld überschreiben?"_cp)) &&
+  if (result > 0 && (TextValue().empty() || editor_host().ask(*this, "Editierfeld überschreiben?"_cp)) &&
       core::oDbTk25 != nullptr) {
     const int land = result % 100;
     const int serie = (result - land) / 100;
