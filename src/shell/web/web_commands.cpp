@@ -31,7 +31,7 @@ WINSHELL& WINSHELL::WWWBESTELLONLINE() { return OPENURL(maker_url(kOrderPage)); 
 WINSHELL& WINSHELL::OFFBESTELLOFFLINE() {
   // The opener reports a missing viewer only later, so a missing form is caught here.
   const std::string form = PFADE.cBenutzer + "bestellen.pdf";
-  if (platform::FFILE(form) && platform::ui<platform::Launcher>().start("xdg-open", {form})) return *this;
+  if (platform::FFILE(form) && platform::desktop_open(form)) return *this;
   melde_fehler("Fehler beim Öffnen des Bestellformulars"_cp);
   return *this;
 }
