@@ -1,36 +1,40 @@
 # The tests on a real X server (Xvfb with the openbox window manager) are skipped where a tool is
 # missing; a server or window manager that does not come up fails them with its log. They wait for
-# what the server, the window manager and the program do, never for a span of time. Each starts its
-# own server on a free display, yet they run one at a time, after the others: beside a full
-# parallel run the window manager test once found its menu item not acted on (under study). Run
-# one at a time, each script prepares the program's register it shares with the others itself.
+# what the server, the window manager and the program do, never for a span of time, so each runs
+# on its own server on a free display beside the rest of the suite. The program's register, which
+# the scripts share, is prepared once before them.
+add_test(NAME program_register_setup COMMAND ${PROJECT_SOURCE_DIR}/scripts/register ${PROJECT_BINARY_DIR})
+set_tests_properties(program_register_setup PROPERTIES FIXTURES_SETUP program_register TIMEOUT 900)
 
 # The smoke test of the whole program on a real X server.
 add_test(NAME smoke_xvfb COMMAND ${CMAKE_CURRENT_LIST_DIR}/smoke_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
-set_tests_properties(smoke_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800 RUN_SERIAL TRUE)
 
 # Window placement, maximise/restore and repaint after restore on Xvfb with the openbox window
 # manager, where windows have frames.
 add_test(NAME window_manager_xvfb
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_manager_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
-# Each of its steps waits through rounds of short X client processes (xprop, xdotool, wmctrl): at a
-# load of 40 it takes 25 minutes; its own waits fail first, with a message, where something hangs.
-set_tests_properties(window_manager_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 3600 RUN_SERIAL TRUE)
 
 # Form windows on a screen smaller than their forms stand wholly on it (their forms scroll), on
 # Xvfb with openbox.
 add_test(NAME small_screen_xvfb
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/small_screen_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
-set_tests_properties(small_screen_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800 RUN_SERIAL TRUE)
 # Help from a modal dialog on a real X server with a window manager (Xvfb + openbox).
 add_test(NAME help_over_dialog_xvfb
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/help_over_dialog_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
-set_tests_properties(help_over_dialog_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800 RUN_SERIAL TRUE)
+set_tests_properties(smoke_xvfb window_manager_xvfb small_screen_xvfb help_over_dialog_xvfb
+                     PROPERTIES FIXTURES_REQUIRED program_register)
+
 # The message boxes' stacking by their frames, and every form's captions and frames, on Xvfb with
 # openbox (the test programs on the xcb platform).
 add_test(NAME message_boxes_xvfb COMMAND ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR}
                                          test_shell "MessageBoxesOnAWindowManager.*")
 add_test(NAME forms_xvfb COMMAND ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR} test_forms "Forms.*")
-set_tests_properties(message_boxes_xvfb forms_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800 RUN_SERIAL TRUE)
+
+# Every step waits through rounds of short X client processes (xprop, xdotool, wmctrl), which a
+# busy machine slows down many times over; each wait fails first, with a message, where something
+# hangs.
+set_tests_properties(smoke_xvfb window_manager_xvfb small_screen_xvfb help_over_dialog_xvfb message_boxes_xvfb forms_xvfb
+                     PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800)
+
 # The desktop's opener, through which web pages and files are handed over, is installed.
 add_test(NAME desktop_opener COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktop_opener_test.sh)

@@ -42,7 +42,8 @@ close_menu Up Return
 box=$(wait_for '^BLATTIX$') || fail "the question \"Programm beenden?\" did not appear"
 settle "$box"
 read -r X Y _ HEIGHT < <(client "$box")
-xdotool mousemove --sync $((X + 20)) $((Y + HEIGHT - 20)) click 1
+pointer_to $((X + 20)) $((Y + HEIGHT - 20))
+xdotool click 1
 
 until_true "$patience" program_ended || fail "the program did not end"
 wait "$app_pid"

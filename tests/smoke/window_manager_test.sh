@@ -175,12 +175,14 @@ sheet=$(visible "${caption[BLATTSCHNITT]}")
 read -r x y w h <<<"${first[BLATTSCHNITT]}"
 maximised() { xprop -id "$sheet" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED'; }
 activate "$sheet" || fail "the sheet cut did not become active"
-xdotool mousemove --sync $((x + w / 2)) $((screen_h - y - h + 8)) click --repeat 2 --delay 80 1
+pointer_to $((x + w / 2)) $((screen_h - y - h + 8))
+xdotool click --repeat 2 --delay 80 1
 settle "$sheet"
 xprop -id "$sheet" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_VERT' || fail "a double click did not maximise"
 read -r mx my mw mh <<<"$(outer "$sheet")"
 [ "$mw" -eq "$screen_w" ] || fail "the maximised window is $mw wide, not the screen's $screen_w"
-xdotool mousemove --sync $((mx + mw / 2)) $((screen_h - my - mh + 8)) click --repeat 2 --delay 80 1
+pointer_to $((mx + mw / 2)) $((screen_h - my - mh + 8))
+xdotool click --repeat 2 --delay 80 1
 settle "$sheet"
 maximised && fail "a double click did not restore"
 [ "$(outer "$sheet")" = "${first[BLATTSCHNITT]}" ] || fail "restored to $(outer "$sheet"), not ${first[BLATTSCHNITT]}"
@@ -207,7 +209,7 @@ PY
 # through the program and the window manager. The mouse pointer, drawn into the screen file,
 # stands aside.
 picture() {
-  xdotool mousemove --sync "$((screen_w - 1))" "$((screen_h - 1))"
+  pointer_to "$((screen_w - 1))" "$((screen_h - 1))"
   settle "$sheet"
   snapshot "$1"
   for _ in $(seq 20); do

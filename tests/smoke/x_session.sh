@@ -24,6 +24,7 @@
 #     waits for it to go
 #   activate <window id>: asks the window manager to activate it and waits until it is the active
 #     window, so that keys sent next go to it
+#   pointer_to <x> <y>: moves the mouse pointer there and waits until it stands there
 #   wait_greeting: waits for the end of the greeting, during which the main window takes no input
 #   open_menu <n>: opens the first menu of the main window's menu bar with a click, then the one
 #     n menus further on with the Right key; close_menu <keys...>: sends the keys to the open menu
@@ -116,21 +117,34 @@ stop_desktop() {
   xvfb_pid=""
 }
 
+# Openbox's own settings, but a double click may take as long as any other step: on a busy
+# machine the two clicks of `xdotool click --repeat 2` can lie further apart than its half second.
+openbox_config() {
+  local system=/etc/xdg/openbox/rc.xml
+  [ -f "$system" ] || fail "openbox's settings $system are missing"
+  sed "s|<doubleClickTime>[0-9]*</doubleClickTime>|<doubleClickTime>$((patience * 1000))</doubleClickTime>|" \
+    "$system" >"$work/openbox-rc.xml"
+  grep -q "<doubleClickTime>$((patience * 1000))<" "$work/openbox-rc.xml" ||
+    fail "no double-click time to set in $system"
+}
+
 # One try: the server on a free display, answering; then openbox, managing windows. The server
-# does not reset when its last client leaves: a client connecting during a reset is refused.
-# Sets `why` when it fails.
+# does not reset when its last client leaves: a client connecting during a reset is refused. It
+# repeats no key (-r): a key whose press and release lie further apart than the repeat delay
+# (0.66 s), as they can on a busy machine, would otherwise arrive twice or more, so a menu would
+# run the item below the one meant. Sets `why` when it fails.
 try_desktop() {
   local screen=$1
   shift
   : >"$work/display"
   : >"$work/openbox.log"
-  Xvfb -displayfd 3 -noreset -screen 0 "${screen}x24" -nolisten tcp "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -noreset -r -screen 0 "${screen}x24" -nolisten tcp "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   until_true "$patience" display_numbered || { why="Xvfb did not report a display"; return 1; }
   DISPLAY=":$(head -1 "$work/display")"
   export DISPLAY
   until_true "$patience" server_answers || { why="Xvfb on $DISPLAY did not answer"; return 1; }
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  openbox --sm-disable --config-file "$work/openbox-rc.xml" >"$work/openbox.log" 2>&1 &
   wm_pid=$!
   until_true "$patience" wm_running || { why="openbox on $DISPLAY did not come up"; return 1; }
 }
@@ -138,6 +152,7 @@ try_desktop() {
 start_desktop() {
   require_tools Xvfb openbox xprop
   local try why
+  openbox_config
   for try in 1 2 3; do
     try_desktop "$@" && return 0
     {
@@ -248,6 +263,17 @@ activate() {
   until_true "$patience" is_active "$1"
 }
 
+# ---- the mouse pointer ----
+
+# Moves the pointer to x y (from the upper-left screen corner) and waits until it stands there.
+# xdotool's --sync waits for a motion, so to a pointer already in place it would answer only at
+# its own time-out, seconds later.
+pointer_to() {
+  local at
+  at=$(xdotool getmouselocation 2>/dev/null | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p')
+  [ "$at" = "$1 $2" ] || xdotool mousemove --sync "$1" "$2"
+}
+
 # ---- menus ----
 
 # The shown windows that the window manager does not frame (menus, tool tips): children of the
@@ -284,7 +310,8 @@ wait_popup() {
 click_first_menu() {
   local x y
   read -r x y _ < <(client "$main")
-  xdotool mousemove --sync $((x + 25)) $((y + 10)) click 1
+  pointer_to $((x + 25)) $((y + 10))
+  xdotool click 1
 }
 
 # Each menu is shown and the program done with showing it before the next key goes to it.
