@@ -157,9 +157,9 @@ TEST(PieChart, LonePlaceholderIsCentredAndLevel) {
 
 TEST(PieChart, OutlineInTheLineColourOrTheSectorsOwn) {
   const struct {
-    std::optional<double> outline;
+    NumberArg outline;
     bool own;
-  } cases[] = {{1.0, false}, {std::nullopt, true}, {0.0, true}, {2.0, true}, {-1.0, true}};
+  } cases[] = {{1.0, false}, {std::nullopt, true}, {0.0, true}, {2.0, true}, {-1.0, true}, {true, true}};
   for (const auto& k : cases) {
     ChartCanvas c;
     c.g.SETLINECOLOR(9.0);
@@ -167,7 +167,7 @@ TEST(PieChart, OutlineInTheLineColourOrTheSectorsOwn) {
     PAINTCHARTPIE(c.g, 200, 200, 100, rows, k.outline);
     const auto pens = c.rec.named("SelectPen");
     ASSERT_FALSE(pens.empty());
-    EXPECT_EQ(pens.front().args[2], k.own ? bx::test::kRed : bx::test::kBlue) << k.outline.value_or(-9);
+    EXPECT_EQ(pens.front().args[2], k.own ? bx::test::kRed : bx::test::kBlue) << k.outline.value().value_or(-9);
     EXPECT_EQ(c.g._NLINECOLOR, GRAPHICS::CHANGENUM2RGB(9.0));
   }
 }

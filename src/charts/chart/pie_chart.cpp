@@ -77,8 +77,9 @@ std::vector<double> pie_percentages(const std::vector<double>& values) {
 }
 
 GRAPHICS& PAINTCHARTPIE(GRAPHICS& g, double nX, double nY, double nRadius, PieRows& aData,
-                        std::optional<double> nOutline, const std::optional<ColourArg>& uLabelColour) {
-  const bool own_outline_colour = !(nOutline && *nOutline >= 0.0 && *nOutline <= 1.0 && graphics::whole(*nOutline) == 1);
+                        NumberArg nOutline, const std::optional<ColourArg>& uLabelColour) {
+  const std::optional<double>& outline = nOutline.value();
+  const bool own_outline_colour = !(outline && *outline >= 0.0 && *outline <= 1.0 && graphics::whole(*outline) == 1);
   SavedCanvas saved(g, SavedCanvas::kText | SavedCanvas::kLine | SavedCanvas::kFill | SavedCanvas::kFont);
 
   LabelMode mode = LabelMode::None;
