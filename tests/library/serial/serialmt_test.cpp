@@ -168,7 +168,9 @@ TEST_F(SerialTest, BytesCrossAtTheSetLineParameters) {
   EXPECT_TRUE(port.ISOPEN());
 
   pty_.send("abc");
-  std::this_thread::sleep_for(50ms);
+  // The terminal passes the characters on when the kernel gets round to it: a busy machine can
+  // take its time.
+  for (int i = 0; i < 1000 && port.PENDING() < 3; ++i) std::this_thread::sleep_for(10ms);
   EXPECT_EQ(port.PENDING(), 3);
   EXPECT_TRUE(port.FLUSH());
   EXPECT_EQ(port.PENDING(), 0);
