@@ -32,11 +32,11 @@ add_test(NAME forms_xvfb COMMAND ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PR
 
 # Every step waits through rounds of short X client processes (xprop, xdotool, wmctrl), which a
 # busy machine slows down many times over: the window manager test, 100 s on a quiet machine,
-# takes 12 to 14 minutes at a load of 28 on 8 cores. Each wait fails first, with a message, where
-# something hangs.
-set_tests_properties(smoke_xvfb window_manager_xvfb small_screen_xvfb help_over_dialog_xvfb message_boxes_xvfb forms_xvfb
+# took 9 to 18 minutes at loads of 14 to 29 on 8 cores, hence its hour. Each wait fails first,
+# with a message, where something hangs.
+set_tests_properties(smoke_xvfb small_screen_xvfb help_over_dialog_xvfb message_boxes_xvfb forms_xvfb
                      PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800)
-set_tests_properties(window_manager_xvfb PROPERTIES TIMEOUT 3600)
+set_tests_properties(window_manager_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 3600)
 
 # The desktop's opener, through which web pages and files are handed over, is installed.
 add_test(NAME desktop_opener COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktop_opener_test.sh)

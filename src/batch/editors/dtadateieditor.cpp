@@ -206,7 +206,7 @@ bool DTADATEIEDITOR::may_write(const std::string& path) {
 void DTADATEIEDITOR::SCHALTSPEICHERN() {
   const std::string text = TextValue();
   // Only a text without any character is empty here: blanks and line breaks are text to save.
-  if (TextValue().empty() && !host_.ask(*this, "Das Editierfeld ist leer!\n\nTrotzdem speichern?")) return;
+  if (text.empty() && !host_.ask(*this, "Das Editierfeld ist leer!\n\nTrotzdem speichern?")) return;
   if (!ValueChanged() && !host_.ask(*this, "Das Editierfeld ist unverändert!\n\nTrotzdem speichern?"_cp)) return;
 
   const std::string current = file_name();

@@ -236,10 +236,7 @@ WINSHELL& WINSHELL::REGISTERCHILD(ChildWindow& window, const std::string& kind, 
 
 WINSHELL& WINSHELL::REMOVECHILD(ChildWindow& window) {
   registry_.REMOVECHILD(window);
-  if (!close_waits_for_children_ || cleaned_up_) return *this;
-  bool waits = false;
-  registry_.for_each([&waits](ChildWindow& w) { waits = waits || w.CLOSEAFTERWORK(); });
-  if (waits) return *this;
+  if (!close_waits_for_children_ || cleaned_up_ || a_child_closes_after_work()) return *this;
   close_waits_for_children_ = false;
   // The closing window is still delivering its own close: the program's close follows after it.
   QTimer::singleShot(0, this, [this] {
@@ -248,6 +245,12 @@ WINSHELL& WINSHELL::REMOVECHILD(ChildWindow& window) {
     close_confirmed_ = false;
   });
   return *this;
+}
+
+bool WINSHELL::a_child_closes_after_work() const {
+  bool waits = false;
+  registry_.for_each([&waits](ChildWindow& w) { waits = waits || w.CLOSEAFTERWORK(); });
+  return waits;
 }
 
 void WINSHELL::tick_menu_item(const library::Symbol& item, bool checked) {
@@ -339,9 +342,7 @@ void WINSHELL::closeEvent(QCloseEvent* event) {
   const std::optional<library::Placement> placement = ansicht();
   const std::string fens_offen = registry_.open_kinds();
   if (!close_all_children()) {
-    bool waits = false;
-    registry_.for_each([&waits](ChildWindow& w) { waits = waits || w.CLOSEAFTERWORK(); });
-    close_waits_for_children_ = waits;
+    close_waits_for_children_ = a_child_closes_after_work();
     event->ignore();
     return;
   }

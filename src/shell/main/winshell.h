@@ -247,6 +247,8 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   void fit_standard_size();
   void minimise_children();
   void restore_children();
+  // Whether a registered window closes only after its work (a close of the program waits for it).
+  bool a_child_closes_after_work() const;
   // The shell's own commands of the menu, tool bar and keys.
   void install_commands();
   WINSHELL& neighbour(std::string (*neighbour_of)(), bool sound_on_refusal);
