@@ -24,8 +24,8 @@ using PieRows = std::vector<PieRow>;
 // Sectors clockwise from straight up around (nX, nY) with radius nRadius. nOutline 1 outlines
 // every sector in the canvas's line colour, anything else (a logical value too) in its own
 // colour; uLabelColour colours every label, absent each label takes the inverse of its sector's
-// colour. Rows without a total
-// to divide by (none, or values adding up to 0) are completed but draw nothing.
+// colour. Rows without a total to divide by (none, or values adding up to 0) are completed but
+// draw nothing.
 graphics::GRAPHICS& PAINTCHARTPIE(graphics::GRAPHICS& g, double nX, double nY, double nRadius, PieRows& aData,
                                   NumberArg nOutline = {},
                                   const std::optional<ColourArg>& uLabelColour = {});
