@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <thread>
 #include <variant>
@@ -60,7 +59,9 @@ TEST_F(PointWorkerTest, PointsComputedAheadAreThoseOfTheRunsOwnComputation) {
     if (worker.submit(static_cast<int>(i) + 1, all[i], wanted())) ++queued;
   EXPECT_EQ(queued, 256);
   worker.start();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // most of them by the worker
+  // However busy the machine, the first line is the worker's before the run looks at it; the
+  // run computes later lines itself only when the worker has not reached them.
+  while (!worker.started_on(1)) std::this_thread::yield();
 
   int computed = 0;
   for (std::size_t i = 0; i < all.size(); ++i) {

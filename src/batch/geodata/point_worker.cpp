@@ -92,6 +92,15 @@ PointWorker::Job* PointWorker::take(int number) {
 
 void PointWorker::release() { ++taken_; }
 
+bool PointWorker::started_on(int number) const {
+  for (std::size_t sequence = taken_; sequence < submitted_; ++sequence) {
+    if (jobs_[sequence % kJobs].number != number) continue;
+    const std::uint64_t s = states_[sequence % kJobs].load(std::memory_order_acquire);
+    return s == state(sequence, computing) || s == state(sequence, computed);
+  }
+  return false;
+}
+
 void PointWorker::run() {
   const platform::ThreadTrafo conversions;
   // Without a conversion library of its own the worker leaves every job to the run.

@@ -57,6 +57,10 @@ class PointWorker {
   Job* take(int number);
   void release();
 
+  // Whether the point of the queued job of line `number` is being or has been computed ahead:
+  // take() then returns that job computed instead of leaving the line to the caller.
+  bool started_on(int number) const;
+
  private:
   static constexpr std::size_t kJobs = 256;  // as many as the run reads ahead
   // A job's state: its sequence number times four and one of these.
