@@ -145,6 +145,33 @@ TEST_F(PrintTest, RowsPaddedBeyondTheLineWidthPrintSingleSpaced) {
   for (int i = 1; i <= 30; ++i) EXPECT_EQ(line_of("Ort " + std::to_string(10 + i)), first + 1 + i) << pages[0];
 }
 
+// Made from the file, its title and its path, the printout prints on the program's shared
+// printing device, with its orientation and copies; each copy is the same page. Without the
+// shared device it is created.
+TEST_F(PrintTest, MadeWithoutADeviceItPrintsOnTheSharedDevice) {
+  const std::string path = dir.folder() + "ausgabe.bxa";
+  test::write_bytes(path, "Zeile  Objekt\r\n    1  5025\r\n");
+  std::ifstream file(path, std::ios::binary);
+  platform::PrintingDevice shared;
+  shared.orientation = 2;
+  shared.copies = 2;
+  shared.pdf_file = dir.folder() + "geteilt.pdf";
+  shell::oDrucker = shared;
+  {
+    PRNDATEI printer(file, "Ausgabedatei", path);
+    ASSERT_TRUE(printer.Start());
+  }
+  EXPECT_EQ(test::pdf_info(shared.pdf_file, "Page size"), "842 x 595 pts (A4)");
+  EXPECT_NE(pdf_text(shared.pdf_file).find("BLATTIX - Ausgabedatei"), std::string::npos);
+  const std::vector<QImage> copies = test::pdf_pages(shared.pdf_file);
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_TRUE(copies[0] == copies[1]) << "the copies differ";
+
+  shell::oDrucker.reset();
+  const PRNDATEI made(file, "Ausgabedatei", path);
+  EXPECT_TRUE(shell::oDrucker.has_value());
+}
+
 TEST_F(PrintTest, AnEmptyFilePrintsAnEmptyPage) {
   const std::string text = print("");
   EXPECT_EQ(text.find("BLATTIX"), std::string::npos);

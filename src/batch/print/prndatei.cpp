@@ -10,6 +10,7 @@
 #include "platform/text/cp1252.h"
 #include "platform/text/utf8_check.h"
 #include "shell/print/page_text.h"
+#include "shell/print/print_job.h"
 
 namespace bx::batch {
 
@@ -36,6 +37,9 @@ LinePiece line_piece(const std::string& line, std::size_t column, std::size_t wi
   if (blank != std::string::npos && blank > column) return {line.substr(column, blank - column), blank + 1};
   return {line.substr(column, width), column + width};
 }
+
+PRNDATEI::PRNDATEI(std::istream& file, std::string cTitel, std::string cPfad)
+    : PRNDATEI(file, std::move(cTitel), std::move(cPfad), shell::shared_printing_device()) {}
 
 PRNDATEI::PRNDATEI(std::istream& file, std::string cTitel, std::string cPfad,
                    std::shared_ptr<platform::PrintingDevice> device)

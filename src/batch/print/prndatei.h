@@ -33,8 +33,11 @@ LinePiece line_piece(const std::string& line, std::size_t column, std::size_t wi
 
 class PRNDATEI : public platform::Printer {
  public:
-  // The job "BLATTIX-Datei" over an open file; cTitel "Steuerdatei", "Ausgabedatei", ...;
+  // The job "BLATTIX-Datei" over an open file on the program's shared printing device oDrucker
+  // (created for the default printer when missing); cTitel "Steuerdatei", "Ausgabedatei", ...;
   // cPfad the file's path. The caller keeps the file open while the job runs.
+  PRNDATEI(std::istream& file, std::string cTitel, std::string cPfad);
+  // The same job on a given device.
   PRNDATEI(std::istream& file, std::string cTitel, std::string cPfad, std::shared_ptr<platform::PrintingDevice> device);
 
   bool PrinterExpose(int nPage) override;
