@@ -110,6 +110,68 @@ TEST_F(PrintTest, LongLinesAreWrappedAndTheLastLineWithoutLineEndIsPrinted) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
 
+// An output file in columns: every row padded with blanks beyond the printed line's width.
+// Each row, and the heading, prints on one line, one right under the other.
+TEST_F(PrintTest, RowsPaddedBeyondTheLineWidthPrintSingleSpaced) {
+  const std::string heading = "Zeile  Objekt                           Name der Ortschaft";
+  const std::size_t row_width = 89;
+  {
+    // The fixture shows the fault only when its rows are wider than a printed line.
+    std::istringstream none;
+    PRNDATEI probe(none, "Ausgabedatei", "", std::make_shared<platform::PrintingDevice>());
+    const shell::TextPage g = shell::text_page(probe.CanvasArea().width(), probe.CanvasArea().height(), false);
+    const auto per_line = static_cast<std::size_t>(g.breite / probe.TextWidth("0", platform::PrinterFont(1, false)));
+    ASSERT_GT(row_width, per_line);
+    ASSERT_LT(heading.size(), per_line);
+  }
+  const auto padded = [&](std::string row) { return row + std::string(row_width - row.size(), ' ') + "\r\n"; };
+  std::string bytes = padded(heading) + padded(std::string(heading.size(), '-'));
+  for (int i = 1; i <= 30; ++i)
+    bytes += padded("    " + std::to_string(10 + i) + "  Ort " + std::to_string(10 + i) +
+                    "                              Erfurt");
+  const std::vector<std::string> pages = pages_of(print(bytes));
+  ASSERT_EQ(pages.size(), 1u);
+  std::vector<std::string> lines;
+  std::istringstream in(pages[0]);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto line_of = [&](const std::string& text) {
+    const auto it =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return it - lines.begin();
+  };
+  const auto first = line_of("Name der Ortschaft");
+  ASSERT_LT(first, static_cast<std::ptrdiff_t>(lines.size())) << pages[0];
+  EXPECT_EQ(line_of("------"), first + 1) << pages[0];
+  for (int i = 1; i <= 30; ++i) EXPECT_EQ(line_of("Ort " + std::to_string(10 + i)), first + 1 + i) << pages[0];
+}
+
+// Made from the file, its title and its path, the printout prints on the program's shared
+// printing device, with its orientation and copies; each copy is the same page. Without the
+// shared device it is created.
+TEST_F(PrintTest, MadeWithoutADeviceItPrintsOnTheSharedDevice) {
+  const std::string path = dir.folder() + "ausgabe.bxa";
+  test::write_bytes(path, "Zeile  Objekt\r\n    1  5025\r\n");
+  std::ifstream file(path, std::ios::binary);
+  platform::PrintingDevice shared;
+  shared.orientation = 2;
+  shared.copies = 2;
+  shared.pdf_file = dir.folder() + "geteilt.pdf";
+  shell::oDrucker = shared;
+  {
+    PRNDATEI printer(file, "Ausgabedatei", path);
+    ASSERT_TRUE(printer.Start());
+  }
+  EXPECT_EQ(test::pdf_info(shared.pdf_file, "Page size"), "842 x 595 pts (A4)");
+  EXPECT_NE(pdf_text(shared.pdf_file).find("BLATTIX - Ausgabedatei"), std::string::npos);
+  const std::vector<QImage> copies = test::pdf_pages(shared.pdf_file);
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_TRUE(copies[0] == copies[1]) << "the copies differ";
+
+  shell::oDrucker.reset();
+  const PRNDATEI made(file, "Ausgabedatei", path);
+  EXPECT_TRUE(shell::oDrucker.has_value());
+}
+
 TEST_F(PrintTest, AnEmptyFilePrintsAnEmptyPage) {
   const std::string text = print("");
   EXPECT_EQ(text.find("BLATTIX"), std::string::npos);
@@ -242,6 +304,13 @@ TEST(PrintLinePieces, BreakAtABlankWhereThereIsOne) {
       {"Rechtswert3544123Hochwert", 10, {"Rechtswert", "3544123Hoc", "hwert"}},  // no blank: cut
       {"kurz", 20, {"kurz"}},
       {"", 20, {""}},
+      // Trailing blanks are no further piece, wherever the width ends among them.
+      {"Name der Ortschaft   ", 18, {"Name der Ortschaft"}},
+      {"Name der Ortschaft   ", 19, {"Name der Ortschaft"}},
+      {"abc          ", 5, {"abc"}},
+      {"   ", 2, {""}},
+      {"Name der Ortschaft   ", 16, {"Name der", "Ortschaft"}},  // wider without its blanks too
+      {"abc   defghij   ", 7, {"abc  ", "defghij"}},
   };
   for (const Case& c : cases) {
     const std::string line = c.line;

@@ -21,6 +21,7 @@
 #include "sheet_register.h"
 #include "shell/globals.h"
 #include "library/boxes/waitbox.h"
+#include "mask/prntext/prntext.h"
 #include "shell/message/dlgmsg.h"
 #include "shell/print/page_text.h"
 #include "shell/web/maker_site.h"
@@ -111,7 +112,8 @@ class WindowOutput : public test::SheetRegister {
       const auto it = others_.find(std::string(kind));
       return it == others_.end() ? nullptr : it->second;
     };
-    s.data_sheet = [this](std::shared_ptr<platform::PrintingDevice> d) {
+    s.data_sheet = [this](std::shared_ptr<platform::PrintingDevice> d) -> std::unique_ptr<platform::Printer> {
+      if (real_data_sheet) return std::make_unique<mask::PRNTEXT>(std::move(d));
       return std::make_unique<CountingJob>(data_sheet_valid ? std::move(d) : missing_printer(*d), data_sheets);
     };
     return s;
@@ -143,6 +145,7 @@ class WindowOutput : public test::SheetRegister {
   test::FakeFolderDialog folders;
   int data_sheets = 0;
   bool data_sheet_valid = true;
+  bool real_data_sheet = false;  // the data sheet entry prints the real data sheet
   std::unique_ptr<DTABLATTSCHNITT> schnitt_;
   std::unique_ptr<DTAUEBERSICHT> uebersicht_;
   QWidget main_;
@@ -343,6 +346,7 @@ TEST_F(WindowOutput, AllTickedPrintoutsGoIntoTheChosenFile) {
   EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
   ASSERT_EQ(printers.titles.size(), 1u);
   EXPECT_NE(printers.titles[0].find("Hauptfenster"), std::string::npos) << "named after the first printout";
+  EXPECT_EQ(printers.purposes, std::vector<platform::PrintSetup>{platform::PrintSetup::Printing}) << "a print dialog";
   const std::string file = printers.answer.pdf_file;
   EXPECT_EQ(test::pdf_info(file, "Pages"), "4");
   const std::string text = platform::utf8_to_cp1252(test::pdf_text(file));
@@ -354,6 +358,53 @@ TEST_F(WindowOutput, AllTickedPrintoutsGoIntoTheChosenFile) {
   std::vector<std::string> written;
   for (const auto& entry : std::filesystem::directory_iterator(out_.path())) written.push_back(entry.path().string());
   EXPECT_EQ(written, std::vector<std::string>{file});
+}
+
+// Every kind of printout the dialog prints comes out the same in each copy: the drawing of a
+// graphic window (whose paint leaves its colours on the canvas), the picture of a window and the
+// data sheet.
+TEST_F(WindowOutput, EveryCopyOfEveryPrintoutIsTheSamePicture) {
+  real_data_sheet = true;
+  printers.answer.copies = 2;
+  const std::vector<std::string_view> stems = {"blx_Datenblatt", "blx_HauptFenster", "blx_Blattschnitt",
+                                               "blx_Uebersicht"};
+  print_to(out_.folder() + "kopien.pdf", {stems[0], stems[1], stems[2], stems[3]});
+  EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
+  const std::vector<QImage> pages = test::pdf_pages(printers.answer.pdf_file);
+  ASSERT_EQ(pages.size(), 2 * stems.size());
+  for (std::size_t i = 0; i < stems.size(); ++i)
+    EXPECT_TRUE(pages[2 * i] == pages[2 * i + 1]) << "the copies of " << stems[i] << " differ";
+}
+
+// Made without arguments, the graphic printout prints the active child window on the program's
+// shared printing device, in its orientation; without an active graphic window its page holds
+// the footer lines only.
+TEST_F(WindowOutput, MadeWithoutArgumentsItPrintsTheActiveWindowOnTheSharedDevice) {
+  platform::PrintingDevice shared;
+  shared.orientation = 2;
+  shared.pdf_file = out_.folder() + "aktiv.pdf";
+  shell::oDrucker = shared;
+  shell::oAktivesSubfenster = schnitt_.get();
+  {
+    PRNGRAPHIK job;
+    EXPECT_EQ(job.job_name(), "Blattschnitt einer TK25");
+    ASSERT_TRUE(job.Start());
+  }
+  EXPECT_EQ(test::pdf_info(shared.pdf_file, "Page size"), "842 x 595 pts (A4)");
+  const std::string text = platform::utf8_to_cp1252(test::pdf_text(shared.pdf_file));
+  for (const std::string& expected : {std::string("Blattschnitt einer TK25"), std::string("GK Rechts")})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+
+  shell::oDrucker.reset();
+  shell::oAktivesSubfenster = nullptr;
+  PRNGRAPHIK none;
+  EXPECT_TRUE(shell::oDrucker.has_value()) << "made for the default printer";
+  shell::oDrucker->pdf_file = out_.folder() + "ohne.pdf";
+  PRNGRAPHIK footer_only;
+  ASSERT_TRUE(footer_only.Start());
+  const std::string page = platform::utf8_to_cp1252(test::pdf_text(shell::oDrucker->pdf_file));
+  EXPECT_NE(page.find(shell::maker_line()), std::string::npos) << page;
+  EXPECT_EQ(page.find("GK Rechts"), std::string::npos) << page;
 }
 
 TEST_F(WindowOutput, ReturnPressesAusgeben) {

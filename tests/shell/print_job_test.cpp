@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QSpinBox>
 #include <filesystem>
 #include <fstream>
@@ -214,6 +217,37 @@ TEST_F(PrintJobTest, TheFileTypedInThePrintDialogIsTheFileWritten) {
   EXPECT_EQ(pdf_info(typed, "Pages"), "2");
   EXPECT_NE(pdf_text(typed).find("Datenblatt"), std::string::npos);
   EXPECT_EQ(status_text(), "Ausdruck gespeichert in " + typed);
+}
+
+// "Drucker einstellen" sets the printer up and prints nothing: its dialog says so in its caption
+// and its button. A printout's own dialog stays Qt's print dialog.
+TEST_F(PrintJobTest, TheSetUpDialogSaysItSetsUpAndThePrintDialogThatItPrints) {
+  printers.printers.clear();
+  platform::ScopedService<platform::PrintService> real(platform::PrintService::real());
+  if (platform::PrintService::real().printer_installed()) GTEST_SKIP() << "a printer is installed on this machine";
+  // The caption and the confirming button of a dialog as shown.
+  const auto shown_by = [](QDialog& dialog) {
+    dialog.show();
+    QApplication::processEvents();
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QPushButton* ok = buttons != nullptr ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+    const QString button = ok != nullptr ? ok->text() : QString();
+    return platform::from_qstring(dialog.windowTitle() + QStringLiteral(" / ") + button);
+  };
+  std::vector<std::string> shown;
+  dialogs.answer = [&](QDialog& dialog) {
+    shown.push_back(shown_by(dialog));
+    dialog.accept();
+    return dialog.result();
+  };
+  QPrinter printer;
+  QPrintDialog print_dialog(&printer);
+  const std::string printing = shown_by(print_dialog);
+  print_dialog.hide();
+
+  ASSERT_TRUE(shell_->run_command("PRODRUCKEREINSTELLEN"));
+  ASSERT_TRUE(drucke("Kartenliste"));
+  EXPECT_EQ(shown, (std::vector<std::string>{"Drucker einstellen / OK", printing}));
 }
 
 // The copies set in "Drucker einstellen" with output to a file: the next print dialog opens on

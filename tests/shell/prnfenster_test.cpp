@@ -79,5 +79,29 @@ TEST_F(PrnFensterTest, OnePageWithTitlePictureAndFooter) {
   }
 }
 
+// Made from the window alone, the printout prints on the program's shared printing device (made
+// when missing), in its copies, each the same page.
+TEST_F(PrnFensterTest, MadeFromTheWindowItPrintsOnTheSharedDevice) {
+  shell_->setWindowTitle(QStringLiteral("BLATTIX Hauptfenster"));
+  shell_->resize(400, 300);
+  shell_->show();
+  platform::PrintingDevice shared;
+  shared.copies = 2;
+  shared.pdf_file = home.folder() + "geteilt.pdf";
+  shell::oDrucker = shared;
+  {
+    shell::PRNFENSTER job(*shell_);
+    ASSERT_TRUE(job.Start());
+  }
+  EXPECT_NE(pdf_text(shared.pdf_file).find("BLATTIX Hauptfenster"), std::string::npos);
+  const std::vector<QImage> copies = pdf_pages(shared.pdf_file);
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_TRUE(copies[0] == copies[1]) << "the copies differ";
+
+  shell::oDrucker.reset();
+  const shell::PRNFENSTER made(*shell_);
+  EXPECT_TRUE(shell::oDrucker.has_value());
+}
+
 }  // namespace
 }  // namespace bx::test

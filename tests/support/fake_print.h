@@ -18,9 +18,11 @@ class FakePrintService final : public platform::PrintService {
       if (p == name) return true;
     return false;
   }
-  bool setup(platform::PrintingDevice& device, QWidget*, const std::string& title) override {
+  bool setup(platform::PrintingDevice& device, QWidget*, const std::string& title,
+             platform::PrintSetup purpose) override {
     ++setups;
     titles.push_back(title);
+    purposes.push_back(purpose);
     proposals.push_back(device.proposed_file(title));
     if (accept) device = keep ? device.for_setup(title) : answer;
     return accept;
@@ -33,6 +35,7 @@ class FakePrintService final : public platform::PrintService {
   platform::PrintingDevice answer;
   int setups = 0;
   std::vector<std::string> titles;     // the printout titles the set-ups were run for
+  std::vector<platform::PrintSetup> purposes;  // what each set-up was run for
   std::vector<std::string> proposals;  // the files they proposed
 
  private:

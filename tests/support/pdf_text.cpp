@@ -1,8 +1,10 @@
 #include "support/pdf_text.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace bx::test {
 
@@ -21,6 +23,20 @@ std::string pdf_info(const std::string& pdf, const std::string& field) {
   for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
     if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed().toStdString();
   return {};
+}
+
+std::vector<QImage> pdf_pages(const std::string& pdf, int dpi) {
+  QTemporaryDir dir;
+  if (!dir.isValid()) return {};
+  QProcess p;
+  p.start(QStringLiteral("pdftoppm"),
+          {QStringLiteral("-r"), QString::number(dpi), QString::fromStdString(pdf), dir.filePath(QStringLiteral("p"))});
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+  // pdftoppm numbers the pages with as many digits as the last one needs, so names sort in order.
+  std::vector<QImage> pages;
+  for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("p-*.ppm")}, QDir::Files, QDir::Name))
+    pages.emplace_back(dir.filePath(name));
+  return pages;
 }
 
 }  // namespace bx::test

@@ -3,6 +3,9 @@
 // empty when the file cannot be read.
 
 #include <string>
+#include <vector>
+
+#include <QImage>
 
 namespace bx::test {
 
@@ -11,5 +14,9 @@ std::string pdf_text(const std::string& pdf);
 // The value of one field of pdfinfo ("Pages", "Page size") for a PDF file, trimmed; empty when
 // the file cannot be read or has no such field.
 std::string pdf_info(const std::string& pdf, const std::string& field);
+
+// The pages of a PDF file as pdftoppm draws them at `dpi` dots per inch, in their order; empty
+// when the file cannot be read.
+std::vector<QImage> pdf_pages(const std::string& pdf, int dpi = 50);
 
 }  // namespace bx::test

@@ -10,6 +10,7 @@
 #include "platform/text/cp1252.h"
 #include "platform/text/utf8_check.h"
 #include "shell/print/page_text.h"
+#include "shell/print/print_job.h"
 
 namespace bx::batch {
 
@@ -28,12 +29,17 @@ std::vector<std::string> print_lines(const std::string& bytes) {
 }
 
 LinePiece line_piece(const std::string& line, std::size_t column, std::size_t width) {
-  if (column >= line.size()) return {{}, line.size()};
-  if (line.size() - column <= width) return {line.substr(column), line.size()};
+  // The line ends at its last non-blank: trailing blanks never make a further printed line.
+  const std::size_t end = line.find_last_not_of(' ') + 1;  // 0 for a line of blanks
+  if (column >= end) return {{}, line.size()};
+  if (end - column <= width) return {line.substr(column, end - column), line.size()};
   const std::size_t blank = line.rfind(' ', column + width);
   if (blank != std::string::npos && blank > column) return {line.substr(column, blank - column), blank + 1};
   return {line.substr(column, width), column + width};
 }
+
+PRNDATEI::PRNDATEI(std::istream& file, std::string cTitel, std::string cPfad)
+    : PRNDATEI(file, std::move(cTitel), std::move(cPfad), shell::shared_printing_device()) {}
 
 PRNDATEI::PRNDATEI(std::istream& file, std::string cTitel, std::string cPfad,
                    std::shared_ptr<platform::PrintingDevice> device)

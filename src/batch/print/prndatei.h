@@ -3,8 +3,9 @@
 // the title "BLATTIX - " + kind of file and the file's path, then the file's lines in a
 // fixed-pitch font, page after page, each page ending with its number and two centred footer
 // lines. Lines end at CR LF or LF; a last line without line end is printed, and a line wider
-// than the page continues on the next printed line, broken at a blank where there is one. A UTF-8
-// file is printed in its characters.
+// than the page continues on the next printed line, broken at a blank where there is one
+// (trailing blanks are not printed, so they never continue a line). A UTF-8 file is printed in
+// its characters.
 
 #include <fstream>
 #include <iosfwd>
@@ -21,7 +22,9 @@ std::vector<std::string> print_lines(const std::string& bytes);
 
 // The piece of `line` that one printed line holds, from `column` on, at most `width` characters
 // (width >= 1): a longer rest breaks at its last blank within the width, which is left out,
-// or, without a blank, after `width` characters. `next` is where the next piece begins.
+// or, without a blank, after `width` characters. The line's trailing blanks count as nothing:
+// a rest of blanks is no further piece. `next` is where the next piece begins (the line's size
+// after its last piece).
 struct LinePiece {
   std::string text;
   std::size_t next = 0;
@@ -30,8 +33,11 @@ LinePiece line_piece(const std::string& line, std::size_t column, std::size_t wi
 
 class PRNDATEI : public platform::Printer {
  public:
-  // The job "BLATTIX-Datei" over an open file; cTitel "Steuerdatei", "Ausgabedatei", ...;
+  // The job "BLATTIX-Datei" over an open file on the program's shared printing device oDrucker
+  // (created for the default printer when missing); cTitel "Steuerdatei", "Ausgabedatei", ...;
   // cPfad the file's path. The caller keeps the file open while the job runs.
+  PRNDATEI(std::istream& file, std::string cTitel, std::string cPfad);
+  // The same job on a given device.
   PRNDATEI(std::istream& file, std::string cTitel, std::string cPfad, std::shared_ptr<platform::PrintingDevice> device);
 
   bool PrinterExpose(int nPage) override;

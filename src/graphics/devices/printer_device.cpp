@@ -55,6 +55,12 @@ GPRINTER::GPRINTER(std::string cJobName, std::shared_ptr<platform::PrintingDevic
 
 GPRINTER::~GPRINTER() { _OGRAPHICS.reset(); }
 
+void GPRINTER::begin_copy() {
+  // Whatever the pages of a copy set on the canvas (colours, pen, font, world system, raster
+  // mode, ...) must not reach the next copy: each copy draws on a new canvas of the same area.
+  _OGRAPHICS = std::make_unique<GRAPHICS>(*this, _NAREAX, _NAREAY, _NAREAWIDTH, _NAREAHEIGHT);
+}
+
 GPRINTER& GPRINTER::PAINTNEW() {
   if (_OGRAPHICS->begin_repaint(_OGRAPHICS->_OORIGIN)) PAINT();
   return *this;

@@ -51,6 +51,11 @@ class GPRINTER : public platform::Printer, public CanvasDevice {
   QSize CANVASAREA() const override { return CanvasArea(); }
   void Draw(platform::DrawObject& o) override;
 
+ protected:
+  // Every copy of the job starts on a new canvas of the drawing area.
+  void begin_copy() override;
+
+ public:
   std::int32_t _NAREAX = 0;
   std::int32_t _NAREAY = 0;
   std::int32_t _NAREAWIDTH = 1;

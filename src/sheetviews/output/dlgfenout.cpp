@@ -168,7 +168,7 @@ void DLGFENOUT::drucken() {
   for (std::size_t i = 0; i < _ALISTE.size() && first.empty(); ++i)
     if (_ACHECKBOXEN[i]->isChecked()) first = _ALISTE[i].label;
   if (!shell::PRODRUCKEREINSTELLEN(true, first)) return;
-  const auto device = std::make_shared<platform::PrintingDevice>(*shell::oDrucker);
+  const auto device = shell::shared_printing_device();
   std::optional<platform::PrintDocument> document;
   if (device->prints_to_file()) document.emplace(*device, device->job_file(first), first);
   bool printed = false;

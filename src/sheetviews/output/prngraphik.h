@@ -4,6 +4,7 @@
 // page, and the two footer lines. The paint frame draws the printer background (white with a
 // frame) and scales the drawing to the square, whatever the window's shape on the screen.
 
+#include <QPointer>
 #include <QSize>
 #include <memory>
 
@@ -26,8 +27,12 @@ GraphicPage graphic_page(QSize page, bool lQuer);
 
 class PRNGRAPHIK : public graphics::GPRINTER {
  public:
+  // INIT: the active child window (oAktivesSubfenster) printed on the program's shared printing
+  // device oDrucker (created for the default printer when missing). Without an active graphic
+  // window the page holds the footer lines only.
+  PRNGRAPHIK();
   // The job, named after the window's caption, on the device (a null device: the default
-  // printer); the window must outlive the job.
+  // printer).
   PRNGRAPHIK(GraphicWindow& window, std::shared_ptr<platform::PrintingDevice> device);
 
   bool PrinterExpose(int nPage) override;
@@ -36,9 +41,10 @@ class PRNGRAPHIK : public graphics::GPRINTER {
 
  private:
   struct Resolved {};
-  PRNGRAPHIK(GraphicWindow& window, const std::shared_ptr<platform::PrintingDevice>& device, Resolved);
+  PRNGRAPHIK(GraphicWindow* window, const std::shared_ptr<platform::PrintingDevice>& device, Resolved);
 
-  GraphicWindow* window_;
+  // The window printed; empty when there is none, or when it was closed before the job ran.
+  QPointer<GraphicWindow> window_;
 };
 
 }  // namespace bx::sheetviews

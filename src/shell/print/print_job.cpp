@@ -23,7 +23,10 @@ bool PRODRUCKEREINSTELLEN(bool lMeldung, const std::string& cTitel) {
     melde_fehler(kNichtBereit);
     return false;
   }
-  if (!platform::ui<platform::PrintService>().setup(*oDrucker, oShell, cTitel.empty() ? cProgName : cTitel)) {
+  // Every printing path asks for the message: its dialog is the print dialog. Without it the
+  // dialog only sets the printer up.
+  const auto purpose = lMeldung ? platform::PrintSetup::Printing : platform::PrintSetup::SettingUp;
+  if (!platform::ui<platform::PrintService>().setup(*oDrucker, oShell, cTitel.empty() ? cProgName : cTitel, purpose)) {
     if (lMeldung) melde_hinweis("Der Druckauftrag wurde vom Anwender abgebrochen!");
     return false;
   }

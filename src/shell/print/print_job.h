@@ -13,8 +13,10 @@
 namespace bx::shell {
 
 // The printer set-up on oDrucker (created when missing). True when the user confirmed a printer;
-// false with an error for an unusable device, or after a cancelled set-up (with lMeldung the
-// cancel is reported as a hint). cTitel names the printout to come: output to a file proposes a
+// false with an error for an unusable device, or after a cancelled set-up. lMeldung: a printout
+// follows (every printing path passes it), so the dialog is the print dialog and a cancel is
+// reported as a hint; without it (the menu's "Drucker einstellen") the dialog only sets the
+// printer up for the printouts to come. cTitel names the printout: output to a file proposes a
 // new file of that name (the program's name when empty).
 bool PRODRUCKEREINSTELLEN(bool lMeldung = false, const std::string& cTitel = {});
 

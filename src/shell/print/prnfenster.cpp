@@ -10,6 +10,7 @@
 #include "platform/qt/gdi/image_dc.h"
 #include "platform/qt/qtext.h"
 #include "shell/print/page_text.h"
+#include "shell/print/print_job.h"
 
 namespace bx::shell {
 
@@ -42,6 +43,8 @@ QRect picture_place(const FensterSeite& s, int nHoehe, QSize picture) {
   const int h = std::max(1, whole_units(picture.height() * scale));
   return {s.left + (s.usable - w) / 2, top - h, w, h};
 }
+
+PRNFENSTER::PRNFENSTER(QWidget& oFenster) : PRNFENSTER(oFenster, shared_printing_device()) {}
 
 PRNFENSTER::PRNFENSTER(QWidget& oFenster, std::shared_ptr<platform::PrintingDevice> device)
     : Printer(platform::from_qstring(oFenster.windowTitle()), std::move(device)), _OFENSTER(&oFenster) {}

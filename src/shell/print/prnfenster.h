@@ -30,7 +30,10 @@ QRect picture_place(const FensterSeite& s, int nHoehe, QSize picture);
 
 class PRNFENSTER : public platform::Printer {
  public:
-  // The job, named after the window's caption, on the device; the window must outlive the job.
+  // INIT: the job, named after the window's caption, on the program's shared printing device
+  // oDrucker (created for the default printer when missing); the window must outlive the job.
+  explicit PRNFENSTER(QWidget& oFenster);
+  // The same job on a given device.
   PRNFENSTER(QWidget& oFenster, std::shared_ptr<platform::PrintingDevice> device);
 
   // Prints the one page.

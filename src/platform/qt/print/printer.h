@@ -4,7 +4,7 @@
 // device context (logical y upward from the lower edge of the printable area).
 // A job written as PDF file (no printer installed, or output to a file chosen) goes to the file
 // its device names for it, or into a PrintDocument with other jobs, is written completely or not
-// at all, and holds its pages once per copy asked for.
+// at all, and holds its pages once per copy asked for; every copy is printed as the first was.
 
 #include <memory>
 #include <string>
@@ -87,10 +87,19 @@ class Printer {
   const std::string& job_name() const { return job_; }
   const PrintingDevice& device() const { return *device_; }
 
+ protected:
+  // Called before the first page of every copy, outside any page: a printout that keeps state
+  // its pages change (a canvas, a read position) puts it back here, so that every copy prints
+  // the same pages. The default has nothing to put back.
+  virtual void begin_copy() {}
+
  private:
   // Prints the pages of every copy with the painter on the target; `started`: a page has been
   // printed on the target before, so the next page begins a new one.
   bool print_pages(QPrinter& target, QPainter& painter, bool& started);
+  // One copy: the pages from page 1 on, on a new device context and the painter's state of
+  // before the copy.
+  bool print_copy(QPrinter& target, QPainter& painter, bool& started);
   bool print_on_own_printer();
 
   std::string job_;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QStandardPaths>
 
 #include "platform/qt/qtext.h"
@@ -34,18 +36,27 @@ QString free_file(const QString& folder, const QString& stem) {
   return file;
 }
 
+// The print dialog as the printer set-up: it prints nothing, so neither its caption nor its
+// button says "Drucken".
+void name_as_set_up(QPrintDialog& dialog) {
+  dialog.setWindowTitle(QStringLiteral("Drucker einstellen"));
+  if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+}
+
 class RealPrintService final : public PrintService {
  public:
   bool printer_installed() override { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
   bool printer_exists(const std::string& name) override {
     return QPrinterInfo::availablePrinterNames().contains(to_qstring(name));
   }
-  bool setup(PrintingDevice& device, QWidget* owner, const std::string& title) override {
+  bool setup(PrintingDevice& device, QWidget* owner, const std::string& title, PrintSetup purpose) override {
     QPrinter printer(QPrinter::HighResolution);
     const PrintingDevice shown = device.for_setup(title);
     shown.apply(printer, title);
     if (shown.prints_to_file()) printer.setOutputFileName(to_qstring(shown.pdf_file));
     QPrintDialog dialog(&printer, owner);
+    if (purpose == PrintSetup::SettingUp) name_as_set_up(dialog);
     if (ui<ModalDialogs>().run(dialog) != QDialog::Accepted) return false;
     // Everything the dialog sets holds for the jobs to come.
     device.print_to_file = printer.outputFormat() == QPrinter::PdfFormat;

@@ -49,6 +49,10 @@ struct PrintingDevice {
 // The user's documents folder (XDG), or the home folder where it does not exist; ends in "/".
 std::string documents_folder();
 
+// What the printer dialog is run for: a printout that is printed when the dialog is confirmed,
+// or only the set-up of the printer for the printouts to come.
+enum class PrintSetup { Printing, SettingUp };
+
 // Printer queries and the printer set-up dialog. Tests install a fake, so nothing depends on
 // the printers of the machine and no dialog waits for a user.
 class PrintService {
@@ -58,9 +62,10 @@ class PrintService {
   virtual bool printer_installed() = 0;
   // Whether a printer of that name exists.
   virtual bool printer_exists(const std::string& name) = 0;
-  // The printer set-up dialog on the device, proposing a file named after `title` for output
-  // to a file; false when the user cancels (the device is then unchanged).
-  virtual bool setup(PrintingDevice& device, QWidget* owner, const std::string& title) = 0;
+  // The printer dialog on the device, proposing a file named after `title` for output to a
+  // file; false when the user cancels (the device is then unchanged). Run for a printout it is
+  // the print dialog; run for the set-up alone it says so in its caption and its button.
+  virtual bool setup(PrintingDevice& device, QWidget* owner, const std::string& title, PrintSetup purpose) = 0;
 
   static PrintService& real();
 };
