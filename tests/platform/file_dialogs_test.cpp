@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -115,6 +117,52 @@ TEST_F(FileDialogsTest, SaveDialogNeverOffersToReplaceARefusedFile) {
     ASSERT_TRUE(result.accepted);
     EXPECT_EQ(result.files, QStringList{chosen});
     EXPECT_EQ(question.isEmpty(), chosen == demo) << question.toStdString();
+  }
+}
+
+// The message box that a dialog opens, answered with OK as soon as it shows; its text.
+void answer_message(QObject* context, QString& text) {
+  QTimer::singleShot(0, context, [&text] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible()) {
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+      }
+  });
+}
+
+// A typed name in a folder that does not exist: while the path must exist the dialog says so and
+// stays open (open and save dialogs alike); otherwise it takes the name.
+TEST_F(FileDialogsTest, NameInAMissingFolderIsRefusedWithAMessageWhileThePathMustExist) {
+  const QString missing = QString::fromStdString((dir.path() / "fehlt" / "ausgabe.bxa").string());
+  struct Case {
+    bool open;
+    bool path_must_exist;
+  };
+  for (const Case c : {Case{false, true}, Case{true, true}, Case{false, false}, Case{true, false}}) {
+    SCOPED_TRACE(testing::Message() << "open " << c.open << ", path must exist " << c.path_must_exist);
+    FileDialogRequest request;
+    request.open = c.open;
+    request.folder = QString::fromStdString(dir.folder());
+    request.path_must_exist = c.path_must_exist;
+    QString message;
+    bool stayed_open = false;
+    when_shown([&](QFileDialog& d) {
+      answer_message(&d, message);
+      d.selectFile(QStringLiteral("fehlt/ausgabe.bxa"));
+      static_cast<QDialog&>(d).accept();
+      stayed_open = d.isVisible();
+      if (stayed_open) d.reject();
+    });
+    const auto result = FileDialogs::real().run(request);
+    EXPECT_EQ(stayed_open, c.path_must_exist);
+    EXPECT_EQ(result.accepted, !c.path_must_exist);
+    if (c.path_must_exist) {
+      EXPECT_TRUE(message.contains(QDir::toNativeSeparators(QFileInfo(missing).path()))) << message.toStdString();
+    } else {
+      EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+      EXPECT_EQ(result.files, QStringList{missing});
+    }
   }
 }
 
