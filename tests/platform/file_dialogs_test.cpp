@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 #include <functional>
 
 #include "platform/qt/ui/translation.h"
@@ -164,6 +166,35 @@ TEST_F(FileDialogsTest, NameInAMissingFolderIsRefusedWithAMessageWhileThePathMus
       EXPECT_EQ(result.files, QStringList{missing});
     }
   }
+}
+
+// The file list writes dates and sizes the German way, whatever the system's locale.
+TEST_F(FileDialogsTest, FileListShowsDatesAndSizesInGerman) {
+  const QString file = make_file("gebiet.txt");
+  FileDialogRequest request;
+  request.folder = QString::fromStdString(dir.folder());
+  QString date;
+  QString size;
+  QLocale dialog_locale;
+  when_shown([&](QFileDialog& d) {
+    dialog_locale = d.locale();
+    d.setViewMode(QFileDialog::Detail);
+    const auto* view = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    const QAbstractItemModel* list = view->model();
+    // The folder is read in the background; the list fills when it has been read.
+    if (QTest::qWaitFor([&] { return list->rowCount(view->rootIndex()) > 0; })) {
+      const QModelIndex row = list->index(0, 0, view->rootIndex());
+      size = row.siblingAtColumn(1).data().toString();
+      date = row.siblingAtColumn(3).data().toString();
+    }
+    d.reject();
+  });
+  FileDialogs::real().run(request);
+  const QLocale german(QLocale::German, QLocale::Germany);
+  EXPECT_EQ(dialog_locale, german);
+  EXPECT_EQ(date.toStdString(), german.toString(QFileInfo(file).lastModified(), QLocale::ShortFormat).toStdString());
+  EXPECT_EQ(size.toStdString(), german.formattedDataSize(0).toStdString());
 }
 
 // With Qt's German translation the standard dialogs speak German.

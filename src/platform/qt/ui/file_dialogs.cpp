@@ -3,8 +3,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QMessageBox>
 #include <algorithm>
+
+#include "platform/qt/ui/translation.h"
 
 namespace bx::platform {
 
@@ -16,14 +20,42 @@ QString filter_text(const FileDialogFilter& f) {
   return f.name + " (" + patterns + ")";
 }
 
-// Qt's own dialog (with the program's German texts), which checks the chosen name before it
-// closes: the folder of a new name must exist when asked for, and the save dialog asks before
-// replacing a file only when the program would write that file.
+// Qt's file model writes sizes and dates in the system's locale; the dialog's file list shows
+// them in the dialog's locale instead.
+class LocaleFileList final : public QIdentityProxyModel {
+ public:
+  LocaleFileList(const QLocale& locale, QObject* parent) : QIdentityProxyModel(parent), locale_(locale) {}
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || files == nullptr) return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    switch (index.column()) {
+      case kSizeColumn:
+        if (!files->isDir(source)) return locale_.formattedDataSize(files->size(source));
+        break;
+      case kDateColumn: return locale_.toString(files->lastModified(source), QLocale::ShortFormat);
+      default: break;
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  static constexpr int kSizeColumn = 1;
+  static constexpr int kDateColumn = 3;
+  QLocale locale_;
+};
+
+// Qt's own dialog in German (texts and locale), which checks the chosen name before it closes:
+// the folder of a new name must exist when asked for, and the save dialog asks before replacing
+// a file only when the program would write that file.
 class ProgramFileDialog final : public QFileDialog {
  public:
   explicit ProgramFileDialog(const FileDialogRequest& request)
       : QFileDialog(request.owner, request.title, request.folder), request_(request) {
     setOption(QFileDialog::DontUseNativeDialog, true);
+    setLocale(german_locale());
+    setProxyModel(new LocaleFileList(locale(), this));
   }
 
   void accept() override {

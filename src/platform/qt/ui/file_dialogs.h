@@ -39,7 +39,8 @@ struct FileDialogResult {
   int filter_index = 1;  // 1-based: the filter the user left selected
 };
 
-// The program's file dialogs are Qt's own, with Qt's German texts (when installed).
+// The program's file dialogs are Qt's own, with Qt's German texts (when installed) and a German
+// locale for the dates and sizes of their file lists, whatever the system's locale.
 class FileDialogs {
  public:
   virtual ~FileDialogs() = default;
