@@ -328,9 +328,10 @@ TEST_F(ShapedButtonTest, TransparentTwinCaptionShadowAndFont) {
   f.setBold(true);
   b->setFont(f);
   // The caption font is the control's font without antialiasing.
-  EXPECT_TRUE(b->text_font().styleStrategy() & QFont::NoAntialias);
-  EXPECT_EQ(b->text_font().pixelSize(), 20);
-  EXPECT_TRUE(b->text_font().bold());
+  ASSERT_TRUE(b->text_font().has_value());
+  EXPECT_TRUE(b->text_font()->styleStrategy() & QFont::NoAntialias);
+  EXPECT_EQ(b->text_font()->pixelSize(), 20);
+  EXPECT_TRUE(b->text_font()->bold());
 
   b->set_text_color(QColor(0, 0, 0));
   b->SETSHADOW(true);
