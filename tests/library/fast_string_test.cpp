@@ -78,14 +78,29 @@ TEST(Tokenizers, RunsOfDelimiters) {
   const std::string huge(kMaxToken + 1, 'x');
   EXPECT_EQ(FASTTOKENWHITECOUNT3("a " + huge, " ", 1), "a");
   EXPECT_EQ(FASTTOKENWHITECOUNT3("a " + huge, " ", 2), "");
+  // Only the wanted token is collected: a long token before or after it does not matter.
+  const std::string before = std::string(3000, 'x') + " zwei drei";
+  EXPECT_EQ(FASTTOKENWHITECOUNT3(before, " ", 2), "zwei");
+  EXPECT_EQ(FASTTOKENWHITECOUNT3(before, " ", 3), "drei");
+  EXPECT_EQ(FASTTOKENWHITECOUNT3(before, " ", 1), "");
+  EXPECT_EQ(FASTTOKENWHITECOUNT3(before, " ", 4), "");
+  EXPECT_EQ(FASTTOKENWHITECOUNT3(std::string(kMaxToken, 'y') + " z", " ", 1), std::string(kMaxToken, 'y'));
 
   using V = std::vector<std::string>;
   EXPECT_EQ(FASTTOKENWHITEARRAY(text, " ,;", 10), (V{"eins", "zwei", "drei"}));
   EXPECT_EQ(FASTTOKENWHITEARRAY(text, " ,;", 2), (V{"eins", "zwei"}));
   EXPECT_TRUE(FASTTOKENWHITEARRAY(text, " ,;", 0).empty());
   EXPECT_EQ(FASTTOKENWHITEARRAY("a b " + huge + " c", " ", 10), (V{"a", "b"}));
-  EXPECT_EQ(FASTTOKENWHITEARRAY("1,5 2 3,25 -0,5 x 7,5,1", " ", 10, kAsNumbers),
-            (std::vector<double>{1.5, 2, 3.25, -0.5, 0, 7.5}));
+  // Every token is collected, so any long one ends the split.
+  EXPECT_EQ(FASTTOKENWHITEARRAY(std::string(3000, 'x') + " zwei", " ", 10), V{});
+}
+
+TEST(Tokenizers, WhiteArrayAsNumbersOrTexts) {
+  using T = std::vector<FastToken>;
+  EXPECT_EQ(FASTTOKENWHITEARRAY("1,5 2 3,25 -0,5 x 7,5,1", " ", 10, true), (T{1.5, 2.0, 3.25, -0.5, 0.0, 7.5}));
+  EXPECT_EQ(FASTTOKENWHITEARRAY("1,5  zwei", " ", 10, false), (T{std::string("1,5"), std::string("zwei")}));
+  EXPECT_EQ(FASTTOKENWHITEARRAY("1 2 3", " ", 2, true), (T{1.0, 2.0}));
+  EXPECT_TRUE(FASTTOKENWHITEARRAY("1 2 3", " ", 0, true).empty());
 }
 
 TEST(FastMakeLines, WrapsWordsWithIndent) {

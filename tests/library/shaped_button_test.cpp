@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <initializer_list>
 #include <memory>
 
 #include "library/controls/gcurhand.h"
@@ -214,6 +216,40 @@ TEST_F(ShapedButtonTest, CaptionColourAndDisabledGrey) {
   EXPECT_TRUE(has_pixel(disabled, sys_color(COLOR_GRAYTEXT).rgb()));
 }
 
+// The box around the pixels of colour c.
+QRect box_of(const QImage& img, QRgb c) {
+  QRect box;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixel(x, y) == c) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// A caption with a line break stands on one line unless the button has the multi-line style.
+TEST_F(ShapedButtonTest, LineBreakInTheCaptionBreaksOnlyWithTheMultiLineStyle) {
+  for (auto* b : std::initializer_list<ShapedButton*>{
+           make_button(5, {20, 20, 240, 120}),
+           new GTRANSPUSHBUTTON(owner_.get(), {20, 20, 240, 120}, "", {}, 5)}) {
+    QFont f("Liberation Sans");
+    f.setPixelSize(20);
+    f.setStyleStrategy(QFont::NoAntialias);
+    b->setFont(f);
+    const QColor ink(250, 0, 0);
+    b->set_text_color(ink);
+    b->setText(QStringLiteral("AB\r\nCD"));
+    const QFontMetrics fm(f);
+    // Side by side the two words are wider than both together; one above the other, narrower.
+    const int words = fm.horizontalAdvance(QStringLiteral("AB")) + fm.horizontalAdvance(QStringLiteral("CD"));
+    const QRect single = box_of(render(b), ink.rgb());
+    EXPECT_LE(single.height(), fm.height()) << "one line";
+    EXPECT_GT(single.width(), words) << "one line";
+    b->set_multi_line(true);
+    const QRect multi = box_of(render(b), ink.rgb());
+    EXPECT_GT(multi.height(), fm.height()) << "two lines";
+    EXPECT_LT(multi.width(), words) << "two lines";
+  }
+}
+
 TEST_F(ShapedButtonTest, BitmapBackgroundColourIsTransparent) {
   GFORMPUSHBUTTON* b = make_button(5, {20, 30, 40, 40});
   b->setText("");
@@ -292,9 +328,10 @@ TEST_F(ShapedButtonTest, TransparentTwinCaptionShadowAndFont) {
   f.setBold(true);
   b->setFont(f);
   // The caption font is the control's font without antialiasing.
-  EXPECT_TRUE(b->text_font().styleStrategy() & QFont::NoAntialias);
-  EXPECT_EQ(b->text_font().pixelSize(), 20);
-  EXPECT_TRUE(b->text_font().bold());
+  ASSERT_TRUE(b->text_font().has_value());
+  EXPECT_TRUE(b->text_font()->styleStrategy() & QFont::NoAntialias);
+  EXPECT_EQ(b->text_font()->pixelSize(), 20);
+  EXPECT_TRUE(b->text_font()->bold());
 
   b->set_text_color(QColor(0, 0, 0));
   b->SETSHADOW(true);

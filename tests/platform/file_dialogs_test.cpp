@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 #include <functional>
 
 #include "platform/qt/ui/translation.h"
@@ -116,6 +120,81 @@ TEST_F(FileDialogsTest, SaveDialogNeverOffersToReplaceARefusedFile) {
     EXPECT_EQ(result.files, QStringList{chosen});
     EXPECT_EQ(question.isEmpty(), chosen == demo) << question.toStdString();
   }
+}
+
+// The message box that a dialog opens, answered with OK as soon as it shows; its text.
+void answer_message(QObject* context, QString& text) {
+  QTimer::singleShot(0, context, [&text] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible()) {
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+      }
+  });
+}
+
+// A typed name in a folder that does not exist: while the path must exist the dialog says so and
+// stays open (open and save dialogs alike); otherwise it takes the name.
+TEST_F(FileDialogsTest, NameInAMissingFolderIsRefusedWithAMessageWhileThePathMustExist) {
+  const QString missing = QString::fromStdString((dir.path() / "fehlt" / "ausgabe.bxa").string());
+  struct Case {
+    bool open;
+    bool path_must_exist;
+  };
+  for (const Case c : {Case{false, true}, Case{true, true}, Case{false, false}, Case{true, false}}) {
+    SCOPED_TRACE(testing::Message() << "open " << c.open << ", path must exist " << c.path_must_exist);
+    FileDialogRequest request;
+    request.open = c.open;
+    request.folder = QString::fromStdString(dir.folder());
+    request.path_must_exist = c.path_must_exist;
+    QString message;
+    bool stayed_open = false;
+    when_shown([&](QFileDialog& d) {
+      answer_message(&d, message);
+      d.selectFile(QStringLiteral("fehlt/ausgabe.bxa"));
+      static_cast<QDialog&>(d).accept();
+      stayed_open = d.isVisible();
+      if (stayed_open) d.reject();
+    });
+    const auto result = FileDialogs::real().run(request);
+    EXPECT_EQ(stayed_open, c.path_must_exist);
+    EXPECT_EQ(result.accepted, !c.path_must_exist);
+    if (c.path_must_exist) {
+      EXPECT_TRUE(message.contains(QDir::toNativeSeparators(QFileInfo(missing).path()))) << message.toStdString();
+    } else {
+      EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+      EXPECT_EQ(result.files, QStringList{missing});
+    }
+  }
+}
+
+// The file list writes dates and sizes the German way, whatever the system's locale.
+TEST_F(FileDialogsTest, FileListShowsDatesAndSizesInGerman) {
+  const QString file = make_file("gebiet.txt");
+  FileDialogRequest request;
+  request.folder = QString::fromStdString(dir.folder());
+  QString date;
+  QString size;
+  QLocale dialog_locale;
+  when_shown([&](QFileDialog& d) {
+    dialog_locale = d.locale();
+    d.setViewMode(QFileDialog::Detail);
+    const auto* view = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    const QAbstractItemModel* list = view->model();
+    // The folder is read in the background; the list fills when it has been read.
+    if (QTest::qWaitFor([&] { return list->rowCount(view->rootIndex()) > 0; })) {
+      const QModelIndex row = list->index(0, 0, view->rootIndex());
+      size = row.siblingAtColumn(1).data().toString();
+      date = row.siblingAtColumn(3).data().toString();
+    }
+    d.reject();
+  });
+  FileDialogs::real().run(request);
+  const QLocale german(QLocale::German, QLocale::Germany);
+  EXPECT_EQ(dialog_locale, german);
+  EXPECT_EQ(date.toStdString(), german.toString(QFileInfo(file).lastModified(), QLocale::ShortFormat).toStdString());
+  EXPECT_EQ(size.toStdString(), german.formattedDataSize(0).toStdString());
 }
 
 // With Qt's German translation the standard dialogs speak German.

@@ -61,9 +61,10 @@ void ShapedButton::paint_caption(QPainter& p) const {
   }
   QPoint margin(2, 2);
   if (multi_line_ && shape_.form != kFormRect) margin = shape_margins(shape_, s, 1.0);
-  // Ampersands are drawn as they stand: no mnemonic underline.
+  // Ampersands are drawn as they stand: no mnemonic underline. Without the multi-line style the
+  // caption stays on one line, its line breaks included.
   int flags = Qt::AlignHCenter | Qt::AlignVCenter;
-  if (multi_line_) flags |= Qt::TextWordWrap;
+  flags |= multi_line_ ? Qt::TextWordWrap : Qt::TextSingleLine;
   const QRect layout(QPoint(margin.x(), margin.y()), QPoint(s.width() - margin.x() - 1, s.height() - margin.y() - 1));
   const QFontMetrics fm(p.font());
   const int text_h = multi_line_ ? fm.boundingRect(layout, flags, text()).height() : fm.height();

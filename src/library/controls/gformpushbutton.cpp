@@ -26,6 +26,12 @@ void GFORMPUSHBUTTON::BACKGROUND(const QBrush& brush) {
   update();
 }
 
+GFORMPUSHBUTTON& GFORMPUSHBUTTON::DESTROY() {
+  back_brush_ = QBrush();
+  release_control();
+  return *this;
+}
+
 void GFORMPUSHBUTTON::paint_face(QPainter& p) { PAINTPART(p, COLOR_SCROLLBAR, true, false, 0, 1, 1); }
 
 QRegion GFORMPUSHBUTTON::frame_clip() const { return window_region(shape(), size()); }

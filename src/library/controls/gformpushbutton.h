@@ -18,6 +18,9 @@ class GFORMPUSHBUTTON : public ShapedButton {
   GFORMPUSHBUTTON& SETBACKCOLOR(std::optional<QColor> oColor = std::nullopt);
   const QBrush& BACKGROUND() const { return back_brush_; }
   void BACKGROUND(const QBrush& brush);
+  // Releases the face brush and takes the button off the screen; it calls its owner no more.
+  // Safe to call again; a button deleted without it needs none.
+  GFORMPUSHBUTTON& DESTROY();
 
  protected:
   void paint_face(QPainter& p) override;

@@ -56,6 +56,11 @@ GTRANSGROUPBOX& GTRANSGROUPBOX::PAINTCLEAR() {
   return *this;
 }
 
+GTRANSGROUPBOX& GTRANSGROUPBOX::DESTROY() {
+  hide();
+  return *this;
+}
+
 void GTRANSGROUPBOX::set_text_color(const QColor& color) {
   text_color_ = color;
   update();
@@ -134,6 +139,12 @@ void GTRANSFIXEDICON::set_icon_name(std::string_view name) {
 void GTRANSFIXEDICON::set_icon(const QIcon& icon) {
   icon_ = icon;
   update();
+}
+
+GTRANSFIXEDICON& GTRANSFIXEDICON::DESTROY() {
+  icon_.reset();
+  hide();
+  return *this;
 }
 
 QIcon GTRANSFIXEDICON::current_icon() const {

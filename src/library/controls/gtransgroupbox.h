@@ -25,6 +25,9 @@ class GTRANSGROUPBOX : public QWidget, public SelfPaintingControl {
   void set_caption(std::string_view caption);
   // Has the owner repaint the strip 30 pixels high across the box where the caption stands.
   GTRANSGROUPBOX& PAINTCLEAR();
+  // Takes the box off the screen. It keeps no font of its own (the caption is drawn in the
+  // control's font), so there is nothing else to release. Safe to call again.
+  GTRANSGROUPBOX& DESTROY();
   const QString& caption() const { return caption_; }
   void set_text_color(const QColor& color);
   QFont caption_font() const { return font(); }
@@ -60,6 +63,8 @@ class GTRANSFIXEDICON : public QWidget, public SelfPaintingControl {
   // An icon the form has loaded itself (from the program's data folder, say); it takes the
   // place of the named one.
   void set_icon(const QIcon& icon);
+  // Takes the control off the screen and lets go of an icon the form gave it. Safe to call again.
+  GTRANSFIXEDICON& DESTROY();
   int icon_width() const { return icon_size_; }
   int icon_height() const { return icon_size_; }
 

@@ -33,6 +33,28 @@ void GTRANSPUSHBUTTON::paint_frame(QPainter& p) {
   }
 }
 
+GTRANSPUSHBUTTON& GTRANSPUSHBUTTON::PAINTCLEAR() {
+  QWidget* owner = parentWidget();
+  if (owner == nullptr) return *this;
+  // A rounded outline reaches two pixels beyond the button on the upper left and one on the
+  // lower right.
+  const QRect box = geometry();
+  owner->update(shape().form == kFormRect ? box : box.adjusted(-2, -2, 1, 1));
+  return *this;
+}
+
+GTRANSPUSHBUTTON& GTRANSPUSHBUTTON::PAINTREFRESH() {
+  // Qt paints the owner's picture under a control without a face of its own before the control.
+  update();
+  return *this;
+}
+
+GTRANSPUSHBUTTON& GTRANSPUSHBUTTON::DESTROY() {
+  text_font_.reset();
+  release_control();
+  return *this;
+}
+
 void GTRANSPUSHBUTTON::changeEvent(QEvent* e) {
   if (e->type() == QEvent::FontChange) rebuild_text_font();
   ShapedButton::changeEvent(e);

@@ -111,8 +111,19 @@ void MULTILINEEDITW::fit_line_ends() {
 }
 
 const std::string& MULTILINEEDITW::_SETTEXTW(const std::string& value) {
-  set_text(from_utf16le_bytes(value));
+  if (has_window_) set_text(from_utf16le_bytes(value));
   return value;
+}
+
+MULTILINEEDITW& MULTILINEEDITW::SHOW() {
+  if (has_window_) show();
+  return *this;
+}
+
+MULTILINEEDITW& MULTILINEEDITW::DESTROY() {
+  has_window_ = false;
+  hide();
+  return *this;
 }
 
 std::string MULTILINEEDITW::_GETTEXTW() const {

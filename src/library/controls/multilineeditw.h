@@ -39,15 +39,18 @@ class MULTILINEEDITW : public QPlainTextEdit {
   const std::string& TEXTVALUE(const std::string& value) { return _SETTEXTW(value); }
   const std::string& VALUE(const std::string& value) { return _SETTEXTW(value); }
   const std::string& CURRENTTEXT(const std::string& value) { return _SETTEXTW(value); }
+  // Without a window (after DESTROY) the text stays as it is.
   const std::string& _SETTEXTW(const std::string& value);
+  // After DESTROY: the text the control held when its window went.
   std::string _GETTEXTW() const;
-  // The control's window holds wide characters.
-  bool ISUNICODE() const { return true; }
+  // The control's window holds wide characters; without a window there is none.
+  bool ISUNICODE() const { return has_window_; }
   void FONT(const QFont& font) { setFont(font); }
-  MULTILINEEDITW& SHOW() {
-    show();
-    return *this;
-  }
+  // Shows the control; without a window nothing.
+  MULTILINEEDITW& SHOW();
+  // The control's window goes: it leaves the screen and takes no text any more. Safe to call
+  // again; a control deleted without it needs none.
+  MULTILINEEDITW& DESTROY();
 
  private:
   void set_text(const QString& text);
@@ -55,6 +58,7 @@ class MULTILINEEDITW : public QPlainTextEdit {
   void fit_line_ends();
 
   int id_;
+  bool has_window_ = true;
   std::vector<int> ends_;  // the line end after each line but the last
   QString shown_;          // the document's raw text when the line ends were last fitted
 };

@@ -38,6 +38,11 @@ ShapedButton::ShapedButton(QWidget* owner, const QRect& geometry, std::string_vi
   SETFORM(nForm);
 }
 
+void ShapedButton::release_control() {
+  action_ = nullptr;
+  hide();
+}
+
 QRect ShapedButton::caption_room() const { return caption_region(shape_, size()).boundingRect(); }
 
 ShapedButton& ShapedButton::SETFORM(std::optional<int> nForm) {

@@ -55,6 +55,11 @@ class ShapedButton : public QPushButton, public SelfPaintingControl {
   void PAINTBMP(QPainter& p, int nMargin) const;
   void PAINTICON(QPainter& p, int nMargin) const;
 
+  // One figure of the shape in system colour nSysColor: the box inset by nInset on all sides and
+  // shifted up and left by nShift, outlined with a solid pen of nPenWidth (or a dotted 1-pixel
+  // pen), filled with the face brush when lFill.
+  void PAINTPART(QPainter& p, int nSysColor, bool lFill, bool lDotted, int nInset, int nShift, int nPenWidth) const;
+
  protected:
   struct ImageFlags {
     bool stretch = true;
@@ -72,11 +77,8 @@ class ShapedButton : public QPushButton, public SelfPaintingControl {
   virtual bool caption_shadow() const { return false; }
   // The brush of filled figures (none for a transparent face).
   virtual QBrush face_brush() const { return Qt::NoBrush; }
-
-  // One figure of the shape in system colour nSysColor: the box inset by nInset on all sides and
-  // shifted up and left by nShift, outlined with a solid pen of nPenWidth (or a dotted 1-pixel
-  // pen), filled with the face brush when lFill.
-  void PAINTPART(QPainter& p, int nSysColor, bool lFill, bool lDotted, int nInset, int nShift, int nPenWidth) const;
+  // The control's part of DESTROY: it leaves the screen and calls its owner no more.
+  void release_control();
 
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* e) override;

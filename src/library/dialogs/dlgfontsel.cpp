@@ -80,38 +80,49 @@ DLGFONTSEL::DLGFONTSEL(QWidget* owner, std::string_view font, std::optional<int>
     weight = code == 1 ? kLight : code == 2 ? kBold : kNormal;
   }
 
-  _PLOGFONT.lfHeight = height;
-  _PLOGFONT.lfWidth = width;
-  _PLOGFONT.lfWeight = weight;
-  _PLOGFONT.lfItalic = italic ? 1 : 0;
-  _PLOGFONT.lfCharSet = 1;  // the default character set
-  set_face(_PLOGFONT, face);
+  LOGFONT& lf = *_PLOGFONT;
+  lf.lfHeight = height;
+  lf.lfWidth = width;
+  lf.lfWeight = weight;
+  lf.lfItalic = italic ? 1 : 0;
+  lf.lfCharSet = 1;  // the default character set
+  set_face(lf, face);
 }
 
 DLGFONTSEL& DLGFONTSEL::TRUETYPEFONTS() {
-  flags_ |= CF_TTONLY;
+  if (_PCHOOSEFONT) _PCHOOSEFONT->flags |= CF_TTONLY;
   return *this;
 }
 
 DLGFONTSEL& DLGFONTSEL::FIXEDPITCHFONTS() {
-  flags_ |= CF_FIXEDPITCHONLY;
-  _PLOGFONT.lfPitchAndFamily |= kFontFixedPitch;
+  if (_PCHOOSEFONT) _PCHOOSEFONT->flags |= CF_FIXEDPITCHONLY;
+  if (_PLOGFONT) _PLOGFONT->lfPitchAndFamily |= kFontFixedPitch;
   return *this;
 }
 
 DLGFONTSEL& DLGFONTSEL::VARIABLEPITCHFONTS() {
-  _PLOGFONT.lfPitchAndFamily |= kFontVariablePitch;
+  if (_PLOGFONT) _PLOGFONT->lfPitchAndFamily |= kFontVariablePitch;
+  return *this;
+}
+
+DLGFONTSEL& DLGFONTSEL::AXIT() {
+  _PLOGFONT.reset();
+  _PCHOOSEFONT.reset();
   return *this;
 }
 
 bool DLGFONTSEL::SHOW() {
+  _LRESULT = false;
+  if (!_PLOGFONT || !_PCHOOSEFONT) return false;
+  LOGFONT& lf = *_PLOGFONT;
+  const std::uint32_t flags = _PCHOOSEFONT->flags;
   platform::FontDialogRequest request;
   request.owner = owner_;
-  request.initial = font_from_logfont(_PLOGFONT);
+  request.initial = font_from_logfont(lf);
   // The dialog offers sizes in points.
-  if (_PLOGFONT.lfHeight != 0) request.initial.setPointSizeF(std::abs(_PLOGFONT.lfHeight) * 72.0 / dpi_);
-  request.scalable_only = (flags_ & CF_TTONLY) != 0;
-  request.fixed_pitch_only = (flags_ & CF_FIXEDPITCHONLY) != 0;
+  if (lf.lfHeight != 0) request.initial.setPointSizeF(std::abs(lf.lfHeight) * 72.0 / dpi_);
+  request.scalable_only = (flags & CF_TTONLY) != 0;
+  request.fixed_pitch_only = (flags & CF_FIXEDPITCHONLY) != 0;
   request.min_points = kMinPoints;
   request.max_points = kMaxPoints;
 
@@ -119,25 +130,24 @@ bool DLGFONTSEL::SHOW() {
   _LRESULT = chosen.has_value();
   if (!_LRESULT) return false;
 
-  _PLOGFONT.lfHeight = chosen->pixelSize() > 0
-                          ? -chosen->pixelSize()
-                          : -static_cast<int>(std::lround(chosen->pointSizeF() * dpi_ / 72.0));
-  _PLOGFONT.lfWidth = 0;
-  _PLOGFONT.lfWeight = chosen->weight();
-  _PLOGFONT.lfItalic = chosen->italic() ? 1 : 0;
-  _PLOGFONT.lfPitchAndFamily = QFontInfo(*chosen).fixedPitch() ? kFontFixedPitch : kFontVariablePitch;
-  set_face(_PLOGFONT, platform::from_qstring(chosen->family()));
+  lf.lfHeight = chosen->pixelSize() > 0 ? -chosen->pixelSize()
+                                      : -static_cast<int>(std::lround(chosen->pointSizeF() * dpi_ / 72.0));
+  lf.lfWidth = 0;
+  lf.lfWeight = chosen->weight();
+  lf.lfItalic = chosen->italic() ? 1 : 0;
+  lf.lfPitchAndFamily = QFontInfo(*chosen).fixedPitch() ? kFontFixedPitch : kFontVariablePitch;
+  set_face(lf, platform::from_qstring(chosen->family()));
   return true;
 }
 
-std::string DLGFONTSEL::FONTNAME() const { return _LRESULT ? face_of(_PLOGFONT) : std::string(); }
-int DLGFONTSEL::WEIGHT() const { return _LRESULT ? _PLOGFONT.lfWeight : 0; }
-bool DLGFONTSEL::ITALIC() const { return _LRESULT && _PLOGFONT.lfItalic != 0; }
-int DLGFONTSEL::HEIGHT() const { return _LRESULT ? _PLOGFONT.lfHeight : 0; }
-int DLGFONTSEL::WIDTH() const { return _LRESULT ? _PLOGFONT.lfWidth : 0; }
+std::string DLGFONTSEL::FONTNAME() const { return confirmed() ? face_of(*_PLOGFONT) : std::string(); }
+int DLGFONTSEL::WEIGHT() const { return confirmed() ? _PLOGFONT->lfWeight : 0; }
+bool DLGFONTSEL::ITALIC() const { return confirmed() && _PLOGFONT->lfItalic != 0; }
+int DLGFONTSEL::HEIGHT() const { return confirmed() ? _PLOGFONT->lfHeight : 0; }
+int DLGFONTSEL::WIDTH() const { return confirmed() ? _PLOGFONT->lfWidth : 0; }
 
 std::optional<Font> DLGFONTSEL::FONT() {
-  if (!_LRESULT) {
+  if (!confirmed()) {
     _OFONT.reset();
     return _OFONT;
   }
@@ -152,7 +162,7 @@ std::optional<Font> DLGFONTSEL::FONT() {
 }
 
 std::string DLGFONTSEL::FONTTOSTRING() const {
-  if (!_LRESULT) return {};
+  if (!confirmed()) return {};
   const std::string face = platform::r_trim(FONTNAME());
   return four(WEIGHT()) + four(HEIGHT()) + four(WIDTH()) + (ITALIC() ? "T" : "F") + face;
 }

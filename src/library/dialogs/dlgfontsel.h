@@ -6,6 +6,7 @@
 // then the face name ("0700-0130000FTimes New Roman").
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,15 +57,30 @@ class DLGFONTSEL {
   std::optional<Font> FONT();
   std::string FONTTOSTRING() const;
 
-  // The font description the dialog opens with (after a confirmed choice: that choice).
-  const LOGFONT& logfont() const { return _PLOGFONT; }
-  std::uint32_t flags() const { return flags_; }
+  // Frees the font description and the dialog's parameters. Afterwards SHOW shows nothing and
+  // returns false, and every access gives its empty value. Safe to call again; the object's
+  // destruction frees them when it was not called.
+  DLGFONTSEL& AXIT();
+
+  // The font description the dialog opens with (after a confirmed choice: that choice); null
+  // after AXIT.
+  const LOGFONT* logfont() const { return _PLOGFONT.get(); }
+  // The dialog's option bits; 0 after AXIT.
+  std::uint32_t flags() const { return _PCHOOSEFONT ? _PCHOOSEFONT->flags : 0; }
 
  private:
+  // The dialog's parameters that the object keeps between INIT and SHOW.
+  struct ChooseFont {
+    std::uint32_t flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_SCRIPTSONLY | CF_LIMITSIZE;
+  };
+  // The last SHOW was confirmed and its choice is still held.
+  bool confirmed() const { return _LRESULT && _PLOGFONT; }
+
   QWidget* owner_;
   int dpi_;
-  LOGFONT _PLOGFONT;  // the initial font before the dialog, the chosen font after it
-  std::uint32_t flags_ = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_SCRIPTSONLY | CF_LIMITSIZE;
+  std::unique_ptr<ChooseFont> _PCHOOSEFONT = std::make_unique<ChooseFont>();
+  // The initial font before the dialog, the chosen font after it.
+  std::unique_ptr<LOGFONT> _PLOGFONT = std::make_unique<LOGFONT>();
   bool _LRESULT = false;        // the result of the last SHOW
   std::optional<Font> _OFONT;  // the object last made by FONT
 };

@@ -54,6 +54,7 @@ bool OPENSAVEDIALOG::SHOW() {
                                platform::to_qstring(patterns_[i])});
   request.filter_index = filter_index_;
   request.file_must_exist = open_ && (flags_ & OFN_FILEMUSTEXIST) != 0;
+  request.path_must_exist = (flags_ & OFN_PATHMUSTEXIST) != 0;
   request.overwrite_prompt = !open_ && (flags_ & OFN_OVERWRITEPROMPT) != 0;
   request.multi_select = open_ && (flags_ & OFN_ALLOWMULTISELECT) != 0;
   if (refused_ && !open_)

@@ -133,6 +133,18 @@ MENUEXTRA::MENUEXTRA(QMainWindow& owner, std::vector<MenuItemDef> items, MenuCom
   if (need_tool_bar) build_tool_bar(toolbar_bitmap, need_bitmap);
 }
 
+MENUEXTRA::MENUEXTRA(QMainWindow& owner, std::vector<MenuItemDef> aMenuItems, int nLanguage,
+                     std::vector<MenuLanguage> aMenuTexts, std::optional<int> nAutoUpdate,
+                     const QString& cToolbarBitmap, unsigned nShortcutMode)
+    : MENUEXTRA(
+          owner, std::move(aMenuItems),
+          [&owner](const Symbol& event) {
+            if (auto* commands = dynamic_cast<MenuCommandOwner*>(&owner)) commands->run_menu_command(event);
+          },
+          nLanguage, std::move(aMenuTexts), cToolbarBitmap, nShortcutMode) {
+  if (nAutoUpdate) SETAUTOUPDATE(*nAutoUpdate);
+}
+
 MENUEXTRA::~MENUEXTRA() { DESTROY(); }
 
 void MENUEXTRA::build_popups() {
@@ -255,6 +267,11 @@ MENUEXTRA& MENUEXTRA::SPRACHEARRAY(MenuLanguage language) {
 
 MENUEXTRA& MENUEXTRA::SHORTCUT(unsigned mode) {
   shortcut_mode_ = mode;
+  return *this;
+}
+
+MENUEXTRA& MENUEXTRA::SETAUTOUPDATE(int nMenu) {
+  auto_update_ = nMenu;
   return *this;
 }
 

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "library/menu/hotkeys.h"
@@ -24,6 +25,14 @@ namespace bx::library {
 
 // Runs the owner's command of the given name (menu entry, tool-bar button or accelerator).
 using MenuCommandHandler = std::function<void(const Symbol& event)>;
+
+// An owner window that runs its menu's commands itself: choosing an entry runs the owner's
+// method named by the entry's event symbol.
+class MenuCommandOwner {
+ public:
+  virtual ~MenuCommandOwner() = default;
+  virtual void run_menu_command(const Symbol& symEvent) = 0;
+};
 
 struct AccelRecord {
   int flags;    // kAccelVirtKey plus the modifier bits
@@ -60,8 +69,14 @@ class MENUEXTRA {
   static constexpr int kFirstId = 24500;  // command id of entry i is kFirstId + i (from 1)
   static constexpr int kPictureSize = 16;  // width of one picture of the tool-bar bitmap
 
-  // Builds menu, accelerators and tool bar for `owner`. `language` is shown (0: no texts);
-  // `toolbar_bitmap` is the file or Qt resource path of the picture strip, empty for none.
+  // Builds menu, accelerators and tool bar for `owner`, whose methods the commands run when it
+  // is a MenuCommandOwner. nLanguage is shown (0: no texts); nAutoUpdate, when given, goes to
+  // SETAUTOUPDATE; cToolbarBitmap is the file or Qt resource path of the picture strip, empty
+  // for none.
+  MENUEXTRA(QMainWindow& owner, std::vector<MenuItemDef> aMenuItems, int nLanguage = 1,
+            std::vector<MenuLanguage> aMenuTexts = {}, std::optional<int> nAutoUpdate = std::nullopt,
+            const QString& cToolbarBitmap = {}, unsigned nShortcutMode = kHotKeysKeep);
+  // The same with the commands going to `handler` instead of to the owner.
   MENUEXTRA(QMainWindow& owner, std::vector<MenuItemDef> items, MenuCommandHandler handler,
             int language = 1, std::vector<MenuLanguage> texts = {}, const QString& toolbar_bitmap = {},
             unsigned shortcut_mode = kHotKeysKeep);
@@ -76,6 +91,10 @@ class MENUEXTRA {
   MENUEXTRA& SPRACHEARRAY(MenuLanguage language);
   // Hot-key mode of the next SPRACHE.
   MENUEXTRA& SHORTCUT(unsigned mode);
+  // Names the popup (its position in the menu bar) that would list the owner's open windows.
+  // Qt keeps no such list for a menu, so the number is only kept (auto_update()).
+  MENUEXTRA& SETAUTOUPDATE(int nMenu);
+  std::optional<int> auto_update() const { return auto_update_; }
   // Whether the tool-bar buttons show their entry's description as tool tip (on at first); the
   // status bar shows it in either case while the pointer is over the button.
   MENUEXTRA& show_tool_tips(bool on);
@@ -131,6 +150,7 @@ class MENUEXTRA {
   std::vector<MenuLanguage> texts_;
   MenuCommandHandler handler_;
   unsigned shortcut_mode_;
+  std::optional<int> auto_update_;
   bool tool_tips_ = true;
   std::unique_ptr<QMenuBar> pending_bar_;  // the menu bar until the owner takes it
   QPointer<QMenuBar> bar_;

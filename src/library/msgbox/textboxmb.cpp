@@ -162,6 +162,17 @@ TEXTBOXMB::TEXTBOXMB(QWidget* owner, TextBoxArgs args)
   }
 }
 
+TEXTBOXMB::TEXTBOXMB(QWidget* owner, std::optional<std::string> cCaption, std::optional<std::string> cText,
+                     std::string cIndent, std::optional<int> nTextWidth, std::optional<int> nButtonWidth,
+                     TextBoxImage uImage, TextBoxCaption uButton1, TextBoxCaption uButton2, TextBoxCaption uButton3,
+                     TextBoxCaption uButton4, TextBoxCaption uButton5, TextBoxCaption uButton6,
+                     TextBoxCaption uButton7, TextBoxCaption uButton8)
+    : TEXTBOXMB(owner, TextBoxArgs{std::move(cCaption), std::move(cText), std::move(cIndent), nTextWidth, nButtonWidth,
+                                   std::move(uImage),
+                                   {std::move(uButton1), std::move(uButton2), std::move(uButton3), std::move(uButton4),
+                                    std::move(uButton5), std::move(uButton6), std::move(uButton7),
+                                    std::move(uButton8)}}) {}
+
 QPushButton* TEXTBOXMB::button(int slot) const {
   const QString name = QStringLiteral("BUT%1").arg(slot);
   for (QPushButton* b : buttons_)

@@ -45,7 +45,15 @@ class TEXTBOXMB : public QDialog {
   static constexpr int kErrorIcon = 3;
   static constexpr int kQuestionIcon = 4;
 
-  TEXTBOXMB(QWidget* owner, TextBoxArgs args);
+  TEXTBOXMB(QWidget* owner, TextBoxArgs args = {});
+  // The same with the arguments in their order: caption, text, continuation indent, text width,
+  // button width, picture and the captions of slots 1 to 8. Each may be left out (nothing).
+  TEXTBOXMB(QWidget* owner, std::optional<std::string> cCaption, std::optional<std::string> cText = std::nullopt,
+            std::string cIndent = {}, std::optional<int> nTextWidth = std::nullopt,
+            std::optional<int> nButtonWidth = std::nullopt, TextBoxImage uImage = {}, TextBoxCaption uButton1 = {},
+            TextBoxCaption uButton2 = {}, TextBoxCaption uButton3 = {}, TextBoxCaption uButton4 = {},
+            TextBoxCaption uButton5 = {}, TextBoxCaption uButton6 = {}, TextBoxCaption uButton7 = {},
+            TextBoxCaption uButton8 = {});
   ~TEXTBOXMB() override { DESTROY(); }
   TEXTBOXMB(const TEXTBOXMB&) = delete;
   TEXTBOXMB& operator=(const TEXTBOXMB&) = delete;

@@ -137,6 +137,9 @@ SERIALMT& SERIALMT::DESTROY() {
   // outlive the block it reads.
   if (_LEVENTS) DISABLEEVENTS();
   if (_LOPEN) CLOSE();
+  // No thread reads the block any more, and the port no longer counts its reads in it.
+  QObject::disconnect(_PPORT.get(), &QSerialPort::readyRead, nullptr, nullptr);
+  _PEVENTBLOCK.reset();
   _ABAUDRATES.clear();
   _ABYTESIZES.clear();
   _APARITIES.clear();
@@ -319,6 +322,8 @@ bool SERIALMT::SETBUFFERSIZE(long nInQueue, long nOutQueue) {
 
 bool SERIALMT::ENABLEEVENTS(std::uint32_t nMask) {
   if (_LEVENTS) return false;
+  // After DESTROY there is no block for a thread to watch with.
+  if (!_PEVENTBLOCK) return fail(8, "CreateThread");
   CommEventBlock& block = *_PEVENTBLOCK;
   block.port = _LOPEN ? _PPORT->handle() : -1;
   block.window = _PWINDOW;

@@ -92,9 +92,11 @@ class SERIALMT {
   bool ISWRITING() const { return _LWRITING; }
   // The ttyS, ttyUSB and ttyACM devices of the folder that open, in that order and by number.
   std::vector<std::string> FINDALLPORTS(const std::filesystem::path& devices = "/dev");
-  // Stops the event thread, closes the port and empties the lists of accepted line settings, so
-  // that the object opens no port any more.
+  // Stops the event thread, closes the port, frees the event block and empties the lists of
+  // accepted line settings, so that the object opens no port and starts no thread any more.
   SERIALMT& DESTROY();
+  // The finaliser: DESTROY. Safe to call again; the destructor runs it when it was not called.
+  SERIALMT& AXIT() { return DESTROY(); }
 
  private:
   struct Timeouts {

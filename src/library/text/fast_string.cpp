@@ -1,6 +1,8 @@
 #include "library/text/fast_string.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 #include "library/text/charset_convert.h"
 #include "platform/sys/numbers.h"
@@ -65,22 +67,19 @@ Options decode_flags(std::uint32_t flags) {
   return o;
 }
 
-// Calls on_token for each token of the white-space split (runs of delimiters count as one) until
-// it returns false. Returns false when a token reached the length limit while the text went on.
-template <class OnToken>
-bool white_tokens(std::string_view text, std::string_view delimiters, OnToken on_token) {
-  std::size_t i = 0;
-  while (true) {
-    while (i < text.size() && delimiters.find(text[i]) != std::string_view::npos) ++i;
-    if (i >= text.size()) return true;
-    const std::size_t start = i;
-    while (i < text.size() && delimiters.find(text[i]) == std::string_view::npos) {
-      if (i - start == kMaxToken) return false;
-      ++i;
-    }
-    if (!on_token(text.substr(start, i - start))) return true;
-  }
+// The next token of the white-space split (runs of delimiters count as one) from position i on,
+// which moves past it; nothing when only delimiters are left. Its length is not limited here:
+// each tokenizer limits the tokens it collects.
+std::optional<std::string_view> next_white_token(std::string_view text, std::string_view delimiters, std::size_t& i) {
+  while (i < text.size() && delimiters.find(text[i]) != std::string_view::npos) ++i;
+  if (i >= text.size()) return std::nullopt;
+  const std::size_t start = i;
+  while (i < text.size() && delimiters.find(text[i]) == std::string_view::npos) ++i;
+  return text.substr(start, i - start);
 }
+
+// A collected token longer than the token buffer ends the split.
+bool fits_buffer(std::string_view token) { return token.size() <= kMaxToken; }
 
 }  // namespace
 
@@ -153,35 +152,39 @@ std::vector<std::string> FASTTOKENSEPARRAY3(std::string_view cText, std::string_
 
 std::string FASTTOKENWHITECOUNT3(std::string_view cText, std::string_view cDelimiters, int nNumber) {
   if (nNumber <= 0) return {};
-  int n = 0;
-  std::string_view wanted;
-  bool found = false;
-  const bool complete = white_tokens(cText, cDelimiters, [&](std::string_view token) {
-    if (++n < nNumber) return true;
-    wanted = token;
-    found = true;
-    return false;
-  });
-  return complete && found ? std::string(wanted) : std::string();
+  // Only the wanted token is collected, so only its own length matters.
+  std::size_t i = 0;
+  for (int n = 1;; ++n) {
+    const auto token = next_white_token(cText, cDelimiters, i);
+    if (!token) return {};
+    if (n == nNumber) return fits_buffer(*token) ? std::string(*token) : std::string();
+  }
 }
 
 std::vector<std::string> FASTTOKENWHITEARRAY(std::string_view cText, std::string_view cDelimiters, int nMax) {
   std::vector<std::string> tokens;
-  if (nMax <= 0) return tokens;
-  white_tokens(cText, cDelimiters, [&](std::string_view token) {
-    tokens.emplace_back(token);
-    return tokens.size() < static_cast<std::size_t>(nMax);
-  });
+  std::size_t i = 0;
+  while (tokens.size() < static_cast<std::size_t>(std::max(nMax, 0))) {
+    const auto token = next_white_token(cText, cDelimiters, i);
+    if (!token || !fits_buffer(*token)) break;
+    tokens.emplace_back(*token);
+  }
   return tokens;
 }
 
-std::vector<double> FASTTOKENWHITEARRAY(std::string_view cText, std::string_view cDelimiters, int nMax, AsNumbers) {
-  std::vector<double> numbers;
+std::vector<FastToken> FASTTOKENWHITEARRAY(std::string_view cText, std::string_view cDelimiters, int nMax,
+                                           bool lNumeric) {
+  std::vector<FastToken> values;
   for (std::string token : FASTTOKENWHITEARRAY(cText, cDelimiters, nMax)) {
+    if (!lNumeric) {
+      values.emplace_back(std::move(token));
+      continue;
+    }
+    // A decimal comma is accepted: the first comma counts as the point.
     if (const auto comma = token.find(','); comma != std::string::npos) token[comma] = '.';
-    numbers.push_back(platform::text_value(token));
+    values.emplace_back(platform::text_value(token));
   }
-  return numbers;
+  return values;
 }
 
 std::string FASTMAKELINES(std::string_view cText, int nWidth, std::string_view cIndent) {

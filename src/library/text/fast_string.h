@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace bx::library {
@@ -41,10 +42,12 @@ std::vector<std::string> FASTTOKENSEPARRAY3(std::string_view cText, std::string_
 std::string FASTTOKENWHITECOUNT3(std::string_view cText, std::string_view cDelimiters, int nNumber);
 // All tokens, runs of delimiters counting as one, at most nMax.
 std::vector<std::string> FASTTOKENWHITEARRAY(std::string_view cText, std::string_view cDelimiters, int nMax);
-// The same tokens as numbers (a decimal comma is accepted; text that is no number gives 0).
-struct AsNumbers {};
-inline constexpr AsNumbers kAsNumbers{};
-std::vector<double> FASTTOKENWHITEARRAY(std::string_view cText, std::string_view cDelimiters, int nMax, AsNumbers);
+// One token of the split: its text, or with lNumeric its value as a number.
+using FastToken = std::variant<std::string, double>;
+// The same tokens; with lNumeric each as its number (a decimal comma is accepted, a text that is
+// no number gives 0), otherwise as its text.
+std::vector<FastToken> FASTTOKENWHITEARRAY(std::string_view cText, std::string_view cDelimiters, int nMax,
+                                           bool lNumeric);
 
 // The words of cText wrapped into lines of at most nWidth - 1 characters, separated by CR LF;
 // every line after the first begins with cIndent. A longer word stands alone on its line.

@@ -155,5 +155,26 @@ TEST_F(MultiLineEditWTest, CaptionIsWindows1252AndAnOddLastByteIsAUnitOfItsOwn) 
   EXPECT_EQ(edit.toPlainText(), QStringLiteral("AB"));
 }
 
+// DESTROY takes the control's window: it leaves the screen, takes no text and shows no more; the
+// text it held stays readable.
+TEST_F(MultiLineEditWTest, DestroyLeavesTheHeldTextAndTakesNoOther) {
+  MULTILINEEDITW edit(&owner_, 7, {0, 0}, {100, 40});
+  const std::string ab = bytes({0x41, 0x00, 0x62, 0x00});
+  edit.TEXTVALUE(ab);
+  edit.SHOW();
+  EXPECT_FALSE(edit.isHidden());
+  EXPECT_EQ(&edit.DESTROY(), &edit);
+  EXPECT_TRUE(edit.isHidden());
+  EXPECT_FALSE(edit.ISUNICODE());
+  EXPECT_EQ(edit.TEXTVALUE(), ab);
+  const std::string cd = bytes({0x63, 0x00, 0x64, 0x00});
+  EXPECT_EQ(edit.VALUE(cd), cd);
+  EXPECT_EQ(edit.VALUE(), ab) << "no window takes the new text";
+  edit.SHOW();
+  EXPECT_TRUE(edit.isHidden());
+  edit.DESTROY();
+  EXPECT_EQ(edit.CURRENTTEXT(), ab);
+}
+
 }  // namespace
 }  // namespace bx::library

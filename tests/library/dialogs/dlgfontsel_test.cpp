@@ -57,7 +57,7 @@ TEST_F(FontSelTest, PreparesTheFontFromFaceAndStyleCodeOrFromADescriptionString)
   const int ten_points = font_height_for_points(10, owner.logicalDpiY());
   for (const auto& c : cases) {
     const DLGFONTSEL sel(&owner, c.font, c.style);
-    const LOGFONT& lf = sel.logfont();
+    const LOGFONT& lf = *sel.logfont();
     SCOPED_TRACE(c.font + " / " + (c.style ? std::to_string(*c.style) : "-"));
     EXPECT_STREQ(lf.lfFaceName, c.face.c_str());
     EXPECT_EQ(lf.lfWeight, c.weight);
@@ -86,11 +86,11 @@ TEST_F(FontSelTest, DescriptionStringsRoundTrip) {
     ASSERT_TRUE(sel.SHOW());
     EXPECT_EQ(sel.FONTTOSTRING(), c.text);
     const DLGFONTSEL again(&owner, sel.FONTTOSTRING());
-    EXPECT_EQ(again.logfont().lfHeight, sel.HEIGHT());
-    EXPECT_EQ(again.logfont().lfWidth, sel.WIDTH());
-    EXPECT_EQ(again.logfont().lfWeight, sel.WEIGHT());
-    EXPECT_EQ(again.logfont().lfItalic != 0, sel.ITALIC());
-    EXPECT_EQ(std::string(again.logfont().lfFaceName), sel.FONTNAME());
+    EXPECT_EQ(again.logfont()->lfHeight, sel.HEIGHT());
+    EXPECT_EQ(again.logfont()->lfWidth, sel.WIDTH());
+    EXPECT_EQ(again.logfont()->lfWeight, sel.WEIGHT());
+    EXPECT_EQ(again.logfont()->lfItalic != 0, sel.ITALIC());
+    EXPECT_EQ(std::string(again.logfont()->lfFaceName), sel.FONTNAME());
   }
 }
 
@@ -158,7 +158,7 @@ TEST_F(FontSelTest, NarrowingReachesTheDialog) {
   DLGFONTSEL narrowed(&owner, "Courier New");
   narrowed.TRUETYPEFONTS().FIXEDPITCHFONTS().VARIABLEPITCHFONTS();
   EXPECT_EQ(narrowed.flags(), 0x2441u | CF_TTONLY | CF_FIXEDPITCHONLY);
-  EXPECT_EQ(narrowed.logfont().lfPitchAndFamily & 3, 3);
+  EXPECT_EQ(narrowed.logfont()->lfPitchAndFamily & 3, 3);
   narrowed.SHOW();
   EXPECT_TRUE(dialog.requests.back().scalable_only);
   EXPECT_TRUE(dialog.requests.back().fixed_pitch_only);
@@ -166,6 +166,27 @@ TEST_F(FontSelTest, NarrowingReachesTheDialog) {
   DLGFONTSEL variable(&owner, "Arial");
   variable.VARIABLEPITCHFONTS().SHOW();
   EXPECT_FALSE(dialog.requests.back().fixed_pitch_only);
+}
+
+TEST_F(FontSelTest, AxitFreesTheBlocksAndLeavesAnObjectThatShowsNothing) {
+  dialog.answer = chosen("Arial", 12, QFont::Bold, false);
+  DLGFONTSEL sel(&owner, "Arial");
+  ASSERT_TRUE(sel.SHOW());
+  const std::size_t shown = dialog.requests.size();
+  EXPECT_EQ(&sel.AXIT(), &sel);
+  EXPECT_EQ(sel.logfont(), nullptr);
+  EXPECT_EQ(sel.flags(), 0u);
+  // The confirmed choice went with the font description.
+  EXPECT_EQ(sel.FONTNAME(), "");
+  EXPECT_EQ(sel.WEIGHT(), 0);
+  EXPECT_FALSE(sel.FONT().has_value());
+  EXPECT_EQ(sel.FONTTOSTRING(), "");
+  // Narrowing and showing afterwards do nothing; a second AXIT is harmless.
+  sel.TRUETYPEFONTS().FIXEDPITCHFONTS().VARIABLEPITCHFONTS();
+  EXPECT_FALSE(sel.SHOW());
+  EXPECT_EQ(dialog.requests.size(), shown) << "no dialog without its blocks";
+  sel.AXIT();
+  EXPECT_EQ(sel.logfont(), nullptr);
 }
 
 TEST_F(FontSelTest, LongFaceNameReachesTheDialogCutTo31Characters) {

@@ -57,6 +57,19 @@ TEST_F(OpenSaveTest, OptionsFixedByModeReachTheDialog) {
   EXPECT_TRUE(dialogs.requests.back().open);
 }
 
+// The dialog refuses a name in a missing folder while the option is set: in both modes from the
+// start, until the caller switches it off.
+TEST_F(OpenSaveTest, PathMustExistReachesTheDialogUntilSwitchedOff) {
+  for (const bool open : {true, false}) {
+    OPENSAVEDIALOG d(nullptr, "ausgabe.bxa", open);
+    d.SHOW();
+    EXPECT_TRUE(dialogs.requests.back().path_must_exist) << open;
+    d.SETSTYLE(OFN_PATHMUSTEXIST, false);
+    d.SHOW();
+    EXPECT_FALSE(dialogs.requests.back().path_must_exist) << open;
+  }
+}
+
 TEST_F(OpenSaveTest, InitialPathGivesFolderAndName) {
   struct Case {
     std::string path;

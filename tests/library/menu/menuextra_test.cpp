@@ -441,6 +441,45 @@ TEST_F(MenuExtraTest, DisableAllThenEnableAllLeavesEveryEntryEnabled) {
   EXPECT_TRUE(menu->menu_action(Symbol{"MENUE1_1"})->isEnabled());
 }
 
+// A main window whose own methods run its menu's commands.
+class CommandWindow : public QMainWindow, public MenuCommandOwner {
+ public:
+  void run_menu_command(const Symbol& symEvent) override { run.push_back(symEvent.name); }
+  std::vector<std::string> run;
+};
+
+// Owner and definitions alone, or with the further arguments in their order (language, texts,
+// automatic update, picture strip, hot-key mode): the commands reach the owner's methods.
+TEST_F(MenuExtraTest, CommandsRunTheOwnersMethodsByTheirEventNames) {
+  CommandWindow owner;
+  auto d = main_window_definition();
+  {
+    MENUEXTRA bare(owner, d.items);
+    EXPECT_EQ(owner.menuWidget(), nullptr) << "no texts: the owner gets no menu";
+    EXPECT_FALSE(bare.auto_update().has_value());
+    bare.SPRACHEARRAY(d.texts);
+    ASSERT_EQ(owner.menuWidget(), bare.menu_bar());
+    bare.menu_action(Symbol{"MENUE1_1_2"})->trigger();
+    EXPECT_EQ(owner.run, std::vector<std::string>{"PROFARBENEINSTELLEN"});
+  }
+  owner.run.clear();
+  MENUEXTRA menu(owner, d.items, 1, std::vector<MenuLanguage>{d.texts}, 6, write_strip(dir, 23), 0);
+  EXPECT_EQ(menu.auto_update(), 6);
+  EXPECT_EQ(text_of(menu.menu_action(Symbol{"MENUE1_1_9"})), "Programm beenden\tCtrl+B") << "mode 0: no hot keys";
+  ASSERT_NE(menu.tool_button(Symbol{"MENUE1_2_1"}), nullptr) << "a picture of the strip";
+  menu.tool_button(Symbol{"MENUE1_2_1"})->trigger();
+  ASSERT_NE(menu.accelerator(), nullptr);
+  for (QShortcut* shortcut : menu.accelerator()->shortcuts())
+    if (shortcut->key() == QKeySequence(QStringLiteral("Ctrl+B"))) emit shortcut->activated();
+  EXPECT_EQ(owner.run, (std::vector<std::string>{"NACHBARNORD", "PROBEENDEN"}));
+
+  // An owner that runs no commands of its own: choosing an entry does nothing.
+  QMainWindow plain;
+  MENUEXTRA quiet(plain, d.items, 1, std::vector<MenuLanguage>{d.texts});
+  quiet.menu_action(Symbol{"MENUE1_1_2"})->trigger();
+  EXPECT_EQ(plain.menuWidget(), quiet.menu_bar());
+}
+
 TEST_F(MenuExtraTest, WithoutTextsTheOwnerGetsNoMenuAndLanguageZeroShowsNoTexts) {
   auto d = main_window_definition();
   auto untitled = std::make_unique<MENUEXTRA>(window, d.items, nullptr, 1);

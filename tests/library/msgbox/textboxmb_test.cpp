@@ -247,6 +247,35 @@ TEST_F(TextBoxTest, EmptyBoxGetsACloseButtonAndMissingTextSaysClick) {
   EXPECT_EQ(dialogs.runs, 1);
 }
 
+// The owner alone, and the arguments in their order with any of them left out.
+TEST_F(TextBoxTest, OwnerAloneOrArgumentsInTheirOrder) {
+  TEXTBOXMB bare(nullptr);
+  EXPECT_EQ(captions_left_to_right(bare), std::vector<std::string>{"Close"});
+  EXPECT_EQ(bare.box_geometry().lines, std::vector<std::string>{"Click! "});
+  EXPECT_EQ(bare.windowTitle(), QString());
+
+  TEXTBOXMB positional(nullptr, "Nutzungsbedingungen der Kartendienste", kConsentText, "", 400, 125,
+                       TEXTBOXMB::kQuestionIcon, IDYES, IDNO, "Bedingungen", "Test Kartendienste",
+                       "Test Google Earth", IDHELP);
+  const TEXTBOXMB built(nullptr, consent_box());
+  EXPECT_EQ(positional.windowTitle(), built.windowTitle());
+  EXPECT_EQ(positional.size(), built.size());
+  EXPECT_EQ(positional.box_geometry().lines, built.box_geometry().lines);
+  EXPECT_EQ(captions_left_to_right(positional), captions_left_to_right(built));
+  ASSERT_NE(positional.picture(), nullptr);
+
+  // Caption, text and indent given, the rest left out: default widths, no picture, "Close".
+  const std::string words("eins zwei drei vier fünf sechs sieben acht neun zehn elf zwölf "_cp);
+  TEXTBOXMB indented(nullptr, "Hinweis", words + words + words, "  ");
+  const auto& lines = indented.box_geometry().lines;
+  ASSERT_GT(lines.size(), 1u);
+  EXPECT_EQ(indented.picture(), nullptr);
+  EXPECT_EQ(captions_left_to_right(indented), std::vector<std::string>{"Close"});
+  EXPECT_EQ(indented.button(1)->width(), 100);
+  EXPECT_EQ(indented.width(), 400 + 20);
+  for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i].substr(0, 2), "  ") << lines[i];
+}
+
 TEST_F(TextBoxTest, EmptySlotsLeaveNoGapAndEachButtonGivesItsSlot) {
   TextBoxArgs a;
   a.buttons[1] = std::string("Zwei");

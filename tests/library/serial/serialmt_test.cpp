@@ -291,6 +291,18 @@ TEST_F(SerialTest, DestroyStopsTheThreadClosesThePortAndOpensNoOtherOne) {
   EXPECT_TRUE(port.DISABLEEVENTS()) << "no thread runs any more";
   EXPECT_FALSE(port.OPEN(pty_.name()));
   EXPECT_EQ(port.ERRORDESC(), "Open Baudrate");
+  // The event block went too: no thread starts any more.
+  EXPECT_FALSE(port.ENABLEEVENTS(EV_RXCHAR));
+  EXPECT_EQ(port.ERRORDESC(), "CreateThread");
+  EXPECT_EQ(port.ERRORCODE(), "8");
+  // The finaliser releases the same, also a second time.
+  EXPECT_EQ(&port.AXIT(), &port);
+  SERIALMT finalised;
+  ASSERT_TRUE(finalised.OPEN(pty_.name()));
+  ASSERT_TRUE(finalised.ENABLEEVENTS(EV_RXCHAR));
+  finalised.AXIT();
+  EXPECT_FALSE(finalised.ISOPEN());
+  EXPECT_TRUE(finalised.DISABLEEVENTS()) << "no thread runs any more";
 }
 
 TEST(SerialScan, ListsThePortsThatOpenInOrder) {

@@ -1,7 +1,14 @@
 #include "platform/qt/ui/file_dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QMessageBox>
 #include <algorithm>
+
+#include "platform/qt/ui/translation.h"
 
 namespace bx::platform {
 
@@ -13,18 +20,50 @@ QString filter_text(const FileDialogFilter& f) {
   return f.name + " (" + patterns + ")";
 }
 
-// The save dialog asks before replacing a file only when the program would write that file.
-class SaveAwareFileDialog final : public QFileDialog {
+// Qt's file model writes sizes and dates in the system's locale; the dialog's file list shows
+// them in the dialog's locale instead.
+class LocaleFileList final : public QIdentityProxyModel {
  public:
-  explicit SaveAwareFileDialog(const FileDialogRequest& request)
+  LocaleFileList(const QLocale& locale, QObject* parent) : QIdentityProxyModel(parent), locale_(locale) {}
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || files == nullptr) return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    switch (index.column()) {
+      case kSizeColumn:
+        if (!files->isDir(source)) return locale_.formattedDataSize(files->size(source));
+        break;
+      case kDateColumn: return locale_.toString(files->lastModified(source), QLocale::ShortFormat);
+      default: break;
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  static constexpr int kSizeColumn = 1;
+  static constexpr int kDateColumn = 3;
+  QLocale locale_;
+};
+
+// Qt's own dialog in German (texts and locale), which checks the chosen name before it closes:
+// the folder of a new name must exist when asked for, and the save dialog asks before replacing
+// a file only when the program would write that file.
+class ProgramFileDialog final : public QFileDialog {
+ public:
+  explicit ProgramFileDialog(const FileDialogRequest& request)
       : QFileDialog(request.owner, request.title, request.folder), request_(request) {
-    // Qt's own dialog, so the check below runs and the program's German texts apply.
-    if (request_.refused) setOption(QFileDialog::DontUseNativeDialog, true);
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    setLocale(german_locale());
+    setProxyModel(new LocaleFileList(locale(), this));
   }
 
   void accept() override {
+    const QStringList files = selectedFiles();
+    // Where it asks for an existing file Qt checks the name itself.
+    const bool new_name = fileMode() == QFileDialog::AnyFile && !files.isEmpty();
+    if (request_.path_must_exist && new_name && !folder_exists(files.front())) return;
     if (!request_.open) {
-      const QStringList files = selectedFiles();
       const bool refused = request_.refused && !files.isEmpty() && request_.refused(files.front());
       setOption(QFileDialog::DontConfirmOverwrite, refused || !request_.overwrite_prompt);
     }
@@ -32,13 +71,23 @@ class SaveAwareFileDialog final : public QFileDialog {
   }
 
  private:
+  // Whether the folder of a chosen name exists; when not, the user is told and the dialog stays.
+  bool folder_exists(const QString& file) {
+    const QFileInfo info(file);
+    if (info.isDir() || info.dir().exists()) return true;
+    const QString message =
+        tr("%1\nDirectory not found.\nPlease verify the correct directory name was given.");
+    QMessageBox::warning(this, windowTitle(), message.arg(QDir::toNativeSeparators(info.path())));
+    return false;
+  }
+
   const FileDialogRequest& request_;
 };
 
 class QtFileDialogs final : public FileDialogs {
  public:
   FileDialogResult run(const FileDialogRequest& request) override {
-    SaveAwareFileDialog dialog(request);
+    ProgramFileDialog dialog(request);
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (request.open)
       dialog.setFileMode(request.multi_select ? QFileDialog::ExistingFiles

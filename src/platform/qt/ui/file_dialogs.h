@@ -24,6 +24,8 @@ struct FileDialogRequest {
   QList<FileDialogFilter> filters;
   int filter_index = 1;  // 1-based
   bool file_must_exist = false;
+  // The folder of a typed name must exist: the dialog says so and stays open otherwise.
+  bool path_must_exist = false;
   bool overwrite_prompt = false;
   bool multi_select = false;
   // Save dialogs: a file the program will refuse to write. The dialog never offers to replace
@@ -37,6 +39,8 @@ struct FileDialogResult {
   int filter_index = 1;  // 1-based: the filter the user left selected
 };
 
+// The program's file dialogs are Qt's own, with Qt's German texts (when installed) and a German
+// locale for the dates and sizes of their file lists, whatever the system's locale.
 class FileDialogs {
  public:
   virtual ~FileDialogs() = default;
