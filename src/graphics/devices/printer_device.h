@@ -35,8 +35,11 @@ class GPRINTER : public platform::Printer, public CanvasDevice {
   GPRINTER(std::string cJobName, std::shared_ptr<platform::PrintingDevice> oDevice = nullptr,
            std::optional<double> nX = std::nullopt, std::optional<double> nY = std::nullopt,
            std::optional<double> nWidth = std::nullopt, std::optional<double> nHeight = std::nullopt);
-  // DESTROY: the canvas before the printer.
+  // DESTROY when it was not called before; the printer itself goes with the object.
   ~GPRINTER() override;
+  // Frees the canvas's resources; afterwards PAINTNEW prints nothing. A second DESTROY does
+  // nothing.
+  GPRINTER& DESTROY();
 
   // Prepares the canvas for the current page and calls PAINT; an area of 10 pixels or less in
   // either direction prints nothing.
