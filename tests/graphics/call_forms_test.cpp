@@ -340,6 +340,10 @@ TEST(CallForms, CanvasDestroyReleasesAtOnceAndDrawsNothingAfter) {
   // Every later call is harmless and reaches neither the window nor its background brush.
   g.INTERNSETDEVPAR().SETBACKGROUNDCOLOR(12).SETCLIPREGION().PAINTLINE(0, 0, 59, 39).PAINTSTRING(2, 2, "Ab");
   g.PAINTSHAPEFIGURES("grenze").PAINTSPOTCANVAS().INTERNREFRESH({0, 0, 60, 40});
+  std::uint32_t records = 9;
+  std::optional<ShapeBox> box;
+  g.SETSHAPEFILEOBJECT("grenze", shapes).GETSHAPEFILEBOX("grenze", records, box).PAINTSHAPECANVAS(shapes, true);
+  EXPECT_EQ(records, 0u);  // no layer is opened any more
   EXPECT_EQ(g.GETSTRINGWIDTH("Ab"), 0.0);
   EXPECT_EQ(g.GETPOINTCOLOR(1, 1), 0xFFFFFFFFu);
   EXPECT_FALSE(g.begin_repaint());

@@ -361,7 +361,7 @@ class GRAPHICS {
   GRAPHICS& SETSHAPEFILECLOSE(std::string_view cAlias);
   GRAPHICS& SETSHAPEUNEXTRACTREC(std::string_view cAlias);
   GRAPHICS& SETSHAPEEXTRACTREC(std::string_view cAlias, std::vector<std::int64_t> aRows, bool lInvert = false);
-  // The layer registry, made on first use.
+  // The layer registry, made on first use (on a destroyed canvas one that opens no layer).
   SHAPEHANDLE& shape_handle();
 
   // charts and fractals (charts subsystem)

@@ -33,9 +33,9 @@ SplineSeries spline_series(const PointList& points, double factor_x, double offs
 // evaluation (GETCOORDINATE): the working parts of the spline drawing object OBJECTSPLINE.
 class SmoothingSpline {
  public:
-  // smoothing: target sum of the weighted squared deviations; 0 interpolates, -1 stands for
+  // A spline of the smoothing value without points yet (set_series gives them). The smoothing
+  // value is the target sum of the weighted squared deviations: 0 interpolates, -1 stands for
   // 10000, other negative values give straight segments.
-  // A spline without points yet (set_series gives them).
   explicit SmoothingSpline(double smoothing = 0.0);
   // The spline of a series, computed at once.
   SmoothingSpline(const SplineSeries& series, double smoothing);
