@@ -53,15 +53,15 @@ GPRINTER::GPRINTER(std::string cJobName, std::shared_ptr<platform::PrintingDevic
   _OGRAPHICS = std::make_unique<GRAPHICS>(*this, a.x, a.y, a.width, a.height);
 }
 
-GPRINTER::~GPRINTER() { DESTROY(); }
-
-GPRINTER& GPRINTER::DESTROY() {
-  _OGRAPHICS->DESTROY();
-  return *this;
-}
+GPRINTER::~GPRINTER() { _OGRAPHICS.reset(); }
 
 GPRINTER& GPRINTER::PAINTNEW() {
   if (_OGRAPHICS->begin_repaint(_OGRAPHICS->_OORIGIN)) PAINT();
+  return *this;
+}
+
+GPRINTER& GPRINTER::DESTROY() {
+  _OGRAPHICS->DESTROY();
   return *this;
 }
 

@@ -35,7 +35,7 @@ class GPRINTER : public platform::Printer, public CanvasDevice {
   GPRINTER(std::string cJobName, std::shared_ptr<platform::PrintingDevice> oDevice = nullptr,
            std::optional<double> nX = std::nullopt, std::optional<double> nY = std::nullopt,
            std::optional<double> nWidth = std::nullopt, std::optional<double> nHeight = std::nullopt);
-  // DESTROY when it was not called before; the printer itself goes with the object.
+  // The canvas goes first (its DESTROY, when not called before), then the printer.
   ~GPRINTER() override;
   // Frees the canvas's resources; afterwards PAINTNEW prints nothing. A second DESTROY does
   // nothing.
