@@ -56,11 +56,12 @@ GPRINTER::GPRINTER(std::string cJobName, std::shared_ptr<platform::PrintingDevic
 GPRINTER::~GPRINTER() { _OGRAPHICS.reset(); }
 
 GPRINTER& GPRINTER::PAINTNEW() {
-  if (_OGRAPHICS->begin_repaint(_OGRAPHICS->_OORIGIN)) PAINT();
+  if (!destroyed_ && _OGRAPHICS->begin_repaint(_OGRAPHICS->_OORIGIN)) PAINT();
   return *this;
 }
 
 GPRINTER& GPRINTER::DESTROY() {
+  destroyed_ = true;
   _OGRAPHICS->DESTROY();
   return *this;
 }

@@ -37,8 +37,8 @@ class GPRINTER : public platform::Printer, public CanvasDevice {
            std::optional<double> nWidth = std::nullopt, std::optional<double> nHeight = std::nullopt);
   // The canvas goes first (its DESTROY, when not called before), then the printer.
   ~GPRINTER() override;
-  // Frees the canvas's resources; afterwards PAINTNEW prints nothing. A second DESTROY does
-  // nothing.
+  // Frees the canvas's resources; afterwards PAINTNEW prints nothing, on any page. A second
+  // DESTROY does nothing.
   GPRINTER& DESTROY();
 
   // Prepares the canvas for the current page and calls PAINT; an area of 10 pixels or less in
@@ -62,6 +62,7 @@ class GPRINTER : public platform::Printer, public CanvasDevice {
 
  private:
   std::unique_ptr<GRAPHICS> _OGRAPHICS;
+  bool destroyed_ = false;
 };
 
 }  // namespace bx::graphics
