@@ -462,7 +462,9 @@ TEST_F(ShapeLayer, CoordinatesOfRecordDataByType) {
   SHAPEFILE& l = *layer("L");
   const ShapePointList five = square(0, 0, 10);
   const ShapePointList four = {{20, 20}, {20, 25}, {25, 25}, {20, 20}};
-  const auto data = [](test::Bytes content, std::size_t header) { return test::Bytes(content.begin() + header, content.end()); };
+  const auto data = [](test::Bytes content, std::ptrdiff_t header) {
+    return test::Bytes(content.begin() + header, content.end());
+  };
   const auto cut = [](test::Bytes d) {
     d.resize(d.size() - 8);
     return d;

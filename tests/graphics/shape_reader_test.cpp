@@ -180,7 +180,9 @@ TEST(ShapeFileTable, IndexEntryAtOrBeyondTheEndEndsTheWalk) {
     ASSERT_TRUE(reader.read_header());
     ASSERT_TRUE(reader.build_table(kNoHook));
     ASSERT_EQ(reader.record_count(), c.rows);
-    if (c.rows > 0) EXPECT_EQ(reader.rows()[0], (ShapeRow{1, 5, 100 + 8 + 36, 8 + 4 + 5 * 16, {0, 0, 10, 10}, -1, 1}));
+    if (c.rows > 0) {
+      EXPECT_EQ(reader.rows()[0], (ShapeRow{1, 5, 100 + 8 + 36, 8 + 4 + 5 * 16, {0, 0, 10, 10}, -1, 1}));
+    }
   }
 }
 

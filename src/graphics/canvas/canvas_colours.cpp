@@ -88,7 +88,7 @@ std::uint32_t GRAPHICS::SETCOLORCODE(int nRed, int nGreen, int nBlue) {
 
 GRAPHICS& GRAPHICS::SETBACKGROUNDCOLOR() {
   _NBACKGRCOLOR = grey_if_needed(_NBACKGRCOLOR);
-  _ODEVICE->set_background_brush(_NBACKGRCOLOR);
+  if (_ODEVICE != nullptr) _ODEVICE->set_background_brush(_NBACKGRCOLOR);
   if (_PREFRESHMEMDC) _PREFRESHMEMDC->set_bk_color(_NBACKGRCOLOR);
   return *this;
 }

@@ -18,7 +18,9 @@ class MonochromeGradient {
   ~MonochromeGradient() { g_._NBACKGRCOLOR = saved_; }
   MonochromeGradient(const MonochromeGradient&) = delete;
   MonochromeGradient& operator=(const MonochromeGradient&) = delete;
-  double intensity(double fIntensity) const { return g_._LBLACKWHITE ? 5.0 : fIntensity; }
+  std::optional<double> intensity(std::optional<double> fIntensity) const {
+    return g_._LBLACKWHITE ? 5.0 : fIntensity;
+  }
 
  private:
   GRAPHICS& g_;
@@ -27,23 +29,24 @@ class MonochromeGradient {
 
 }  // namespace
 
-GRAPHICS& GRAPHICS::PAINTGRADIENTCANVAS(double fIntensity, int nDirection) {
+GRAPHICS& GRAPHICS::PAINTGRADIENTCANVAS(std::optional<double> fIntensity, int nDirection) {
   const MonochromeGradient mode(*this);
   return draw_new<OBJECTGRADIENTCANVAS>(mode.intensity(fIntensity), nDirection);
 }
 
-GRAPHICS& GRAPHICS::PAINTGRADIENTAREA(double x, double y, double w, double h, double fIntensity, int nOrigin,
-                                      int nDirection) {
+GRAPHICS& GRAPHICS::PAINTGRADIENTAREA(double x, double y, double w, double h, std::optional<double> fIntensity,
+                                      int nOrigin, int nDirection) {
   const MonochromeGradient mode(*this);
   return draw_new<OBJECTGRADIENTAREA>(x, y, w, h, nOrigin, mode.intensity(fIntensity), nDirection);
 }
 
-GRAPHICS& GRAPHICS::PAINTSPOTCANVAS(double fIntensity, int nType) {
+GRAPHICS& GRAPHICS::PAINTSPOTCANVAS(std::optional<double> fIntensity, int nType) {
   const MonochromeGradient mode(*this);
   return draw_new<OBJECTSPOTCANVAS>(mode.intensity(fIntensity), nType);
 }
 
-GRAPHICS& GRAPHICS::PAINTSPOTAREA(double x, double y, double w, double h, double fIntensity, int nOrigin, int nType) {
+GRAPHICS& GRAPHICS::PAINTSPOTAREA(double x, double y, double w, double h, std::optional<double> fIntensity,
+                                  int nOrigin, int nType) {
   const std::int32_t cx = _NCLIPX, cy = _NCLIPY, cw = _NCLIPWIDTH, ch = _NCLIPHEIGHT;
   const int unit_mode = _FFACTORX != 1.0 || _FFACTORY != 1.0 ? 1 : 0;
   SETCLIPREGION(x, y, w, h, unit_mode, nOrigin);

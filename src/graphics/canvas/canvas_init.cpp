@@ -10,6 +10,10 @@ namespace bx::graphics {
 
 GRAPHICS::GRAPHICS(CanvasDevice& device) : _ODEVICE(&device) { init(); }
 
+GRAPHICS::GRAPHICS(CanvasDevice& device, double) : GRAPHICS(device) {}
+
+GRAPHICS::GRAPHICS(CanvasDevice& device, double, double, double) : GRAPHICS(device) {}
+
 GRAPHICS::GRAPHICS(CanvasDevice& device, int nWidth, int nHeight)
     : _LAUTOSIZE(false), _ODEVICE(&device), _NWIDTH(nWidth), _NHEIGHT(nHeight) {
   init();
@@ -41,14 +45,19 @@ void GRAPHICS::init() {
   SETSTRINGFONT(32.0, 10.0, 10.0, 0.0, 0.0, 0.0);
 }
 
-GRAPHICS::~GRAPHICS() {
+GRAPHICS::~GRAPHICS() { DESTROY(); }
+
+GRAPHICS& GRAPHICS::DESTROY() {
   if (_PREFRESHMEMDC) INTERNFREEREFRESHBMP();
   if (_PSAVEMEMDC) INTERNFREESAVEDBMP();
   _PFONT.reset();
   _OSHAPEHANDLE.reset();
+  _ODEVICE = nullptr;
+  return *this;
 }
 
 GRAPHICS& GRAPHICS::INTERNSETDEVPAR() {
+  if (_ODEVICE == nullptr) return *this;
   const bool is_window = _ODEVICE->device_type() == 0;
   _NTOPSPACE = 0;
   const QSize area = _ODEVICE->CANVASAREA();

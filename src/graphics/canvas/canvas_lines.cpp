@@ -22,7 +22,7 @@ GRAPHICS& GRAPHICS::PAINTPOINTGROUP(const PointList& aPoints, double fOffX, doub
 RgbValue GRAPHICS::GETPOINTCOLOR(double x, double y) {
   if (!_PREFRESHMEMDC) return 0xFFFFFFFFu;
   OBJECTPOINTCOLOR o(*this, x, y);
-  _ODEVICE->Draw(o);
+  draw_object(o);
   return o.GETCOLOR();
 }
 

@@ -6,29 +6,29 @@
 
 namespace bx::graphics {
 
-GRAPHICS& GRAPHICS::PAINTBMPCANVAS(const PictureSource& uSource, bool lTransparent, std::uint32_t nTransColor,
-                                   int nTurn) {
+GRAPHICS& GRAPHICS::PAINTBMPCANVAS(const PictureSource& uSource, bool lTransparent,
+                                   std::optional<std::uint32_t> nTransColor, int nTurn) {
   return draw_new<OBJECTSOURCEBMP>(0, 0, 0, 0, uSource, kPictureCanvas, lTransparent, nTransColor, nTurn);
 }
 
-GRAPHICS& GRAPHICS::PAINTBMPREPEAT(const PictureSource& uSource, bool lTransparent, std::uint32_t nTransColor,
-                                   int nTurn) {
+GRAPHICS& GRAPHICS::PAINTBMPREPEAT(const PictureSource& uSource, bool lTransparent,
+                                   std::optional<std::uint32_t> nTransColor, int nTurn) {
   return draw_new<OBJECTSOURCEBMP>(0, 0, 0, 0, uSource, kPictureRepeat, lTransparent, nTransColor, nTurn);
 }
 
-GRAPHICS& GRAPHICS::PAINTBMPRESTORE(const PictureSource& uSource, bool lTransparent, std::uint32_t nTransColor,
-                                    int nTurn) {
+GRAPHICS& GRAPHICS::PAINTBMPRESTORE(const PictureSource& uSource, bool lTransparent,
+                                    std::optional<std::uint32_t> nTransColor, int nTurn) {
   return draw_new<OBJECTSOURCEBMP>(0, 0, 0, 0, uSource, kPictureRestore, lTransparent, nTransColor, nTurn);
 }
 
 GRAPHICS& GRAPHICS::PAINTBMPORIGINAL(double nX, double nY, const PictureSource& uSource, int nAnchor,
-                                     bool lTransparent, std::uint32_t nTransColor, int nTurn) {
+                                     bool lTransparent, std::optional<std::uint32_t> nTransColor, int nTurn) {
   return draw_new<OBJECTSOURCEBMP>(nX, nY, 0, 0, uSource, nAnchor, lTransparent, nTransColor, nTurn);
 }
 
 GRAPHICS& GRAPHICS::PAINTBMPSTRETCHED(double nX, double nY, double nWidth, double nHeight,
                                       const PictureSource& uSource, int nAnchor, bool lTransparent,
-                                      std::uint32_t nTransColor, int nTurn) {
+                                      std::optional<std::uint32_t> nTransColor, int nTurn) {
   return draw_new<OBJECTSOURCEBMP>(nX, nY, nWidth, nHeight, uSource, nAnchor, lTransparent, nTransColor, nTurn);
 }
 

@@ -6,6 +6,7 @@
 namespace bx::graphics {
 
 bool GRAPHICS::begin_repaint(QPoint clip_corner) {
+  if (_ODEVICE == nullptr) return false;
   INTERNSETDEVPAR();
   // 11 x 11 pixels is the smallest drawing area that is painted.
   if (_ODIM.width() <= 10 || _ODIM.height() <= 10) return false;
@@ -16,7 +17,10 @@ bool GRAPHICS::begin_repaint(QPoint clip_corner) {
 GRAPHICS& GRAPHICS::SETCLIPREGION() { return SETCLIPREGION(0, 0, _ODIM.width(), _ODIM.height(), 0, 0); }
 
 GRAPHICS& GRAPHICS::SETCLIPREGION(double x, double y, double width, double height, int nMode, int nOrigin) {
-  return draw_new<OBJECTCLIPREGION>(x, y, width, height, nMode, nOrigin);
+  if (_ODEVICE != nullptr) {
+    const OBJECTCLIPREGION clip(*this, *_ODEVICE, x, y, width, height, nMode, nOrigin);
+  }
+  return *this;
 }
 
 GRAPHICS& GRAPHICS::INTERNFREEREFRESHBMP() {

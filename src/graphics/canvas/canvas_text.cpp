@@ -93,19 +93,20 @@ GRAPHICS& GRAPHICS::INTERNGENSTRINGFONT() {
   return *this;
 }
 
-GRAPHICS& GRAPHICS::PAINTSTRING(double x, double y, std::string_view cText, int nOrigin, int nBkMode) {
+GRAPHICS& GRAPHICS::PAINTSTRING(double x, double y, std::string_view cText, int nOrigin,
+                                std::optional<int> nBkMode) {
   return draw_new<OBJECTSTRING>(x, y, cText, nOrigin, nBkMode, false);
 }
 
 double GRAPHICS::GETSTRINGWIDTH(std::string_view cText) {
-  OBJECTSTRING o(*this, 0.0, 0.0, cText, 0, 10, true);
-  _ODEVICE->Draw(o);
+  OBJECTSTRING o(*this, 0.0, 0.0, cText, {}, {}, true);
+  draw_object(o);
   return o._FWEITE;
 }
 
 double GRAPHICS::GETSTRINGHEIGHT(std::string_view cText) {
-  OBJECTSTRING o(*this, 0.0, 0.0, cText, 0, 10, true);
-  _ODEVICE->Draw(o);
+  OBJECTSTRING o(*this, 0.0, 0.0, cText, {}, {}, true);
+  draw_object(o);
   return o._FHOEHE;
 }
 
@@ -166,8 +167,9 @@ GRAPHICS& GRAPHICS::PAINTSTRING3D(double x, double y, std::string_view cText, in
   return draw_new<OBJECTSTRING>(tx, ty, cText, nOrigin, 10, false);
 }
 
-GRAPHICS& GRAPHICS::PAINTSTRINGRING(double x, double y, double fRadius, double fAngle, int nPlacement, int nSense,
-                                    std::string_view cText, int nOrigin) {
+GRAPHICS& GRAPHICS::PAINTSTRINGRING(double x, double y, double fRadius, double fAngle,
+                                    std::optional<int> nPlacement, std::optional<int> nSense,
+                                    std::string_view cText, std::optional<int> nOrigin) {
   return draw_new<OBJECTSTRINGRING>(x, y, fRadius, fAngle, nPlacement, nSense, cText, nOrigin);
 }
 

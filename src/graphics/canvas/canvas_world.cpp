@@ -51,7 +51,7 @@ double GRAPHICS::GETWORLDPOINTY(double nPoints) const {
   return usable_factor(_FFACTORY) ? nPoints / _FFACTORY * (_NPIXPROINCHY / 72.0) : 0.0;
 }
 
-int GRAPHICS::GETDEVICETYPE() const { return _ODEVICE->device_type(); }
+int GRAPHICS::GETDEVICETYPE() const { return _ODEVICE != nullptr ? _ODEVICE->device_type() : -1; }
 
 bool GRAPHICS::world_usable() const { return usable_factor(_FFACTORX) && usable_factor(_FFACTORY); }
 
@@ -96,14 +96,6 @@ GRAPHICS& GRAPHICS::GETORIGINPOINT(double& x, double& y, double w, double h, int
   const auto [dx, dy] = anchor_offset(w, h, nCode);
   x -= dx;
   y -= dy;
-  return *this;
-}
-
-GRAPHICS& GRAPHICS::GETORIGINPOINT(int& x, int& y, double w, double h, int nCode) {
-  double fx = x, fy = y;
-  GETORIGINPOINT(fx, fy, w, h, nCode);
-  x = whole(fx);
-  y = whole(fy);
   return *this;
 }
 

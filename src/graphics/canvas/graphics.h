@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -75,14 +76,23 @@ class GRAPHICS {
  public:
   // INIT with the device alone: the drawing area follows the device's canvas area.
   explicit GRAPHICS(CanvasDevice& device);
+  // INIT with two or four arguments: as with the device alone; the further values are not used.
+  GRAPHICS(CanvasDevice& device, double);
+  GRAPHICS(CanvasDevice& device, double, double, double);
   // INIT (device, width, height): fixed area at (0, 0).
   GRAPHICS(CanvasDevice& device, int nWidth, int nHeight);
   // INIT (device, x, y, width, height): fixed area at (x, y).
   GRAPHICS(CanvasDevice& device, int nX, int nY, int nWidth, int nHeight);
-  // DESTROY: frees the refresh and save images, the font and the shapefile layers.
+  // DESTROY when it was not called before.
   ~GRAPHICS();
   GRAPHICS(const GRAPHICS&) = delete;
   GRAPHICS& operator=(const GRAPHICS&) = delete;
+
+  // DESTROY: frees the refresh and save images, the font and the shapefile layers, and lets go
+  // of the device. A destroyed canvas draws nothing and binds to no device again; a second
+  // DESTROY does nothing.
+  GRAPHICS& DESTROY();
+  bool destroyed() const { return _ODEVICE == nullptr; }
 
   // ---- device binding and world system (canvas_init.cpp, canvas_world.cpp) ----
   GRAPHICS& INTERNSETDEVPAR();
@@ -97,15 +107,24 @@ class GRAPHICS {
   double GETWORLDPOINTY(double nPoints) const;
   int GETDEVICEWIDTH() const { return _NMAXWIDTH; }
   int GETDEVICEHEIGHT() const { return _NMAXHEIGHT; }
-  int GETDEVICETYPE() const;
+  int GETDEVICETYPE() const;  // -1 once the canvas is destroyed
   // Moves (x, y) to the lower-left corner of a w x h figure placed by anchor code nCode: plain
-  // arithmetic in the unit given; whole-number variables receive whole numbers (halves away
-  // from zero).
+  // arithmetic in the unit given; whole-number variables (of any integer type) receive whole
+  // numbers (halves away from zero).
   GRAPHICS& GETORIGINPOINT(double& x, double& y, double w, double h, int nCode);
-  GRAPHICS& GETORIGINPOINT(int& x, int& y, double w, double h, int nCode);
+  template <class Whole>
+    requires(std::is_integral_v<Whole> && !std::is_same_v<Whole, bool>)
+  GRAPHICS& GETORIGINPOINT(Whole& x, Whole& y, double w, double h, int nCode) {
+    return in_whole_numbers(x, y, [&](double& fx, double& fy) { GETORIGINPOINT(fx, fy, w, h, nCode); });
+  }
   // The same for a text turned by the font angle: the offsets are taken along the turned text,
   // which reads clockwise from the x-axis (270 upward, 90 downward).
   GRAPHICS& GETORIGINPOINTANGLE(double& x, double& y, double w, double h, int nCode);
+  template <class Whole>
+    requires(std::is_integral_v<Whole> && !std::is_same_v<Whole, bool>)
+  GRAPHICS& GETORIGINPOINTANGLE(Whole& x, Whole& y, double w, double h, int nCode) {
+    return in_whole_numbers(x, y, [&](double& fx, double& fy) { GETORIGINPOINTANGLE(fx, fy, w, h, nCode); });
+  }
 
   GRAPHICS& SETLINEPATTERN(double nStyle);
   GRAPHICS& SETLINEWIDTH(double nWidth);
@@ -202,14 +221,16 @@ class GRAPHICS {
   // 1 world units, 2 pixels, 3 per mille of the area, 4 a 560 x 560 area, 5 points), design code
   // (1000 strike-out + 100 underline + 10 italic + 1 light or 2 bold), angle in degrees, quality.
   // Each argument given replaces its part of the state; the font is made anew on every call.
-  using FontFace = std::variant<double, std::string>;
+  using FontFace = NumberVariant<std::variant<double, std::string>>;
   GRAPHICS& SETSTRINGFONT(std::optional<FontFace> uFace = {}, std::optional<double> fWidth = {},
                           std::optional<double> fHeight = {}, std::optional<double> nDesign = {},
                           std::optional<double> nRespond = {}, std::optional<double> fAngle = {},
                           std::optional<double> nQuality = {});
   GRAPHICS& INTERNGENSTRINGFONT();
-  // nBkMode 10 leaves the background visible; any other value fills the text cell.
-  GRAPHICS& PAINTSTRING(double x, double y, std::string_view cText, int nOrigin = 0, int nBkMode = 10);
+  // nBkMode 10 (also when left out) leaves the background visible; any other value fills the
+  // text cell.
+  GRAPHICS& PAINTSTRING(double x, double y, std::string_view cText, int nOrigin = 0,
+                        std::optional<int> nBkMode = {});
   // Width and height of a text in world units with the current font and angle.
   double GETSTRINGWIDTH(std::string_view cText);
   double GETSTRINGHEIGHT(std::string_view cText);
@@ -221,22 +242,26 @@ class GRAPHICS {
   GRAPHICS& PAINTSTRINGSHADOW(double x, double y, std::string_view cText, int nOrigin = 0);
   // The text over a run of shadow copies from the shadow position toward it.
   GRAPHICS& PAINTSTRING3D(double x, double y, std::string_view cText, int nOrigin = 0);
-  GRAPHICS& PAINTSTRINGRING(double x, double y, double fRadius, double fAngle, int nPlacement = 2, int nSense = 3,
-                            std::string_view cText = {}, int nOrigin = kAnchorCentre);
+  // The text along a circle (see OBJECTSTRINGRING); placement, sense and anchor left out are 2, 3
+  // and 10.
+  GRAPHICS& PAINTSTRINGRING(double x, double y, double fRadius, double fAngle, std::optional<int> nPlacement = {},
+                            std::optional<int> nSense = {}, std::string_view cText = {},
+                            std::optional<int> nOrigin = {});
   // Half the shadow distance in pixels, and the shadow (or text) point for an offset u in pixels.
   double shadow_half_distance() const;
   std::pair<double, double> shadow_point(double x, double y, double u, bool shadow) const;
 
   // gradients (canvas_gradients.cpp): from the background colour toward the gradient colour;
-  // intensity 0 to 20 (below 0.1 a plain fill), direction 0 to 3 for linear gradients, spot types
-  // 0 to 3 linear and 4 to 7 a spot in a corner (see objects/gradient_objects.h).
-  GRAPHICS& PAINTGRADIENTCANVAS(double fIntensity = 6.0, int nDirection = 0);
-  GRAPHICS& PAINTGRADIENTAREA(double x, double y, double w, double h, double fIntensity = 6.0, int nOrigin = 0,
-                              int nDirection = 0);
-  GRAPHICS& PAINTSPOTCANVAS(double fIntensity = 6.0, int nType = 7);
+  // intensity 0 to 20 (below 0.1 a plain fill; left out 6), direction 0 to 3 for linear
+  // gradients, spot types 0 to 3 linear and 4 to 7 a spot in a corner (see
+  // objects/gradient_objects.h).
+  GRAPHICS& PAINTGRADIENTCANVAS(std::optional<double> fIntensity = {}, int nDirection = 0);
+  GRAPHICS& PAINTGRADIENTAREA(double x, double y, double w, double h, std::optional<double> fIntensity = {},
+                              int nOrigin = 0, int nDirection = 0);
+  GRAPHICS& PAINTSPOTCANVAS(std::optional<double> fIntensity = {}, int nType = 7);
   // PAINTSPOTCANVAS clipped to a rectangle; the clip rectangle is put back afterwards.
-  GRAPHICS& PAINTSPOTAREA(double x, double y, double w, double h, double fIntensity = 6.0, int nOrigin = 0,
-                          int nType = 7);
+  GRAPHICS& PAINTSPOTAREA(double x, double y, double w, double h, std::optional<double> fIntensity = {},
+                          int nOrigin = 0, int nType = 7);
 
   // ellipses and arcs (canvas_ellipses.cpp). Radii, sizes and corner sizes in world units;
   // angles in degrees from straight up toward the right, the part running clockwise from the
@@ -268,19 +293,21 @@ class GRAPHICS {
   // drawing area, tiled over it, in their own size at world (0, 0); in their own size at (nX, nY)
   // placed by nAnchor; stretched to a world size (own size when nWidth or nHeight is 0). An
   // anchor of 101, 102 or 103 selects the whole-area drawing of that number. lTransparent leaves
-  // out the colour nTransColor (9999: the colour of the upper-left pixel after the turn); nTurn
-  // turns, mirrors and (10 and more) inverts the picture.
+  // out the colour nTransColor (9999, also when left out: the colour of the upper-left pixel after
+  // the turn); nTurn turns, mirrors and (10 and more) inverts the picture. A picture file comes
+  // in its natural size for the device's resolution.
   GRAPHICS& PAINTBMPCANVAS(const PictureSource& uSource, bool lTransparent = false,
-                           std::uint32_t nTransColor = 9999, int nTurn = 0);
+                           std::optional<std::uint32_t> nTransColor = {}, int nTurn = 0);
   GRAPHICS& PAINTBMPREPEAT(const PictureSource& uSource, bool lTransparent = false,
-                           std::uint32_t nTransColor = 9999, int nTurn = 0);
+                           std::optional<std::uint32_t> nTransColor = {}, int nTurn = 0);
   GRAPHICS& PAINTBMPRESTORE(const PictureSource& uSource, bool lTransparent = false,
-                            std::uint32_t nTransColor = 9999, int nTurn = 0);
+                            std::optional<std::uint32_t> nTransColor = {}, int nTurn = 0);
   GRAPHICS& PAINTBMPORIGINAL(double nX, double nY, const PictureSource& uSource, int nAnchor = 0,
-                             bool lTransparent = false, std::uint32_t nTransColor = 9999, int nTurn = 0);
+                             bool lTransparent = false, std::optional<std::uint32_t> nTransColor = {},
+                             int nTurn = 0);
   GRAPHICS& PAINTBMPSTRETCHED(double nX, double nY, double nWidth, double nHeight, const PictureSource& uSource,
-                              int nAnchor = 0, bool lTransparent = false, std::uint32_t nTransColor = 9999,
-                              int nTurn = 0);
+                              int nAnchor = 0, bool lTransparent = false,
+                              std::optional<std::uint32_t> nTransColor = {}, int nTurn = 0);
   // A picture file at its natural size for the device's resolution, or stretched to a world size.
   GRAPHICS& PAINTBMPDIRECT(double nX, double nY, double nWidth, double nHeight, const std::string& cFile,
                            int nAnchor = 0);
@@ -334,7 +361,7 @@ class GRAPHICS {
   GRAPHICS& SETSHAPEFILECLOSE(std::string_view cAlias);
   GRAPHICS& SETSHAPEUNEXTRACTREC(std::string_view cAlias);
   GRAPHICS& SETSHAPEEXTRACTREC(std::string_view cAlias, std::vector<std::int64_t> aRows, bool lInvert = false);
-  // The layer registry, made on first use.
+  // The layer registry, made on first use (on a destroyed canvas one that opens no layer).
   SHAPEHANDLE& shape_handle();
 
   // charts and fractals (charts subsystem)
@@ -345,8 +372,12 @@ class GRAPHICS {
   template <class Object, class... Args>
   GRAPHICS& draw_new(Args&&... args) {
     Object o(*this, std::forward<Args>(args)...);
-    _ODEVICE->Draw(o);
+    draw_object(o);
     return *this;
+  }
+  // Has the device draw o; a destroyed canvas has no device and draws nothing.
+  void draw_object(platform::DrawObject& o) {
+    if (_ODEVICE != nullptr) _ODEVICE->Draw(o);
   }
 
   // ---- state, read and written directly by drawing objects and devices ----
@@ -365,7 +396,7 @@ class GRAPHICS {
   // The shapefile layers; made by the first shapefile call (shared_ptr so the type may stay
   // incomplete here).
   std::shared_ptr<SHAPEHANDLE> _OSHAPEHANDLE;
-  CanvasDevice* _ODEVICE;  // not owned: the device owns the canvas
+  CanvasDevice* _ODEVICE;  // not owned: the device owns the canvas; null once destroyed
   QPoint _OORIGIN;
   QSize _ODIM{1, 1};
   RgbValue _NBACKGRCOLOR = 0;
@@ -434,6 +465,16 @@ class GRAPHICS {
  private:
   std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
   void init();  // the steps shared by every constructor
+  // Moves a point held in whole-number variables with move, which works on doubles; the
+  // results are made whole (halves away from zero).
+  template <class Whole, class Move>
+  GRAPHICS& in_whole_numbers(Whole& x, Whole& y, Move move) {
+    double fx = static_cast<double>(x), fy = static_cast<double>(y);
+    move(fx, fy);
+    x = static_cast<Whole>(whole(fx));
+    y = static_cast<Whole>(whole(fy));
+    return *this;
+  }
   RgbValue grey_if_needed(RgbValue c) const { return _LBLACKWHITE ? CHANGERGB2GRAY(c) : c; }
   GRAPHICS& set_area_colour(RgbValue& field, RgbValue v);
   GRAPHICS& set_pen_colour(RgbValue& field, RgbValue v);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <variant>
 
+#include "graphics/kit/number_variant.h"
+
 namespace bx::graphics {
 
 struct Color {
@@ -17,7 +19,7 @@ struct Color {
   bool operator==(const Color&) const = default;
 };
 
-// A colour argument: a colour number or a colour object.
-using ColourArg = std::variant<double, Color>;
+// A colour argument: a colour number (any number) or a colour object.
+using ColourArg = NumberVariant<std::variant<double, Color>>;
 
 }  // namespace bx::graphics

@@ -1,5 +1,6 @@
 #include "graphics/curves/smoothing_spline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -34,8 +35,15 @@ SplineSeries spline_series(const PointList& points, double factor_x, double offs
   return s;
 }
 
-SmoothingSpline::SmoothingSpline(const SplineSeries& series, double smoothing)
-    : n_(series.x.size()), s_(smoothing) {
+SmoothingSpline::SmoothingSpline(double smoothing) : s_(smoothing) { set_series({}); }
+
+SmoothingSpline::SmoothingSpline(const SplineSeries& series, double smoothing) : s_(smoothing) {
+  set_series(series);
+  CALCULATESPLINE();
+}
+
+void SmoothingSpline::set_series(const SplineSeries& series) {
+  n_ = std::min({series.x.size(), series.y.size(), series.dy.size()});
   const auto one_based = [&](const std::vector<double>& v) {
     std::vector<double> out(n_ + 1, 0.0);
     for (std::size_t i = 0; i < n_; ++i) out[i + 1] = v[i];
@@ -49,7 +57,6 @@ SmoothingSpline::SmoothingSpline(const SplineSeries& series, double smoothing)
   c_.assign(n_ + 1, 0.0);
   d_.assign(n_ + 1, 0.0);
   v_.assign(n_ + 1, {});
-  CALCULATESPLINE();
 }
 
 void SmoothingSpline::CALCULATESPLINE() {
@@ -113,6 +120,7 @@ void SmoothingSpline::straight_segments() {
 }
 
 void SmoothingSpline::INITSPLINE() {
+  if (n_ < 3) return;
   auto& v = v_;
   const std::size_t n = n_;
   v[1][4] = x_[2] - x_[1];
@@ -138,6 +146,7 @@ void SmoothingSpline::INITSPLINE() {
 }
 
 void SmoothingSpline::SUBSTITUTION(double p) {
+  if (n_ < 3) return;
   auto& v = v_;
   const std::size_t n = n_;
   const double f = 6.0 * (1.0 - p);

@@ -29,13 +29,28 @@ struct SplineSeries {
 SplineSeries spline_series(const PointList& points, double factor_x, double offset_x, double factor_y,
                            double offset_y);
 
-// The spline's computation, done once when it is made (CALCULATESPLINE), and its evaluation
-// (GETCOORDINATE): the working parts of the spline drawing object OBJECTSPLINE.
+// The spline's computation (CALCULATESPLINE with its steps INITSPLINE and SUBSTITUTION) and its
+// evaluation (GETCOORDINATE): the working parts of the spline drawing object OBJECTSPLINE.
 class SmoothingSpline {
  public:
-  // smoothing: target sum of the weighted squared deviations; 0 interpolates, -1 stands for
+  // A spline of the smoothing value without points yet (set_series gives them). The smoothing
+  // value is the target sum of the weighted squared deviations: 0 interpolates, -1 stands for
   // 10000, other negative values give straight segments.
+  explicit SmoothingSpline(double smoothing = 0.0);
+  // The spline of a series, computed at once.
   SmoothingSpline(const SplineSeries& series, double smoothing);
+
+  // Takes the series in place of the one before, with every coefficient 0; the smoothing value
+  // stays.
+  void set_series(const SplineSeries& series);
+  // Fills the coefficients from the series and the smoothing value, which it lowers when it
+  // cannot be reached (and turns -1 into 10000). Fewer than two points: nothing.
+  void CALCULATESPLINE();
+  // The banded system and its right-hand side (three points or more; else nothing).
+  void INITSPLINE();
+  // Solves the system for one value of p (0 to 1): u in the second derivatives, Q u in the
+  // values (three points or more; else nothing).
+  void SUBSTITUTION(double p);
 
   std::size_t size() const { return x_.size() - 1; }
   // f(x) on the piece whose interval holds x (the last piece's start beyond the series).
@@ -52,16 +67,12 @@ class SmoothingSpline {
   double smoothing() const { return s_; }
 
  private:
-  // Fills the coefficients a_ to d_ from the series and the smoothing value.
-  void CALCULATESPLINE();
   void straight_segments();
-  void INITSPLINE();                 // banded system and right-hand side
-  void SUBSTITUTION(double p);       // solves the system for one p; u in c_, Q u in a_
   double weighted_sum() const;       // 36 x sum of (a_i x dy_i)^2
   void coefficients(double p, double f6);
 
   // Arrays count from 1, as the algorithm does; entry 0 is unused.
-  std::size_t n_;
+  std::size_t n_ = 0;
   double s_;
   std::vector<double> x_, y_, dy_, a_, b_, c_, d_;
   std::vector<std::array<double, 8>> v_;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "graphics/canvas/graphics.h"
-#include "graphics/curves/smoothing_spline.h"
 #include "graphics/kit/kit.h"
 #include "platform/qt/gdi/dc_guard.h"
 
@@ -14,8 +13,10 @@ namespace bx::graphics {
 void OBJECTSPLINE::DRAW() {
   const GRAPHICS& g = canvas();
   const SplineSeries series = spline_series(points_, g._FFACTORX, g._NOFFSETX, g._FFACTORY, g._NOFFSETY);
+  spline_.set_series(series);
   if (series.x.size() < 2) return;
-  const SmoothingSpline spline(series, smooth_);
+  CALCULATESPLINE();
+  const SmoothingSpline& spline = spline_;
 
   // Vertices: the first point, every whole column between, the last point. A value that is not
   // a usable pixel (not finite, beyond the pixel range) leaves its vertex out and breaks the line.

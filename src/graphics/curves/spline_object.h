@@ -1,9 +1,14 @@
 #pragma once
 // OBJECTSPLINE: the smoothing spline through a point list, drawn as a polyline with one vertex
-// per device pixel column. DRAW turns the points into device units, has the spline computed
-// (SmoothingSpline: CALCULATESPLINE with INITSPLINE and SUBSTITUTION) and draws it through
-// GETCOORDINATE of every column.
+// per device pixel column. DRAW turns the points into device units, computes the spline
+// (CALCULATESPLINE with INITSPLINE and SUBSTITUTION) and draws it through GETCOORDINATE of every
+// column. The computation stays with the object, so its steps can be run and the curve read
+// again after a DRAW.
 
+#include <cstdint>
+#include <optional>
+
+#include "graphics/curves/smoothing_spline.h"
 #include "graphics/objects/object_shape.h"
 #include "graphics/objects/point_list.h"
 
@@ -11,14 +16,24 @@ namespace bx::graphics {
 
 class OBJECTSPLINE final : public OBJECTSHAPE {
  public:
-  // aPoints: entries {x, y} or {x, y, sigma} in world units (the caller's list, read only).
+  // aPoints: entries {x, y} or {x, y, sigma} in world units (the caller's list, read only; it
+  // must outlive the object's DRAW).
   OBJECTSPLINE(GRAPHICS& canvas, const PointList& aPoints, double fSmooth = 0.0)
-      : OBJECTSHAPE(canvas), points_(aPoints), smooth_(fSmooth) {}
+      : OBJECTSHAPE(canvas), points_(aPoints), spline_(fSmooth) {}
   void DRAW() override;
+
+  // The steps of the computation on the points of the last DRAW (before one: no points, and
+  // the steps do nothing); see SmoothingSpline.
+  void CALCULATESPLINE() { spline_.CALCULATESPLINE(); }
+  void INITSPLINE() { spline_.INITSPLINE(); }
+  void SUBSTITUTION(double p) { spline_.SUBSTITUTION(p); }
+  // The curve's device y at device x as a whole number; empty where it is no usable pixel (also
+  // before a DRAW).
+  std::optional<std::int32_t> GETCOORDINATE(double x) const { return spline_.GETCOORDINATE(x); }
 
  private:
   const PointList& points_;
-  double smooth_;
+  SmoothingSpline spline_;
 };
 
 }  // namespace bx::graphics

@@ -1,6 +1,8 @@
 #include "graphics/devices/memory_device.h"
 
+#include "graphics/devices/screen_surface.h"
 #include "graphics/kit/kit.h"
+#include "graphics/pictures/picture_transforms.h"
 
 namespace bx::graphics {
 
@@ -20,7 +22,8 @@ GMEMORY::GMEMORY(const PictureSource& uSource, double nWidth, double nHeight, bo
     picture = platform::make_dc_image({w, h});
     picture->fill(Qt::black);  // a new compatible bitmap holds no picture yet
   } else {
-    picture = load_picture_source(uSource);
+    ScreenSurface screen;  // a picture file comes in its size on the screen
+    picture = load_picture_source(uSource, &screen.dc());
   }
   if (!picture || picture->isNull()) return;
 
@@ -29,8 +32,7 @@ GMEMORY::GMEMORY(const PictureSource& uSource, double nWidth, double nHeight, bo
   if (w == 0) w = _NMEMWIDTH;
   if (h == 0) h = _NMEMHEIGHT;
   if (w != _NMEMWIDTH || h != _NMEMHEIGHT) {
-    // Stretched pixel by pixel, without blending (COLORONCOLOR).
-    picture = as_kit_bitmap(picture->scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    picture = stretch_picture(*picture, {w, h});  // pixel by pixel, without blending (COLORONCOLOR)
     _NMEMWIDTH = w;
     _NMEMHEIGHT = h;
   }
@@ -40,16 +42,18 @@ GMEMORY::GMEMORY(const PictureSource& uSource, double nWidth, double nHeight, bo
   if (lPaint) PAINTNEW();
 }
 
-GMEMORY::~GMEMORY() {
-  _OGRAPHICS.reset();
+GMEMORY::~GMEMORY() { DESTROY(); }
+
+GMEMORY& GMEMORY::DESTROY() {
+  if (_OGRAPHICS) _OGRAPHICS->DESTROY();
   _PBITMAPDC.reset();
   _PMEMBMP.reset();
   _PHANDLECOPY.reset();
+  return *this;
 }
 
 GMEMORY& GMEMORY::PAINTNEW() {
-  if (!_OGRAPHICS) return *this;
-  if (_OGRAPHICS->begin_repaint()) PAINT();
+  if (_OGRAPHICS && _OGRAPHICS->begin_repaint()) PAINT();
   return *this;
 }
 
@@ -65,7 +69,7 @@ std::shared_ptr<const QImage> GMEMORY::GETMEMORYOBJECT() {
 }
 
 GMEMORY& GMEMORY::GETMEMORYFILE(const std::string& cFile) {
-  if (_OGRAPHICS) _OGRAPHICS->SETBMPCANVASTOFILE(cFile);
+  if (_PBITMAPDC) _OGRAPHICS->SETBMPCANVASTOFILE(cFile);
   return *this;
 }
 

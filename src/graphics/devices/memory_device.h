@@ -25,10 +25,15 @@ class GMEMORY : public CanvasDevice {
   // not 0 (0 keeps the source's size). lPaint sends PAINTNEW at the end; a subclass that
   // overrides PAINT passes false and calls PAINTNEW itself once it is made.
   explicit GMEMORY(const PictureSource& uSource, double nWidth = 0, double nHeight = 0, bool lPaint = true);
-  // DESTROY: the canvas first, then the bitmap, its context and the handle copy.
+  // DESTROY when it was not called before.
   ~GMEMORY() override;
   GMEMORY(const GMEMORY&) = delete;
   GMEMORY& operator=(const GMEMORY&) = delete;
+
+  // Frees the canvas first, then the bitmap, its context and the handle copy; afterwards the
+  // device is as one without a bitmap (a canvas taken before draws nothing). A bitmap object of
+  // GETMEMORYOBJECT stays with its holder. A second DESTROY does nothing.
+  GMEMORY& DESTROY();
 
   // Empty drawing hook for subclasses.
   virtual GMEMORY& PAINT() { return *this; }
@@ -36,8 +41,8 @@ class GMEMORY : public CanvasDevice {
   // calls PAINT. Does nothing without a bitmap.
   GMEMORY& PAINTNEW();
 
-  // The canvas; null when no bitmap was found.
-  GRAPHICS* graphics() { return _OGRAPHICS.get(); }
+  // The canvas; null when no bitmap was found and after DESTROY.
+  GRAPHICS* graphics() { return _OGRAPHICS && !_OGRAPHICS->destroyed() ? _OGRAPHICS.get() : nullptr; }
   // GETMEMORYDC: the context the drawing objects paint on; null without a bitmap.
   platform::Dc* GETMEMORYDC() { return _PBITMAPDC.get(); }
   // GETMEMORYHANDLE: a copy of the bitmap, made at the first call and kept by the device (later
@@ -64,7 +69,7 @@ class GMEMORY : public CanvasDevice {
   std::unique_ptr<platform::ImageDc> _PBITMAPDC;
   std::optional<QImage> _PHANDLECOPY;
   std::shared_ptr<const QImage> _OMEMBITMAP;
-  std::unique_ptr<GRAPHICS> _OGRAPHICS;
+  std::unique_ptr<GRAPHICS> _OGRAPHICS;  // kept, destroyed, after DESTROY until the device goes
 };
 
 }  // namespace bx::graphics

@@ -29,9 +29,10 @@ bool folder_writable(const std::filesystem::path& file) {
 
 }  // namespace
 
-GENHMETAFILE::GENHMETAFILE(std::string cFile, double nWidth, double nHeight, const std::string& cDescription,
-                           bool lPaint)
+GENHMETAFILE::GENHMETAFILE(std::string cFile, double nWidth, double nHeight,
+                           const std::optional<std::string>& uDescription, bool lPaint)
     : file_(cFile.empty() ? platform::path_text(std::filesystem::current_path() / "pinselwk.emf") : std::move(cFile)) {
+  const std::string cDescription = uDescription.value_or("Enhanced Meta File");
   if (const auto semi = cDescription.find(';'); semi != std::string::npos) {
     application_ = "Tessaly / " + cDescription.substr(0, semi);
     title_ = cDescription.substr(semi + 1);
@@ -56,9 +57,12 @@ GENHMETAFILE::GENHMETAFILE(std::string cFile, double nWidth, double nHeight, con
   if (lPaint) PAINTNEW();
 }
 
-GENHMETAFILE::~GENHMETAFILE() {
+GENHMETAFILE::~GENHMETAFILE() { DESTROY(); }
+
+GENHMETAFILE& GENHMETAFILE::DESTROY() {
   finish();
-  _OGRAPHICS.reset();
+  _OGRAPHICS->DESTROY();
+  return *this;
 }
 
 GENHMETAFILE& GENHMETAFILE::PAINTNEW() {

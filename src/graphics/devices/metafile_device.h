@@ -21,21 +21,26 @@ class GENHMETAFILE : public CanvasDevice {
  public:
   // INIT: cFile (empty: "pinselwk.emf" in the working folder); nWidth x nHeight the picture's
   // size in millimetres (both above 0, else 500 x 500 pixels and a frame taken from what is
-  // drawn); cDescription a title or "application;title". When the file's folder cannot be
-  // written there is no recording context and drawing has no effect. lPaint sends PAINTNEW; a
-  // subclass that overrides PAINT passes false and calls PAINTNEW itself.
+  // drawn); cDescription a title or "application;title" (left out: "Enhanced Meta File"). When
+  // the file's folder cannot be written there is no recording context and drawing has no
+  // effect. lPaint sends PAINTNEW; a subclass that overrides PAINT passes false and calls
+  // PAINTNEW itself.
   explicit GENHMETAFILE(std::string cFile = {}, double nWidth = 0, double nHeight = 0,
-                        const std::string& cDescription = "Enhanced Meta File", bool lPaint = true);
-  // DESTROY: finishes the file (see finish) and frees the canvas.
+                        const std::optional<std::string>& cDescription = {}, bool lPaint = true);
+  // DESTROY when it was not called before.
   ~GENHMETAFILE() override;
   GENHMETAFILE(const GENHMETAFILE&) = delete;
   GENHMETAFILE& operator=(const GENHMETAFILE&) = delete;
+
+  // Finishes the file (see finish) and frees the canvas's resources; afterwards the canvas draws
+  // nothing. A second DESTROY does nothing.
+  GENHMETAFILE& DESTROY();
 
   virtual GENHMETAFILE& PAINT() { return *this; }
   GENHMETAFILE& PAINTNEW();
 
   // Ends the recording and writes the file; true when it was written. Later drawing has no
-  // effect. Called by the destructor when not called before.
+  // effect. Called by DESTROY when not called before.
   bool finish();
 
   GRAPHICS& graphics() { return *_OGRAPHICS; }

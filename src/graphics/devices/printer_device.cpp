@@ -62,7 +62,13 @@ void GPRINTER::begin_copy() {
 }
 
 GPRINTER& GPRINTER::PAINTNEW() {
-  if (_OGRAPHICS->begin_repaint(_OGRAPHICS->_OORIGIN)) PAINT();
+  if (!destroyed_ && _OGRAPHICS->begin_repaint(_OGRAPHICS->_OORIGIN)) PAINT();
+  return *this;
+}
+
+GPRINTER& GPRINTER::DESTROY() {
+  destroyed_ = true;
+  _OGRAPHICS->DESTROY();
   return *this;
 }
 

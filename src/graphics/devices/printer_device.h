@@ -35,8 +35,11 @@ class GPRINTER : public platform::Printer, public CanvasDevice {
   GPRINTER(std::string cJobName, std::shared_ptr<platform::PrintingDevice> oDevice = nullptr,
            std::optional<double> nX = std::nullopt, std::optional<double> nY = std::nullopt,
            std::optional<double> nWidth = std::nullopt, std::optional<double> nHeight = std::nullopt);
-  // DESTROY: the canvas before the printer.
+  // The canvas goes first (its DESTROY, when not called before), then the printer.
   ~GPRINTER() override;
+  // Frees the canvas's resources; afterwards PAINTNEW prints nothing, on any page. A second
+  // DESTROY does nothing.
+  GPRINTER& DESTROY();
 
   // Prepares the canvas for the current page and calls PAINT; an area of 10 pixels or less in
   // either direction prints nothing.
@@ -64,6 +67,7 @@ class GPRINTER : public platform::Printer, public CanvasDevice {
 
  private:
   std::unique_ptr<GRAPHICS> _OGRAPHICS;
+  bool destroyed_ = false;
 };
 
 }  // namespace bx::graphics

@@ -3,6 +3,7 @@
 // rectangles. Fill and outline follow area_fill.h (code 160 draws the outline only).
 
 #include <cstdint>
+#include <optional>
 
 #include "graphics/canvas/graphics.h"
 #include "graphics/objects/object_shape.h"
@@ -24,13 +25,13 @@ class OBJECTELLIPSE final : public OBJECTSHAPE {
 };
 
 // Part of an ellipse from the first angle clockwise to the second (degrees, 0 straight up, 90 to
-// the right): kind 0 arc (never filled), 2 pie sector, any other a chord.
+// the right): kind 0 arc (never filled), 2 pie sector (also when left out), any other a chord.
 class OBJECTELLIPSEPART final : public OBJECTSHAPE {
  public:
   OBJECTELLIPSEPART(GRAPHICS& canvas, double x, double y, double rx, double ry, double fAngle1, double fAngle2,
-                    int nKind = 2, int nFill = 0, int nOrigin = 10)
+                    std::optional<int> nKind = {}, int nFill = 0, int nOrigin = 10)
       : OBJECTSHAPE(canvas), x_(x), y_(y), rx_(rx), ry_(ry), angle1_(fAngle1), angle2_(fAngle2),
-        kind_(static_cast<std::uint16_t>(nKind)), fill_(static_cast<std::uint16_t>(nFill)),
+        kind_(static_cast<std::uint16_t>(nKind.value_or(2))), fill_(static_cast<std::uint16_t>(nFill)),
         origin_(static_cast<std::uint16_t>(nOrigin)) {}
   void DRAW() override;
 

@@ -14,11 +14,15 @@
 // linear directions, 4 upper right, 5 lower right, 6 lower left, 7 and any other upper left.
 
 #include <cstdint>
+#include <optional>
 
 #include "graphics/canvas/graphics.h"
 #include "graphics/objects/object_shape.h"
 
 namespace bx::graphics {
+
+// The intensity of a gradient whose intensity is left out.
+inline constexpr double kDefaultGradientIntensity = 6.0;
 
 // The intensity limited to 0 to 20.
 double gradient_intensity(double fIntensity);
@@ -30,8 +34,9 @@ RgbValue gradient_step(RgbValue background, RgbValue gradient, RgbValue running,
 
 class OBJECTGRADIENTCANVAS final : public OBJECTSHAPE {
  public:
-  OBJECTGRADIENTCANVAS(GRAPHICS& canvas, double fIntensity = 6.0, int nDirection = 0)
-      : OBJECTSHAPE(canvas), direction_(static_cast<std::uint16_t>(nDirection)), intensity_(fIntensity) {}
+  OBJECTGRADIENTCANVAS(GRAPHICS& canvas, std::optional<double> fIntensity = {}, int nDirection = 0)
+      : OBJECTSHAPE(canvas), direction_(static_cast<std::uint16_t>(nDirection)),
+        intensity_(fIntensity.value_or(kDefaultGradientIntensity)) {}
   void DRAW() override;
 
  private:
@@ -42,8 +47,8 @@ class OBJECTGRADIENTCANVAS final : public OBJECTSHAPE {
 class OBJECTGRADIENTAREA final : public OBJECTSHAPE {
  public:
   OBJECTGRADIENTAREA(GRAPHICS& canvas, double x, double y, double w, double h, int nOrigin = 0,
-                     double fIntensity = 6.0, int nDirection = 0)
-      : OBJECTSHAPE(canvas), x_(x), y_(y), w_(w), h_(h), intensity_(fIntensity),
+                     std::optional<double> fIntensity = {}, int nDirection = 0)
+      : OBJECTSHAPE(canvas), x_(x), y_(y), w_(w), h_(h), intensity_(fIntensity.value_or(kDefaultGradientIntensity)),
         direction_(static_cast<std::uint16_t>(nDirection)), origin_(static_cast<std::uint16_t>(nOrigin)) {}
   void DRAW() override;
 
@@ -54,8 +59,9 @@ class OBJECTGRADIENTAREA final : public OBJECTSHAPE {
 
 class OBJECTSPOTCANVAS final : public OBJECTSHAPE {
  public:
-  OBJECTSPOTCANVAS(GRAPHICS& canvas, double fIntensity, int nType)
-      : OBJECTSHAPE(canvas), _NTYPE(static_cast<std::uint16_t>(nType)), _FINTENSITY(fIntensity) {}
+  OBJECTSPOTCANVAS(GRAPHICS& canvas, std::optional<double> fIntensity = {}, int nType = 7)
+      : OBJECTSHAPE(canvas), _NTYPE(static_cast<std::uint16_t>(nType)),
+        _FINTENSITY(fIntensity.value_or(kDefaultGradientIntensity)) {}
   void DRAW() override;
 
  private:

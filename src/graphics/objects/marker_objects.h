@@ -33,7 +33,7 @@ class OBJECTMARKER final : public OBJECTSHAPE {
 
 class OBJECTMARKERGROUP final : public OBJECTSHAPE {
  public:
-  OBJECTMARKERGROUP(GRAPHICS& canvas, const PointList& points, double fOffX, double fOffY)
+  OBJECTMARKERGROUP(GRAPHICS& canvas, const PointList& points, double fOffX = 0.0, double fOffY = 0.0)
       : OBJECTSHAPE(canvas), _APOINTS(points), _FOFFSETX(fOffX), _FOFFSETY(fOffY) {}
   // Codes 1 to 10 only; an entry of exactly three values switches the colour for it and the
   // entries after it; drawing starts in the line colour. An empty list draws nothing.

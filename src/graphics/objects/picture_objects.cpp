@@ -8,18 +8,6 @@
 
 namespace bx::graphics {
 
-namespace {
-
-// MulDiv: a * b / c rounded half away from zero.
-int mul_div(std::int64_t a, std::int64_t b, std::int64_t c) {
-  if (c == 0) return 0;
-  const std::int64_t n = a * b;
-  const std::int64_t q = (n >= 0 ? n + c / 2 : n - c / 2) / c;
-  return static_cast<int>(q);
-}
-
-}  // namespace
-
 void put_picture(platform::Dc& dc, const QImage& picture, int x, int y, std::optional<platform::ColorRef> transparent) {
   QImage source = picture;
   platform::ImageDc src(source);
@@ -35,7 +23,7 @@ void OBJECTSOURCEBMP::DRAW() {
   const WaitPointer pointer(canvas()._ODEVICE);
   platform::Dc* device = SELECTDRAWDC(1);
   if (device == nullptr) return;
-  const std::optional<QImage> loaded = load_picture_source(_USOURCE);
+  const std::optional<QImage> loaded = load_picture_source(_USOURCE, device);
   if (!loaded || loaded->isNull()) return;
   GRAPHICS& g = canvas();
   QImage picture = _NTURN != 0 ? turn_picture(*loaded, _NTURN) : *loaded;
@@ -92,16 +80,14 @@ void OBJECTSOURCEBMP::DRAW() {
 void OBJECTDIRECTBMP::DRAW() {
   platform::Dc* device = SELECTDRAWDC(1);
   if (device == nullptr) return;
-  int pw = 0, ph = 0;
-  const std::optional<QImage> picture = LOADIMAGEOLE(_UFILE, pw, ph);
+  const std::optional<QImage> picture = read_picture_file(_UFILE);
   if (!picture) return;
   GRAPHICS& g = canvas();
   int w = 0, h = 0;
   if (_FWIDTH == 0.0 || _FHEIGHT == 0.0) {
-    // The picture's size in hundredths of a millimetre (its pixels at screen resolution), in
-    // pixels of the device.
-    w = mul_div(mul_div(pw, 2540, 96), device->logical_dpi_x(), 2540);
-    h = mul_div(mul_div(ph, 2540, 96), device->logical_dpi_y(), 2540);
+    const QSize natural = natural_size(picture->size(), device->logical_dpi_x(), device->logical_dpi_y());
+    w = natural.width();
+    h = natural.height();
   } else {
     const auto tw = g.world_length_x(_FWIDTH), th = g.world_length_y(_FHEIGHT);
     if (!tw || !th) return;

@@ -28,12 +28,13 @@ void put_picture(platform::Dc& dc, const QImage& picture, int x, int y,
 
 class OBJECTSOURCEBMP final : public OBJECTSHAPE {
  public:
+  // nTransColor left out: kTransUpperLeft.
   OBJECTSOURCEBMP(GRAPHICS& canvas, double nX, double nY, double nWidth, double nHeight, PictureSource uSource,
-                  int nMode = 0, bool lTransparent = false, std::uint32_t nTransColor = kTransUpperLeft,
+                  int nMode = 0, bool lTransparent = false, std::optional<std::uint32_t> nTransColor = {},
                   int nTurn = 0)
       : OBJECTSHAPE(canvas), _FX(nX), _FY(nY), _FWIDTH(nWidth), _FHEIGHT(nHeight), _USOURCE(std::move(uSource)),
-        _NMODE(static_cast<std::uint16_t>(nMode)), _LTRANSPARENT(lTransparent), _NTRANSCOLOR(nTransColor),
-        _NTURN(static_cast<std::uint16_t>(nTurn)) {}
+        _NMODE(static_cast<std::uint16_t>(nMode)), _LTRANSPARENT(lTransparent),
+        _NTRANSCOLOR(nTransColor.value_or(kTransUpperLeft)), _NTURN(static_cast<std::uint16_t>(nTurn)) {}
   void DRAW() override;
 
  private:

@@ -58,8 +58,8 @@ void OBJECTCLIPREGION::DRAW() {
   // The rectangle in the surface's own pixels (y down), one pixel wider and higher.
   const std::int64_t cx = g._NCLIPX, cy = g._NCLIPY, cw = g._NCLIPWIDTH, ch = g._NCLIPHEIGHT;
   std::int64_t left = cx, right = cx + cw, upper = 0, lower = 0;
-  if (g._ODEVICE->device_type() == 1) {
-    const std::int64_t H = g._ODEVICE->CANVASAREA().height();
+  if (device_->device_type() == 1) {
+    const std::int64_t H = device_->CANVASAREA().height();
     upper = H - cy - ch;
     lower = H - cy;
   } else {

@@ -31,16 +31,21 @@ class OBJECTDEVICEVALUES final : public OBJECTSHAPE {
   void DRAW() override;
 };
 
-// Computes, records and applies a clip rectangle on the device and the refresh context.
+// Computes, records and applies a clip rectangle on the device and the refresh context; it is
+// applied at once when the object is made: the given device (the canvas's) draws it.
 // nMode 1: world units; any other value: device pixels. nOrigin: anchor code.
 class OBJECTCLIPREGION final : public OBJECTSHAPE {
  public:
-  OBJECTCLIPREGION(GRAPHICS& canvas, double x, double y, double width, double height, int nMode = 0,
-                   int nOrigin = 0)
-      : OBJECTSHAPE(canvas), x_(x), y_(y), width_(width), height_(height), mode_(nMode), origin_(nOrigin) {}
+  OBJECTCLIPREGION(GRAPHICS& canvas, CanvasDevice& device, double x, double y, double width, double height,
+                   int nMode = 0, int nOrigin = 0)
+      : OBJECTSHAPE(canvas), device_(&device), x_(x), y_(y), width_(width), height_(height), mode_(nMode),
+        origin_(nOrigin) {
+    device.Draw(*this);
+  }
   void DRAW() override;
 
  private:
+  CanvasDevice* device_;
   double x_, y_, width_, height_;
   int mode_, origin_;
 };

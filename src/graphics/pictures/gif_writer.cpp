@@ -73,7 +73,7 @@ std::int32_t POW2(int n) {
   return n <= 0 ? 1 : powers[static_cast<std::size_t>(n - 1)];
 }
 
-void GifCodeStream::OUTPUTBITS(unsigned nCode) {
+void GifCodeStream::put_code(unsigned nCode) {
   for (int bit = 0; bit < 9; ++bit) {
     if (bits_ == 8) {
       if (block_[0] == 255) {
@@ -99,12 +99,20 @@ std::string GifCodeStream::finish() {
   return out;
 }
 
+GifCodeStream& gif_code_stream() {
+  static GifCodeStream stream;
+  return stream;
+}
+
+void OUTPUTBITS(unsigned nCode) { gif_code_stream().put_code(nCode); }
+
 std::string gif_image_data(const IndexedPicture& picture) {
-  GifCodeStream stream;
+  GifCodeStream& stream = gif_code_stream();
+  stream = GifCodeStream{};
   StringTable table;
   for (int row = picture.height - 1; row >= 0; --row) {
     if (picture.width <= 0) continue;
-    stream.OUTPUTBITS(kClearCode);
+    OUTPUTBITS(kClearCode);
     table.clear();
     unsigned current = picture.at(0, row);
     for (int x = 1; x < picture.width; ++x) {
@@ -114,16 +122,16 @@ std::string gif_image_data(const IndexedPicture& picture) {
         continue;
       }
       const unsigned made = table.add(current, p);
-      stream.OUTPUTBITS(current);
+      OUTPUTBITS(current);
       current = p;
       if (made == kLastCode) {
-        stream.OUTPUTBITS(kClearCode);
+        OUTPUTBITS(kClearCode);
         table.clear();
       }
     }
-    stream.OUTPUTBITS(current);
+    OUTPUTBITS(current);
   }
-  stream.OUTPUTBITS(kEndCode);
+  OUTPUTBITS(kEndCode);
   return stream.finish();
 }
 

@@ -26,8 +26,9 @@ std::int32_t POW2(int n);
 class GifCodeStream {
  public:
   // Appends the 9 low bits of nCode.
-  void OUTPUTBITS(unsigned nCode);
-  // The packed sub-blocks, the open one closed; the free high bits of the last byte are 0.
+  void put_code(unsigned nCode);
+  // The packed sub-blocks, the open one closed; the free high bits of the last byte are 0. The
+  // stream is empty again afterwards.
   std::string finish();
 
  private:
@@ -35,6 +36,12 @@ class GifCodeStream {
   std::uint8_t block_[256]{};  // [0] count of data bytes, [1..255] data
   int bits_ = 8;               // bits used in the current data byte
 };
+
+// The writer's code stream: one in the program, started afresh by every compression, which
+// packs its codes into it through OUTPUTBITS.
+GifCodeStream& gif_code_stream();
+// OUTPUTBITS: appends the 9 low bits of nCode to the writer's code stream.
+void OUTPUTBITS(unsigned nCode);
 
 // The compressed image data of an indexed picture (sub-blocks, without the code size byte and
 // the terminator): rows from the last to the first.

@@ -1,5 +1,6 @@
 #include "graphics/pictures/picture_source.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -7,6 +8,7 @@
 #include <QImageReader>
 
 #include "graphics/globals.h"
+#include "graphics/pictures/picture_transforms.h"
 #include "platform/qt/gdi/image_dc.h"
 #include "platform/qt/qtext.h"
 #include "platform/sys/fs_path.h"
@@ -38,7 +40,31 @@ QString qpath(const std::string& cFile) {
   return QString::fromStdString(platform::fs_path(cFile).string());
 }
 
+// MulDiv: a * b / c rounded half away from zero.
+int mul_div(std::int64_t a, std::int64_t b, std::int64_t c) {
+  if (c == 0) return 0;
+  const std::int64_t n = a * b;
+  return static_cast<int>((n >= 0 ? n + c / 2 : n - c / 2) / c);
+}
+
+// A picture's pixels count as pixels of a screen of this resolution; its size is taken in
+// hundredths of a millimetre on the way to a device's pixels.
+constexpr int kScreenDpi = 96;
+constexpr int kHimetricPerInch = 2540;
+
 }  // namespace
+
+QSize natural_size(QSize pixels, int dpi_x, int dpi_y) {
+  const int hm_w = mul_div(pixels.width(), kHimetricPerInch, kScreenDpi);
+  const int hm_h = mul_div(pixels.height(), kHimetricPerInch, kScreenDpi);
+  return {mul_div(hm_w, dpi_x, kHimetricPerInch), mul_div(hm_h, dpi_y, kHimetricPerInch)};
+}
+
+std::optional<QImage> read_picture_file(const std::string& cFile) {
+  if (!file_exists(cFile)) return std::nullopt;
+  int w = 0, h = 0;
+  return read_with(qpath(cFile), nullptr, w, h);
+}
 
 QImage as_kit_bitmap(const QImage& picture) {
   QImage img = picture.convertToFormat(platform::kDcImageFormat);
@@ -48,11 +74,17 @@ QImage as_kit_bitmap(const QImage& picture) {
   return img;
 }
 
-std::optional<QImage> LOADIMAGEOLE(const std::string& cFile, int& nWidth, int& nHeight) {
+std::optional<QImage> LOADIMAGEOLE(const std::string& cFile, int& nWidth, int& nHeight, platform::Dc* hDC) {
   nWidth = 0;
   nHeight = 0;
-  if (!file_exists(cFile)) return std::nullopt;
-  return read_with(qpath(cFile), nullptr, nWidth, nHeight);
+  const std::optional<QImage> picture = read_picture_file(cFile);
+  if (!picture) return std::nullopt;
+  const QSize size = hDC != nullptr ? natural_size(picture->size(), hDC->logical_dpi_x(), hDC->logical_dpi_y())
+                                    : natural_size(picture->size(), kScreenDpi, kScreenDpi);
+  nWidth = size.width();
+  nHeight = size.height();
+  if (hDC == nullptr || size.width() < 1 || size.height() < 1) return std::nullopt;
+  return stretch_picture(*picture, size);
 }
 
 std::optional<QImage> LOADIMAGEAPI(const std::string& cFile, int& nWidth, int& nHeight) {
@@ -62,19 +94,19 @@ std::optional<QImage> LOADIMAGEAPI(const std::string& cFile, int& nWidth, int& n
   return read_with(qpath(cFile), "bmp", nWidth, nHeight);
 }
 
-std::optional<QImage> LOADIMAGEUI(const std::string&, int& nWidth, int& nHeight) {
+std::optional<QImage> LOADIMAGEUI(const std::string&, int& nWidth, int& nHeight, platform::Dc*) {
   nWidth = 0;
   nHeight = 0;
   return std::nullopt;
 }
 
-std::optional<QImage> load_picture_file(const std::string& cFile) {
+std::optional<QImage> load_picture_file(const std::string& cFile, platform::Dc* hDC) {
   int w = 0, h = 0;
-  if (auto img = LOADIMAGEOLE(cFile, w, h)) return img;
+  if (auto img = LOADIMAGEOLE(cFile, w, h, hDC)) return img;
   if (platform::cp1252_upper(cFile).find(".BMP") != std::string::npos) {
     if (auto img = LOADIMAGEAPI(cFile, w, h)) return img;
   }
-  if (nUIVersion >= 25) return LOADIMAGEUI(cFile, w, h);
+  if (nUIVersion >= 25) return LOADIMAGEUI(cFile, w, h, hDC);
   return std::nullopt;
 }
 
@@ -104,9 +136,9 @@ std::optional<QIcon> load_icon_resource(const std::string& name) {
   return QIcon(path);
 }
 
-std::optional<QImage> load_picture_source(const PictureSource& uSource) {
+std::optional<QImage> load_picture_source(const PictureSource& uSource, platform::Dc* hDC) {
   if (const auto* text = std::get_if<std::string>(&uSource)) {
-    if (file_exists(*text)) return load_picture_file(*text);
+    if (file_exists(*text)) return load_picture_file(*text, hDC);
     return load_bitmap_resource({*text, {}});
   }
   if (const auto* res = std::get_if<BitmapResource>(&uSource)) return load_bitmap_resource(*res);

@@ -10,7 +10,11 @@
 namespace bx::graphics {
 
 SHAPEHANDLE& GRAPHICS::shape_handle() {
-  if (!_OSHAPEHANDLE) _OSHAPEHANDLE = std::make_shared<SHAPEHANDLE>(*this);
+  if (!_OSHAPEHANDLE) {
+    _OSHAPEHANDLE = std::make_shared<SHAPEHANDLE>(*this);
+    // A destroyed canvas gets a registry that opens no layer and answers as one without it.
+    if (destroyed()) _OSHAPEHANDLE->DESTROY();
+  }
   return *_OSHAPEHANDLE;
 }
 

@@ -167,6 +167,12 @@ bool ShapeFileReader::build_table(const RecordHook& hook) {
   return true;
 }
 
+void ShapeFileReader::close() {
+  if (main_.is_open()) main_.close();
+  rows_.clear();
+  rows_.shrink_to_fit();
+}
+
 bool ShapeFileReader::ensure_table(const RecordHook& hook) {
   if (!is_open()) return false;
   return !rows_.empty() || build_table(hook);

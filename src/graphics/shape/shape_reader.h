@@ -30,6 +30,8 @@ class ShapeFileReader {
   explicit ShapeFileReader(std::string_view main_file);
 
   bool is_open() const { return main_.is_open(); }
+  // Closes the main file and frees the record table; every later read fails.
+  void close();
 
   // Reads and checks the 100-byte header: file code 9994, a box with Xmin < Xmax and
   // Ymin < Ymax, a file length that is not negative. The values read stay stored either way.

@@ -87,7 +87,15 @@ SHAPEFILE::SHAPEFILE(std::string cAlias, SHAPEHANDLE& oShapeHandle, GRAPHICS& oG
       _FAREAWIDTH(oGraphics.GETDEVICEWIDTH()),
       _FAREAHEIGHT(oGraphics.GETDEVICEHEIGHT()) {}
 
-SHAPEFILE::~SHAPEFILE() = default;
+SHAPEFILE::~SHAPEFILE() { DESTROY(); }
+
+SHAPEFILE& SHAPEFILE::DESTROY() {
+  _ORECORDS.close();
+  _ACOLORS.clear();
+  _OGRAPHICS = nullptr;
+  _OSHAPEHANDLE = nullptr;
+  return *this;
+}
 
 bool SHAPEFILE::READFILEHEADER() {
   const bool ok = _ORECORDS.read_header();
@@ -114,11 +122,13 @@ bool SHAPEFILE::chosen(std::uint32_t row_number, const ShapeRow& row) const {
 }
 
 void SHAPEFILE::apply_colour(std::int32_t type, RgbValue colour) {
+  if (destroyed()) return;
   if (type == kShapePolygon || type == kShapeMultiPatch) _OGRAPHICS->_NFILLCOLOR = colour;
   else if (type != kShapeNull) _OGRAPHICS->_NLINECOLOR = colour;
 }
 
 bool SHAPEFILE::PAINTSHAPEFIGURES() {
+  if (destroyed()) return false;
   GRAPHICS& g = *_OGRAPHICS;
   const WaitPointer pointer(g._ODEVICE);
   const SavedMapping mapping(g);
@@ -274,7 +284,7 @@ void SHAPEFILE::draw_record(std::int32_t type, std::span<const std::uint8_t> dat
 
 SHAPEFILE& SHAPEFILE::DRAWPOINT(std::span<const std::uint8_t> cData) {
   const auto g = decode_shape(kShapePoint, cData);
-  if (!g) return *this;
+  if (!g || destroyed()) return *this;
   const ShapePoint p = g->points.front();
   if (_OGRAPHICS->_NMARKERSURF == 1) _OGRAPHICS->PAINTPOINT(p.x, p.y);
   else _OGRAPHICS->PAINTCROSS(p.x, p.y);
@@ -283,7 +293,7 @@ SHAPEFILE& SHAPEFILE::DRAWPOINT(std::span<const std::uint8_t> cData) {
 
 SHAPEFILE& SHAPEFILE::DRAWMULTIPOINT(std::span<const std::uint8_t> cData) {
   const auto g = decode_shape(kShapeMultiPoint, cData);
-  if (!g) return *this;
+  if (!g || destroyed()) return *this;
   PointList points;
   points.reserve(g->points.size());
   for (const ShapePoint& p : g->points) points.push_back({p.x, p.y});
@@ -306,7 +316,7 @@ std::optional<std::vector<QPoint>> SHAPEFILE::to_device(std::span<const ShapePoi
 
 void SHAPEFILE::draw_parts(std::span<const std::uint8_t> data, bool polygon) {
   const auto g = decode_shape(polygon ? kShapePolygon : kShapePolyLine, data);
-  if (!g || g->part_sizes.empty()) return;
+  if (!g || g->part_sizes.empty() || destroyed()) return;
   const auto points = to_device(g->points);
   if (!points) return;
   GRAPHICS& c = *_OGRAPHICS;
@@ -332,7 +342,7 @@ SHAPEFILE& SHAPEFILE::DRAWPOLYGON(std::span<const std::uint8_t> cData) {
 
 SHAPEFILE& SHAPEFILE::DRAWMULTIPATCH(std::span<const std::uint8_t> cData) {
   const auto g = decode_shape(kShapeMultiPatch, cData);
-  if (!g) return *this;
+  if (!g || destroyed()) return *this;
   GRAPHICS& c = *_OGRAPHICS;
   std::size_t first = 0;
   for (std::size_t k = 0; k < g->part_sizes.size(); ++k) {

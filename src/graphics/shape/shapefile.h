@@ -28,8 +28,12 @@ class SHAPEFILE {
   // INIT: keeps the four values, takes the layer area from the canvas and opens the main file
   // (a CP1252 path text).
   SHAPEFILE(std::string cAlias, SHAPEHANDLE& oShapeHandle, GRAPHICS& oGraphics, std::string cFileName);
-  // DESTROY: closes the file and frees the record table.
+  // DESTROY when it was not called before.
   ~SHAPEFILE();
+  // Closes the file, frees the record table and lets go of the canvas, the registry and the
+  // colour array. Afterwards the layer draws nothing and every query fails; a second DESTROY
+  // does nothing.
+  SHAPEFILE& DESTROY();
   SHAPEFILE(const SHAPEFILE&) = delete;
   SHAPEFILE& operator=(const SHAPEFILE&) = delete;
 
@@ -102,6 +106,8 @@ class SHAPEFILE {
   // fill colour for polygons and multipatches.
   void apply_colour(std::int32_t type, RgbValue colour);
   void draw_record(std::int32_t type, std::span<const std::uint8_t> data);
+  // Whether the layer is destroyed (it then has no canvas).
+  bool destroyed() const { return _OGRAPHICS == nullptr; }
   // Device points of shapefile points (x x factor as whole pixels + offset); empty when one
   // of them lies beyond the pixel range.
   std::optional<std::vector<QPoint>> to_device(std::span<const ShapePoint> points) const;

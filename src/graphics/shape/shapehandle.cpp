@@ -10,9 +10,18 @@ namespace bx::graphics {
 
 SHAPEHANDLE::SHAPEHANDLE(GRAPHICS& oGraphics) : _OGRAPHICS(&oGraphics) {}
 
-SHAPEHANDLE::~SHAPEHANDLE() {
+SHAPEHANDLE::~SHAPEHANDLE() { DESTROY(); }
+
+SHAPEHANDLE& SHAPEHANDLE::DESTROY() {
   _OSHAPEFILE = nullptr;
-  for (auto& layer : _ASHAPEFILES) layer.reset();
+  for (auto& layer : _ASHAPEFILES) {
+    layer->DESTROY();
+    layer.reset();
+  }
+  _ASHAPEFILES.clear();
+  _AALIAS.clear();
+  _OGRAPHICS = nullptr;
+  return *this;
 }
 
 SHAPEFILE* SHAPEHANDLE::layer(std::string_view cAlias) const {
@@ -28,6 +37,7 @@ SHAPEHANDLE& SHAPEHANDLE::SETSHAPEFILEOBJECT(std::string_view cAlias, std::strin
     _OSHAPEFILE = known;
     return *this;
   }
+  if (_OGRAPHICS == nullptr) return *this;  // destroyed: no layer is opened any more
   auto opened = std::make_unique<SHAPEFILE>(alias, *this, *_OGRAPHICS, file);
   if (!opened->READFILEHEADER()) {
     _OSHAPEFILE = nullptr;

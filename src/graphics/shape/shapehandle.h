@@ -23,9 +23,13 @@ class SHAPEHANDLE {
   using RgbValue = std::uint32_t;
 
   explicit SHAPEHANDLE(GRAPHICS& oGraphics);  // INIT
-  ~SHAPEHANDLE();                              // DESTROY: the layers, in the order of opening
+  ~SHAPEHANDLE();                              // DESTROY when it was not called before
   SHAPEHANDLE(const SHAPEHANDLE&) = delete;
   SHAPEHANDLE& operator=(const SHAPEHANDLE&) = delete;
+
+  // Destroys the layers, in the order of opening, and lets go of the canvas: afterwards no
+  // alias names a layer and no file is opened any more. A second DESTROY does nothing.
+  SHAPEHANDLE& DESTROY();
 
   SHAPEHANDLE& PAINTSHAPEFIGURES(std::string_view cAlias);
   SHAPEHANDLE& SETSHAPESELECTBOX(std::string_view cAlias, double x1, double y1, double x2, double y2);
