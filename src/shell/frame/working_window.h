@@ -13,8 +13,8 @@
 
 #include <QCloseEvent>
 #include <QEvent>
-#include <QPoint>
 #include <QPlainTextEdit>
+#include <QPoint>
 #include <QSize>
 #include <QWidget>
 #include <functional>
