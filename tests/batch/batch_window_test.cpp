@@ -200,19 +200,23 @@ TEST_F(BatchWindowTest, RunThroughTheWindowHandsTheOutputOn) {
 TEST_F(BatchWindowTest, ClosingDuringARunCancelsItThenCloses) {
   core::oDbLokal->FILTERTYP(2);
   core::KARTENPARAMETER.cBlattNummer1 = "4711";
-  for (const bool by_button : {false, true}) {
-    SCOPED_TRACE(by_button);
+  // The main window's close (refused, turned into a cancel), "Beenden", and DESTROY, which ends
+  // the window at once but deletes it only once the run is over.
+  enum class Way { Close, Button, Destroy };
+  for (const Way way : {Way::Close, Way::Button, Way::Destroy}) {
+    SCOPED_TRACE(static_cast<int>(way));
     QPointer<DTADATEIPARAGEO> w = new DTADATEIPARAGEO(host_);
     w->setAttribute(Qt::WA_DeleteOnClose);
     button(*w, "WERT5")->setChecked(true);
     w->UPDATESTEUER(control_file(500));
     host_.output_editor.clear();
+    host_.children.calls.clear();
     // The close arrives with the first events the run lets through.
-    QTimer::singleShot(0, w, [w, by_button] {
-      if (by_button) {
-        w->SCHALTBEENDEN();
-      } else {
-        EXPECT_FALSE(w->request_close());  // the main window's way: refused, turned into a cancel
+    QTimer::singleShot(0, w, [w, way] {
+      switch (way) {
+        case Way::Close: EXPECT_FALSE(w->request_close()); break;
+        case Way::Button: w->SCHALTBEENDEN(); break;
+        case Way::Destroy: w->DESTROY(); break;
       }
     });
     w->SCHALTBERECHNEN();
@@ -226,14 +230,20 @@ TEST_F(BatchWindowTest, ClosingDuringARunCancelsItThenCloses) {
     std::string bytes;
     ASSERT_TRUE(platform::read_file(host_.dir.folder() + "steuer.bxa", bytes));
     EXPECT_LT(std::count(bytes.begin(), bytes.end(), '\n'), 10);  // stopped within the first lines
-    if (by_button) {
+    if (way == Way::Button) {
       // "Beenden" during the run only cancels; a second one closes.
       settle();
       ASSERT_FALSE(w.isNull());
       w->SCHALTBEENDEN();
     }
     settle();
+    // What is left for the event loop to delete (the run was started from no event here).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(std::count(host_.children.calls.begin(), host_.children.calls.end(), "remove DATEIPARAGEO"), 1);
+    const std::string schalter = library::GETINISTRING("DateiParaGeo", "Schalter", host_.user_ini());
+    ASSERT_GT(schalter.size(), 4u);
+    EXPECT_EQ(schalter[4], 'T') << "the options saved, WERT5 on";
   }
 }
 

@@ -385,6 +385,27 @@ TEST_F(EditorWindowTest, ClearingAnsweredNoKeepsTheTextUnsaved) {
   EXPECT_FALSE(e.ValueChanged());
 }
 
+// The two editors describe their controls through one handler, which remembers the control it
+// described last for both: the same control in the other editor writes nothing, another control
+// writes its description.
+TEST_F(EditorWindowTest, BothEditorsShareTheControlDescribedLast) {
+  DTADATEISTEUER& s = steuer();
+  DTADATEIAUSGABE& a = ausgabe();
+  const auto enter = [](QWidget* control) {
+    QEvent e(QEvent::Enter);
+    QCoreApplication::sendEvent(control, &e);
+  };
+  enter(s.TEXT1);  // without a description: remembered, nothing written
+  enter(s.MEHRFELD);
+  enter(a.MEHRFELD);
+  enter(a.SCHALTBEENDEN_BUTTON);
+  enter(s.SCHALTBEENDEN_BUTTON);
+  enter(s.MEHRFELD);
+  const std::string text = DTADATEIEDITOR_UI::description_of("MEHRFELD");
+  const std::string close = DTADATEIEDITOR_UI::description_of("SCHALTBEENDEN");
+  EXPECT_EQ(host.status, (std::vector<std::string>{text, close, text}));
+}
+
 TEST_F(EditorWindowTest, FormFrameAndLayoutFollowTheWindowSize) {
   DTADATEISTEUER& s = steuer();
   EXPECT_EQ(s.windowTitle(), QStringLiteral("Steuerdatei-Editor"));

@@ -140,7 +140,10 @@ void ListTest::type_at(QLineEdit& e, int caret, std::string_view chars) {
 }
 
 void ListTest::press_return(lists::ListWindow& w, std::string_view edit) {
+  // The user presses the key in the field and lets it go.
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(w.edit(edit), &press);
   QApplication::sendEvent(w.edit(edit), &release);
   QApplication::processEvents();
 }

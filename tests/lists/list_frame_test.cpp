@@ -12,6 +12,7 @@
 #include "core/register/servers.h"
 #include "library/functions/ini_func.h"
 #include "library/functions/window_func.h"
+#include "library/windows/dialog_units.h"
 #include "shell/main/profile.h"
 #include "list_fixture.h"
 #include "shell/busy_flag.h"
@@ -72,6 +73,39 @@ TEST_F(ListFrameTest, EachWindowRegistersTicksItsItemAndSavesItsPlacementOnClosi
     EXPECT_EQ(shell::placement_text(library::window_placement(again)), ansicht) << c.kind;
     again.close();
   }
+}
+
+// Without a stored placement the lists by district and by county open where their forms put
+// them: at a place in dialog units of the form's font, counted from the upper-left corner of the
+// screen to the window's frame. A stored placement goes before it.
+TEST_F(ListFrameTest, WithoutAStoredPlacementAListOpensWhereItsFormPutsIt) {
+  struct Case {
+    std::function<ListWindow&(ListFrameTest&)> open;
+    const char* what;
+    const char* font;
+    QPoint dlu;
+  };
+  const Case cases[] = {
+      {[](ListFrameTest& t) -> ListWindow& { return t.open<DTAORTSLISTEREGBEZ>(); }, "places by district",
+       "MS Sans Serif", {15, 13}},
+      {[](ListFrameTest& t) -> ListWindow& { return t.open<DTAORTSLISTEKREIS>(); }, "places by county",
+       "MS Sans Serif", {12, 10}},
+      {[](ListFrameTest& t) -> ListWindow& { return t.open<DTATK25LISTEREGBEZ>(); }, "sheets by district",
+       "MS Shell Dlg", {23, 19}},
+      {[](ListFrameTest& t) -> ListWindow& { return t.open<DTATK25LISTEKREIS>(); }, "sheets by county",
+       "MS Shell Dlg", {26, 22}},
+  };
+  for (const Case& c : cases) {
+    ListWindow& w = c.open(*this);
+    const library::DialogBaseUnits units = library::dialog_base_units(QFont(QString::fromLatin1(c.font), 8));
+    const QPoint expected(library::dialog_x_to_pixels(c.dlu.x(), units), library::dialog_y_to_pixels(c.dlu.y(), units));
+    EXPECT_EQ(w.frameGeometry().topLeft(), expected) << c.what;
+    EXPECT_EQ(w.size(), w.form_surface().size()) << c.what << ": the form's size";
+    delete &w;
+  }
+  library::WRITEINISTRING("OrtsListeRegBez", "Ansicht", "00060000400070000500", host_.ini);
+  const library::Placement stored = library::window_placement(open<DTAORTSLISTEREGBEZ>());
+  EXPECT_EQ(stored, (library::Placement{60, 40, 700, 500}));
 }
 
 TEST_F(ListFrameTest, UnitListsHoldTheirUnitsSorted) {
@@ -306,7 +340,9 @@ TEST_F(ListFrameTest, ToolTipsAndStatusTextsAreTheDescriptions) {
   shell::PROFIL.lTooltip = false;
   w.TOOLTIPNEU();
   EXPECT_TRUE(w.check("FRAGMENT")->toolTip().isEmpty());
+  // From another control: the window's class remembers the control it described last.
   QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(w.edit("ORTSNAME"), &enter);
   QApplication::sendEvent(w.edit("ORTSID"), &enter);
   EXPECT_EQ(host_.status.back(), "Gemeinde-ID [LLRKKGGG] (Land, Reg.-Bez., Kreis, Gemeinde)");
 }

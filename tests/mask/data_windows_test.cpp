@@ -16,6 +16,7 @@
 #include "core/register/servers.h"
 #include "library/controls/gtransgroupbox.h"
 #include "library/controls/predefined_colours.h"
+#include "library/windows/dialog_units.h"
 #include "mask/datafenster/anschrift.h"
 #include "mask/datafenster/eckkoord.h"
 #include "mask/prntext/prntext.h"
@@ -26,6 +27,7 @@
 #include "shell/main/profile.h"
 #include "shell/web/maker_site.h"
 #include "support/fake_print.h"
+#include "support/fake_screen.h"
 #include "support/paths.h"
 #include "support/pdf_text.h"
 #include "support/position_register.h"
@@ -106,6 +108,19 @@ TEST_F(DataWindowsTest, MatchingSheetsWindowOpenedAfterAFailureIsEmpty) {
   DTAWEITERETK25 w(host_);
   for (int n = 1; n <= 4; ++n)
     for (std::size_t f = 0; f < kEckFelder; ++f) EXPECT_TRUE(text(w.feld(static_cast<EckFeld>(f), n)).empty());
+}
+
+// Without a stored placement the window opens at its form's place, 18, 17 in dialog units of its
+// form's font, from the upper-left corner of the screen to its frame, with its form's size.
+TEST_F(DataWindowsTest, MatchingSheetsWindowWithoutAPlacementOpensAtItsFormsPlace) {
+  const test::FakeScreen screen;  // with room for the whole form
+  DTAWEITERETK25 w(host_);
+  w.show();
+  QApplication::processEvents();
+  const library::DialogBaseUnits units = library::dialog_base_units(QFont(QStringLiteral("MS Shell Dlg"), 8));
+  const QPoint form_place(library::dialog_x_to_pixels(18, units), library::dialog_y_to_pixels(17, units));
+  EXPECT_EQ(w.frameGeometry().topLeft(), form_place);
+  EXPECT_EQ(w.size(), w.form_surface().size());
 }
 
 TEST_F(DataWindowsTest, MatchingSheetsFormHas85ControlsAndItsColourFieldsLeaveOutUtm) {

@@ -67,7 +67,10 @@ class KoordMaskeFullRegister : public ::testing::Test {
     e.insert(platform::to_qstring(text));
   }
   void return_taste(std::string_view name) {
+    // The user presses the key in the field and lets it go.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(mask_->edit(name), &press);
     QApplication::sendEvent(mask_->edit(name), &release);
     QApplication::processEvents();
   }

@@ -105,7 +105,10 @@ class KoordMaskeTest : public test::PositionRegister {
     feld(name).insert(QString::fromUtf8(neu));
   }
   void return_taste(std::string_view name) {
+    // The user presses the key in the field and lets it go.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&feld(name), &press);
     QApplication::sendEvent(&feld(name), &release);
     QApplication::processEvents();
   }

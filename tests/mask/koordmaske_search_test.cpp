@@ -61,7 +61,10 @@ class KoordMaskeSearchTest : public test::PositionRegister {
     QApplication::processEvents();
     e.selectAll();
     e.insert(QString::fromUtf8(text));
+    // The user presses the key in the field and lets it go.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&e, &press);
     QApplication::sendEvent(&e, &release);
     QApplication::processEvents();
   }

@@ -243,6 +243,45 @@ TEST_F(ColourDialogTest, ReturnPressesTheDefaultButton) {
   }
 }
 
+// However the two dialogs end (a button, Esc, the close box), their closing steps run: the colour
+// dialog drops its working colours, the about dialog its language tables, so that a later
+// SPRACHE finds no caption to set.
+TEST_F(ColourDialogTest, TheClosingStepsRunHoweverTheDialogsEnd) {
+  struct Case {
+    const char* what;
+    void (*end_colours)(shell::DLGFARBEN&);
+    void (*end_about)(shell::DLGURHEBER&);
+  };
+  const Case cases[] = {
+      {"Abbrechen and Weiter", [](shell::DLGFARBEN& d) { d.FARBABBRECHEN_BUTTON->click(); },
+       [](shell::DLGURHEBER& d) { d.URHEBEROK_BUTTON->click(); }},
+      {"Übernehmen", [](shell::DLGFARBEN& d) { d.FARBWEITER_BUTTON->click(); },
+       [](shell::DLGURHEBER& d) { d.URHEBEROK_BUTTON->click(); }},
+      {"Esc", [](shell::DLGFARBEN& d) { QTest::keyClick(d.FARBSTANDARD_BUTTON, Qt::Key_Escape); },
+       [](shell::DLGURHEBER& d) { QTest::keyClick(d.URHEBERBESTELL_BUTTON, Qt::Key_Escape); }},
+      {"the close box", [](shell::DLGFARBEN& d) { d.close(); }, [](shell::DLGURHEBER& d) { d.close(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shell::DLGFARBEN farben(shell_.get());
+    shell::DLGURHEBER about(shell_.get());
+    farben.show();
+    about.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(farben.colours()[0].isValid());
+
+    c.end_colours(farben);
+    c.end_about(about);
+    EXPECT_FALSE(farben.isVisible());
+    EXPECT_FALSE(about.isVisible());
+    for (const QColor& colour : farben.colours()) EXPECT_FALSE(colour.isValid());
+    EXPECT_EQ(PROFIL.aFarben, PROFIL.aFarbenStandard) << "the settings keep their own colours";
+    about.setWindowTitle(QStringLiteral("geschlossen"));
+    about.SPRACHE(1);
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("geschlossen"));
+  }
+}
+
 TEST_F(ColourDialogTest, AboutDialogButtonsShowTheirWholeCaption) {
   shell::DLGURHEBER dialog(shell_.get());
   dialog.show();

@@ -2,9 +2,13 @@
 // the windows named in FensOffen, key forwarding and the close of all windows.
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 
+#include "library/controls/gformpushbutton.h"
 #include "library/functions/ini_func.h"
 #include "library/menu/menuextra.h"
 #include "shell/registry/registry.h"
@@ -132,16 +136,76 @@ TEST_F(RegistryTest, OpenKindsLeaveOutMinimisedWindows) {
   EXPECT_EQ(registry().open_kinds(), "WEITERETK25 STEUER");
 }
 
-TEST_F(RegistryTest, ReleasedKeysOfTextControlsReachTheOwnersTaste) {
+// A key released in a text control reaches its window's TASTE, and a key acts on its release at
+// all, only when the window received the key's press: a key pressed in a menu, in another window
+// or before the window was last deactivated does nothing in it, neither in a text control nor in
+// a button that acts on the release.
+TEST_F(RegistryTest, AReleasedKeyActsOnlyInTheWindowThatReceivedItsPress) {
   TestWindow* list = open("TK25LISTELAND");
   auto* edit = new QLineEdit(list);
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-  QCoreApplication::sendEvent(edit, &release);
-  EXPECT_EQ(list->keys_from, edit);
+  auto* next_edit = new QLineEdit(list);
+  int button_pressed = 0;
+  auto* button =
+      new library::GFORMPUSHBUTTON(list, QRect(0, 40, 80, 20), "OK", [&] { ++button_pressed; }, std::nullopt);
+  QFocusEvent focus(QEvent::FocusIn);
+  QCoreApplication::sendEvent(button, &focus);
+  auto* elsewhere = new QLineEdit(open("ECKKOORD"));
+  QMenu menu;
 
-  list->keys_from = nullptr;
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QCoreApplication::sendEvent(edit, &press);
+  struct Case {
+    const char* what;
+    QWidget* pressed_in;  // none: the press went to no window of the program
+    bool deactivated;     // the window was deactivated between press and release
+    bool acts;
+  };
+  const Case cases[] = {
+      {"pressed in the same control", edit, false, true},
+      {"pressed in another control of the window (Tab moves the focus)", next_edit, false, true},
+      {"pressed in another window", elsewhere, false, false},
+      {"pressed in a menu", &menu, false, false},
+      {"not pressed in the program", nullptr, false, false},
+      {"pressed before the window was deactivated", edit, true, false},
+  };
+  for (const Case& c : cases) {
+    list->keys_from = nullptr;
+    button_pressed = 0;
+    if (c.pressed_in != nullptr) QTest::keyPress(c.pressed_in, Qt::Key_Return);
+    EXPECT_EQ(list->keys_from, nullptr) << c.what << ": a press is no release";
+    if (c.deactivated) {
+      QEvent deactivate(QEvent::WindowDeactivate);
+      QCoreApplication::sendEvent(list, &deactivate);
+    }
+    QTest::keyRelease(edit, Qt::Key_Return);
+    QTest::keyRelease(button, Qt::Key_Return);
+    EXPECT_EQ(list->keys_from, c.acts ? edit : nullptr) << c.what;
+    EXPECT_EQ(button_pressed, c.acts ? 1 : 0) << c.what;
+  }
+}
+
+// "Fenster" > "Aktives Subfenster schließen" chosen with Down and Return closes the active
+// window; the Return coming up then finds the list window brought to the front, which takes
+// nothing from it.
+TEST_F(RegistryTest, TheKeyThatChoseAMenuEntryNeverReachesTheWindowBroughtToTheFront) {
+  TestWindow* list = open("TK25LISTELAND");
+  auto* edit = new QLineEdit(list);
+  TestWindow* active = open("ECKKOORD");
+  list->show();
+  active->show();
+  oAktivesSubfenster = active;
+  QAction* item = shell_->menu()->menu_action({"MENUE1_7_3"});
+  QMenu* menu = shell_->menu()->menu_action({"MENUE1_7"})->menu();
+  ASSERT_NE(item, nullptr);
+  ASSERT_NE(menu, nullptr);
+  menu->popup(QPoint(0, 0));
+  for (int downs = 0; menu->activeAction() != item && downs < 10; ++downs) QTest::keyClick(menu, Qt::Key_Down);
+  ASSERT_EQ(menu->activeAction(), item);
+  QTest::keyPress(menu, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  flush_deletes();
+  ASSERT_EQ(shell_->WINGET("ECKKOORD"), nullptr) << "the active window closed";
+  ASSERT_EQ(oAktivesSubfenster, list);
+
+  QTest::keyRelease(edit, Qt::Key_Return);
   EXPECT_EQ(list->keys_from, nullptr);
 }
 

@@ -294,6 +294,51 @@ TEST_F(WorkingWindowTest, ClosingAMinimisedWindowKeepsTheStoredPlacement) {
   EXPECT_EQ(shell_->WINGET("ECKKOORD"), nullptr);
 }
 
+// A window ends with its own steps, once, however it ends: DESTROY called from the window's own
+// button (the window goes once the click has been handled), a close or a delete. The placement
+// is stored, the menu item unticked, the registry left and the canvas released.
+TEST_F(WorkingWindowTest, TheWindowsEndRunsItsStepsOnceHoweverItEnds) {
+  struct Case {
+    const char* what;
+    void (*end)(ButtonWindow&);
+    bool deleted_at_once;
+  };
+  const Case cases[] = {
+      {"DESTROY from its own button", [](ButtonWindow& w) { QTest::mouseClick(&w.button(), Qt::LeftButton); }, false},
+      {"closed", [](ButtonWindow& w) { w.close(); }, false},
+      {"deleted", [](ButtonWindow& w) { delete &w; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* w = new ButtonWindow(host);
+    QPointer<ButtonWindow> alive(w);
+    QObject::connect(static_cast<QPushButton*>(&w->button()), &QPushButton::clicked, w, [w] { w->DESTROY(); });
+    w->show();
+    w->move(140, 90);
+    QCoreApplication::processEvents();
+    const std::string placement = shell::placement_text(library::window_placement(*w));
+    ASSERT_TRUE(shell_->menu()->ISCHECKED({"MENUE1_4_1"}));
+
+    c.end(*w);
+    EXPECT_EQ(shell_->WINGET("WEITERETK25"), nullptr);
+    EXPECT_FALSE(shell_->menu()->ISCHECKED({"MENUE1_4_1"}));
+    EXPECT_EQ(ansicht("WeitereTK25"), placement);
+    if (!c.deleted_at_once) {
+      ASSERT_FALSE(alive.isNull()) << "the window goes once the event has been handled";
+      EXPECT_FALSE(w->isVisible());
+      EXPECT_EQ(w->_OGRAPHICS, nullptr);
+      // Nothing runs twice: a second DESTROY and the delete leave the stored placement alone.
+      library::WRITEINISTRING("WeitereTK25", "Ansicht", "00001000010010000100", shell::user_ini());
+      w->DESTROY();
+    }
+    flush_deletes();
+    EXPECT_TRUE(alive.isNull());
+    if (!c.deleted_at_once) {
+      EXPECT_EQ(ansicht("WeitereTK25"), "00001000010010000100");
+    }
+  }
+}
+
 TEST_F(WorkingWindowTest, OneWindowPerKindRestoredAndRaisedBySecondOpen) {
   int made = 0;
   shell_->install_window("WEITERETK25", [&] {
@@ -363,18 +408,44 @@ TEST_F(WorkingWindowTest, FormBackgroundIsTheProgramGradient) {
   EXPECT_EQ(w->screen_image().pixelColor(w->width() - 3, w->height() - 3), QColor(40, 160, 90));
 }
 
+void enter(QWidget* control) {
+  QEvent e(QEvent::Enter);
+  QCoreApplication::sendEvent(control, &e);
+}
+
 TEST_F(WorkingWindowTest, MouseOverControlsWritesEachDescriptionOncePerChange) {
   FormWindow* w = open_form();
-  auto enter = [](QWidget* control) {
-    QEvent e(QEvent::Enter);
-    QCoreApplication::sendEvent(control, &e);
-  };
+  enter(w->field("FELD3"));  // no description: the status bar stays as it is
   enter(w->field("FELD1"));
   enter(w->field("FELD1"));
   enter(w->field("FELD2"));
   enter(w->field("FELD1"));
-  enter(w->field("FELD3"));  // no description: the status bar stays as it is
-  EXPECT_EQ(host.status, (std::vector<std::string>{"Erstes Feld", "Zweites Feld", "Erstes Feld"}));
+  enter(w->field("FELD3"));
+  enter(w->field("FELD1"));  // after another control, though one without a description
+  EXPECT_EQ(host.status, (std::vector<std::string>{"Erstes Feld", "Zweites Feld", "Erstes Feld", "Erstes Feld"}));
+}
+
+// The control described last is one value for each class of window, kept when a window closes:
+// a second window of the class, or the window opened anew, writes nothing for that control; a
+// window of another class has its own value.
+TEST_F(WorkingWindowTest, TheControlDescribedLastIsRememberedForTheWindowsClass) {
+  FormWindow* a = open_form();
+  enter(a->field("FELD3"));  // no description: remembered, nothing written
+  enter(a->field("FELD2"));
+  enter(a->field("FELD1"));
+  FormWindow* b = open_form();
+  enter(b->field("FELD1"));
+  ASSERT_TRUE(a->close());
+  ASSERT_TRUE(b->close());
+  flush_deletes();
+  FormWindow* reopened = open_form();
+  enter(reopened->field("FELD1"));
+  auto* other = new ButtonWindow(host);
+  other->field().setStatusTip(QStringLiteral("Feld eines anderen Fensters"));
+  enter(&other->button());
+  enter(&other->field());  // the same identifier as FELD1, in a window of another class
+  delete other;
+  EXPECT_EQ(host.status, (std::vector<std::string>{"Zweites Feld", "Erstes Feld", "Feld eines anderen Fensters"}));
 }
 
 TEST_F(WorkingWindowTest, ToolTipSwitchReachesEveryControl) {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Smoke test on a real X server: starts the program under Xvfb and openbox with the xcb platform plugin on
 # the full register (start sheet 5025), moves to the northern sheet through the menu, enters it
-# into the map list with Alt+1, types a sheet number into the mask, ends the program with
-# "Programm beenden" and "Ja", and checks the exit code 0, the INI file it wrote and the map list.
+# into the map list with Alt+1, types a sheet number into the mask, closes a window through the
+# window menu (the Return that chose the entry does nothing in the list brought to the front),
+# ends the program with "Programm beenden" and "Ja", and checks the exit code 0, the INI file it
+# wrote and the map list.
 # Exit code 77 (skipped) where Xvfb, openbox or an X tool is missing.
 #   smoke_test.sh <build folder> <repository>
 set -uo pipefail
@@ -35,6 +37,30 @@ for _ in $(seq 10); do xdotool key Tab; done
 xdotool type --delay 60 "5125"
 xdotool key Return
 sync_program
+
+# The key that chose a menu entry does nothing in the window that the entry brings to the front.
+# The TK25 list by state opens ready to list its state: Return in it opens the chooser "Auswahl".
+# Then the corner coordinates open and are the active window; "Fenster" > "Aktives Subfenster
+# schließen", chosen with Down and Return, closes them and brings the list to the front. The
+# Return is let go only once the list is the active window.
+open_menu 2
+close_menu Return
+list=$(wait_for '^TK25-Liste nach Bundesl') || fail "the TK25 list by state did not open"
+open_menu 3
+for _ in $(seq 7); do xdotool key Down; done
+close_menu Return
+corners=$(wait_for '^Eckkoordinaten der Blattwerke$') || fail "the corner coordinates did not open"
+activate "$corners" || fail "the corner coordinates did not become active"
+open_menu 6
+xdotool key Down
+xdotool keydown Return
+until_true "$patience" no_popup || fail "the window menu did not close"
+wait_gone "$corners" || fail "Aktives Subfenster schließen did not close the corner coordinates"
+until_true "$patience" is_active "$list" || fail "the TK25 list did not come to the front"
+xdotool keyup Return
+settle "$list"
+[ -z "$(visible '^Auswahl$')" ] || fail "the Return that chose the menu entry opened the chooser in the list"
+close_window "$list" || fail "the TK25 list did not close"
 
 # "Programm" > "Programm beenden" (the last item), then "Ja" (the first button of the question).
 open_menu 0

@@ -6,8 +6,9 @@
 # times with them open. Every time each window must stand where its stored Ansicht says, frame
 # included, and the Ansicht written on closing must be the one read. Then a list window whose
 # buttons a failed computation switches off stays in place, a graphic window is maximised and
-# restored by a double click on its title (restore brings the old geometry back), and a graphic
-# window minimised while the sheet changes shows the new sheet when restored.
+# restored by a double click on its title (restore brings the old geometry back), a graphic
+# window minimised while the sheet changes shows the new sheet when restored, and a window opened
+# for the first time stands where its form puts it.
 # Exit code 77 (skipped) where Xvfb, openbox or an X tool is missing.
 #   window_manager_test.sh <build folder> <repository>
 set -uo pipefail
@@ -233,5 +234,30 @@ sheet=$(open_by_menu BLATTSCHNITT) || fail "the sheet cut did not reopen"
 picture "$work/fresh.rgb"
 cmp -s "$work/before.rgb" "$work/fresh.rgb" && fail "the sheet did not change"
 cmp -s "$work/restored.rgb" "$work/fresh.rgb" || fail "the restored window shows the old picture"
+
+# ---- a window without a stored placement stands where its form puts it ----
+# The place list by district, never opened before, has no Ansicht: its form of 295 x 166 dialog
+# units puts it at 15, 13 from the upper-left corner of the screen. Its client area is the form,
+# so the client's size gives the form font's dialog units (pixels per 4 units across, per 8
+# down), and with them the place of the frame.
+[ -z "$(ini_ansicht OrtsListeRegBez)" ] || fail "the place list by district has a placement already"
+dlu() { echo $((($1 * $2 + $3 / 2) / $3)); }  # $1 dialog units at $2 pixels per $3 units, rounded
+menu 2 5
+regbez=$(wait_for '^Ortsliste nach Regierungsbezirken$') || fail "the menu did not open the place list by district"
+settle "$regbez"
+read -r _ _ cw ch < <(client "$regbez")
+cx=$(((cw * 4 + 147) / 295))
+cy=$(((ch * 8 + 83) / 166))
+[ "$(dlu 295 "$cx" 4) $(dlu 166 "$cy" 8)" = "$cw $ch" ] ||
+  fail "the place list's client area $cw x $ch is no form of 295 x 166 dialog units"
+form_place="$(dlu 15 "$cx" 4) $(dlu 13 "$cy" 8)"
+frame_at() {
+  local x y
+  read -r x y _ < <(frame "$1")
+  seen="$x $y"
+  [ "$seen" = "$2" ]
+}
+until_true "$patience" frame_at "$regbez" "$form_place" ||
+  fail "the place list by district stands at $seen, its form puts it at $form_place"
 stop
 echo "PASSED"

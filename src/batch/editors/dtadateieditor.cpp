@@ -277,6 +277,16 @@ void DTADATEIEDITOR::FARBENNEU() {
   FormWorkingWindow::FARBENNEU();
 }
 
+int& DTADATEIEDITOR::described_control() {
+  static int nLetzterParam = 0;
+  return nLetzterParam;
+}
+
+void DTADATEIEDITOR::release() {
+  _AEINGABEFELDER.clear();
+  FormWorkingWindow::release();
+}
+
 void DTADATEIEDITOR::resizeEvent(QResizeEvent* e) {
   FormWorkingWindow::resizeEvent(e);
   relayout();

@@ -74,6 +74,10 @@ class DTADATEIEDITOR : public shell::FormWorkingWindow<DTADATEIEDITOR_UI> {
   // The user's data folder (ending in "/").
   std::string data_folder() const;
   void resizeEvent(QResizeEvent* e) override;
+  // One value for both editors: they share the handler that describes their controls.
+  int& described_control() override;
+  // The list of edit fields, then the frame's references.
+  void release() override;
 
  private:
   struct Placement {

@@ -83,6 +83,16 @@ BatchWindow::~BatchWindow() {
   frame_destroy();
 }
 
+void BatchWindow::release() {
+  _ASCHALTER.clear();
+  FormWorkingWindow::release();
+}
+
+void BatchWindow::delete_later() {
+  if (run_ != nullptr) run_->cancel();
+  else WorkingWindow::delete_later();
+}
+
 QAbstractButton* BatchWindow::button(std::string_view name) const { return get<QAbstractButton>(name); }
 
 bool BatchWindow::schalter(std::string_view name) const {
@@ -163,6 +173,11 @@ void BatchWindow::SCHALTBERECHNEN() {
   run.SCHALTBERECHNEN({text_of(get<QLineEdit>("FELDSTEUER")), text_of(get<QLineEdit>("FELDAUSGABE"))});
   run_ = nullptr;
   set_status(status_);
+  // A window ended during the run goes now that the run is over.
+  if (ended()) {
+    deleteLater();
+    return;
+  }
   // A close asked for during the run happens now that the run is over.
   if (close_after_run_) {
     close_after_run_ = false;

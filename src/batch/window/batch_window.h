@@ -76,6 +76,10 @@ class BatchWindow : public shell::FormWorkingWindow<BatchFormUI>, public RunHost
   virtual std::unique_ptr<RunVariant> make_variant() = 0;
   // A value check box WERTn changed.
   virtual void value_changed(int n, bool on) = 0;
+  // The list of option controls, then the frame's references.
+  void release() override;
+  // A window ended during its run cancels the run and goes once it is over.
+  void delete_later() override;
   // The further outputs and the format, kept current while the user changes them.
   virtual RunOptions& run_options() = 0;
 

@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QVariant>
+#include <QWidget>
 
 #include "library/controls/fixed_controls.h"
 #include "library/controls/gformpushbutton.h"
@@ -18,6 +20,9 @@
 namespace bx::library {
 
 namespace {
+
+// The property of a form's control that holds its identifier.
+constexpr char kControlId[] = "blattixControlId";
 
 bool tab_stop_by_kind(ControlKind kind) {
   switch (kind) {
@@ -94,6 +99,14 @@ QSize form_size(const FormSpec& spec) {
   return {dialog_x_to_pixels(spec.size_dlu.width(), units), dialog_y_to_pixels(spec.size_dlu.height(), units)};
 }
 
+std::optional<QPoint> form_origin(const FormSpec& spec) {
+  if (!spec.origin_dlu) return std::nullopt;
+  const DialogBaseUnits units = dialog_base_units(spec.font);
+  return QPoint(dialog_x_to_pixels(spec.origin_dlu->x(), units), dialog_y_to_pixels(spec.origin_dlu->y(), units));
+}
+
+int control_id(const QWidget& control) { return control.property(kControlId).toInt(); }
+
 FormControls build_form(QWidget& surface, const FormSpec& spec) {
   surface.setFont(spec.font);
   const DialogBaseUnits units = dialog_base_units(spec.font);
@@ -109,6 +122,7 @@ FormControls build_form(QWidget& surface, const FormSpec& spec) {
     if (c.kind != ControlKind::GroupBox && c.kind != ControlKind::Icon && c.kind != ControlKind::ShapedButton)
       w->setGeometry(px);
     w->setObjectName(platform::to_qstring(c.name));
+    w->setProperty(kControlId, c.id);
     if (c.kind == ControlKind::GroupBox) radios = nullptr;
     if (auto* radio = dynamic_cast<QRadioButton*>(w)) {
       if (radios == nullptr) radios = new QButtonGroup(&surface);

@@ -5,8 +5,10 @@
 // form surface, groups radio buttons (each group box starts a new group) and sets the tab order.
 
 #include <QFont>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,9 @@ struct FormSpec {
   QSize size_dlu;
   QFont font;  // the dialog font: the unit of the form's places
   std::vector<ControlSpec> controls;
+  // Where the form puts its window, in dialog units from the upper-left corner of the screen;
+  // none where the form leaves the place to the window system.
+  std::optional<QPoint> origin_dlu{};
 };
 
 class FormControls {
@@ -73,6 +78,13 @@ class FormControls {
 
 // The form's size in pixels of its font's dialog units.
 QSize form_size(const FormSpec& spec);
+// The form's place for its window in pixels from the upper-left corner of the screen; none where
+// the form gives none.
+std::optional<QPoint> form_origin(const FormSpec& spec);
+
+// The identifier that its form gave a control (its id in the form's table); 0 for a widget that
+// is no control of a form.
+int control_id(const QWidget& control);
 
 // Creates the controls of spec on surface, sizes surface to the form and gives it the form font.
 FormControls build_form(QWidget& surface, const FormSpec& spec);

@@ -8,6 +8,7 @@
 // look behind.
 
 #include <QDialog>
+#include <QPoint>
 #include <QSize>
 #include <QWidget>
 #include <any>
@@ -136,6 +137,10 @@ class GDATAWINDOW : public FormCanvasWidget<QWidget> {
   // The smallest size of the form surface; empty (the default): the surface is the window.
   void set_form_size(QSize size);
   QSize form_size() const { return form_size_; }
+  // Where the form puts the window (pixels from the upper-left corner of the screen), as the
+  // form's table gives it (library::form_origin); none: the window system places it.
+  void set_form_origin(std::optional<QPoint> origin) { form_origin_ = origin; }
+  std::optional<QPoint> form_origin() const { return form_origin_; }
   QScrollBar& scroll_bar(Qt::Orientation orientation) const;
   // Scrolls the surface so that the whole of control (a widget on it), or as much as the window
   // holds from its upper-left corner, is in view.
@@ -159,6 +164,7 @@ class GDATAWINDOW : public FormCanvasWidget<QWidget> {
   QScrollBar* horizontal_;  // owned by the window
   QScrollBar* vertical_;  // owned by the window
   QSize form_size_;
+  std::optional<QPoint> form_origin_;
   int nControlId_ = 0;
   platform::Table* oServer_ = nullptr;  // not owned
 };

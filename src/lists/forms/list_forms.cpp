@@ -63,7 +63,8 @@ struct SheetUnitTexts {
       out115_text;
 };
 
-ListFormSpec sheet_form(std::string_view name, const SheetUnitTexts& t, QSize size) {
+ListFormSpec sheet_form(std::string_view name, const SheetUnitTexts& t, QSize size,
+                        std::optional<QPoint> origin = std::nullopt) {
   return {std::string(name),
           std::string(t.caption),
           size,
@@ -83,7 +84,8 @@ ListFormSpec sheet_form(std::string_view name, const SheetUnitTexts& t, QSize si
            label(112, "FESTERTEXT6", t.label6, QRect(157, 75, 136, 10)),
            output(113, std::string(t.out113), t.out113_text, QRect(157, 85, 136, 12)),
            label(114, "FESTERTEXT5", t.label5, QRect(157, 51, 136, 10)),
-           output(115, std::string(t.out115), t.out115_text, QRect(157, 61, 136, 12))}};
+           output(115, std::string(t.out115), t.out115_text, QRect(157, 61, 136, 12))},
+          origin};
 }
 
 }  // namespace
@@ -106,7 +108,7 @@ const ListFormSpec& DTATK25LISTEREGBEZ_UI() {
        "Bezeichnung eines Regierungsbezirks", "REGBEZLISTE", "Auswahlliste für einen Regierungsbezirk"_cp,
        "Bundesland", "BUNDESLAND", "Bundesland der TK25", "Kreis / Landkreis / kreisfr. Stadt", "KREIS",
        "Kreis, Landkreis oder kreisfreie Stadt der TK25"},
-      QSize(295, 142));
+      QSize(295, 142), QPoint(23, 19));
   return spec;
 }
 
@@ -116,7 +118,7 @@ const ListFormSpec& DTATK25LISTEKREIS_UI() {
       {"TK25-Liste nach Kreisen / Landkreisen", "Kreis / Landkreis der TK25", "KREIS",
        "Bezeichnung eines Kreises / Landkreises", "KREISLISTE", "Auswahlliste für einen Kreis / Landkreis"_cp,
        "Regierungsbezirk", "REGBEZ", "Regierungsbezirk der TK25", "Bundesland", "BUNDESLAND", "Bundesland der TK25"},
-      QSize(294, 142));
+      QSize(294, 142), QPoint(26, 22));
   return spec;
 }
 
@@ -170,7 +172,8 @@ const ListFormSpec& DTAORTSLISTEREGBEZ_UI() {
        label(114, "FESTERTEXT7", "Bezugsquelle", QRect(157, 125, 136, 10)),
        label(115, "FESTERTEXT8", "TK25", QRect(157, 100, 136, 10)),
        output(116, "TK25", kTk25Feld, QRect(157, 110, 136, 13)),
-       output(117, "BEZUGSQUELLE", kBezugsquelle, QRect(157, 135, 136, 12))}};
+       output(117, "BEZUGSQUELLE", kBezugsquelle, QRect(157, 135, 136, 12))},
+      QPoint(15, 13)};
   return spec;
 }
 
@@ -197,7 +200,8 @@ const ListFormSpec& DTAORTSLISTEKREIS_UI() {
        label(114, "FESTERTEXT7", "TK25", QRect(157, 100, 136, 10)),
        output(115, "TK25", kTk25Feld, QRect(157, 110, 136, 13)),
        label(116, "FESTERTEXT8", "Bezugsquelle", QRect(157, 125, 136, 10)),
-       output(117, "BEZUGSQUELLE", kBezugsquelle, QRect(157, 135, 136, 12))}};
+       output(117, "BEZUGSQUELLE", kBezugsquelle, QRect(157, 135, 136, 12))},
+      QPoint(12, 10)};
   return spec;
 }
 

@@ -35,9 +35,10 @@ LISTFORM::LISTFORM(const ListFormSpec& spec, QWidget* owner, int nControlId, pla
 
 LISTFORM::LISTFORM(const ListFormSpec& spec, const library::FormArgs& args) : library::GDATAWINDOW(args), spec_(spec) {
   PREINIT(args);
-  library::FormSpec form{spec.size_dlu, QFont(platform::to_qstring(spec.dialog_font), 8), {}};
+  library::FormSpec form{spec.size_dlu, QFont(platform::to_qstring(spec.dialog_font), 8), {}, spec.origin_dlu};
   for (const ListControl& c : spec.controls) form.controls.push_back(c.spec);
   controls_ = library::build_form(form_surface(), form);
+  set_form_origin(library::form_origin(form));
   const QFont normal = sans_serif(8);
   const QFont buttons = sans_serif(10);
   for (const ListControl& c : spec.controls) {

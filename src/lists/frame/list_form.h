@@ -4,8 +4,10 @@
 // box get "MS Sans Serif" 8 points bold, the two push buttons 10 points bold; each control's
 // description is its status-bar text and tool tip; the form's caption is the window title.
 
+#include <QPoint>
 #include <QSize>
 #include <any>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,9 @@ struct ListFormSpec {
   QSize size_dlu;
   std::string dialog_font;  // the font of the dialog units ("MS Shell Dlg" or "MS Sans Serif", 8 points)
   std::vector<ListControl> controls;
+  // Where the form puts its window (dialog units from the upper-left corner of the screen); none:
+  // the window system places it.
+  std::optional<QPoint> origin_dlu{};
 };
 
 class LISTFORM : public library::GDATAWINDOW {

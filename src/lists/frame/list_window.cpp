@@ -306,6 +306,14 @@ void ListWindow::window_controls(bool on) {
   if (QWindow* handle = windowHandle()) handle->setFlags(flags);
 }
 
+void ListWindow::release() {
+  _OLETZTESFELD = nullptr;
+  _ANEUTRAL.clear();
+  _AEINGABE.clear();
+  _AAUSGABE.clear();
+  FormWorkingWindow::release();
+}
+
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
     if (auto* e = qobject_cast<QLineEdit*>(watched); e != nullptr && is_input(name_of(e))) {

@@ -139,6 +139,8 @@ class ListWindow : public shell::FormWorkingWindow<LISTFORM> {
   void computation_done(std::string_view computed_from);
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The window's references to its controls, then the frame's.
+  void release() override;
 
  private:
   void fill_unit_list();

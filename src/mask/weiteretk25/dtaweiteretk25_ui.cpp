@@ -156,7 +156,7 @@ const std::vector<WeitereControl>& weiteretk25_controls() {
 
 const library::FormSpec& weiteretk25_form() {
   static const library::FormSpec form = [] {
-    library::FormSpec f{QSize(486, 238), QFont(QStringLiteral("MS Shell Dlg"), 8), {}};
+    library::FormSpec f{QSize(486, 238), QFont(QStringLiteral("MS Shell Dlg"), 8), {}, QPoint(18, 17)};
     for (const WeitereControl& c : weiteretk25_controls()) f.controls.push_back(c.spec);
     return f;
   }();
@@ -170,6 +170,7 @@ DTAWEITERETK25_UI::DTAWEITERETK25_UI(const library::FormArgs& args) : library::G
   PREINIT(args);
   controls_ = library::build_form(form_surface(), weiteretk25_form());
   resize(form_surface().size());
+  set_form_origin(library::form_origin(weiteretk25_form()));
   const QFont title = arial(10);
   const QFont normal = arial(8);
   for (const WeitereControl& c : weiteretk25_controls()) {

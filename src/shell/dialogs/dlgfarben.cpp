@@ -284,6 +284,16 @@ void DLGFARBEN::FARBWEITER() {
   accept();
 }
 
+void DLGFARBEN::CLOSE() {
+  colours_ = {};
+  brushes_ = {};
+}
+
+void DLGFARBEN::done(int nResult) {
+  CLOSE();
+  DLGFARBEN_UI::done(nResult);
+}
+
 void DLGFARBEN::PAINT() {
   if (!isVisible() || !_OGRAPHICS) return;
   _OGRAPHICS->SETBACKGROUNDCOLOR(canvas_colour(colours_[3]));

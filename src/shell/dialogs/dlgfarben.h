@@ -72,6 +72,12 @@ class DLGFARBEN : public DLGFARBEN_UI {
   void FARBABBRECHEN();
   void FARBWEITER();
   void PAINT() override;
+  // The closing steps, run however the dialog ends (a button, Esc, the close box): the working
+  // colours and brushes are dropped; what was applied stays in the settings, which hold their own
+  // copies. Once dropped, the colours are invalid.
+  void CLOSE();
+  // Every end of the dialog: CLOSE, then the dialog closes.
+  void done(int nResult) override;
 
   // The working state, for tests.
   const std::array<QColor, 5>& colours() const { return colours_; }

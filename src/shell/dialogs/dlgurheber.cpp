@@ -263,6 +263,17 @@ void DLGURHEBER::SPRACHE(int nSprache) {
 
 void DLGURHEBER::URHEBEROK() { accept(); }
 
+void DLGURHEBER::CLOSE() {
+  _ACONTROLS.clear();
+  _ACONTROLTEXTE.clear();
+  _ATEXTE.clear();
+}
+
+void DLGURHEBER::done(int nResult) {
+  CLOSE();
+  DLGURHEBER_UI::done(nResult);
+}
+
 void DLGURHEBER::URHEBERINTERNET() { OPENURL(maker_url(kHomePage)); }
 
 // The order page and the e-mail go to the desktop's opener without a word when it fails: the

@@ -71,6 +71,11 @@ class DLGURHEBER : public DLGURHEBER_UI {
   void URHEBERINTERNET();
   void URHEBERBESTELL();
   void URHEBEREMAIL();
+  // The closing steps, run however the dialog ends ("Weiter", Esc, the close box): the control
+  // list, the control texts and the text table are dropped.
+  void CLOSE();
+  // Every end of the dialog: CLOSE, then the dialog closes.
+  void done(int nResult) override;
 
   const std::vector<std::string>& texts(int nSprache) const { return _ATEXTE.at(static_cast<std::size_t>(nSprache - 1)); }
 

@@ -2,8 +2,10 @@
 
 #include <QPalette>
 #include <QShowEvent>
-#include <cstdint>
 #include <QTimer>
+#include <cstdint>
+#include <map>
+#include <typeindex>
 
 #include "graphics/canvas/graphics.h"
 #include "library/functions/ini_func.h"
@@ -53,13 +55,23 @@ std::optional<library::Placement> stored_placement(const std::string& ini, std::
   return library::Placement{n16(p->x), n16(p->y), n16(p->width), n16(p->height)};
 }
 
-void load_placement(QWidget& window, const std::string& ini, const WindowFrame& frame) {
+void load_placement(QWidget& window, const std::string& ini, const WindowFrame& frame,
+                    std::optional<QPoint> form_origin) {
   if (const std::optional<library::Placement> p = stored_placement(ini, frame.section)) {
     library::FENAUFFENPOSITIONIEREN(window, p->x, p->y, p->width, p->height);
-  } else if (frame.default_size) {
-    // The default is the size of the whole window, frame included.
-    library::set_outer_size(window, *frame.default_size);
+    return;
   }
+  // The default is the size of the whole window, frame included.
+  if (frame.default_size) library::set_outer_size(window, *frame.default_size);
+  if (!form_origin) return;
+  // The form counts its place from the upper-left corner of the screen, to the window's frame: the
+  // place is taken again once the window system has framed the window, whose frame can make it
+  // higher than it was asked to be.
+  const auto place = [&window, at = *form_origin] {
+    library::FENAUFFENPOSITIONIEREN(window, at.x(), at.y(), std::nullopt, std::nullopt, true);
+  };
+  place();
+  library::when_framed(window, place);
 }
 
 void save_placement(const QWidget& window, const std::string& ini, const WindowFrame& frame) {
@@ -77,7 +89,7 @@ void WorkingWindow::frame_init() {
   w.setWindowIcon(ICOAPP_UI());
 }
 
-void WorkingWindow::PROFILLADEN() { load_placement(widget(), host_.user_ini(), frame_); }
+void WorkingWindow::PROFILLADEN() { load_placement(widget(), host_.user_ini(), frame_, default_origin()); }
 
 void WorkingWindow::PROFILSICHERN() { save_placement(widget(), host_.user_ini(), frame_); }
 
@@ -92,7 +104,17 @@ void WorkingWindow::frame_destroy() {
   destroyed_ = true;
   PROFILSICHERN();
   leave_registry();
+  release();
 }
+
+void WorkingWindow::DESTROY() {
+  if (destroyed_) return;
+  frame_destroy();
+  widget().hide();
+  delete_later();
+}
+
+void WorkingWindow::delete_later() { widget().deleteLater(); }
 
 void WorkingWindow::frame_close(QCloseEvent& event) {
   if (!destroyed_ && !QUERYCLOSE()) {
@@ -137,6 +159,11 @@ void paint_background(library::GDATAWINDOW& window) {
 void apply_tooltips(library::GDATAWINDOW& window) {
   for (QWidget* w : window.form_surface().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     w->setToolTip(PROFIL.lTooltip ? w->statusTip() : QString());
+}
+
+int& described_control(const std::type_info& window_class) {
+  static std::map<std::type_index, int> by_class;
+  return by_class[std::type_index(window_class)];
 }
 
 }  // namespace form_frame

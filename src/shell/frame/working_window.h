@@ -14,16 +14,19 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QPlainTextEdit>
+#include <QPoint>
 #include <QSize>
 #include <QWidget>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "library/functions/window_func.h"
+#include "library/windows/form_builder.h"
 #include "library/windows/form_windows.h"
 #include "platform/qt/qtext.h"
 #include "shell/registry/child_host.h"
@@ -70,9 +73,11 @@ struct WindowFrame {
 // far as it is a number.
 std::optional<library::Placement> stored_placement(const std::string& ini, std::string_view section);
 // Reads a stored placement and places the window (size, then origin, kept inside the screen);
-// without one the window gets the default size, if any. A malformed record reads each 5-character
-// group as far as it is a number.
-void load_placement(QWidget& window, const std::string& ini, const WindowFrame& frame);
+// without one the window gets the default size, if any, and the place its form gives it, if any
+// (pixels from the upper-left corner of the screen to the window's frame). A malformed record
+// reads each 5-character group as far as it is a number.
+void load_placement(QWidget& window, const std::string& ini, const WindowFrame& frame,
+                    std::optional<QPoint> form_origin = std::nullopt);
 // Writes the window's placement unless it is minimised.
 void save_placement(const QWidget& window, const std::string& ini, const WindowFrame& frame);
 
@@ -88,16 +93,31 @@ class WorkingWindow : public ChildWindow {
   virtual void PROFILSICHERN();
   // Whether the window may close now (an editor asks about unsaved text).
   virtual bool QUERYCLOSE() { return true; }
+  // The end of the window: its destroy steps run, then the window is hidden and deleted once the
+  // event being delivered has been handled (a handler of the window may call it). The steps run
+  // once, whether the window ends here, is closed or is deleted.
+  void DESTROY();
 
  protected:
   WorkingWindow(FrameHost& host, WindowFrame frame) : host_(host), frame_(std::move(frame)) {}
   // Registers, ticks the menu item, switches the maximise box off and sets the application icon;
   // the window is deleted once it has been closed.
   void frame_init();
-  // DESTROY of the frame, once: placement saved, menu item unticked, registry left (named apart
-  // from the canvas windows' DESTROY).
+  // The destroy steps, once: placement saved, menu item unticked, registry left, then what the
+  // window releases itself. A window whose steps need its own members runs this in its
+  // destructor; the frame's destructors run it too.
   void frame_destroy();
-  // The close event of the widget: refused when QUERYCLOSE refuses, else DESTROY.
+  // What the window releases at its end, after the frame's steps (form windows: the canvas and
+  // their lists of controls).
+  virtual void release() {}
+  // The place the window's form gives it when no placement is stored; none: the window system's.
+  virtual std::optional<QPoint> default_origin() const { return std::nullopt; }
+  // Deletes the ended window once the event being delivered has been handled. A window busy with
+  // work that outlasts the event (a batch run) stops it and deletes itself when it is over.
+  virtual void delete_later();
+  bool ended() const { return destroyed_; }
+  // The close event of the widget: refused when QUERYCLOSE refuses, else the destroy steps (the
+  // window is deleted once closed).
   void frame_close(QCloseEvent& event);
   // The activation event: the window becomes the active child window.
   void frame_change(const QEvent& event);
@@ -123,12 +143,17 @@ void fit_to_screen(library::GDATAWINDOW& window);
 void paint_background(library::GDATAWINDOW& window);
 // Tool tips from the controls' descriptions, or none, after the program's switch.
 void apply_tooltips(library::GDATAWINDOW& window);
+// The identifier of the control whose description a class of windows sent to the status bar
+// last: one value for each class, kept for the whole run, 0 at its start.
+int& described_control(const std::type_info& window_class);
 }  // namespace form_frame
 
 template <class Form>
 class FormWorkingWindow : public Form, public WorkingWindow {
  public:
   QWidget& widget() override { return *this; }
+  // The window's end (the frame's steps, then the canvas), not the canvas's alone.
+  using WorkingWindow::DESTROY;
 
   // Fields to the read-only colour, then the canvas repainted.
   void FARBENNEU() override {
@@ -148,12 +173,22 @@ class FormWorkingWindow : public Form, public WorkingWindow {
     this->set_form_size(this->form_surface().size());
     form_frame::fit_to_screen(*this);
     for (QWidget* w : this->form_surface().template findChildren<QWidget*>())
-      if (!w->statusTip().isEmpty()) w->installEventFilter(this);
+      if (library::control_id(*w) != 0) w->installEventFilter(this);
   }
   ~FormWorkingWindow() override { frame_destroy(); }
 
   // The controls that follow the read-only colour; the first one is the one inspected.
   std::vector<QWidget*> _AFARBFELDER;
+
+  std::optional<QPoint> default_origin() const override { return this->form_origin(); }
+  // The list of coloured fields, then the canvas.
+  void release() override {
+    _AFARBFELDER.clear();
+    Form::DESTROY();
+  }
+  // The control described last, one value for the window's class (a family of windows that shares
+  // its description handler returns one value for all its classes).
+  virtual int& described_control() { return form_frame::described_control(typeid(*this)); }
 
   void closeEvent(QCloseEvent* e) override { frame_close(*e); }
   void changeEvent(QEvent* e) override {
@@ -168,17 +203,19 @@ class FormWorkingWindow : public Form, public WorkingWindow {
     return handled;
   }
   // The description of a control the mouse enters goes to the status bar, once per change of
-  // control.
+  // control: entering a control with the identifier that the window's class described last
+  // writes nothing. A control without a description leaves the status bar as it is.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Enter && watched != last_described_) {
-      last_described_ = watched;
-      if (auto* w = qobject_cast<QWidget*>(watched)) host().status_text(platform::from_qstring(w->statusTip()));
+    if (event->type() == QEvent::Enter && watched->isWidgetType()) {
+      const auto& control = static_cast<const QWidget&>(*watched);
+      const int id = library::control_id(control);
+      if (id != 0 && id != described_control()) {
+        described_control() = id;
+        if (!control.statusTip().isEmpty()) host().status_text(platform::from_qstring(control.statusTip()));
+      }
     }
     return Form::eventFilter(watched, event);
   }
-
- private:
-  const QObject* last_described_ = nullptr;
 };
 
 // ---- text windows ----
