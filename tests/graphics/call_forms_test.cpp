@@ -426,6 +426,7 @@ TEST(CallForms, PrinterDestroyReleasesTheCanvas) {
   EXPECT_TRUE(p.graphics().destroyed());
   p.Start();
   EXPECT_EQ(p.paints, 0);
+  EXPECT_TRUE(p.graphics().destroyed()) << "a new copy must not bring the canvas back";
   p.DESTROY();
 }
 

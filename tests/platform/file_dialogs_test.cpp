@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <functional>
 
+#include "platform/qt/ui/choice_dialogs.h"
 #include "platform/qt/ui/translation.h"
 #include "support/paths.h"
 #include "support/qt_app.h"
@@ -168,33 +169,62 @@ TEST_F(FileDialogsTest, NameInAMissingFolderIsRefusedWithAMessageWhileThePathMus
   }
 }
 
+// The size and date columns of the first row of a dialog's detailed list ("" when the folder
+// was never read).
+struct FirstRow {
+  QString size;
+  QString date;
+};
+
+FirstRow first_row(QFileDialog& d) {
+  d.setViewMode(QFileDialog::Detail);
+  const auto* view = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (view == nullptr) return {};
+  const QAbstractItemModel* list = view->model();
+  // The folder is read in the background; the list fills when it has been read.
+  if (!QTest::qWaitFor([&] { return list->rowCount(view->rootIndex()) > 0; })) return {};
+  const QModelIndex row = list->index(0, 0, view->rootIndex());
+  return {row.siblingAtColumn(1).data().toString(), row.siblingAtColumn(3).data().toString()};
+}
+
 // The file list writes dates and sizes the German way, whatever the system's locale.
 TEST_F(FileDialogsTest, FileListShowsDatesAndSizesInGerman) {
   const QString file = make_file("gebiet.txt");
   FileDialogRequest request;
   request.folder = QString::fromStdString(dir.folder());
-  QString date;
-  QString size;
+  FirstRow row;
   QLocale dialog_locale;
   when_shown([&](QFileDialog& d) {
     dialog_locale = d.locale();
-    d.setViewMode(QFileDialog::Detail);
-    const auto* view = d.findChild<QTreeView*>(QStringLiteral("treeView"));
-    ASSERT_NE(view, nullptr);
-    const QAbstractItemModel* list = view->model();
-    // The folder is read in the background; the list fills when it has been read.
-    if (QTest::qWaitFor([&] { return list->rowCount(view->rootIndex()) > 0; })) {
-      const QModelIndex row = list->index(0, 0, view->rootIndex());
-      size = row.siblingAtColumn(1).data().toString();
-      date = row.siblingAtColumn(3).data().toString();
-    }
+    row = first_row(d);
     d.reject();
   });
   FileDialogs::real().run(request);
   const QLocale german(QLocale::German, QLocale::Germany);
   EXPECT_EQ(dialog_locale, german);
-  EXPECT_EQ(date.toStdString(), german.toString(QFileInfo(file).lastModified(), QLocale::ShortFormat).toStdString());
-  EXPECT_EQ(size.toStdString(), german.formattedDataSize(0).toStdString());
+  EXPECT_EQ(row.date.toStdString(), german.toString(QFileInfo(file).lastModified(), QLocale::ShortFormat).toStdString());
+  EXPECT_EQ(row.size.toStdString(), german.formattedDataSize(0).toStdString());
+}
+
+// The folder choice lists its folders with German dates too, and returns the folder chosen.
+TEST_F(FileDialogsTest, FolderChoiceShowsGermanDatesAndReturnsTheChosenFolder) {
+  const QString folder = QString::fromStdString((dir.path() / "karten").string());
+  ASSERT_TRUE(QDir().mkpath(folder));
+  FirstRow row;
+  QLocale dialog_locale;
+  when_shown([&](QFileDialog& d) {
+    dialog_locale = d.locale();
+    row = first_row(d);
+    d.setDirectory(folder);  // the user opens the folder and chooses it
+    static_cast<QDialog&>(d).accept();
+  });
+  const auto chosen = FolderDialog::real().choose(nullptr, QStringLiteral("Ordner wählen"),
+                                                  QString::fromStdString(dir.folder()));
+  const QLocale german(QLocale::German, QLocale::Germany);
+  EXPECT_EQ(dialog_locale, german);
+  EXPECT_EQ(row.date.toStdString(), german.toString(QFileInfo(folder).lastModified(), QLocale::ShortFormat).toStdString());
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(QFileInfo(*chosen).canonicalFilePath().toStdString(), QFileInfo(folder).canonicalFilePath().toStdString());
 }
 
 // With Qt's German translation the standard dialogs speak German.

@@ -58,6 +58,8 @@ GPRINTER::~GPRINTER() { _OGRAPHICS.reset(); }
 void GPRINTER::begin_copy() {
   // Whatever the pages of a copy set on the canvas (colours, pen, font, world system, raster
   // mode, ...) must not reach the next copy: each copy draws on a new canvas of the same area.
+  // A destroyed printer keeps its destroyed canvas and draws nothing.
+  if (destroyed_) return;
   _OGRAPHICS = std::make_unique<GRAPHICS>(*this, _NAREAX, _NAREAY, _NAREAWIDTH, _NAREAHEIGHT);
 }
 

@@ -3,6 +3,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 
+#include "platform/qt/ui/file_dialogs.h"
+
 namespace bx::platform {
 
 namespace {
@@ -18,9 +20,13 @@ class QtColourDialog final : public ColourDialog {
 class QtFolderDialog final : public FolderDialog {
  public:
   std::optional<QString> choose(QWidget* owner, const QString& title, const QString& start) override {
-    const QString chosen = QFileDialog::getExistingDirectory(owner, title, start);
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen;
+    // Qt's own folder dialog, whose list writes dates the German way as the file dialogs do.
+    QFileDialog dialog(owner, title, start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    use_german_file_list(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front();
   }
 };
 

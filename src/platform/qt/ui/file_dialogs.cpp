@@ -53,9 +53,7 @@ class ProgramFileDialog final : public QFileDialog {
  public:
   explicit ProgramFileDialog(const FileDialogRequest& request)
       : QFileDialog(request.owner, request.title, request.folder), request_(request) {
-    setOption(QFileDialog::DontUseNativeDialog, true);
-    setLocale(german_locale());
-    setProxyModel(new LocaleFileList(locale(), this));
+    use_german_file_list(*this);
   }
 
   void accept() override {
@@ -116,6 +114,12 @@ class QtFileDialogs final : public FileDialogs {
 };
 
 }  // namespace
+
+void use_german_file_list(QFileDialog& dialog) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setLocale(german_locale());
+  dialog.setProxyModel(new LocaleFileList(dialog.locale(), &dialog));
+}
 
 FileDialogs& FileDialogs::real() {
   static QtFileDialogs instance;
