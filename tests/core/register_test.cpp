@@ -148,13 +148,40 @@ TEST_F(Register, MissingTableStopsTheOpeningWithItsMessage) {
   EXPECT_FALSE(open_register());
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].caption, "BLATTIX Service");
-  EXPECT_EQ(ui.boxes[0].text, "Die Datenbank KREIS.DBF\nkonnte nicht gefunden werden!\r\nDas Programm wird beendet!");
+  EXPECT_EQ(ui.boxes[0].text, "Die Datenbank KREIS.DBF\nkonnte nicht gefunden werden!\n" +
+                                  (reg.data() / "KREIS.DBF").string() +
+                                  ": Datei oder Ordner nicht vorhanden\r\nDas Programm wird beendet!");
   EXPECT_TRUE(oDbTk25 && oDbLand && oDbLokal && oDbTkKl);
   EXPECT_TRUE(oDbTk25->used() && oDbTkKl->used());
   EXPECT_EQ(oDbKreis, nullptr);
   EXPECT_EQ(oDbRegBez, nullptr);
   EXPECT_EQ(ui.pointers.back(), Pointer::Normal);
   EXPECT_EQ(ui.open_notices, 0);
+}
+
+// A register folder that is not there, or is no folder, is named with the reason, rather than
+// the first table looked for in it.
+TEST_F(Register, MissingRegisterFolderIsNamedWithTheReason) {
+  const struct {
+    const char* name;
+    bool file_in_its_place;
+    const char* reason;
+  } cases[] = {
+      {"missing", false, "Datei oder Ordner nicht vorhanden"},
+      {"a file in its place", true, "ein Teil des Pfads ist kein Ordner"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bx::test::RegisterFixture fresh;
+    fs::remove_all(fresh.data());
+    if (c.file_in_its_place) std::ofstream(fresh.data()) << "x";
+    bx::test::FakeServices ui;
+    EXPECT_FALSE(DBOEFFNEN(fresh.paths()));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Die Datenbank TKME.DBF\nkonnte nicht gefunden werden!\n" + fresh.paths().cDaten + ": " +
+                                    c.reason + "\r\nDas Programm wird beendet!");
+    DBSCHLIESSEN();
+  }
 }
 
 TEST_F(Register, CutTableMakesItsServerUnopenable) {
