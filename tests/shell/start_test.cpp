@@ -133,6 +133,7 @@ TEST_F(StartTest, MissingProgramFilesStopTheStartWithTheirFolder) {
 
   // A folder where the copy of the first help page belongs.
   write(program.path() / "help" / "index.html", "<html></html>");
+  fs::remove(user() + "help/index.html");
   fs::create_directories(user() + "help/index.html");
   EXPECT_FALSE(getpfade());
   EXPECT_EQ(messages, std::vector<std::string>{"Error on copy files to\n" + user() + "\n" + user() +

@@ -265,7 +265,8 @@ class Run {
   // Why a source table did not open: the source folder's reason when that folder cannot be
   // listed, else the reader's (which names the file).
   std::string open_reason(const Table& t) const {
-    if (const auto why = platform::folder_problem(settings_.source)) return platform::path_text(settings_.source) + ": " + *why;
+    if (const auto why = platform::folder_problem(settings_.source))
+      return platform::path_text(settings_.source) + ": " + *why;
     return t.error();
   }
 

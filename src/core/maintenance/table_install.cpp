@@ -22,7 +22,7 @@ constexpr std::string_view kAsideComplete = ".makedatabase-old-complete";
 constexpr std::string_view kDone = ".makedatabase-done";
 
 InstallFailure failure(Step step, std::string file, const fs::path& path, const std::error_code& ec) {
-  return {step, std::move(file), platform::path_text(path) + ": " + platform::error_text(ec.value()), {}};
+  return {step, std::move(file), platform::path_text(path) + ": " + platform::error_text(ec.value())};
 }
 
 std::string name_of(const fs::path& p) { return platform::path_text(p.filename()); }
@@ -44,12 +44,15 @@ TableInstall::TableInstall(fs::path folder, std::span<const std::string_view> ta
                            std::span<const std::string_view> leftovers)
     : folder_(std::move(folder)), tables_(tables), leftovers_(leftovers) {}
 
-bool TableInstall::is_table(std::string_view name) const {
-  return std::any_of(tables_.begin(), tables_.end(), [name](std::string_view t) { return platform::cp1252_iequal(t, name); });
+std::optional<std::string_view> TableInstall::table_of(std::string_view name) const {
+  const auto t = std::find_if(tables_.begin(), tables_.end(),
+                              [name](std::string_view table) { return platform::cp1252_iequal(table, name); });
+  if (t == tables_.end()) return std::nullopt;
+  return *t;
 }
 
 bool TableInstall::goes_aside(std::string_view name) const {
-  return is_table(name) || platform::cp1252_lower(name).ends_with(".ntx") ||
+  return table_of(name) || platform::cp1252_lower(name).ends_with(".ntx") ||
          std::any_of(leftovers_.begin(), leftovers_.end(),
                      [name](std::string_view l) { return platform::cp1252_iequal(l, name); });
 }
@@ -57,13 +60,14 @@ bool TableInstall::goes_aside(std::string_view name) const {
 std::optional<InstallFailure> TableInstall::put_back(const fs::path& aside, bool new_tables_in) {
   std::error_code ec;
   if (new_tables_in) {
-    const auto fresh = files_in(folder_, [this](std::string_view n) { return is_table(n); }, ec);
+    const auto fresh = files_in(folder_, [this](std::string_view n) { return table_of(n).has_value(); }, ec);
     if (ec) return failure(Step::Recover, platform::path_text(folder_), folder_, ec);
     for (const fs::path& name : fresh)
       if (fs::remove(folder_ / name, ec); ec) return failure(Step::Recover, name_of(name), folder_ / name, ec);
   }
   std::vector<fs::path> old;
-  for (fs::directory_iterator it(aside, ec), end; !ec && it != end; it.increment(ec)) old.push_back(it->path().filename());
+  for (fs::directory_iterator it(aside, ec), end; !ec && it != end; it.increment(ec))
+    old.push_back(it->path().filename());
   if (ec) return failure(Step::Recover, name_of(aside), aside, ec);
   for (const fs::path& name : old)
     if (fs::rename(aside / name, folder_ / name, ec); ec) return failure(Step::Recover, name_of(name), folder_ / name, ec);
@@ -87,16 +91,15 @@ std::optional<InstallFailure> TableInstall::recover() {
 std::optional<InstallFailure> TableInstall::move_aside() {
   std::error_code ec;
   const fs::path aside = folder_ / std::string(kAside);
-  if (!fs::create_directory(aside, ec)) return failure(Step::Aside, std::string(kAside), aside, ec);
+  if (!fs::create_directory(aside, ec))
+    return failure(Step::Aside, std::string(kAside), aside, ec ? ec : std::make_error_code(std::errc::file_exists));
   const auto old = files_in(folder_, [this](std::string_view n) { return goes_aside(n); }, ec);
   if (ec) return failure(Step::Aside, platform::path_text(folder_), folder_, ec);
   for (const fs::path& name : old) {
     if (fs::rename(folder_ / name, aside / name, ec); !ec) continue;
     // A table is named as the run knows it, whatever the case of its file name.
     const std::string file = name_of(name);
-    const auto table = std::find_if(tables_.begin(), tables_.end(),
-                                    [&file](std::string_view t) { return platform::cp1252_iequal(t, file); });
-    return failure(Step::Aside, table != tables_.end() ? std::string(*table) : file, folder_ / name, ec);
+    return failure(Step::Aside, std::string(table_of(file).value_or(file)), folder_ / name, ec);
   }
   // From here on every old table is aside: the new ones may come in.
   const fs::path complete = folder_ / std::string(kAsideComplete);
@@ -132,7 +135,6 @@ std::optional<InstallFailure> TableInstall::install(const fs::path& work) {
     std::error_code ec;
     const fs::path aside = folder_ / std::string(kAside);
     const fs::path kept = fs::exists(aside, ec) ? aside : folder_ / std::string(kAsideComplete);
-    f->restored = false;
     f->reason += "\n" + back->reason + "\n" + std::string("Die alten Dateien bleiben in "_cp) +
                  platform::path_text(kept) + std::string("; der nächste Lauf legt sie zurück."_cp);
   }

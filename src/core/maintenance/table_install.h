@@ -21,15 +21,14 @@
 namespace bx::core {
 
 // Why an install failed: the step, the file concerned (a table by its name as given, another file
-// by its name in the folder) and the reason, naming the path. `restored` is false when even
-// putting the old files back failed (the reason then says so); they then stay in the aside folder
-// for the next run's recover().
+// by its name in the folder) and the reason, naming the path. When even putting the old files
+// back failed, the reason says so too; they then stay in the aside folder for the next run's
+// recover().
 struct InstallFailure {
   enum class Step { Aside, In, Recover };
   Step step = Step::In;
   std::string file;
   std::string reason;
-  bool restored = true;
 };
 
 class TableInstall {
@@ -50,7 +49,8 @@ class TableInstall {
 
  private:
   bool goes_aside(std::string_view name) const;
-  bool is_table(std::string_view name) const;
+  // The table name that a file name of the folder stands for (without regard to case).
+  std::optional<std::string_view> table_of(std::string_view name) const;
   std::optional<InstallFailure> move_aside();
   std::optional<InstallFailure> move_in(const std::filesystem::path& work);
   // Puts back the files of an aside folder; with `new_tables_in`, the folder's tables are new
