@@ -220,16 +220,23 @@ TEST_F(DamagedNtx, AnIndexThatDoesNotFitItsTableIsRefused) {
   EXPECT_NE(t.error().find("none.ntx"), std::string::npos);
 }
 
-// An index keeps the stamp of the table it was built over and is never opened over another
-// table or another state of its own; one without a stamp opens only where none is asked for.
-TEST(Ntx, IndexOpensOnlyOverTheTableItWasBuiltOver) {
+// A small table and a name index written over it, as the register's servers write theirs.
+class WrittenIndex : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bx::test::write_places(dbf, {{"B", 1}, {"A", 2}, {"C", 3}});
+    ASSERT_TRUE(t.open(dbf));
+    ASSERT_TRUE(t.write_index(ntx, "NAME", bx::test::upper_name_key)) << t.error();
+  }
   bx::test::TempDir dir;
   const fs::path dbf = dir.path() / "T.DBF";
   const fs::path ntx = dir.path() / "t.ntx";
-  bx::test::write_places(dbf, {{"B", 1}, {"A", 2}, {"C", 3}});
   Table t;
-  ASSERT_TRUE(t.open(dbf));
-  ASSERT_TRUE(t.write_index(ntx, "NAME", bx::test::upper_name_key)) << t.error();
+};
+
+// An index keeps the stamp of the table it was built over and is never opened over another
+// table or another state of its own; one without a stamp opens only where none is asked for.
+TEST_F(WrittenIndex, OpensOnlyOverTheTableItWasBuiltOver) {
   std::string error;
   const auto written = NtxIndex::open(ntx, error);
   ASSERT_TRUE(written) << error;
@@ -262,15 +269,8 @@ TEST(Ntx, IndexOpensOnlyOverTheTableItWasBuiltOver) {
 // it is still a well-formed index (two record numbers exchanged: each key would find the other's
 // record). An index without the checksum (another writer's) is read as it stands, but not where
 // one of this engine's own making is asked for.
-TEST(Ntx, IndexChangedAfterItWasWrittenIsRefused) {
+TEST_F(WrittenIndex, ChangedAfterItWasWrittenIsRefused) {
   constexpr std::size_t kSumMarker = 1024 - 24 - 12;
-  bx::test::TempDir dir;
-  const fs::path dbf = dir.path() / "T.DBF";
-  const fs::path ntx = dir.path() / "t.ntx";
-  bx::test::write_places(dbf, {{"B", 1}, {"A", 2}, {"C", 3}});
-  Table t;
-  ASSERT_TRUE(t.open(dbf));
-  ASSERT_TRUE(t.write_index(ntx, "NAME", bx::test::upper_name_key)) << t.error();
   std::string written;
   ASSERT_TRUE(read_file(ntx, written));
   EXPECT_EQ(written.substr(kSumMarker, 4), "BXIS");
