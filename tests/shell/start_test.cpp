@@ -138,6 +138,14 @@ TEST_F(StartTest, MissingProgramFilesStopTheStartWithTheirFolder) {
   EXPECT_FALSE(getpfade());
   EXPECT_EQ(messages, std::vector<std::string>{"Error on copy files to\n" + user() + "\n" + user() +
                                                "help/index.html kann nicht ersetzt werden: ist ein Ordner"});
+
+  // A file where the user's UserData/ folder belongs.
+  fs::remove_all(user() + "help/index.html");
+  fs::remove_all(user() + "UserData");
+  write(user() + "UserData", "");
+  EXPECT_FALSE(getpfade());
+  EXPECT_EQ(messages, std::vector<std::string>{"Error on copy files to\n" + user() + "UserData/\n" + user() +
+                                               "UserData/: ein Teil des Pfads ist kein Ordner"});
 }
 
 // An INI file that is no regular file or is far too large stops the start with its name, and

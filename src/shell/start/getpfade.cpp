@@ -1,5 +1,6 @@
 #include "shell/start/getpfade.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "platform/ini/private_profile.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/computer_info.h"
+#include "platform/sys/error_text.h"
 #include "platform/sys/files.h"
 #include "platform/sys/folders.h"
 #include "platform/sys/fs_path.h"
@@ -87,6 +89,15 @@ std::string copy_reasons(const std::vector<std::string>& masks, const std::vecto
     why += "\n" + platform::missing_file_reason(platform::fs_path(platform::GETPATHALONE(mask)),
                                                 platform::GETPATHCOMPONENTS(mask));
   return why;
+}
+
+// Why a folder could not be made, naming it: what stands in its place, or the system's reason.
+std::string unmade_folder_reason(const std::string& folder) {
+  const std::filesystem::path path = platform::fs_path(folder).parent_path();
+  std::error_code ec;
+  const bool in_its_place = std::filesystem::exists(path, ec);
+  if (!in_its_place) std::filesystem::create_directory(path, ec);
+  return folder + ": " + platform::error_text(in_its_place ? ENOTDIR : ec ? ec.value() : ENOENT);
 }
 
 void remove_file(const std::string& file) {
@@ -188,7 +199,9 @@ bool GETPFADE(const Installation& installation, const StartMessage& message) {
     const std::string user_data = PFADE.cBenutzer + "UserData/";
     bool copied = platform::DIRMAKEEX(user_data);
     std::string why;
-    if (copied) {
+    if (!copied) {
+      why = "\n" + unmade_folder_reason(user_data);
+    } else {
       const std::vector<std::string> masks = {program_folder + "UserData/demo.dat"};
       const auto listed = platform::DIRECTORYA(masks);
       const std::string first_copy = listed.empty() ? std::string() : copy_when_newer(listed.front(), user_data);
