@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -95,7 +96,7 @@ class MakeDatabase : public ::testing::Test {
   // A source table with its own layout, and further fields after it.
   void write_source(SourceTable table, const Rows& rows, const std::vector<DbfField>& extra = {}) {
     const SourceTableLayout& layout = source_layout(table);
-    std::vector<DbfField> fields = layout.fields;
+    std::vector<DbfField> fields = layout.dbf_fields();
     fields.insert(fields.end(), extra.begin(), extra.end());
     write_source(std::string(layout.name), std::move(fields), rows);
   }
@@ -232,10 +233,21 @@ TEST_F(MakeDatabase, MissingMarkerLeavesTheFolderAlone) {
   EXPECT_TRUE(ui_.permanent_texts.empty());
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].caption, kCaption);
-  EXPECT_EQ(ui_.boxes[0].text, "Zielverzeichnis nicht gefunden!" + kClosing);
+  EXPECT_EQ(ui_.boxes[0].text, "Zielverzeichnis nicht gefunden!\n" + target("BLATTIX.AEF").string() +
+                                   ": Datei oder Ordner nicht vorhanden" + kClosing);
   EXPECT_EQ(ui_.sounds, (std::vector<std::string>{"SystemHand"}));
   EXPECT_EQ(ui_.open_notices, 0);
   EXPECT_EQ(ui_.pointers.back(), Pointer::Normal);
+}
+
+// A target folder that is not there is named as such, and nothing is made in its place.
+TEST_F(MakeDatabase, MissingTargetFolderIsNamed) {
+  const fs::path nowhere = target_.path() / "fehlt";
+  EXPECT_FALSE(MAKEDATABASE({source_.path(), nowhere, "BLATTIX"}));
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text,
+            "Zielverzeichnis nicht gefunden!\n" + nowhere.string() + ": Datei oder Ordner nicht vorhanden" + kClosing);
+  EXPECT_FALSE(fs::exists(nowhere));
 }
 
 // A run that fails at any step, or that refuses a source table, leaves the register of the last
@@ -245,11 +257,20 @@ struct FailureCase {
   const char* name;
   void (*damage)(const fs::path& sources);
   const char* message;
+  // The further line that says why, for the sources' folder; none when null.
+  std::string (*reason)(const fs::path& sources) = nullptr;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 fs::path source_file(const fs::path& sources, const std::string& name) { return sources / name / (name + ".DBF"); }
+
+// The reader's reason for a source table that is not there.
+template <const char* kName>
+std::string not_there(const fs::path& sources) {
+  return source_file(sources, kName).string() + ": Datei oder Ordner nicht vorhanden";
+}
+constexpr char kOrtref[] = "ORTREF", kOrttlref[] = "ORTTLREF", kLand[] = "LAND", kTk25[] = "TK25", kTk100[] = "TK100";
 
 // A table of another kind in the place of a source.
 void put_in_place(const fs::path& sources, const std::string& place, const std::string& table) {
@@ -261,7 +282,7 @@ void counties_counted_short(const fs::path& sources) {
   const fs::path kreis = source_file(sources, "KREIS");
   Rows rows;
   for (int i = 1; i <= 7; ++i) rows.push_back({"Kreis " + std::to_string(i), "0927" + std::to_string(i), "K"});
-  write_table(kreis, source_layout(SourceTable::Kreis).fields, rows);
+  write_table(kreis, source_layout(SourceTable::Kreis).dbf_fields(), rows);
   std::fstream f(kreis, std::ios::in | std::ios::out | std::ios::binary);
   f.seekp(4);
   f.put(5);
@@ -281,7 +302,8 @@ TEST_P(MakeDatabaseFailure, LeavesTheTargetAsItWas) {
   ui_.sounds.clear();
   EXPECT_FALSE(run());
   ASSERT_EQ(ui_.boxes.size(), 1u);
-  EXPECT_EQ(ui_.boxes[0].text, platform::utf8_to_cp1252(c.message) + kClosing);
+  const std::string reason = c.reason ? "\n" + c.reason(source_.path()) : "";
+  EXPECT_EQ(ui_.boxes[0].text, platform::utf8_to_cp1252(c.message) + reason + kClosing);
   EXPECT_EQ(ui_.sounds, (std::vector<std::string>{"SystemHand"}));
   EXPECT_EQ(ui_.pointers.back(), Pointer::Normal);
   EXPECT_EQ(ui_.open_notices, 0);
@@ -292,15 +314,20 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, MakeDatabaseFailure,
     ::testing::Values(
         FailureCase{"OrtrefMissing", [](const fs::path& s) { fs::remove_all(s / "ORTREF"); },
-                    "ORTREF: Fehler beim Öffnen!"},
+                    "ORTREF: Fehler beim Öffnen!", not_there<kOrtref>},
         FailureCase{"OrttlrefMissing", [](const fs::path& s) { fs::remove_all(s / "ORTTLREF"); },
-                    "TEMP: Fehler beim Kopieren!"},
-        FailureCase{"LandMissing", [](const fs::path& s) { fs::remove_all(s / "LAND"); }, "LAND: Fehler beim Öffnen!"},
-        FailureCase{"Tk25Missing", [](const fs::path& s) { fs::remove_all(s / "TK25"); }, "TKME: Fehler beim Öffnen!"},
+                    "TEMP: Fehler beim Kopieren!", not_there<kOrttlref>},
+        FailureCase{"LandMissing", [](const fs::path& s) { fs::remove_all(s / "LAND"); }, "LAND: Fehler beim Öffnen!",
+                    not_there<kLand>},
+        FailureCase{"Tk25Missing", [](const fs::path& s) { fs::remove_all(s / "TK25"); }, "TKME: Fehler beim Öffnen!",
+                    not_there<kTk25>},
         FailureCase{"Tk50HeaderCut", [](const fs::path& s) { fs::resize_file(source_file(s, "TK50"), 20); },
-                    "TK50: Fehler beim Öffnen!"},
+                    "TK50: Fehler beim Öffnen!", [](const fs::path&) { return std::string("TK50.DBF: Dateikopf zu kurz"); }},
         FailureCase{"Tk100Missing", [](const fs::path& s) { fs::remove_all(s / "TK100"); },
-                    "TK100: Fehler beim Öffnen!"}),
+                    "TK100: Fehler beim Öffnen!", not_there<kTk100>},
+        // The folder of all sources: named itself, not the first table looked for in it.
+        FailureCase{"SourceFolderMissing", [](const fs::path& s) { fs::remove_all(s); }, "ORTREF: Fehler beim Öffnen!",
+                    [](const fs::path& s) { return s.string() + ": Datei oder Ordner nicht vorhanden"; }}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // Sources that open but cannot give what the register takes from them are refused before
@@ -334,6 +361,141 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"KreisCountsFiveOfSeven", counties_counted_short,
                     "KREIS: Die Dateigröße passt nicht zu den 5 Datensätzen des Dateikopfs!"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Sources whose fields have the right names but not the type or width that the register needs
+// (a number field where a text belongs, two fields' names swapped) are refused before anything
+// is built, naming the table, the field and what was expected.
+INSTANTIATE_TEST_SUITE_P(
+    FieldsOfAnotherKind, MakeDatabaseFailure,
+    ::testing::Values(
+        // The names of the number (C 5) and the name (C 28) swapped: the width cannot tell, a name
+        // where the number belongs can.
+        FailureCase{"Tk50NumberAndNameSwapped",
+                    [](const fs::path& s) {
+                      write_table(source_file(s, "TK50"), {{"TK50NAME", 'C', 5}, {"TK50NR", 'C', 28}},
+                                  {{"L7446", "Passau"}, {"L6916", "Karlsruhe"}});
+                    },
+                    "TK50: Datenfeld TK50NR in Satz 1 enthält \"Passau\", erwartet L und vier Ziffern!"},
+        FailureCase{"Tk100NumberOfAnotherSeries",
+                    [](const fs::path& s) {
+                      write_table(source_file(s, "TK100"), {{"TK100NR", 'C', 6}, {"TK100NAME", 'C', 30}},
+                                  {{"C7542", "Passau"}, {"CC7942", "Passau"}});
+                    },
+                    "TK100: Datenfeld TK100NR in Satz 2 enthält \"CC7942\", erwartet C und vier Ziffern!"},
+        FailureCase{"Tk200NumberTooNarrow",
+                    [](const fs::path& s) {
+                      write_table(source_file(s, "TK200"), {{"TK200NR", 'C', 5}, {"TK200NAME", 'C', 30}},
+                                  {{"CC794", "Passau"}});
+                    },
+                    "TK200: Datenfeld TK200NR ist C 5, erwartet C mit mindestens 6 Stellen!"},
+        FailureCase{"Tk25NumberAndNameSwapped",
+                    [](const fs::path& s) {
+                      write_table(source_file(s, "TK25"),
+                                  {{"TK25NAME", 'C', 4}, {"TK25NR", 'C', 30}, {"AGSLAND", 'C', 2}, {"AGSORT", 'C', 8}},
+                                  {{"7446", "Passau", "09", "09000002"}});
+                    },
+                    "TK25: Datenfeld TK25NR ist C 30, erwartet C 4!"},
+        FailureCase{"KreisIdTooWide",
+                    [](const fs::path& s) {
+                      write_table(source_file(s, "KREIS"), {{"KREIS", 'C', 40}, {"AGS", 'C', 8}, {"KFZ", 'C', 3}},
+                                  {{"Landkreis Passau", "09275", "PA"}});
+                    },
+                    "KREIS: Datenfeld AGS ist C 8, erwartet C 5!"},
+        FailureCase{"PlaceTypeAsText",
+                    [](const fs::path& s) {
+                      write_table(source_file(s, "ORTTLREF"),
+                                  {{"ORT", 'C', 40}, {"AGS", 'C', 8}, {"LAENGE_B", 'C', 8}, {"BREITE_B", 'C', 8}, {"TYP", 'C', 1}},
+                                  {{"Aadorf", "09000002", "100200.0", "490200.0", "7"}});
+                    },
+                    "ORTTLREF: Datenfeld TYP ist C 1, erwartet N 1 ohne Nachkommastellen!"},
+        FailureCase{"PlaceTypeWithDecimals",
+                    [](const fs::path& s) {
+                      write_table(source_file(s, "ORTTLREF"),
+                                  {{"ORT", 'C', 40}, {"AGS", 'C', 8}, {"LAENGE_B", 'C', 8}, {"BREITE_B", 'C', 8}, {"TYP", 'N', 3, 1}},
+                                  {{"Aadorf", "09000002", "100200.0", "490200.0", "7.0"}});
+                    },
+                    "ORTTLREF: Datenfeld TYP ist N 3,1, erwartet N 1 ohne Nachkommastellen!"},
+        FailureCase{"StateNameAsNumber",
+                    [](const fs::path& s) {
+                      std::vector<DbfField> fields = source_layout(SourceTable::Land).dbf_fields();
+                      fields[0] = {"BUNDESLAND", 'N', 10};
+                      write_table(source_file(s, "LAND"), fields, {{"9", "09", "LDBV", "Landesamt", "", "", "", ""}});
+                    },
+                    "LAND: Datenfeld BUNDESLAND ist N 10, erwartet C!"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The register of a good run as the tests below find it: each table with contents of its own (so
+// that an old table put back is told from a new one), index files, the marker and a note.
+void write_old_register(const fs::path& target) {
+  for (const std::string table : {"ORT", "KREIS", "REGBEZ", "LAND", "TKME", "TKKL"})
+    std::ofstream(target / (table + ".DBF")) << "alte Tabelle " << table;
+  for (const char* f : {"ortort.ntx", "KRAGS.NTX", "BLATTIX.AEF", "notes.txt"}) std::ofstream(target / f) << f;
+}
+
+// Replacing the tables is all or nothing: a failure at any of them (here a folder standing where
+// the new table goes) leaves the target as it was, the new tables moved in before it taken out
+// again and the old tables and index files back, with no work folder left.
+class MakeDatabaseInstall : public MakeDatabase, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MakeDatabaseInstall, FailureAtATableLeavesTheTargetAsItWas) {
+  const std::string table = GetParam();
+  write_old_register(target_.path());
+  const fs::path blocked = target(table + ".DBF");
+  fs::remove(blocked);
+  fs::create_directory(blocked);
+  touch(blocked / "keep");
+  const auto before = snapshot(target_.path());
+  EXPECT_FALSE(run());
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text,
+            table + ": Fehler beim Schreiben!\n" + blocked.string() + ": ist ein Ordner" + kClosing);
+  EXPECT_EQ(snapshot(target_.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTable, MakeDatabaseInstall,
+                         ::testing::Values("ORT", "KREIS", "REGBEZ", "LAND", "TKME", "TKKL"));
+
+// A run cut off while it replaced the tables leaves the old files aside, in a folder whose name
+// says how far it came. The next run puts them back before anything else (here it then fails, at
+// its first source), so the target again holds the register of the last good run; a run cut off
+// after its last table was in only leaves the old files to be removed.
+TEST_F(MakeDatabase, OldFilesLeftAsideByARunCutOffArePutBack) {
+  const std::vector<std::string> all_old = {"ORT.DBF",  "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF",
+                                            "TKME.DBF", "TKKL.DBF",  "ortort.ntx", "KRAGS.NTX"};
+  const struct {
+    const char* name;
+    const char* aside;                   // the folder the cut-off run left
+    std::vector<std::string> moved;      // the old files in it
+    std::vector<std::string> new_files;  // the new tables already in the target
+    bool old_back;                       // the old files come back (else the new tables stay)
+  } cases[] = {
+      {"while moving the old files aside", ".makedatabase-old", {"ORT.DBF", "ortort.ntx"}, {}, true},
+      {"while moving the new tables in", ".makedatabase-old-complete", all_old, {"ORT.DBF", "KREIS.DBF"}, true},
+      {"after the last new table was in", ".makedatabase-done", all_old,
+       {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF", "TKME.DBF", "TKKL.DBF"}, false},
+  };
+  fs::remove_all(source_.path() / "ORTREF");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(target_.path());
+    fs::create_directory(target_.path());
+    write_old_register(target_.path());
+    const auto old_register = snapshot(target_.path());
+    fs::create_directory(target(c.aside));
+    for (const std::string& f : c.moved) fs::rename(target(f), target(c.aside) / f);
+    for (const std::string& f : c.new_files) std::ofstream(target(f)) << "neue Tabelle " << f;
+    auto expected = old_register;
+    if (!c.old_back) {
+      expected = snapshot(target_.path());
+      std::erase_if(expected, [&c](const auto& entry) { return entry.first.starts_with(c.aside); });
+    }
+    ui_.boxes.clear();
+    EXPECT_FALSE(run());
+    ASSERT_EQ(ui_.boxes.size(), 1u);
+    EXPECT_TRUE(ui_.boxes[0].text.starts_with("ORTREF: Fehler beim Öffnen!"_cp)) << ui_.boxes[0].text;
+    EXPECT_EQ(snapshot(target_.path()), expected);
+  }
+}
 
 TEST(MakeDatabaseWord, AnyCaseButNothingElse) {
   EXPECT_TRUE(is_makedatabase_word("service:makedatabase"));

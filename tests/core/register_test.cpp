@@ -44,6 +44,21 @@ std::map<std::string, bool> fresh_files(const fs::path& folder) {
   return out;
 }
 
+// Exchanges the record numbers of items i and j of an index file's root page (the whole tree in
+// an index of a few keys), leaving the file well-formed.
+void swap_record_numbers(const fs::path& ntx, std::size_t i, std::size_t j) {
+  std::string f;
+  ASSERT_TRUE(bx::platform::read_file(ntx, f));
+  const auto u16 = [&f](std::size_t at) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(f[at]) | static_cast<unsigned char>(f[at + 1]) << 8);
+  };
+  const std::size_t root = u16(4) | u16(6) << 16;
+  ASSERT_GT(u16(root), std::max(i, j));
+  const auto recno_at = [&](std::size_t item) { return f.begin() + static_cast<std::ptrdiff_t>(root + u16(root + 2 + 2 * item) + 4); };
+  std::swap_ranges(recno_at(i), recno_at(i) + 4, recno_at(j));
+  ASSERT_TRUE(bx::platform::write_file_atomically(ntx, f));
+}
+
 class Register : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -133,13 +148,40 @@ TEST_F(Register, MissingTableStopsTheOpeningWithItsMessage) {
   EXPECT_FALSE(open_register());
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].caption, "BLATTIX Service");
-  EXPECT_EQ(ui.boxes[0].text, "Die Datenbank KREIS.DBF\nkonnte nicht gefunden werden!\r\nDas Programm wird beendet!");
+  EXPECT_EQ(ui.boxes[0].text, "Die Datenbank KREIS.DBF\nkonnte nicht gefunden werden!\n" +
+                                  (reg.data() / "KREIS.DBF").string() +
+                                  ": Datei oder Ordner nicht vorhanden\r\nDas Programm wird beendet!");
   EXPECT_TRUE(oDbTk25 && oDbLand && oDbLokal && oDbTkKl);
   EXPECT_TRUE(oDbTk25->used() && oDbTkKl->used());
   EXPECT_EQ(oDbKreis, nullptr);
   EXPECT_EQ(oDbRegBez, nullptr);
   EXPECT_EQ(ui.pointers.back(), Pointer::Normal);
   EXPECT_EQ(ui.open_notices, 0);
+}
+
+// A register folder that is not there, or is no folder, is named with the reason, rather than
+// the first table looked for in it.
+TEST_F(Register, MissingRegisterFolderIsNamedWithTheReason) {
+  const struct {
+    const char* name;
+    bool file_in_its_place;
+    const char* reason;
+  } cases[] = {
+      {"missing", false, "Datei oder Ordner nicht vorhanden"},
+      {"a file in its place", true, "ein Teil des Pfads ist kein Ordner"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bx::test::RegisterFixture fresh;
+    fs::remove_all(fresh.data());
+    if (c.file_in_its_place) std::ofstream(fresh.data()) << "x";
+    bx::test::FakeServices ui;
+    EXPECT_FALSE(DBOEFFNEN(fresh.paths()));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Die Datenbank TKME.DBF\nkonnte nicht gefunden werden!\n" + fresh.paths().cDaten + ": " +
+                                    c.reason + "\r\nDas Programm wird beendet!");
+    DBSCHLIESSEN();
+  }
 }
 
 TEST_F(Register, CutTableMakesItsServerUnopenable) {
@@ -278,7 +320,7 @@ TEST_F(Register, IndexOfAnEarlierTableIsRebuilt) {
 // Index files that are damaged or belong to another table or key are rebuilt on opening, like
 // missing ones, and every look-up then answers from its own index.
 TEST_F(Register, WrongOrDamagedIndexFilesAreRebuilt) {
-  enum class Damage { Other, Cut, Empty, Zeroed };
+  enum class Damage { Other, Cut, Empty, Zeroed, Swapped };
   const struct {
     const char* name;
     const char* stem;   // the index file that is replaced or damaged
@@ -291,6 +333,8 @@ TEST_F(Register, WrongOrDamagedIndexFilesAreRebuilt) {
       {"cut", "ORTORT", Damage::Cut, nullptr},
       {"empty", "ORTAGS", Damage::Empty, nullptr},
       {"zeroed", "TKMEORT", Damage::Zeroed, nullptr},
+      // Well-formed still, but the keys 5025 and 5026 point at each other's sheet.
+      {"two record numbers swapped in a leaf", "TKMENR", Damage::Swapped, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -311,6 +355,9 @@ TEST_F(Register, WrongOrDamagedIndexFilesAreRebuilt) {
         break;
       case Damage::Zeroed:
         std::ofstream(target, std::ios::binary | std::ios::trunc) << std::string(size, '\0');
+        break;
+      case Damage::Swapped:
+        swap_record_numbers(target, 2, 3);
         break;
     }
     bx::test::FakeServices ui;

@@ -92,14 +92,16 @@ bool write_source_tables(const std::filesystem::path& folder) {
   for (const core::SourceTable source : core::kSourceTables) {
     const core::SourceTableLayout& layout = core::source_layout(source);
     std::string error;
-    auto t = platform::DbfTable::make(layout.fields, error);
+    auto t = platform::DbfTable::make(layout.dbf_fields(), error);
     if (!t) return false;
     for (std::uint32_t r = 1; r <= kRecords; ++r) {
       t->append_blank();
       for (std::size_t f = 0; f < layout.fields.size(); ++f) {
-        const platform::DbfField& field = layout.fields[f];
+        const core::SourceField& field = layout.fields[f];
         const std::string value = field.type == 'N' ? std::to_string(r * 2 % 9)
-                                                    : field.name.substr(0, 3) + "\xD6" + std::to_string(r);
+                                  : field.need == core::SourceField::Need::SheetNumber
+                                      ? std::string(field.series) + "100" + std::to_string(r)
+                                      : field.name.substr(0, 3) + "\xD6" + std::to_string(r);
         if (!t->put(r, f, value)) return false;
       }
     }

@@ -3,7 +3,7 @@
 // register from them into a folder that holds the register of a good run. A run that fails must
 // leave that register byte for byte and no work folder behind. A run that succeeds must have
 // read a source of the size its header gives (no record left out) with every field taken from
-// it, and must leave six tables that the register opens (the size their header gives and every
+// it of the type and width the register needs, and must leave six tables that the register opens (the size their header gives and every
 // field of their definition) holding every visible record of their sources.
 //   input: source selector, source table
 
@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "core/maintenance/makedatabase.h"
+#include "core/maintenance/source_check.h"
 #include "core/maintenance/source_tables.h"
 #include "core/register/definitions.h"
 #include "core/register/table_check.h"
@@ -109,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto before = snapshot(folders.target);
   const bool built = core::MAKEDATABASE(folders.settings);
-  require(!fs::exists(folders.target / ".makedatabase"), "no work folder stays behind");
+  for (const char* work : {".makedatabase", ".makedatabase-old", ".makedatabase-old-complete", ".makedatabase-done"})
+    require(!fs::exists(folders.target / work), "no work folder stays behind");
   if (!built) {
     require(snapshot(folders.target) == before, "a failed run leaves the register as it was");
   } else {
@@ -118,6 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(read.open(source), "a source that was built from opens");
     for (const platform::DbfField& f : core::source_layout(fuzzed).fields)
       require(read.field_pos(f.name) != 0, "a source without a field that the register takes is refused");
+    require(core::source_refusal(read, core::source_layout(fuzzed)).empty(),
+            "a source with a field of another type or width, or a sheet number of another form, is refused");
     for (const core::RegisterTable table : core::kRegisterTables) {
       const core::TableDefinition& def = core::table_definition(table);
       platform::Table t;

@@ -1,8 +1,8 @@
 // Fuzzes the register servers: a fuzzed register table and a fuzzed file for one of its index
 // files, opened by the server of that table with the real index definitions (damaged, foreign
-// and missing index files, and those of another table, are rebuilt; a table of the wrong size or
-// without the fields of its definition is refused), then seeks with clear keys that the server scrambles,
-// and steps through every order.
+// and missing index files, those of another table and those whose bytes no longer match their
+// checksum, are rebuilt; a table of the wrong size or without the fields of its definition is
+// refused), then seeks with clear keys that the server scrambles, and steps through every order.
 //   input: table selector, index selector, table length (4 bytes), table, index file
 
 #include <cstdint>
@@ -89,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(platform::cp1252_iequal(x->key_text(), def.indexes[n - 1].key_text),
             "every order holds the index of its own definition");
     require(x->table_stamp() && *x->table_stamp() == server->dbf().stamp(), "every index belongs to the open table");
+    require(x->has_checksum(), "every index carries the checksum of its contents");
   }
 
   const std::uint32_t records = server->record_count();

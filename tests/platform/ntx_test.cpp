@@ -220,16 +220,23 @@ TEST_F(DamagedNtx, AnIndexThatDoesNotFitItsTableIsRefused) {
   EXPECT_NE(t.error().find("none.ntx"), std::string::npos);
 }
 
-// An index keeps the stamp of the table it was built over and is never opened over another
-// table or another state of its own; one without a stamp opens only where none is asked for.
-TEST(Ntx, IndexOpensOnlyOverTheTableItWasBuiltOver) {
+// A small table and a name index written over it, as the register's servers write theirs.
+class WrittenIndex : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bx::test::write_places(dbf, {{"B", 1}, {"A", 2}, {"C", 3}});
+    ASSERT_TRUE(t.open(dbf));
+    ASSERT_TRUE(t.write_index(ntx, "NAME", bx::test::upper_name_key)) << t.error();
+  }
   bx::test::TempDir dir;
   const fs::path dbf = dir.path() / "T.DBF";
   const fs::path ntx = dir.path() / "t.ntx";
-  bx::test::write_places(dbf, {{"B", 1}, {"A", 2}, {"C", 3}});
   Table t;
-  ASSERT_TRUE(t.open(dbf));
-  ASSERT_TRUE(t.write_index(ntx, "NAME", bx::test::upper_name_key)) << t.error();
+};
+
+// An index keeps the stamp of the table it was built over and is never opened over another
+// table or another state of its own; one without a stamp opens only where none is asked for.
+TEST_F(WrittenIndex, OpensOnlyOverTheTableItWasBuiltOver) {
   std::string error;
   const auto written = NtxIndex::open(ntx, error);
   ASSERT_TRUE(written) << error;
@@ -255,6 +262,54 @@ TEST(Ntx, IndexOpensOnlyOverTheTableItWasBuiltOver) {
   t.close_indexes();
   EXPECT_FALSE(t.open_index(ntx, shape));
   EXPECT_NE(t.error().find("nennt keine Tabelle"), std::string::npos) << t.error();
+}
+
+// Every index written here carries a checksum of its own bytes, just before the table stamp at
+// the end of the header page. A file changed in place after it was written is refused even where
+// it is still a well-formed index (two record numbers exchanged: each key would find the other's
+// record). An index without the checksum (another writer's) is read as it stands, but not where
+// one of this engine's own making is asked for.
+TEST_F(WrittenIndex, ChangedAfterItWasWrittenIsRefused) {
+  constexpr std::size_t kSumMarker = 1024 - 24 - 12;
+  std::string written;
+  ASSERT_TRUE(read_file(ntx, written));
+  EXPECT_EQ(written.substr(kSumMarker, 4), "BXIS");
+  std::string error;
+  ASSERT_TRUE(NtxIndex::parse(written, "t.ntx", error)) << error;
+  EXPECT_TRUE(NtxIndex::parse(written, "t.ntx", error)->has_checksum());
+
+  // Every byte counts: any one of them changed (but the marker's) makes the file refused.
+  for (std::size_t at = 0; at < written.size(); ++at) {
+    if (at >= kSumMarker && at < kSumMarker + 4) continue;
+    std::string changed = written;
+    changed[at] = static_cast<char>(changed[at] ^ 0x20);
+    ASSERT_FALSE(NtxIndex::parse(changed, "t.ntx", error)) << "byte " << at;
+  }
+
+  // The record numbers of the first two keys (A and B) exchanged: refused for its checksum.
+  std::string swapped = written;
+  const std::uint32_t root = le32(swapped, 4);
+  const std::uint32_t a = root + le16(swapped, root + 2) + 4, b = root + le16(swapped, root + 4) + 4;
+  const std::uint32_t recno_a = le32(swapped, a);
+  set32(swapped, a, le32(swapped, b));
+  set32(swapped, b, recno_a);
+  ASSERT_TRUE(write_file_atomically(ntx, swapped));
+  EXPECT_FALSE(NtxIndex::open(ntx, error));
+  EXPECT_NE(error.find("t.ntx: Pr\xFC" "fsumme passt nicht zum Inhalt"), std::string::npos) << error;
+  IndexShape shape = t.index_shape("NAME", bx::test::upper_name_key);
+  shape.bound = true;
+  EXPECT_FALSE(t.open_index(ntx, shape));
+  EXPECT_FALSE(t.open_index(ntx));
+
+  // Without the marker: another writer's file, which says nothing of its contents.
+  swapped.replace(kSumMarker, 4, 4, '\0');
+  ASSERT_TRUE(write_file_atomically(ntx, swapped));
+  const auto foreign = NtxIndex::open(ntx, error);
+  ASSERT_TRUE(foreign) << error;
+  EXPECT_FALSE(foreign->has_checksum());
+  EXPECT_FALSE(t.open_index(ntx, shape));
+  EXPECT_NE(t.error().find("t.ntx: der Index tr\xE4gt keine Pr\xFC" "fsumme"), std::string::npos) << t.error();
+  EXPECT_TRUE(t.open_index(ntx)) << t.error();
 }
 
 TEST(Ntx, TableStampSurvivesWritingAndReading) {

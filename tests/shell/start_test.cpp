@@ -115,16 +115,37 @@ INSTANTIATE_TEST_SUITE_P(Versions, VersionRules,
                                            VersionCase{"BLATTIX 23.02", true, true},
                                            VersionCase{"BLATTIX 24.00", true, true}, VersionCase{"", false, false}));
 
+// The message names the folder the files go to and, on further lines, the program's missing
+// file or folder, or why the copy failed.
 TEST_F(StartTest, MissingProgramFilesStopTheStartWithTheirFolder) {
   fs::remove(program.path() / "UserData" / "demo.dat");
   EXPECT_FALSE(getpfade());
-  EXPECT_EQ(messages, std::vector<std::string>{"Error on copy files to\n" + user() + "UserData/"});
+  EXPECT_EQ(messages, std::vector<std::string>{"Error on copy files to\n" + user() + "UserData/\n" + program.folder() +
+                                               "UserData/demo.dat: Datei oder Ordner nicht vorhanden"});
 
   write(program.path() / "UserData" / "demo.dat", "5818\r\n");
   fs::remove_all(program.path() / "help");
   fs::remove_all(program.path() / "info");
   EXPECT_FALSE(getpfade());
-  EXPECT_EQ(messages, std::vector<std::string>{"Error on copy files to\n" + user()});
+  EXPECT_EQ(messages, std::vector<std::string>{"Error on copy files to\n" + user() + "\n" + program.folder() +
+                                               "help/: Datei oder Ordner nicht vorhanden\n" + program.folder() +
+                                               "info/: Datei oder Ordner nicht vorhanden"});
+
+  // A folder where the copy of the first help page belongs.
+  write(program.path() / "help" / "index.html", "<html></html>");
+  fs::remove(user() + "help/index.html");
+  fs::create_directories(user() + "help/index.html");
+  EXPECT_FALSE(getpfade());
+  EXPECT_EQ(messages, std::vector<std::string>{"Error on copy files to\n" + user() + "\n" + user() +
+                                               "help/index.html kann nicht ersetzt werden: ist ein Ordner"});
+
+  // A file where the user's UserData/ folder belongs.
+  fs::remove_all(user() + "help/index.html");
+  fs::remove_all(user() + "UserData");
+  write(user() + "UserData", "");
+  EXPECT_FALSE(getpfade());
+  EXPECT_EQ(messages, std::vector<std::string>{"Error on copy files to\n" + user() + "UserData/\n" + user() +
+                                               "UserData/: ein Teil des Pfads ist kein Ordner"});
 }
 
 // An INI file that is no regular file or is far too large stops the start with its name, and

@@ -1,5 +1,7 @@
 #include "core/geodesy/conversions.h"
 
+#include <cstdint>
+
 #include "platform/sys/numbers.h"
 #include "platform/trafo/trafolib.h"
 #include "platform/trafo/utmref.h"
@@ -25,18 +27,24 @@ void fold_strip_zero(double& rechts) {
   if (rechts >= kStripZeroEasting) rechts -= kStripZeroEasting;
 }
 
-void gk_to_strip(double rechts, double hoch, double& rechts_out, double& hoch_out, int target) {
-  if (target < 0 || target >= kStripZero) {
+// Gauß-Krüger to Gauß-Krüger in the strip the library is asked for, folded as GEOTOGK folds. The
+// library names strip 0 as 120 and refuses every strip above; a request that no 16-bit strip
+// number can carry (or no number at all) fails as those do.
+void gk_to_strip(double rechts, double hoch, double& rechts_out, double& hoch_out, double asked) {
+  if (!(asked >= 0 && asked <= UINT16_MAX)) {
     rechts_out = 0.0;
     hoch_out = 0.0;
     return;
   }
   convert(rechts, hoch, KS_GAUSSKRUEGER, BZ_BESSEL, rechts_out, hoch_out, KS_GAUSSKRUEGER, BZ_BESSEL,
-          target == 0 ? kStripZero : static_cast<std::uint16_t>(target));
+          static_cast<std::uint16_t>(asked));
   fold_strip_zero(rechts_out);
 }
 
-int own_strip(double rechts) { return static_cast<int>(INTEG(rechts / 1'000'000)); }
+// The strip that a neighbour is counted from: the argument, else the easting's own strip.
+double base_strip(double rechts, std::optional<int> strip) {
+  return strip ? static_cast<double>(*strip) : INTEG(rechts / 1'000'000);
+}
 
 }  // namespace
 
@@ -51,12 +59,14 @@ void GEOTOGK(double lang, double breit, double& rechts, double& hoch, std::uint1
 
 void GKMERIOST(double rechts, double hoch, double& rechts_out, double& hoch_out,
                std::optional<int> strip) {
-  gk_to_strip(rechts, hoch, rechts_out, hoch_out, strip.value_or(own_strip(rechts)) + 1);
+  gk_to_strip(rechts, hoch, rechts_out, hoch_out, base_strip(rechts, strip) + 1);
 }
 
 void GKMERIWEST(double rechts, double hoch, double& rechts_out, double& hoch_out,
                 std::optional<int> strip) {
-  gk_to_strip(rechts, hoch, rechts_out, hoch_out, strip.value_or(own_strip(rechts)) - 1);
+  // Strip 0 is asked for as 120: 0 would ask for the natural strip.
+  const double target = base_strip(rechts, strip) - 1;
+  gk_to_strip(rechts, hoch, rechts_out, hoch_out, target == 0 ? kStripZero : target);
 }
 
 std::int16_t GEOTOUTM(double lang, double breit, double& ost, double& nord, std::uint16_t zone) {

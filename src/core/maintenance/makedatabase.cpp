@@ -1,17 +1,21 @@
 #include "core/maintenance/makedatabase.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "core/maintenance/source_check.h"
 #include "core/maintenance/source_tables.h"
+#include "core/maintenance/table_install.h"
 #include "core/register/definitions.h"
 #include "core/register/krypt.h"
-#include "core/register/table_check.h"
 #include "core/services.h"
+#include "platform/sys/error_text.h"
 #include "platform/sys/files.h"
 #include "platform/sys/fs_path.h"
 #include "platform/table/table.h"
@@ -36,6 +40,7 @@ constexpr std::string_view kFailCreate = ": Fehler beim Anlegen!";
 // The engine writes a changed table back when it is closed; a failed write is no success.
 constexpr std::string_view kFailWrite = ": Fehler beim Schreiben!";
 constexpr std::string_view kFailErase = ": Fehler beim Löschen!"_cp;
+constexpr std::string_view kFailRestore = ": Fehler beim Zurücklegen!"_cp;
 
 std::string cat(std::string_view a, std::string_view b, std::string_view c = {}, std::string_view d = {}) {
   std::string s;
@@ -89,8 +94,14 @@ constexpr std::array<std::pair<SourceTable, RegisterTable>, 4> kCopiedTables = {
     {SourceTable::Tk25, RegisterTable::Tk25},
 }};
 
-// The six register tables in the order of their building.
-constexpr std::array<std::string_view, 6> kBuiltTables = {"ORT", "KREIS", "REGBEZ", "LAND", "TKME", "TKKL"};
+// The files of the six register tables in the order of their building, and the work files of
+// earlier runs that go with the old tables when new ones replace them.
+constexpr std::array<std::string_view, 6> kBuiltTables = {"ORT.DBF",  "KREIS.DBF", "REGBEZ.DBF",
+                                                           "LAND.DBF", "TKME.DBF",  "TKKL.DBF"};
+constexpr std::array<std::string_view, 1> kLeftovers = {"TEMP.DBF"};
+
+// A table's name: its file name without the extension.
+std::string_view table_name(std::string_view file) { return file.substr(0, file.find('.')); }
 
 // The work folder of a run, inside the target folder (so that the finished tables move into the
 // target by renaming, on one file system); removed with everything in it when the run ends.
@@ -98,12 +109,14 @@ constexpr std::string_view kStagingFolder = ".makedatabase";
 
 // One run of the maintenance mode: the steps run while no earlier step failed; the first
 // failure's message is kept for the closing box. The tables are built in a staging folder and
-// replace the target's tables only when every step succeeded; a failed run leaves the target
-// as it was.
+// replace the target's tables (and its index files) only when every step succeeded, all or
+// nothing; a failed run leaves the target as it was.
 class Run {
  public:
   explicit Run(const MaintenanceSettings& settings)
-      : settings_(settings), staging_(settings.target / std::string(kStagingFolder)) {}
+      : settings_(settings),
+        staging_(settings.target / std::string(kStagingFolder)),
+        install_(settings.target, kBuiltTables, kLeftovers) {}
   ~Run() { remove_staging(); }
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
@@ -113,21 +126,27 @@ class Run {
 
   void check_target() {
     if (!platform::FFILE(platform::path_text(settings_.target / std::string(kTargetMarker))))
-      fail("Zielverzeichnis nicht gefunden!");
+      fail("Zielverzeichnis nicht gefunden!", platform::missing_file_reason(settings_.target, kTargetMarker));
+  }
+
+  // Puts back the old tables that a run cut off while it replaced them left aside.
+  void recover() {
+    if (const auto f = install_.recover()) fail(cat(f->file, kFailRestore), f->reason);
   }
 
   // Every source table that opens is checked before anything is written: one without a field
   // that the register takes from it (a table of another kind in its place) would give blank
-  // values, one of another size than its header gives would lose the records beyond its count.
-  // A table that does not open is reported by its own step.
+  // values, one of another size than its header gives would lose the records beyond its count,
+  // and a field of the right name but another type or width (two fields' names swapped) would
+  // fill the register with values of another kind. A table that does not open is reported by its
+  // own step.
   void check_sources() {
     status("Quelltabellen prüfen"_cp);
     for (const SourceTable source : kSourceTables) {
       const SourceTableLayout& layout = source_layout(source);
       Table t;
       if (!t.open(source_table(layout.name), OpenMode::SharedReadOnly)) continue;
-      if (const std::string why = table_refusal(t, layout.fields); !why.empty())
-        return fail(cat(layout.name, ": ", why));
+      if (const std::string why = source_refusal(t, layout); !why.empty()) return fail(cat(layout.name, ": ", why));
     }
   }
 
@@ -135,7 +154,8 @@ class Run {
   void make_staging() {
     std::error_code ec;
     remove_staging();
-    if (!fs::create_directory(staging_, ec)) fail(cat(platform::path_text(staging_), kFailCreate));
+    if (!fs::create_directory(staging_, ec))
+      fail(cat(platform::path_text(staging_), kFailCreate), platform::error_text(ec ? ec.value() : EEXIST));
   }
 
   // Main places and place parts into TEMP, sorted through a temporary index into ORT.
@@ -144,20 +164,20 @@ class Run {
     {
       Table ortref;
       if (!ortref.open(source_table("ORTREF"), OpenMode::SharedReadOnly))
-        return fail(cat("ORTREF", kFailOpen));
-      if (!copy(ortref, field_names(source_layout(SourceTable::OrtRef).fields), work_file("TEMP.DBF")))
-        return fail(cat("ORTREF", kFailCopy));
+        return fail(cat("ORTREF", kFailOpen), open_reason(ortref));
+      if (!copy(ortref, source_field_names(SourceTable::OrtRef), work_file("TEMP.DBF")))
+        return fail(cat("ORTREF", kFailCopy), ortref.error());
     }
     status("Tabelle ORTTLREF nach TEMP kopieren");
     Table temp;
-    if (!temp.open(work_file("TEMP.DBF"), OpenMode::Exclusive)) return fail(cat("TEMP", kFailOpen));
-    if (!append(temp, source_table("ORTTLREF"), field_names(source_layout(SourceTable::OrtTlRef).fields)))
-      return fail(cat("TEMP", kFailCopy));
+    if (!temp.open(work_file("TEMP.DBF"), OpenMode::Exclusive)) return fail(cat("TEMP", kFailOpen), temp.error());
+    if (std::string why; !append(temp, source_table("ORTTLREF"), source_field_names(SourceTable::OrtTlRef), why))
+      return fail(cat("TEMP", kFailCopy), why);
     status("Tabelle TEMP indexieren");
     if (!temp.create_index(work_file("temp.ntx"), "AGS + Str(TYP,1,0) + ORT", place_key))
-      return fail(cat("TEMP", kFailIndex));
+      return fail(cat("TEMP", kFailIndex), temp.error());
     temp.go_top();
-    if (!temp.copy_to(work_file("ORT.DBF"), {})) return fail(cat("TEMP", kFailCopy));
+    if (!temp.copy_to(work_file("ORT.DBF"), {})) return fail(cat("TEMP", kFailCopy), temp.error());
   }
 
   // Runs whenever the staging folder was made.
@@ -174,15 +194,15 @@ class Run {
   void copy_table(std::string_view source, std::string_view alias, const std::vector<std::string>& fields) {
     status(cat("Tabelle ", source, " nach ", alias) + " kopieren");
     Table src;
-    if (!src.open(source_table(source), OpenMode::SharedReadOnly)) return fail(cat(alias, kFailOpen));
-    if (!copy(src, fields, work_file(cat(alias, ".DBF")))) return fail(cat(alias, kFailCopy));
+    if (!src.open(source_table(source), OpenMode::SharedReadOnly)) return fail(cat(alias, kFailOpen), open_reason(src));
+    if (!copy(src, fields, work_file(cat(alias, ".DBF")))) return fail(cat(alias, kFailCopy), src.error());
   }
 
   // The scramble step: every listed field of every record becomes KRYPT of its value.
   void scramble(std::string_view alias, const std::vector<std::string>& fields) {
     status(cat("Datenbank ", alias, " verschlüsseln"_cp));
     Table t;
-    if (!t.open(work_file(cat(alias, ".DBF")), OpenMode::Exclusive)) return fail(cat(alias, kFailOpen));
+    if (!t.open(work_file(cat(alias, ".DBF")), OpenMode::Exclusive)) return fail(cat(alias, kFailOpen), t.error());
     std::vector<std::size_t> positions;
     for (const std::string& f : fields) {
       const std::size_t p = t.field_pos(f);
@@ -190,7 +210,7 @@ class Run {
       positions.push_back(p);
     }
     scramble_records(t, positions);
-    if (!t.commit()) fail(cat(alias, kFailWrite));
+    if (!t.commit()) fail(cat(alias, kFailWrite), t.error());
   }
 
   // TKKL: created with three fields, filled from TK50, TK100 and TK200, then scrambled.
@@ -198,12 +218,13 @@ class Run {
     status("Tabelle TKKL erzeugen");
     Table tkkl;
     if (!tkkl.create(work_file("TKKL.DBF"), table_definition(RegisterTable::TkKl).fields))
-      return fail(cat("TKKL", kFailCreate));
+      return fail(cat("TKKL", kFailCreate), tkkl.error());
     for (const Series& s : kSeries) {
       const SourceTableLayout& layout = source_layout(s.table);
       status(cat("Tabelle ", layout.name, " nach TKKL kopieren"));
       Table src;
-      if (!src.open(source_table(layout.name), OpenMode::SharedReadOnly)) return fail(cat(layout.name, kFailOpen));
+      if (!src.open(source_table(layout.name), OpenMode::SharedReadOnly))
+        return fail(cat(layout.name, kFailOpen), open_reason(src));
       for (src.go_top(); !src.eof(); src.skip()) {
         tkkl.append_blank();
         tkkl.put(1, src.get(layout.fields[0].name));
@@ -213,42 +234,44 @@ class Run {
     }
     status("Datenbank TKKL verschlüsseln"_cp);
     scramble_records(tkkl, {1, 2, 3});
-    if (!tkkl.commit()) fail(cat("TKKL", kFailWrite));
+    if (!tkkl.commit()) fail(cat("TKKL", kFailWrite), tkkl.error());
   }
 
-  // Moves the finished tables into the target folder, one rename each (a table there in
-  // another case of its name is replaced), and erases work files of earlier runs there.
+  // Moves the finished tables into the target folder in place of its tables, index files and
+  // leftover work files, all or nothing: a program start on this folder then builds every index
+  // file anew.
   void install() {
-    for (const std::string_view table : kBuiltTables) {
-      const std::string file = cat(table, ".DBF");
-      std::error_code ec;
-      fs::rename(work_file(file), platform::resolve_file_nocase(settings_.target, file), ec);
-      if (ec) return fail(cat(table, kFailWrite));
-    }
-    for (const std::string_view leftover : {"TEMP.DBF", "temp.ntx"}) {
-      std::error_code ec;
-      if (const auto found = platform::find_file_nocase(settings_.target, leftover)) fs::remove(*found, ec);
-    }
-  }
-
-  // After new tables: a program start on this folder then rebuilds every index file.
-  void erase_indexes() {
     status("Indexdateien im BLATTIX-Verzeichnis löschen"_cp);
-    std::error_code ec;
-    std::vector<fs::path> doomed;
-    for (fs::directory_iterator it(settings_.target, ec), end; !ec && it != end; it.increment(ec))
-      if (it->is_regular_file(ec) &&
-          platform::cp1252_lower(platform::path_text(it->path().filename())).ends_with(".ntx"))
-        doomed.push_back(it->path());
-    for (const fs::path& p : doomed)
-      if (!fs::remove(p, ec) && ec) fail(cat(platform::path_text(p.filename()), kFailErase));
+    const auto f = install_.install(staging_);
+    if (!f) return;
+    const bool table = std::find(kBuiltTables.begin(), kBuiltTables.end(), f->file) != kBuiltTables.end();
+    if (f->step == InstallFailure::Step::Recover)
+      fail(cat(f->file, kFailRestore), f->reason);
+    else if (table)
+      fail(cat(table_name(f->file), kFailWrite), f->reason);
+    else
+      fail(cat(f->file, f->step == InstallFailure::Step::Aside ? kFailErase : kFailWrite), f->reason);
   }
 
  private:
-  void fail(std::string message) {
+  // The first failure's message; a reason goes on a further line.
+  void fail(std::string message, std::string_view reason = {}) {
     if (failed_) return;
     failed_ = true;
     message_ = std::move(message);
+    if (!reason.empty()) message_.append("\n").append(reason);
+  }
+
+  // Why a source table did not open: the source folder's reason when that folder cannot be
+  // listed, else the reader's (which names the file).
+  std::string open_reason(const Table& t) const {
+    if (const auto why = platform::folder_problem(settings_.source))
+      return platform::path_text(settings_.source) + ": " + *why;
+    return t.error();
+  }
+
+  static std::vector<std::string> source_field_names(SourceTable table) {
+    return field_names(source_layout(table).dbf_fields());
   }
 
   static void status(std::string_view text) { services().status(StatusKind::Permanent, text); }
@@ -268,17 +291,24 @@ class Run {
     return !present.empty() && src.copy_to(to, present);
   }
 
-  static bool append(Table& dst, const fs::path& from, const std::vector<std::string>& fields) {
+  // Appends the listed fields of the table `from` that both tables have; false with the reason.
+  bool append(Table& dst, const fs::path& from, const std::vector<std::string>& fields, std::string& why) const {
     Table src;
-    if (!src.open(from, OpenMode::SharedReadOnly)) return false;
+    if (!src.open(from, OpenMode::SharedReadOnly)) {
+      why = open_reason(src);
+      return false;
+    }
     std::vector<std::string> both;
     for (const std::string& f : fields_present(src, fields))
       if (dst.field_pos(f) != 0) both.push_back(f);
-    return !both.empty() && dst.append_from(from, both);
+    if (!both.empty() && dst.append_from(from, both)) return true;
+    why = dst.error();
+    return false;
   }
 
   const MaintenanceSettings& settings_;
   const fs::path staging_;
+  TableInstall install_;
   bool failed_ = false;
   std::string message_;
 };
@@ -296,6 +326,7 @@ bool MAKEDATABASE(const MaintenanceSettings& settings) {
 
   Run run(settings);
   run.check_target();
+  if (run.ok()) run.recover();
   if (run.ok()) run.check_sources();
   if (run.ok()) run.make_staging();
   if (run.ok()) run.build_places();
@@ -308,7 +339,6 @@ bool MAKEDATABASE(const MaintenanceSettings& settings) {
   }
   if (run.ok()) run.build_tkkl();
   if (run.ok()) run.install();
-  if (run.ok()) run.erase_indexes();
 
   notice.reset();
   ui.pointer(Pointer::Normal);

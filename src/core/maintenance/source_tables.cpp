@@ -10,41 +10,54 @@ namespace bx::core {
 
 namespace {
 
-// The register table's field of that name.
-platform::DbfField field_of(RegisterTable table, std::string_view name) {
+using Need = SourceField::Need;
+
+// The register table's field of that name, with what the register needs of its source.
+SourceField field_of(RegisterTable table, std::string_view name, Need need = Need::Text) {
   for (const platform::DbfField& f : table_definition(table).fields)
-    if (f.name == name) return f;
-  return {std::string(name)};
+    if (f.name == name) return {f, need, {}};
+  return {{std::string(name)}, need, {}};
 }
 
-std::vector<platform::DbfField> fields_of(RegisterTable table, std::initializer_list<std::string_view> names) {
-  std::vector<platform::DbfField> fields;
-  for (const std::string_view name : names) fields.push_back(field_of(table, name));
+// The fields of a place table: the ids and coordinates are codes, the type a digit.
+std::vector<SourceField> place_fields(std::initializer_list<std::string_view> names) {
+  std::vector<SourceField> fields;
+  for (const std::string_view name : names) {
+    const Need need = name == "TYP" ? Need::Digit : name == "ORT" || name == "PLZZUS" ? Need::Text : Need::Code;
+    fields.push_back(field_of(RegisterTable::Lokal, name, need));
+  }
   return fields;
 }
 
 // A series of the smaller-scale sheets: its number and name fill the TKKL fields.
-std::vector<platform::DbfField> series_fields(std::string_view number, std::string_view name) {
-  return {{std::string(number), 'C', field_of(RegisterTable::TkKl, "TKKLNR").length},
-          {std::string(name), 'C', field_of(RegisterTable::TkKl, "TKKLNAME").length}};
+std::vector<SourceField> series_fields(std::string_view number, std::string_view name, std::string_view series) {
+  return {{{std::string(number), 'C', field_of(RegisterTable::TkKl, "TKKLNR").length}, Need::SheetNumber, series},
+          {{std::string(name), 'C', field_of(RegisterTable::TkKl, "TKKLNAME").length}, Need::Text, {}}};
 }
 
 std::vector<SourceTableLayout> make_layouts() {
-  const auto all = [](RegisterTable t) { return table_definition(t).fields; };
+  using R = RegisterTable;
   return {
-      {"ORTREF", all(RegisterTable::Lokal)},
-      {"ORTTLREF", fields_of(RegisterTable::Lokal, {"ORT", "AGS", "LAENGE_B", "BREITE_B", "TYP"})},
-      {"KREIS", all(RegisterTable::Kreis)},
-      {"REGBEZ", all(RegisterTable::RegBez)},
-      {"LAND", all(RegisterTable::Land)},
-      {"TK25", all(RegisterTable::Tk25)},
-      {"TK50", series_fields("TK50NR", "TK50NAME")},
-      {"TK100", series_fields("TK100NR", "TK100NAME")},
-      {"TK200", series_fields("TK200NR", "TK200NAME")},
+      {"ORTREF", place_fields({"ORT", "AGS", "LAENGE_B", "BREITE_B", "PLZZUS", "TYP"})},
+      {"ORTTLREF", place_fields({"ORT", "AGS", "LAENGE_B", "BREITE_B", "TYP"})},
+      {"KREIS", {field_of(R::Kreis, "KREIS"), field_of(R::Kreis, "AGS", Need::Code), field_of(R::Kreis, "KFZ")}},
+      {"REGBEZ", {field_of(R::RegBez, "REGBEZ"), field_of(R::RegBez, "AGS", Need::Code)}},
+      {"LAND",
+       {field_of(R::Land, "BUNDESLAND"), field_of(R::Land, "AGS", Need::Code), field_of(R::Land, "BEZUG"),
+        field_of(R::Land, "BEHOERDE"), field_of(R::Land, "PLZORT"), field_of(R::Land, "STRASSE"),
+        field_of(R::Land, "TELEFON"), field_of(R::Land, "FAX")}},
+      {"TK25",
+       {field_of(R::Tk25, "TK25NR", Need::Code), field_of(R::Tk25, "TK25NAME"),
+        field_of(R::Tk25, "AGSLAND", Need::Code), field_of(R::Tk25, "AGSORT", Need::Code)}},
+      {"TK50", series_fields("TK50NR", "TK50NAME", "L")},
+      {"TK100", series_fields("TK100NR", "TK100NAME", "C")},
+      {"TK200", series_fields("TK200NR", "TK200NAME", "CC")},
   };
 }
 
 }  // namespace
+
+std::vector<platform::DbfField> SourceTableLayout::dbf_fields() const { return {fields.begin(), fields.end()}; }
 
 const SourceTableLayout& source_layout(SourceTable table) {
   static const std::vector<SourceTableLayout> layouts = make_layouts();

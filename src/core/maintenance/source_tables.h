@@ -1,8 +1,8 @@
 #pragma once
 // The nine plain source tables from which the maintenance mode builds the register: their names
-// and field layouts. The register source converter writes them in this order (giving each
-// character field the width of its longest value); the widths here are those of the register
-// fields the values end up in.
+// and field layouts, and what the register needs of each field. The register source converter
+// writes them in this order (giving each character field the width of its longest value); the
+// widths of a layout are those of the register fields the values end up in.
 
 #include <array>
 #include <string_view>
@@ -18,9 +18,27 @@ inline constexpr std::array<SourceTable, 9> kSourceTables = {
     SourceTable::OrtRef, SourceTable::OrtTlRef, SourceTable::Kreis, SourceTable::RegBez, SourceTable::Land,
     SourceTable::Tk25,   SourceTable::Tk50,     SourceTable::Tk100, SourceTable::Tk200};
 
+// A field of a source table: name, type and usual width, and what the register needs of it.
+struct SourceField : platform::DbfField {
+  enum class Need {
+    Text,         // a character field of any width (a name, an address; a longer value is cut
+                  // where its register field is narrower)
+    Code,         // a character field exactly as wide as the code it holds (a sheet number, an id,
+                  // a packed coordinate), whose width the register's keys and texts take over
+    Digit,        // a numeric field of one digit without decimals (the place type)
+    SheetNumber,  // a character field wide enough for `series` and four digits, every value
+                  // beginning with them (a longer value is cut to the register's six characters)
+  };
+  Need need = Need::Text;
+  std::string_view series;  // SheetNumber: the series letters
+};
+
 struct SourceTableLayout {
   std::string_view name;  // e.g. "ORTREF": the table lies in ORTREF/ORTREF.DBF
-  std::vector<platform::DbfField> fields;
+  std::vector<SourceField> fields;
+
+  // The fields as a table of this kind holds them, each as wide as the register field it fills.
+  std::vector<platform::DbfField> dbf_fields() const;
 };
 
 const SourceTableLayout& source_layout(SourceTable table);

@@ -47,7 +47,8 @@ template <class Server>
 std::string open_server(std::unique_ptr<Server>& global, const RegisterPaths& paths) {
   const std::string file(table_definition(Server::kTable).file);
   if (!platform::FFILE(paths.cDaten + file))
-    return "Die Datenbank " + file + "\nkonnte nicht gefunden werden!";
+    return "Die Datenbank " + file + "\nkonnte nicht gefunden werden!\n" +
+           platform::missing_file_reason(platform::fs_path(paths.cDaten), file);
   global = std::make_unique<Server>(paths);
   if (!global->used()) {
     // The server names the table or index file that failed, and why.

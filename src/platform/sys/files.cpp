@@ -1,7 +1,9 @@
 #include "platform/sys/files.h"
 
+#include <cerrno>
 #include <system_error>
 
+#include "platform/sys/error_text.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
 
@@ -54,6 +56,20 @@ std::optional<fs::path> find_file_nocase(const fs::path& folder, std::string_vie
 fs::path resolve_file_nocase(const fs::path& folder, std::string_view name) {
   if (auto found = find_file_nocase(folder, name)) return *found;
   return folder / fs_path(name);
+}
+
+std::optional<std::string> folder_problem(const fs::path& folder) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return error_text(ec.value());
+  return std::nullopt;
+}
+
+std::string missing_file_reason(const fs::path& folder, std::string_view name) {
+  if (const auto why = folder_problem(folder)) return path_text(folder) + ": " + *why;
+  const fs::path file = folder / fs_path(name);
+  std::error_code ec;
+  return path_text(file) + ": " + error_text(fs::is_directory(file, ec) ? EISDIR : ENOENT);
 }
 
 bool FFILE(std::string_view file) {

@@ -26,4 +26,11 @@ std::optional<std::filesystem::path> find_file_nocase(const std::filesystem::pat
 // given when no such file exists yet.
 std::filesystem::path resolve_file_nocase(const std::filesystem::path& folder, std::string_view name);
 
+// Why the entries of a folder cannot be listed, in German (CP1252), e.g. "Datei oder Ordner nicht
+// vorhanden" or "keine Berechtigung"; nothing when they can.
+std::optional<std::string> folder_problem(const std::filesystem::path& folder);
+// Why the file `name` (a name or a mask) of a folder is not there to be read, naming what failed:
+// the folder and its reason when the folder cannot be listed, else the file's path and its reason.
+std::string missing_file_reason(const std::filesystem::path& folder, std::string_view name);
+
 }  // namespace bx::platform

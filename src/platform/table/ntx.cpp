@@ -21,6 +21,10 @@ constexpr std::size_t kItemHead = 8;  // child page offset + record number
 // The table stamp at the end of the header page: marker, size (8), record count (4), checksum (8).
 constexpr std::string_view kStampMarker = "BXTS";
 constexpr std::size_t kStampOffset = NtxIndex::kPageSize - 24;
+// The file's own checksum just before it: marker, FNV-1a (8) of all bytes but these eight.
+constexpr std::string_view kSumMarker = "BXIS";
+constexpr std::size_t kSumOffset = kStampOffset - 12;
+constexpr std::size_t kSumAt = kSumOffset + kSumMarker.size();
 
 std::uint16_t u16(const char* p) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8));
@@ -51,6 +55,11 @@ std::size_t page_capacity(std::size_t key_size) {
 
 bool page_fits(std::size_t max_item, std::size_t item_size) {
   return max_item >= 1 && 2 + (max_item + 1) * (item_size + 2) <= NtxIndex::kPageSize;
+}
+
+// The checksum of an index file image (at least a header page long): every byte but the sum's.
+std::uint64_t file_sum(std::string_view file) {
+  return fnv1a(file.substr(kSumAt + 8), fnv1a(file.substr(0, kSumAt)));
 }
 
 }  // namespace
@@ -215,6 +224,12 @@ std::optional<NtxIndex> NtxIndex::parse(std::string_view file, std::string_view 
     ++f.i;
     f.descended = false;
   }
+  // A well-formed file whose bytes changed after it was written (record numbers exchanged, a
+  // key altered in place) would answer wrongly without a word.
+  if (std::string_view(h + kSumOffset, kSumMarker.size()) == kSumMarker) {
+    if (u64(h + kSumAt) != file_sum(file)) return fail(std::string("Prüfsumme passt nicht zum Inhalt"_cp));
+    x.checksummed_ = true;
+  }
   x.finish();
   return x;
 }
@@ -289,6 +304,8 @@ std::string NtxIndex::serialize() const {
     put32(h + kStampOffset + 12, table_->record_count);
     put64(h + kStampOffset + 16, table_->checksum);
   }
+  std::memcpy(h + kSumOffset, kSumMarker.data(), kSumMarker.size());
+  put64(h + kSumAt, file_sum(out));
   return out;
 }
 

@@ -5,7 +5,10 @@
 // items of (child page offset, record number, key).
 //
 // The header page's last bytes, unused by the layout, may hold the stamp of the table the index
-// was built over (a marker, the table's size, record count and checksum).
+// was built over (a marker, the table's size, record count and checksum) and, before it, a
+// checksum of the index file itself (a marker and the 64-bit FNV-1a of every byte of the file
+// but the checksum's own eight). Every index written here carries that checksum, and one whose
+// contents no longer match it is refused as damaged; files of other writers have none.
 //
 // An opened index is held in memory as its keys in order (a flat, sorted array), so seeks are a
 // binary search and stepping is moving a position.
@@ -51,6 +54,8 @@ class NtxIndex {
   bool unique() const { return unique_; }
   // The stamp of the table the index was built over; nothing for an index that names none.
   const std::optional<TableStamp>& table_stamp() const { return table_; }
+  // Whether the file read carried a checksum of its contents (which then matched them).
+  bool has_checksum() const { return checksummed_; }
   void bind(const TableStamp& table) { table_ = table; }
 
   // The keys in order: position 0 .. size()-1.
@@ -79,6 +84,7 @@ class NtxIndex {
   std::uint16_t decimals_ = 0;
   bool unique_ = false;
   std::optional<TableStamp> table_;
+  bool checksummed_ = false;
   std::string keys_;                    // size() keys of key_size_ bytes, back to back
   std::vector<std::uint32_t> recnos_;   // record number per position
   std::vector<std::uint32_t> by_recno_; // position + 1 per record number (0: not held)

@@ -125,6 +125,7 @@ bool Table::add_index(const std::filesystem::path& ntx, const IndexShape* shape)
                   std::to_string(shape->key_size));
     if (index->unique() != shape->unique) return fail(name + std::string(": Eindeutigkeit weicht von der Indexbeschreibung ab"_cp));
     if (shape->bound && !index->table_stamp()) return fail(name + std::string(": der Index nennt keine Tabelle, über der er erstellt wurde"_cp));
+    if (shape->bound && !index->has_checksum()) return fail(name + std::string(": der Index trägt keine Prüfsumme"_cp));
   }
   if (index->table_stamp() && *index->table_stamp() != dbf_->stamp())
     return fail(name + std::string(": der Index wurde über einer anderen Tabelle oder einem anderen Stand von "_cp) +

@@ -24,7 +24,8 @@ using RecordFilter = std::function<bool(const RecordView&)>;
 // What an index file must declare to serve as a given index: its key expression (compared
 // without regard to case or surrounding blanks), its key size and its unique flag. An index file
 // of another table or key is refused by these, even where its record numbers fit the table.
-// With `bound`, the index must also name the table it was built over (see open_index).
+// With `bound`, the index must also be one of this engine's own making: it names the table it was
+// built over (see open_index) and carries the checksum of its own contents.
 struct IndexShape {
   std::string_view key_text;
   std::size_t key_size = 0;
@@ -84,7 +85,7 @@ class Table {
   // index built over another table, or over this one before it changed, is refused.
   bool open_index(const std::filesystem::path& ntx);
   // The same, refusing an index file whose declared shape differs from `shape`, and with
-  // shape.bound one that names no table.
+  // shape.bound one that names no table or carries no checksum.
   bool open_index(const std::filesystem::path& ntx, const IndexShape& shape);
   void close_indexes();
   std::size_t index_count() const { return indexes_.size(); }

@@ -16,14 +16,18 @@ struct TableStamp {
   friend bool operator==(const TableStamp&, const TableStamp&) = default;
 };
 
-// The stamp of a table file image holding record_count records.
-inline TableStamp stamp_of(std::string_view file, std::uint32_t record_count) {
-  std::uint64_t h = 0xcbf29ce484222325ULL;
-  for (const char c : file) {
+// 64-bit FNV-1a of bytes, continuing from h (a fresh sum starts from the default).
+inline std::uint64_t fnv1a(std::string_view bytes, std::uint64_t h = 0xcbf29ce484222325ULL) {
+  for (const char c : bytes) {
     h ^= static_cast<unsigned char>(c);
     h *= 0x100000001b3ULL;
   }
-  return {file.size(), record_count, h};
+  return h;
+}
+
+// The stamp of a table file image holding record_count records.
+inline TableStamp stamp_of(std::string_view file, std::uint32_t record_count) {
+  return {file.size(), record_count, fnv1a(file)};
 }
 
 }  // namespace bx::platform

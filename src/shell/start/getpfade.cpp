@@ -1,5 +1,6 @@
 #include "shell/start/getpfade.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "platform/ini/private_profile.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/computer_info.h"
+#include "platform/sys/error_text.h"
 #include "platform/sys/files.h"
 #include "platform/sys/folders.h"
 #include "platform/sys/fs_path.h"
@@ -65,13 +67,37 @@ std::optional<std::chrono::year_month_day> file_date(const std::string& file) {
 }
 
 // Copies the listed file into the target folder when it is missing there or older by calendar
-// day. A failed copy is not reported here; the caller checks what arrived.
-void copy_when_newer(const platform::DirEntry& source, const std::string& target_folder) {
+// day. A failed copy is not reported here; the caller checks what arrived and gives the reason
+// returned (empty when nothing failed).
+std::string copy_when_newer(const platform::DirEntry& source, const std::string& target_folder) {
   const std::string target = target_folder + source.name;
-  if (const auto date = file_date(target); date && !(source.date > *date)) return;
-  std::string bytes;
-  if (!platform::read_file(platform::fs_path(source.folder + source.name), bytes)) return;
-  platform::write_file_atomically(platform::fs_path(target), bytes);
+  if (const auto date = file_date(target); date && !(source.date > *date)) return {};
+  std::string bytes, error;
+  if (!platform::read_file(platform::fs_path(source.folder + source.name), bytes, platform::kReadLimit, error))
+    return error;
+  const auto written = platform::write_file_atomically(platform::fs_path(target), bytes);
+  return written ? std::string() : written.error();
+}
+
+// Why the program's files did not arrive, one reason a line: for each mask, why its source is
+// missing, when none of them listed a file; else why the copy of the first one listed failed.
+std::string copy_reasons(const std::vector<std::string>& masks, const std::vector<platform::DirEntry>& listed,
+                         const std::string& first_copy) {
+  if (!listed.empty()) return first_copy.empty() ? std::string() : "\n" + first_copy;
+  std::string why;
+  for (const std::string& mask : masks)
+    why += "\n" + platform::missing_file_reason(platform::fs_path(platform::GETPATHALONE(mask)),
+                                                platform::GETPATHCOMPONENTS(mask));
+  return why;
+}
+
+// Why a folder could not be made, naming it: what stands in its place, or the system's reason.
+std::string unmade_folder_reason(const std::string& folder) {
+  const std::filesystem::path path = platform::fs_path(folder).parent_path();
+  std::error_code ec;
+  const bool in_its_place = std::filesystem::exists(path, ec);
+  if (!in_its_place) std::filesystem::create_directory(path, ec);
+  return folder + ": " + platform::error_text(in_its_place ? ENOTDIR : ec ? ec.value() : ENOENT);
 }
 
 void remove_file(const std::string& file) {
@@ -154,11 +180,17 @@ bool GETPFADE(const Installation& installation, const StartMessage& message) {
     // Help pages into help/ of the user's folder, the order form beside the INI file.
     const std::string help_target = PFADE.cBenutzer + "help/";
     platform::DIRMAKEEX(help_target);
-    const auto listed = platform::DIRECTORYA({program_folder + "help/*.html", program_folder + "info/bestellen.pdf"});
+    const std::vector<std::string> masks = {program_folder + "help/*.html", program_folder + "info/bestellen.pdf"};
+    const auto listed = platform::DIRECTORYA(masks);
     auto target_of = [&](const platform::DirEntry& e) { return e.folder == program_folder + "help/" ? help_target : PFADE.cBenutzer; };
-    for (const auto& e : listed) copy_when_newer(e, target_of(e));
+    std::string first_copy;
+    for (const auto& e : listed) {
+      std::string why = copy_when_newer(e, target_of(e));
+      if (&e == &listed.front()) first_copy = std::move(why);
+    }
     if (listed.empty() || !platform::FFILE(target_of(listed.front()) + listed.front().name)) {
-      text = "Error on copy files to\n" + PFADE.cBenutzer;
+      // The folder the files go to, and on further lines why they did not arrive.
+      text = "Error on copy files to\n" + PFADE.cBenutzer + copy_reasons(masks, listed, first_copy);
       ok = false;
     }
   }
@@ -166,13 +198,18 @@ bool GETPFADE(const Installation& installation, const StartMessage& message) {
   if (ok && !development) {
     const std::string user_data = PFADE.cBenutzer + "UserData/";
     bool copied = platform::DIRMAKEEX(user_data);
-    if (copied) {
-      const auto listed = platform::DIRECTORYA({program_folder + "UserData/demo.dat"});
-      for (const auto& e : listed) copy_when_newer(e, user_data);
+    std::string why;
+    if (!copied) {
+      why = "\n" + unmade_folder_reason(user_data);
+    } else {
+      const std::vector<std::string> masks = {program_folder + "UserData/demo.dat"};
+      const auto listed = platform::DIRECTORYA(masks);
+      const std::string first_copy = listed.empty() ? std::string() : copy_when_newer(listed.front(), user_data);
       copied = !listed.empty() && platform::FFILE(user_data + listed.front().name);
+      if (!copied) why = copy_reasons(masks, listed, first_copy);
     }
     if (!copied) {
-      text = "Error on copy files to\n" + user_data;
+      text = "Error on copy files to\n" + user_data + why;
       ok = false;
     }
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/geodesy/notation.h"
@@ -100,6 +101,49 @@ TEST_F(Conversions, WestOfStripOneIsStripZeroBelowAMillion) {
   // The natural strip 0 is folded the same way.
   GEOTOGK(DEZITOGRAD(0.8), DEZITOGRAD(50.0), r, h);
   EXPECT_NEAR(r, GeodesyReference::gk_forward({0.8, 50.0}, 0).x, kMm);
+}
+
+// The neighbour strip is counted from the strip argument, else from the easting's own strip.
+// West of strip 1 strip 0 is asked for as 120 (0 would ask for the natural strip, as it does
+// east of the argument -1); a result in strip 120 (east of strip 119) reads as strip 0. A strip
+// that the library does not have (west of strip 0, east of an easting in the millions of 120)
+// gives 0/0.
+TEST_F(Conversions, NeighbourStripsAroundStripZero) {
+  enum class Side { East, West };
+  const struct {
+    const char* name;
+    XY geo;                    // decimal degrees, Bessel
+    int from;                  // the strip of the input easting; 120 for strip 0 written as 120
+    Side side;
+    std::optional<int> strip;  // the strip argument
+    std::optional<int> to;     // the strip of the result; nothing: 0/0
+  } cases[] = {
+      {"east of strip 3", {10.2, 51.3}, 3, Side::East, {}, 4},
+      {"west of strip 3", {10.2, 51.3}, 3, Side::West, {}, 2},
+      {"east of strip 119, folded", {-3.2, 50.0}, 119, Side::East, {}, 0},
+      {"east of the argument 118", {-3.2, 50.0}, 119, Side::East, 118, 119},
+      {"east of the argument 119, folded", {-3.2, 50.0}, 118, Side::East, 119, 0},
+      {"east of the argument -1: the natural strip", {10.2, 51.3}, 4, Side::East, -1, 3},
+      {"west of strip 1, asked as 120", {3.2, 50.0}, 1, Side::West, {}, 0},
+      {"west of the argument 1, asked as 120", {3.2, 50.0}, 2, Side::West, 1, 0},
+      {"west of strip 120", {-1.0, 50.0}, 120, Side::West, {}, 119},
+      {"west of strip 0", {0.8, 50.0}, 0, Side::West, {}, std::nullopt},
+      {"east of strip 120", {1.0, 50.0}, 120, Side::East, {}, std::nullopt},
+      {"east of the argument 120", {1.0, 50.0}, 0, Side::East, 120, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    XY in = GeodesyReference::gk_forward(c.geo, c.from % 120);
+    if (c.from == 120) in.x += 120e6;
+    double r = -1, h = -1;
+    if (c.side == Side::East)
+      GKMERIOST(in.x, in.y, r, h, c.strip);
+    else
+      GKMERIWEST(in.x, in.y, r, h, c.strip);
+    const XY want = c.to ? GeodesyReference::gk_forward(c.geo, *c.to) : XY{0.0, 0.0};
+    EXPECT_NEAR(r, want.x, kMm);
+    EXPECT_NEAR(h, want.y, kMm);
+  }
 }
 
 TEST_F(Conversions, UtmAcrossTheDatumsEqualsBeta2007AndTheExactProjection) {
