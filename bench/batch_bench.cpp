@@ -131,10 +131,10 @@ void BM_GeodataRun_Mixed(benchmark::State& state) { run_file(state, &Inputs::mix
 // The same run started from the geodata window, with its event handling and status line.
 class NullChildHost final : public bx::shell::ChildHost {
  public:
-  void REGISTERCHILD(bx::shell::ChildWindow&, const std::string&, int) override {}
-  void REMOVECHILD(bx::shell::ChildWindow&) override {}
+  NullChildHost& REGISTERCHILD(bx::shell::ChildWindow&, const std::string&, int) override { return *this; }
+  NullChildHost& REMOVECHILD(bx::shell::ChildWindow&) override { return *this; }
   void tick_menu_item(const bx::library::Symbol&, bool) override {}
-  void ALLEAKTUALISIEREN(const bx::shell::ChildWindow*) override {}
+  NullChildHost& ALLEAKTUALISIEREN(const bx::shell::ChildWindow*) override { return *this; }
 };
 
 class NullBatchHost final : public bx::batch::BatchHost {

@@ -35,7 +35,6 @@ void BM_StartToUsableMainWindow(benchmark::State& state) {
 
   bx::shell::StartOptions options;
   options.installation = {std::string(BLATTIX_SOURCE_DIR) + "/data/", (scratch.root / "register").string()};
-  options.toolbar_bitmap = QString::fromUtf8(BLATTIX_SOURCE_DIR "/data/bitmaps/toolbar.png");
   options.command_line = {"blattix"};
   options.run_event_loop = false;
   // The first start creates the user's folder, the INI file and all index files.

@@ -25,6 +25,7 @@
 #include "shell/globals.h"
 #include "support/paths.h"
 #include "support/position_register.h"
+#include "utf16_bytes.h"
 
 namespace bx::batch {
 namespace {
@@ -373,6 +374,50 @@ TEST_F(BatchRunTest, AByteOrderMarkLeavesTheFirstLineAsItIs) {
     EXPECT_EQ(read(output()),
               utf8_to_cp1252("\"Blattnummer und Blattname TK25\"\r\n* Prüfung\r\n\"5025 Erfurt West\"\r\n"));
   }
+}
+
+// A control file saved as UTF-16 gives the output of the same file in Windows-1252: in either byte
+// order, with a byte order mark or recognised without one, with CR LF or LF alone.
+TEST_F(BatchRunTest, Utf16ControlFilesGiveTheOutputOfTheWindows1252File) {
+  using test::Utf16Bytes;
+  options_.format = Format::csv;
+  const std::string text = read(test::fixtures_dir() / "batch" / "geodaten.dat");
+  const std::string expected = read(test::fixtures_dir() / "batch" / "geodaten_csv.bxa");
+  std::string lf = text;
+  for (std::size_t at = 0; (at = lf.find("\r\n", at)) != std::string::npos;) lf.erase(at, 1);
+  const struct {
+    std::string bytes;
+    const char* what;
+  } files[] = {
+      {test::utf16_of(text, Utf16Bytes::little_endian, true), "LE with mark"},
+      {test::utf16_of(text, Utf16Bytes::big_endian, true), "BE with mark"},
+      {test::utf16_of(text, Utf16Bytes::little_endian, false), "LE without mark"},
+      {test::utf16_of(lf, Utf16Bytes::big_endian, false), "BE without mark, LF alone"},
+      {test::utf16_of(lf, Utf16Bytes::little_endian, true), "LE with mark, LF alone"},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.what);
+    host_ = {};
+    ASSERT_EQ(run(control(f.bytes), output()), RunOutcome::finished);
+    EXPECT_EQ(read(output()), expected);
+    EXPECT_TRUE(host_.errors.empty());
+    EXPECT_EQ(host_.statuses.back(), "Berechnung beendet!");
+  }
+}
+
+// A broken UTF-16 file runs to its end: a surrogate without its partner and an odd last byte show
+// as "?", as the same lines written with "?" in Windows-1252 do; nothing is left out.
+TEST_F(BatchRunTest, BrokenUtf16ControlFileShowsQuestionMarks) {
+  options_.format = Format::csv;
+  const std::u16string units = u"\uFEFF#K" + std::u16string(1, char16_t{0xD800}) + u"ln\r\n5025\r\n";
+  ASSERT_EQ(run(control(test::utf16_units(units, test::Utf16Bytes::little_endian) + "x"), output()),
+            RunOutcome::finished);
+  const std::string broken = read(output());
+  ASSERT_EQ(run(control("#K?ln\r\n5025\r\n?\r\n"), output()), RunOutcome::finished);
+  EXPECT_EQ(broken, read(output()));
+  // The place name is not found, and the odd byte is a line of its own, no sheet name either.
+  EXPECT_NE(broken.find("Zum Ortsnamen ist kein passender Eintrag gefunden worden!"), std::string::npos) << broken;
+  EXPECT_NE(broken.find("Zum Blattnamen ist keine Topographische Karte TK25 vorhanden!"), std::string::npos) << broken;
 }
 
 TEST_F(BatchRunTest, CornerRunInEachLayoutMatchesItsFixture) {

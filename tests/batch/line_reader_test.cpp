@@ -9,6 +9,7 @@
 
 #include "platform/text/cp1252.h"
 #include "support/paths.h"
+#include "utf16_bytes.h"
 
 namespace bx::batch {
 namespace {
@@ -121,12 +122,20 @@ TEST_F(LineReader, LinesHoldAtMost150CharactersWithoutTheirEnd) {
       // Blanks count before trimming.
       {"  " + std::string(149, 'a') + "\r\n", {}, ReadStatus::too_long},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.bytes.size());
-    ControlFileReader reader = open(c.bytes);
-    ReadStatus last = ReadStatus::line;
-    EXPECT_EQ(read_all(reader, last), c.lines);
-    EXPECT_EQ(last, c.last);
+  // The same in UTF-16, with a byte order mark and without one: characters count, not bytes.
+  for (const bool utf16 : {false, true}) {
+    for (const bool mark : {false, true}) {
+      if (!utf16 && mark) continue;
+      for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        SCOPED_TRACE(utf16 ? (mark ? "UTF-16 LE with mark" : "UTF-16 BE without mark") : "Windows-1252");
+        const test::Utf16Bytes order = mark ? test::Utf16Bytes::little_endian : test::Utf16Bytes::big_endian;
+        ControlFileReader reader = open(utf16 ? test::utf16_of(c.bytes, order, mark) : c.bytes);
+        ReadStatus last = ReadStatus::line;
+        EXPECT_EQ(read_all(reader, last), c.lines);
+        EXPECT_EQ(last, c.last);
+      }
+    }
   }
 }
 
@@ -144,18 +153,18 @@ TEST_F(LineReader, LastLineWithoutEndIsReadUnlessItIsOneCharacter) {
 TEST_F(LineReader, Utf8FilesAreTurnedIntoWindows1252) {
   // "Köln" and "Weißenfels" as a Linux editor writes them.
   ControlFileReader reader = open("#K\xC3\xB6ln\n//Stra\xC3\x9F" "e// Wei\xC3\x9F" "enfels\n");
-  EXPECT_TRUE(reader.utf8());
+  EXPECT_EQ(reader.encoding(), ControlFileEncoding::utf8);
   EXPECT_EQ(reader.next().text, utf8_to_cp1252("#Köln"));
   EXPECT_EQ(reader.next().text, utf8_to_cp1252("//Straße// Weißenfels"));
 
   // The same in Windows-1252 stays as it is.
   reader = open("#K\xF6ln\r\n");
-  EXPECT_FALSE(reader.utf8());
+  EXPECT_EQ(reader.encoding(), ControlFileEncoding::windows1252);
   EXPECT_EQ(reader.next().text, "#K\xF6ln");
 
   // One byte that is not UTF-8 anywhere in the file makes the whole file Windows-1252.
   reader = open("#K\xC3\xB6ln\r\n#M\xFCnchen\r\n");
-  EXPECT_FALSE(reader.utf8());
+  EXPECT_EQ(reader.encoding(), ControlFileEncoding::windows1252);
   EXPECT_EQ(reader.next().text, "#K\xC3\xB6ln");
   EXPECT_EQ(reader.next().text, "#M\xFCnchen");
 }
@@ -181,6 +190,110 @@ TEST_F(LineReader, Utf8LinesCountCharactersNotBytes) {
   EXPECT_EQ(reader.next().status, ReadStatus::too_long);
 }
 
+// A control file saved as UTF-16, in either byte order, with a byte order mark or recognised by
+// its NUL bytes, gives the lines of the same file in Windows-1252, line ends and blanks alike.
+TEST_F(LineReader, Utf16FilesGiveTheLinesOfTheWindows1252File) {
+  const std::string text = "* Pr\xFC" "fung \x80 //x//\r\n\r\n  3500000 5800000  \n#K\xF6ln\r\nab\rcd\n"
+                           "//Stra\xDF" "e// 5025\r\nl4316";
+  const std::vector<std::string> expected = {
+      "* Pr\xFC" "fung \x80 //x//", "", "3500000 5800000", "#K\xF6ln", "ab\rcd", "//Stra\xDF" "e// 5025", "l4316"};
+  using test::Utf16Bytes;
+  const struct {
+    std::string bytes;
+    ControlFileEncoding encoding;
+  } files[] = {
+      {text, ControlFileEncoding::windows1252},
+      {test::utf16_of(text, Utf16Bytes::little_endian, true), ControlFileEncoding::utf16_le},
+      {test::utf16_of(text, Utf16Bytes::big_endian, true), ControlFileEncoding::utf16_be},
+      {test::utf16_of(text, Utf16Bytes::little_endian, false), ControlFileEncoding::utf16_le},
+      {test::utf16_of(text, Utf16Bytes::big_endian, false), ControlFileEncoding::utf16_be},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(static_cast<int>(f.encoding));
+    ControlFileReader reader = open(f.bytes);
+    EXPECT_EQ(reader.encoding(), f.encoding);
+    ReadStatus last = ReadStatus::line;
+    EXPECT_EQ(read_all(reader, last), expected);
+    EXPECT_EQ(last, ReadStatus::end);
+    EXPECT_EQ(reader.line_number(), 8);
+    EXPECT_EQ(reader.offset(), f.bytes.size());
+  }
+}
+
+// Whatever Windows-1252 cannot hold becomes "?": a character beyond it, a surrogate pair (one
+// character), a surrogate without its partner, and an odd last byte, which is read also where it
+// stands alone behind the last line end.
+TEST_F(LineReader, Utf16CharactersBeyondWindows1252AndBrokenBytesBecomeQuestionMarks) {
+  constexpr char16_t high = 0xD83D;  // with the next, U+1F600
+  constexpr char16_t low = 0xDE00;
+  const struct {
+    std::u16string units;
+    bool odd_byte;  // one byte more at the end
+    std::vector<std::string> lines;
+    std::size_t left = 0;  // bytes not read
+  } cases[] = {
+      {u"#\u0141\u00F3d\u017A\r\n5025", false, {"#?\xF3" "d?", "5025"}},
+      {std::u16string{u'a', high, low, u'b', u'\r', u'\n'}, false, {"a?b"}},
+      {std::u16string{u'a', high, u'b', u'\n', u'a', low, u'b'}, false, {"a?b", "a?b"}},
+      {std::u16string{u'a', low, high, u'b'}, false, {"a??b"}},
+      {std::u16string{high, u'\r', u'\n', u'a', u'b', high}, false, {"?", "ab?"}},
+      {u"5025\r\n", true, {"5025", "?"}},
+      {u"5025\r\nab", true, {"5025", "ab?"}},
+      {u"", true, {"?"}},
+      {u"5025\r\n*", false, {"5025"}, 2},  // a last line of one character, as in Windows-1252
+  };
+  for (const auto order : {test::Utf16Bytes::little_endian, test::Utf16Bytes::big_endian}) {
+    for (const auto& c : cases) {
+      const std::string bytes = test::utf16_units(u"\uFEFF" + c.units, order) + (c.odd_byte ? "x" : "");
+      SCOPED_TRACE(bytes);
+      ControlFileReader reader = open(bytes);
+      ReadStatus last = ReadStatus::line;
+      EXPECT_EQ(read_all(reader, last), c.lines);
+      EXPECT_EQ(last, ReadStatus::end);
+      EXPECT_EQ(reader.offset() + c.left, bytes.size());
+    }
+  }
+
+  // 150 characters beyond Windows-1252 take 600 bytes and are read whole; one more is too long.
+  std::u16string pairs;
+  for (int i = 0; i < 150; ++i) pairs += {high, low};
+  ControlFileReader reader = open(test::utf16_units(u"\uFEFF" + pairs + u"\r\n5025", test::Utf16Bytes::little_endian));
+  EXPECT_EQ(reader.next().text, std::string(150, '?'));
+  EXPECT_EQ(reader.next().text, "5025");
+  reader = open(test::utf16_units(u"\uFEFF" + pairs + std::u16string{high, low} + u"\r\n", test::Utf16Bytes::little_endian));
+  EXPECT_EQ(reader.next().status, ReadStatus::too_long);
+}
+
+// Without a byte order mark, UTF-16 is told by its NUL bytes: more than half of the units have one
+// in their high byte and at most one in ten in their low byte. Anything else stays as it was.
+TEST_F(LineReader, Utf16WithoutAMarkIsToldByItsNulBytes) {
+  using test::Utf16Bytes;
+  const auto le = [](std::u16string_view units) { return test::utf16_units(units, Utf16Bytes::little_endian); };
+  const auto be = [](std::u16string_view units) { return test::utf16_units(units, Utf16Bytes::big_endian); };
+  const struct {
+    std::string bytes;
+    ControlFileEncoding encoding;
+  } cases[] = {
+      {le(u"5025\r\n"), ControlFileEncoding::utf16_le},
+      {be(u"5025\r\n"), ControlFileEncoding::utf16_be},
+      {le(u"#K\u00F6ln"), ControlFileEncoding::utf16_le},
+      // Six of ten units ASCII, four euro signs: still mostly ASCII.
+      {le(u"#\u20AC\u20AC\u20AC\u20AC12345"), ControlFileEncoding::utf16_le},
+      {be(u"#\u20AC\u20AC\u20AC\u20AC12345"), ControlFileEncoding::utf16_be},
+      // Five of ten: not mostly ASCII, not told.
+      {le(u"#\u20AC\u20AC\u20AC\u20AC\u20AC1234"), ControlFileEncoding::windows1252},
+      // A NUL in the low byte of one unit in ten, and of two.
+      {le(u"\u0100123456789"), ControlFileEncoding::utf16_le},
+      {le(u"\u0100\u010012345678"), ControlFileEncoding::windows1252},
+      {std::string(8, '\0'), ControlFileEncoding::windows1252},
+      {std::string("50\0" "25\r\n", 7), ControlFileEncoding::windows1252},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(open(c.bytes).encoding(), c.encoding);
+  }
+}
+
 TEST_F(LineReader, FilesThatCannotBeOpenedAreNamed) {
   ControlFileReader reader;
   std::string error;
@@ -195,26 +308,27 @@ TEST_F(LineReader, FilesThatCannotBeOpenedAreNamed) {
 }
 
 TEST_F(LineReader, LongFilesReadEveryLineAcrossTheReadAhead) {
-  // Lines of every length up to 150, CR LF and LF mixed, far beyond one read-ahead block; once in
-  // Windows-1252 and once in UTF-8 with two-byte characters cut anywhere by the block edges.
-  for (const bool utf8 : {false, true}) {
-    SCOPED_TRACE(utf8);
-    std::string bytes;
+  // Lines of every length up to 150, CR LF and LF mixed, far beyond one read-ahead block, in every
+  // encoding; an "ü" in every third line, so that in UTF-8 and UTF-16 characters are cut anywhere
+  // by the block edges.
+  for (const ControlFileEncoding encoding : {ControlFileEncoding::windows1252, ControlFileEncoding::utf8,
+                                             ControlFileEncoding::utf16_le, ControlFileEncoding::utf16_be}) {
+    SCOPED_TRACE(static_cast<int>(encoding));
+    std::string text;
     std::vector<std::string> expected;
     for (int i = 0; i < 3000; ++i) {
       const std::size_t length = 1 + static_cast<std::size_t>(i * 37) % 150;
       std::string line(length, static_cast<char>('a' + i % 26));
-      std::string written = line;
-      if (utf8 && i % 3 == 0) {
-        line.back() = '\xFC';
-        written.back() = '\xC3';
-        written += '\xBC';  // "ü"
-      }
+      if (i % 3 == 0) line.back() = '\xFC';
       expected.push_back(line);
-      bytes += written + (i % 2 ? "\n" : "\r\n");
+      text += line + (i % 2 ? "\n" : "\r\n");
     }
+    std::string bytes = text;
+    if (encoding == ControlFileEncoding::utf8) bytes = platform::cp1252_to_utf8(text);
+    if (encoding == ControlFileEncoding::utf16_le) bytes = test::utf16_of(text, test::Utf16Bytes::little_endian, false);
+    if (encoding == ControlFileEncoding::utf16_be) bytes = test::utf16_of(text, test::Utf16Bytes::big_endian, true);
     ControlFileReader reader = open(bytes);
-    EXPECT_EQ(reader.utf8(), utf8);
+    EXPECT_EQ(reader.encoding(), encoding);
     ReadStatus last = ReadStatus::line;
     const std::vector<std::string> lines = read_all(reader, last);
     EXPECT_EQ(last, ReadStatus::end);

@@ -63,7 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const batch::LineRead read = reader.next();
     require(reader.line_number() == lines + 1, "every read counts as a line");
     if (read.status == batch::ReadStatus::end) {
-      require(size - before < 2, "the end comes only with fewer than two bytes left");
+      // Fewer than two characters left; an odd last byte of UTF-16 text is read, never left out.
+      const std::uint64_t unit = batch::unit_bytes(reader.encoding());
+      require(size - before < 2 * unit && (size - before) % unit == 0,
+              "the end comes only with fewer than two characters left");
       break;
     }
     require(read.status != batch::ReadStatus::failed, "an unchanged file is read without failure");

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "batch/utf16_bytes.h"
 #include "core/maintenance/source_tables.h"
 #include "core/register/definitions.h"
 #include "core/register/krypt.h"
@@ -216,7 +217,8 @@ void profile_seeds(const fs::path& corpus) {
            "Ansicht=00050000500074600478\r\nTooltip=T\r\nFensOffen=STEUER WEITERETK25 ECKKOORD\r\n");
 }
 
-// Control files: every kind of line once, with CR LF, with LF alone, in UTF-8, and a line too long.
+// Control files: every kind of line once, with CR LF, with LF alone, in UTF-8, a line too long and
+// UTF-16.
 void control_file_seeds(const fs::path& corpus) {
   const std::string lines =
       "* Kopf // kein Objekt\r\n\r\n3500000 5800000\r\n32500000   5800000\r\n073000.0 503000.0\r\n7,5 50,25\r\n"
@@ -229,6 +231,12 @@ void control_file_seeds(const fs::path& corpus) {
   put_seed(corpus, "controlfile", "lf-only", lf);
   put_seed(corpus, "controlfile", "utf8", "#K\xC3\xB6ln\n//Stra\xC3\x9F" "e// Wei\xC3\x9F" "enfels\n");
   put_seed(corpus, "controlfile", "too-long", "5025\r\n" + std::string(151, 'a') + "\r\n5026\r\n");
+  // UTF-16: little-endian with a byte order mark, "Köln" and a surrogate pair; big-endian without
+  // one, LF alone and an odd last byte.
+  put_seed(corpus, "controlfile", "utf16le",
+           test::utf16_units(u"\uFEFF#K\u00F6ln\r\n5025 \U0001F600\r\n", test::Utf16Bytes::little_endian));
+  put_seed(corpus, "controlfile", "utf16be",
+           test::utf16_units(u"3500000 5800000\nl4316", test::Utf16Bytes::big_endian) + "x");
 
   // The editors' loader: a first byte for the limit (0: the editors' own), then the file.
   put_seed(corpus, "editorfile", "cp1252", std::string(1, '\0') + "* K\xF6ln\r\n5025\r\n#M\xFCnchen");

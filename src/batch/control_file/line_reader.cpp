@@ -12,7 +12,6 @@
 #include "platform/sys/fs_path.h"
 #include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
-#include "platform/text/utf8_check.h"
 
 namespace bx::batch {
 
@@ -20,10 +19,10 @@ using namespace platform::literals;
 
 namespace {
 
-// One block holds a line of the longest allowed length with its CR LF; in UTF-8 a character
-// takes up to four bytes.
-constexpr std::size_t kCp1252Block = kMaxLineLength + 2;
-constexpr std::size_t kUtf8Block = kMaxLineLength * 4 + 2;
+// One block holds a line of the longest allowed length with its CR LF.
+std::size_t block_bytes(ControlFileEncoding encoding) {
+  return kMaxLineLength * max_character_bytes(encoding) + 2 * unit_bytes(encoding);
+}
 // The bytes read from the file at once; the blocks of the following lines are taken from them.
 constexpr std::size_t kReadAhead = 64 * 1024;
 
@@ -55,7 +54,7 @@ ControlFileReader::~ControlFileReader() { close(); }
 ControlFileReader::ControlFileReader(ControlFileReader&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       shown_(std::move(other.shown_)),
-      utf8_(other.utf8_),
+      encoding_(other.encoding_),
       size_(other.size_),
       offset_(other.offset_),
       line_number_(other.line_number_),
@@ -68,7 +67,7 @@ ControlFileReader& ControlFileReader::operator=(ControlFileReader&& other) noexc
     close();
     fd_ = std::exchange(other.fd_, -1);
     shown_ = std::move(other.shown_);
-    utf8_ = other.utf8_;
+    encoding_ = other.encoding_;
     size_ = other.size_;
     offset_ = other.offset_;
     line_number_ = other.line_number_;
@@ -87,7 +86,7 @@ void ControlFileReader::close() {
 bool ControlFileReader::open(const std::filesystem::path& file, std::string& error) {
   close();
   shown_ = platform::path_text(file);
-  utf8_ = false;
+  encoding_ = ControlFileEncoding::windows1252;
   size_ = 0;
   offset_ = 0;
   line_number_ = 0;
@@ -108,30 +107,24 @@ bool ControlFileReader::open(const std::filesystem::path& file, std::string& err
   size_ = static_cast<std::uint64_t>(st.st_size);
 
   // The encoding is decided once for the whole file.
-  platform::Utf8Check check;
-  std::string head;  // the file's first bytes, for a byte order mark
+  EncodingGuess guess;
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd_, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail(platform::error_text(errno));
     if (n == 0) break;
-    const std::string_view got(buffer, static_cast<std::size_t>(n));
-    const std::size_t mark = platform::kUtf8ByteOrderMark.size();
-    if (head.size() < mark) head.append(got.substr(0, mark - head.size()));
-    check.feed(got);
+    guess.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
   }
-  utf8_ = check.valid() && check.has_non_ascii();
-  // A byte order mark is no part of the first line, whatever the rest of the file holds: an
-  // editor may have put it in front of a file whose later lines it then saved in Windows-1252.
-  if (head == platform::kUtf8ByteOrderMark) offset_ = platform::kUtf8ByteOrderMark.size();
+  encoding_ = guess.encoding();
+  offset_ = guess.text_start();
   return true;
 }
 
 LineRead ControlFileReader::next() {
   ++line_number_;
   if (fd_ < 0) return {ReadStatus::failed, shown_ + ": nicht offen"};
-  const std::size_t size = utf8_ ? kUtf8Block : kCp1252Block;
+  const std::size_t size = block_bytes(encoding_);
   // The block of this line starts at the recorded offset. It comes from the read-ahead when that
   // holds the whole block (or reaches the file's end), else the file is read again from there.
   const std::uint64_t cache_end = cache_offset_ + block_.size();
@@ -157,16 +150,17 @@ LineRead ControlFileReader::next() {
   }
   const std::size_t start = static_cast<std::size_t>(offset_ - cache_offset_);
   const std::size_t n = std::min(size, block_.size() - start);
-  // Fewer than two bytes left count as the end of the file.
-  if (n < 2) return {ReadStatus::end, {}};
+  // Fewer than two characters left count as the end of the file; an odd last byte of a UTF-16
+  // file is read, so that it shows.
+  const std::size_t unit = unit_bytes(encoding_);
+  if (n < 2 * unit && n % unit == 0) return {ReadStatus::end, {}};
 
   const std::string_view block(block_.data() + start, n);
   std::string_view raw;
   std::size_t advance = 0;
-  if (const auto lf = block.find('\n'); lf != std::string_view::npos) {
-    raw = block.substr(0, lf);
-    if (raw.ends_with('\r')) raw.remove_suffix(1);
-    advance = lf + 1;
+  if (const auto end = find_line_end(block, encoding_)) {
+    raw = block.substr(0, end->length);
+    advance = end->next;
   } else if (n == size) {
     // A full block without a line end: the line is longer than any allowed one.
     return {ReadStatus::too_long, {}};
@@ -174,7 +168,7 @@ LineRead ControlFileReader::next() {
     raw = block;
     advance = n;
   }
-  std::string line = utf8_ ? platform::utf8_to_cp1252(raw) : std::string(raw);
+  std::string line = line_to_cp1252(raw, encoding_);
   if (line.size() > kMaxLineLength) return {ReadStatus::too_long, {}};
   offset_ += advance;
   return {ReadStatus::line, platform::all_trim(std::move(line))};

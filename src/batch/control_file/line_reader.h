@@ -4,15 +4,16 @@
 // position between reads.
 //
 // A line ends at CR LF or at LF alone (a lone CR belongs to the line) and may hold at most 150
-// characters without its line end; the last line may lack its line end. A file that is
-// well-formed UTF-8 and holds non-ASCII bytes is read as UTF-8 and turned into Windows-1252
-// (the 150 characters then count after that conversion); any other file is Windows-1252. A
-// UTF-8 byte order mark in front of the file is no part of its first line, in either encoding.
+// characters without its line end; the last line may lack its line end. A file in UTF-16 or
+// UTF-8 (text_encoding.h says which files are) is turned into Windows-1252, and the 150
+// characters count after that conversion; any other file is Windows-1252.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "batch/control_file/text_encoding.h"
 
 namespace bx::batch {
 
@@ -58,15 +59,15 @@ class ControlFileReader {
   int line_number() const { return line_number_; }
   // Byte offset of the next line in the file.
   std::uint64_t offset() const { return offset_; }
-  // True when the file is read as UTF-8.
-  bool utf8() const { return utf8_; }
+  // The encoding the file is read in.
+  ControlFileEncoding encoding() const { return encoding_; }
   // The file's size in bytes when it was opened.
   std::uint64_t size() const { return size_; }
 
  private:
   int fd_ = -1;
   std::string shown_;  // the file's name for messages
-  bool utf8_ = false;
+  ControlFileEncoding encoding_ = ControlFileEncoding::windows1252;
   std::uint64_t size_ = 0;
   std::uint64_t offset_ = 0;
   int line_number_ = 0;
