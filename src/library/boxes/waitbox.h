@@ -24,8 +24,9 @@ using WaitPicture = std::variant<std::monostate, QIcon, QPixmap, int>;
 
 class WAITBOX : public QWidget {
  public:
-  // A box with an owner belongs to the owner's window: it stays above it and goes with it (the
-  // owner deletes a box that is still alive); without one it stands free. nSeconds > 0 starts the
+  // A box with an owner is deleted with the owner when it is still alive; on the screen every box
+  // is a window of its own, which the window manager neither keeps above the owner nor moves
+  // with it. nSeconds > 0 starts the
   // count-down; nWidth is the wrap width (400 when not given, at least 100); nMinSeconds is taken
   // only with lHideOnClose and when smaller than nSeconds.
   WAITBOX(QWidget* oOwner, std::optional<std::string> cTitle, std::optional<std::string> cText, int nSeconds = 0,

@@ -19,7 +19,7 @@ namespace bx::shell {
 
 namespace {
 
-// The notice box belongs to the main window: it stays over it.
+// The notice box is owned by the main window, which deletes it if it is still alive.
 class WaitBoxNotice final : public core::WaitNotice {
  public:
   WaitBoxNotice(QWidget* owner, std::string_view caption, std::string_view text)
