@@ -157,15 +157,8 @@ std::string line_to_cp1252(std::string_view bytes, ControlFileEncoding encoding)
 }
 
 std::string line_to_utf8(std::string_view bytes, ControlFileEncoding encoding) {
-  switch (encoding) {
-    case ControlFileEncoding::windows1252:
-      return platform::cp1252_to_utf8(bytes);
-    case ControlFileEncoding::utf8:
-      return std::string(bytes);
-    case ControlFileEncoding::utf16_le:
-    case ControlFileEncoding::utf16_be:
-      break;
-  }
+  if (!is_utf16(encoding))
+    return encoding == ControlFileEncoding::utf8 ? std::string(bytes) : platform::cp1252_to_utf8(bytes);
   std::string out;
   out.reserve(bytes.size());
   for_each_utf16_character(bytes, encoding, [&](char32_t c) { platform::append_utf8(out, c); });
@@ -173,16 +166,8 @@ std::string line_to_utf8(std::string_view bytes, ControlFileEncoding encoding) {
 }
 
 std::string line_from_utf8(std::string_view utf8, ControlFileEncoding encoding) {
-  switch (encoding) {
-    case ControlFileEncoding::windows1252:
-      return platform::utf8_to_cp1252(utf8);
-    case ControlFileEncoding::utf8:
-      return std::string(utf8);
-    case ControlFileEncoding::utf16_le:
-    case ControlFileEncoding::utf16_be:
-      break;
-  }
-  return utf8_to_utf16(utf8, encoding);
+  if (is_utf16(encoding)) return utf8_to_utf16(utf8, encoding);
+  return encoding == ControlFileEncoding::utf8 ? std::string(utf8) : platform::utf8_to_cp1252(utf8);
 }
 
 }  // namespace bx::batch
