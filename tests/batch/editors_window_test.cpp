@@ -21,6 +21,7 @@
 #include "shell/globals.h"
 #include "shell/main/profile.h"
 #include "support/fake_screen.h"
+#include "utf16_bytes.h"
 
 namespace bx::batch {
 namespace {
@@ -85,6 +86,9 @@ TEST_F(EditorWindowTest, FilesComeBackByteForByteThroughTheTextArea) {
       {"no-break spaces", "a\xA0" "b\r\n\xA0\r\n"},
       {"utf-8, LF", "#Göttingen\n//Łódź//L5124\n\n"},
       {"utf-8 with byte order mark", "\xEF\xBB\xBF#Zürich\r\n"},
+      {"utf-16 le with byte order mark, a surrogate pair and a lone surrogate",
+       test::utf16_units(u"\uFEFF#\u0141\u00F3d\u017A \U0001F600\r\n5025 \xD800\r\n", test::Utf16Bytes::little_endian)},
+      {"utf-16 be without byte order mark", test::utf16_units(u"#K\u00F6ln\n5025\n", test::Utf16Bytes::big_endian)},
   };
   for (const auto& c : cases) {
     DTADATEISTEUER& e = steuer();
@@ -117,6 +121,22 @@ TEST_F(EditorWindowTest, EditedLinesAreSavedWithTheFilesLineEnds) {
   choose(host.data() + "b.bxa");
   a.SCHALTSPEICHERN();
   EXPECT_EQ(read_bytes(host.dir.path() / "UserData/b.bxa"), "Müller\nMeier\n") << "utf-8 stays utf-8 with LF";
+}
+
+// A UTF-16 control file shows its characters and saves edits in its own byte order, also when it
+// is edited again after saving.
+TEST_F(EditorWindowTest, Utf16FilesAreShownDecodedAndSavedAsUtf16) {
+  const auto be = [](std::u16string_view units) { return test::utf16_units(units, test::Utf16Bytes::big_endian); };
+  DTADATEISTEUER& e = steuer();
+  e.EDITORAKTUALISIEREN(file("u.dat", be(u"\uFEFF#K\u00F6ln\r\n5025\r\n")));
+  EXPECT_EQ(e.TextValue(), "#Köln\n5025\n");
+  type(e, "#Köln\n#Łódź\n5025\n");
+  choose(host.data() + "u.dat");
+  e.SCHALTSPEICHERN();
+  EXPECT_EQ(read_bytes(host.dir.path() / "UserData/u.dat"), be(u"\uFEFF#K\u00F6ln\r\n#\u0141\u00F3d\u017A\r\n5025\r\n"));
+  type(e, "#Łódź\n5025\n");
+  e.SCHALTSPEICHERN();
+  EXPECT_EQ(read_bytes(host.dir.path() / "UserData/u.dat"), be(u"\uFEFF#\u0141\u00F3d\u017A\r\n5025\r\n"));
 }
 
 TEST_F(EditorWindowTest, OpenButtonAsksWithTheEditorsDialogAndTellsTheBatchWindows) {

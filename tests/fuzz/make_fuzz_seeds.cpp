@@ -242,6 +242,11 @@ void control_file_seeds(const fs::path& corpus) {
   put_seed(corpus, "editorfile", "cp1252", std::string(1, '\0') + "* K\xF6ln\r\n5025\r\n#M\xFCnchen");
   put_seed(corpus, "editorfile", "utf8-cut", "\x07#K\xC3\xB6ln\n5025\n");
   put_seed(corpus, "editorfile", "bom-mixed-ends", std::string(1, '\0') + "\xEF\xBB\xBF\xC3\xBC\r\nab\rcd\n\r\n");
+  // UTF-16 little-endian with a byte order mark: "Łódź", a surrogate pair, a lone surrogate and an
+  // odd last byte.
+  put_seed(corpus, "editorfile", "utf16le",
+           std::string(1, '\0') +
+               test::utf16_units(u"\uFEFF#\u0141\u00F3d\u017A\r\n5025 \U0001F600\n\xD800x\r\n", test::Utf16Bytes::little_endian) + "y");
 }
 
 }  // namespace

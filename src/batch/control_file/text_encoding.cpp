@@ -21,20 +21,51 @@ char16_t unit_at(std::string_view bytes, std::size_t at, ControlFileEncoding enc
                                                    : static_cast<char16_t>(first << 8 | second);
 }
 
-bool is_high_surrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool is_high_surrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool is_low_surrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-std::string utf16_to_cp1252(std::string_view bytes, ControlFileEncoding encoding) {
-  std::string out;
-  out.reserve(bytes.size() / 2 + 1);
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Calls each(c) for every character of UTF-16 bytes. A surrogate without its partner and an odd
+// last byte are no characters; each gives U+FFFD.
+template <class Each>
+void for_each_utf16_character(std::string_view bytes, ControlFileEncoding encoding, Each each) {
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
     const char16_t u = unit_at(bytes, i, encoding);
-    // A surrogate pair is one character, and none beyond the first 65,536 is in Windows-1252;
-    // a surrogate of its own is none at all. Either becomes "?".
-    if (is_high_surrogate(u) && i + 3 < bytes.size() && is_low_surrogate(unit_at(bytes, i + 2, encoding))) i += 2;
-    out += static_cast<char>(platform::cp1252_detail::from_unicode(u));
+    if (is_high_surrogate(u) && i + 3 < bytes.size()) {
+      const char16_t low = unit_at(bytes, i + 2, encoding);
+      if (is_low_surrogate(low)) {
+        each(0x10000 + ((char32_t{u} - 0xD800) << 10) + (char32_t{low} - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    each(is_high_surrogate(u) || is_low_surrogate(u) ? kReplacement : char32_t{u});
   }
-  if (bytes.size() % 2 != 0) out += '?';
+  if (bytes.size() % 2 != 0) each(kReplacement);
+}
+
+void append_unit(std::string& out, char32_t u, ControlFileEncoding encoding) {
+  const auto high = static_cast<char>(u >> 8);
+  const auto low = static_cast<char>(u & 0xFF);
+  out += encoding == ControlFileEncoding::utf16_le ? low : high;
+  out += encoding == ControlFileEncoding::utf16_le ? high : low;
+}
+
+std::string utf8_to_utf16(std::string_view utf8, ControlFileEncoding encoding) {
+  std::string out;
+  out.reserve(2 * utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t c = platform::cp1252_detail::decode_utf8(utf8, i);
+    // A decoded surrogate or a value beyond Unicode has no UTF-16 form.
+    if (is_high_surrogate(c) || is_low_surrogate(c) || c > 0x10FFFF) c = kReplacement;
+    if (c < 0x10000) {
+      append_unit(out, c, encoding);
+    } else {
+      append_unit(out, 0xD800 + ((c - 0x10000) >> 10), encoding);
+      append_unit(out, 0xDC00 + ((c - 0x10000) & 0x3FF), encoding);
+    }
+  }
   return out;
 }
 
@@ -50,8 +81,8 @@ void EncodingGuess::feed(std::string_view bytes) {
 }
 
 std::optional<ControlFileEncoding> EncodingGuess::utf16_by_mark() const {
-  if (head_.starts_with(kUtf16LeMark)) return ControlFileEncoding::utf16_le;
-  if (head_.starts_with(kUtf16BeMark)) return ControlFileEncoding::utf16_be;
+  for (const ControlFileEncoding e : {ControlFileEncoding::utf16_le, ControlFileEncoding::utf16_be})
+    if (head_.starts_with(byte_order_mark(e))) return e;
   return std::nullopt;
 }
 
@@ -68,11 +99,25 @@ ControlFileEncoding EncodingGuess::encoding() const {
 }
 
 std::size_t EncodingGuess::text_start() const {
-  if (utf16_by_mark()) return kUtf16LeMark.size();
+  if (const auto marked = utf16_by_mark()) return byte_order_mark(*marked).size();
   // A UTF-8 mark is no part of the first line whatever the rest of the file holds: an editor may
   // have put it in front of a file whose later lines it then saved in Windows-1252.
   if (head_ == platform::kUtf8ByteOrderMark) return platform::kUtf8ByteOrderMark.size();
   return 0;
+}
+
+std::string_view byte_order_mark(ControlFileEncoding encoding) {
+  switch (encoding) {
+    case ControlFileEncoding::windows1252:
+      break;
+    case ControlFileEncoding::utf8:
+      return platform::kUtf8ByteOrderMark;
+    case ControlFileEncoding::utf16_le:
+      return kUtf16LeMark;
+    case ControlFileEncoding::utf16_be:
+      return kUtf16BeMark;
+  }
+  return {};
 }
 
 std::size_t unit_bytes(ControlFileEncoding encoding) { return is_utf16(encoding) ? 2 : 1; }
@@ -104,7 +149,25 @@ std::string line_to_cp1252(std::string_view bytes, ControlFileEncoding encoding)
     case ControlFileEncoding::utf16_be:
       break;
   }
-  return utf16_to_cp1252(bytes, encoding);
+  std::string out;
+  out.reserve(bytes.size() / 2 + 1);
+  for_each_utf16_character(bytes, encoding,
+                           [&](char32_t c) { out += static_cast<char>(platform::cp1252_detail::from_unicode(c)); });
+  return out;
+}
+
+std::string line_to_utf8(std::string_view bytes, ControlFileEncoding encoding) {
+  if (!is_utf16(encoding))
+    return encoding == ControlFileEncoding::utf8 ? std::string(bytes) : platform::cp1252_to_utf8(bytes);
+  std::string out;
+  out.reserve(bytes.size());
+  for_each_utf16_character(bytes, encoding, [&](char32_t c) { platform::append_utf8(out, c); });
+  return out;
+}
+
+std::string line_from_utf8(std::string_view utf8, ControlFileEncoding encoding) {
+  if (is_utf16(encoding)) return utf8_to_utf16(utf8, encoding);
+  return encoding == ControlFileEncoding::utf8 ? std::string(utf8) : platform::utf8_to_cp1252(utf8);
 }
 
 }  // namespace bx::batch

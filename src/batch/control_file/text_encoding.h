@@ -1,6 +1,6 @@
 #pragma once
-// The text encoding of a control file, decided once from all its bytes, and its lines turned into
-// Windows-1252.
+// The text encoding of a control file or of a file opened in an editor, decided once from all its
+// bytes, and its lines turned into Windows-1252 for the batch, into UTF-8 for display and back.
 //
 // A file that opens with a UTF-16 byte order mark is UTF-16 in that byte order. Without a mark,
 // a file is UTF-16 when its NUL bytes show the pattern of mostly ASCII UTF-16 text: more than
@@ -9,7 +9,7 @@
 // other file Windows-1252. A byte order mark is no part of the first line.
 //
 // A character that Windows-1252 cannot hold becomes "?", and so in UTF-16 do a surrogate
-// without its partner and an odd last byte of the file.
+// without its partner and an odd last byte of the file; for display these two become U+FFFD.
 
 #include <array>
 #include <cstddef>
@@ -41,6 +41,8 @@ class EncodingGuess {
   std::array<std::uint64_t, 2> nul_{};  // NUL bytes at even and at odd offsets
 };
 
+// The byte order mark of an encoding (UTF-8 or UTF-16 in its byte order); none for Windows-1252.
+std::string_view byte_order_mark(ControlFileEncoding encoding);
 // The bytes of one character unit: 2 in UTF-16, else 1.
 std::size_t unit_bytes(ControlFileEncoding encoding);
 // The most bytes that one character takes.
@@ -56,5 +58,9 @@ std::optional<LineEnd> find_line_end(std::string_view block, ControlFileEncoding
 
 // The bytes of one line, without its end, as Windows-1252.
 std::string line_to_cp1252(std::string_view bytes, ControlFileEncoding encoding);
+// The bytes of one line as UTF-8 (the bytes of a UTF-8 file as they are).
+std::string line_to_utf8(std::string_view bytes, ControlFileEncoding encoding);
+// A UTF-8 text in the encoding; a character that Windows-1252 cannot hold becomes "?" there.
+std::string line_from_utf8(std::string_view utf8, ControlFileEncoding encoding);
 
 }  // namespace bx::batch

@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/text/cp1252.h"
-#include "platform/text/utf8_check.h"
-
 namespace bx::batch {
 
 namespace {
@@ -82,37 +79,40 @@ std::vector<std::optional<std::size_t>> match_lines(const std::vector<std::strin
 EditorDocument::EditorDocument() : lines_{std::string()}, ends_{std::string()}, raw_{std::string()} {}
 
 EditorDocument EditorDocument::from_bytes(std::string_view bytes) {
-  return from_bytes(bytes, platform::is_utf8_beyond_ascii(bytes) ? TextEncoding::Utf8 : TextEncoding::Cp1252);
+  EncodingGuess guess;
+  guess.feed(bytes);
+  return from_bytes(bytes, guess.encoding());
 }
 
-EditorDocument EditorDocument::from_bytes(std::string_view bytes, TextEncoding encoding) {
+EditorDocument EditorDocument::from_bytes(std::string_view bytes, ControlFileEncoding encoding) {
   EditorDocument doc;
   doc.encoding_ = encoding;
-  if (encoding == TextEncoding::Utf8 && bytes.starts_with(platform::kUtf8ByteOrderMark)) {
-    doc.bom_ = platform::kUtf8ByteOrderMark;
-    bytes.remove_prefix(platform::kUtf8ByteOrderMark.size());
+  if (const std::string_view mark = byte_order_mark(encoding); !mark.empty() && bytes.starts_with(mark)) {
+    doc.bom_ = mark;
+    bytes.remove_prefix(mark.size());
   }
-  const bool crlf = bytes.find("\r\n") != std::string_view::npos;
-  const bool lf = bytes.find('\n') != std::string_view::npos;
-  // Without any line end, a UTF-8 file is taken for a Linux file.
-  doc.line_end_ = crlf || (!lf && doc.encoding_ == TextEncoding::Cp1252) ? "\r\n" : "\n";
 
   doc.lines_.clear();
   doc.ends_.clear();
   doc.raw_.clear();
-  std::size_t start = 0;
+  bool crlf = false;
   const auto add = [&](std::string_view raw, std::string_view end) {
     doc.raw_.emplace_back(raw);
-    std::string unicode = doc.encoding_ == TextEncoding::Utf8 ? std::string(raw) : platform::cp1252_to_utf8(raw);
-    doc.lines_.push_back(replace_all(unicode, "\r", kShownCr));
+    doc.lines_.push_back(replace_all(line_to_utf8(raw, encoding), "\r", kShownCr));
     doc.ends_.emplace_back(end);
   };
-  for (auto lf_at = bytes.find('\n'); lf_at != std::string_view::npos; lf_at = bytes.find('\n', start)) {
-    const bool cr = lf_at > start && bytes[lf_at - 1] == '\r';
-    add(bytes.substr(start, lf_at - start - (cr ? 1 : 0)), cr ? "\r\n" : "\n");
-    start = lf_at + 1;
+  std::size_t start = 0;
+  while (const auto end = find_line_end(bytes.substr(start), encoding)) {
+    const std::string_view line = bytes.substr(start, end->next);
+    add(line.substr(0, end->length), line.substr(end->length));
+    // An end of two characters is CR LF.
+    crlf = crlf || line.size() - end->length == 2 * unit_bytes(encoding);
+    start += end->next;
   }
   add(bytes.substr(start), "");
+  // Without any line end, a UTF-8 file is taken for a Linux file.
+  const bool lf = doc.lines_.size() > 1;
+  doc.line_end_ = crlf || (!lf && encoding != ControlFileEncoding::utf8) ? "\r\n" : "\n";
   for (std::size_t i = 0; i < doc.lines_.size(); ++i) {
     if (i > 0) doc.text_ += '\n';
     doc.text_ += doc.lines_[i];
@@ -123,18 +123,17 @@ EditorDocument EditorDocument::from_bytes(std::string_view bytes, TextEncoding e
 std::string EditorDocument::to_bytes(std::string_view edited) const {
   const std::vector<std::string> lines = split_lf(edited);
   const std::vector<std::optional<std::size_t>> from = match_lines(lines_, lines);
+  const std::string usual_end = line_from_utf8(line_end_, encoding_);
   std::string out = bom_;
-  out.reserve(edited.size() + lines.size());
+  out.reserve(unit_bytes(encoding_) * (edited.size() + lines.size()));
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (from[i]) {
+    if (from[i])
       out += raw_[*from[i]];  // a line left as it was keeps its bytes
-    } else {
-      const std::string raw = replace_all(lines[i], kShownCr, "\r");
-      out += encoding_ == TextEncoding::Utf8 ? raw : platform::utf8_to_cp1252(raw);
-    }
+    else
+      out += line_from_utf8(replace_all(lines[i], kShownCr, "\r"), encoding_);
     if (i + 1 == lines.size()) break;
     const bool kept = from[i] && !ends_[*from[i]].empty();
-    out += kept ? ends_[*from[i]] : line_end_;
+    out += kept ? ends_[*from[i]] : usual_end;
   }
   return out;
 }

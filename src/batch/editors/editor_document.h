@@ -1,20 +1,22 @@
 #pragma once
 // The text of a file in an editor: the file's bytes decoded for display and encoded again for
-// saving. A file that is well-formed UTF-8 holding non-ASCII bytes (as Linux editors write it)
-// is shown and saved as UTF-8; every other file as Windows-1252. A line ends at CR LF or at LF
-// alone; every line the user leaves as it was keeps the bytes and the end it had in the file
-// (also where the display cannot tell two apart, as a lone carriage return and the symbol that
-// shows it), and a line the user adds or changes takes the file's usual end (CR LF, unless the
-// file ends its lines with LF only). Saving an unchanged text therefore gives the file's bytes
-// back exactly, a UTF-8 byte order mark included.
+// saving, in the encoding that the batch reads the file in (text_encoding.h): UTF-16 in its byte
+// order (with a byte order mark, or told by the NUL bytes of mostly ASCII text), UTF-8 when the
+// file is well-formed UTF-8 holding non-ASCII bytes (as Linux editors write it), else
+// Windows-1252. A line ends at CR LF or at LF alone; every line the user leaves as it was keeps
+// the bytes and the end it had in the file (also where the display cannot tell two apart, as a
+// lone carriage return and the symbol that shows it, or a broken UTF-16 character and U+FFFD),
+// and a line the user adds or changes takes the file's usual end (CR LF, unless the file ends its
+// lines with LF only) and the file's encoding. Saving an unchanged text therefore gives the
+// file's bytes back exactly, a byte order mark included.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace bx::batch {
+#include "batch/control_file/text_encoding.h"
 
-enum class TextEncoding { Cp1252, Utf8 };
+namespace bx::batch {
 
 // A carriage return inside a line (not followed by LF) is shown as this symbol (U+240D), since
 // the edit control would take it for a line break.
@@ -26,10 +28,10 @@ class EditorDocument {
   EditorDocument();
   static EditorDocument from_bytes(std::string_view bytes);
   // The same for the bytes just saved from a text of that encoding: it stays the text's encoding.
-  static EditorDocument from_bytes(std::string_view bytes, TextEncoding encoding);
+  static EditorDocument from_bytes(std::string_view bytes, ControlFileEncoding encoding);
 
-  TextEncoding encoding() const { return encoding_; }
-  // The file's usual line end, given to new lines.
+  ControlFileEncoding encoding() const { return encoding_; }
+  // The file's usual line end (CR LF or LF, as text), given to new lines in the file's encoding.
   const std::string& line_end() const { return line_end_; }
   // The text for display: UTF-8, lines separated by LF.
   const std::string& text() const { return text_; }
@@ -38,8 +40,8 @@ class EditorDocument {
   std::string to_bytes(std::string_view edited) const;
 
  private:
-  TextEncoding encoding_ = TextEncoding::Cp1252;
-  std::string bom_;  // a UTF-8 file's byte order mark, kept apart from the text
+  ControlFileEncoding encoding_ = ControlFileEncoding::windows1252;
+  std::string bom_;  // the file's byte order mark, kept apart from the text
   std::string line_end_ = "\r\n";
   std::vector<std::string> lines_;  // display lines of the file
   std::vector<std::string> ends_;   // their ends in the file; the last line has none
