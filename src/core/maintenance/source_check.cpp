@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/register/table_check.h"
+#include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::core {
@@ -53,9 +54,8 @@ std::string sheet_number_refusal(const platform::DbfTable& t, std::size_t f, con
   for (std::uint32_t r = 1; r <= t.record_count(); ++r) {
     const platform::RecordView record = t.record(r);
     if (record.deleted() || is_sheet_number(record.get(f), need.series)) continue;
-    std::string value(record.get(f));
-    value.erase(value.find_last_not_of(' ') + 1);
-    return "Datenfeld " + need.name + " in Satz " + std::to_string(r) + std::string(" enthält \""_cp) + value +
+    return "Datenfeld " + need.name + " in Satz " + std::to_string(r) + std::string(" enthält \""_cp) +
+           platform::r_trim(record.get(f)) +
            "\", erwartet " + std::string(need.series) + " und vier Ziffern!";
   }
   return {};

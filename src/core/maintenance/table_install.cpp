@@ -65,9 +65,8 @@ std::optional<InstallFailure> TableInstall::put_back(const fs::path& aside, bool
     for (const fs::path& name : fresh)
       if (fs::remove(folder_ / name, ec); ec) return failure(Step::Recover, name_of(name), folder_ / name, ec);
   }
-  std::vector<fs::path> old;
-  for (fs::directory_iterator it(aside, ec), end; !ec && it != end; it.increment(ec))
-    old.push_back(it->path().filename());
+  // Only files ever go aside.
+  const auto old = files_in(aside, [](std::string_view) { return true; }, ec);
   if (ec) return failure(Step::Recover, name_of(aside), aside, ec);
   for (const fs::path& name : old)
     if (fs::rename(aside / name, folder_ / name, ec); ec) return failure(Step::Recover, name_of(name), folder_ / name, ec);
