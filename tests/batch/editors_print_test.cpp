@@ -17,12 +17,14 @@
 #include "editors_fixture.h"
 #include "platform/qt/qtext.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/utf8_check.h"
 #include "shell/globals.h"
 #include "shell/print/page_text.h"
 #include "shell/web/maker_site.h"
 #include "support/fake_print.h"
 #include "support/pdf_text.h"
 #include "support/fake_ui.h"
+#include "utf16_bytes.h"
 
 namespace bx::batch {
 namespace {
@@ -286,6 +288,22 @@ TEST_F(PrintTest, ThePrintChoicePrintsTheChosenFileOrTheWindowAndReportsInTheSta
   print_choice(window, control, "", messages);
   EXPECT_EQ(status->text(), QStringLiteral("Drucken beendet!"));
   EXPECT_NE(pdf_text(fenster_pdf.string()).find("Parameterauswahl"), std::string::npos);
+}
+
+// A file prints the same lines whatever encoding it was written in, as the batch reads it.
+TEST(PrintLines, EveryEncodingOfAControlFilePrintsItsLines) {
+  const std::string cp1252 = platform::utf8_to_cp1252("*Anfang\r\n#Straße\nletzte ohne Ende");
+  const std::vector<std::string> lines = {"*Anfang", platform::utf8_to_cp1252("#Straße"), "letzte ohne Ende"};
+  using test::Utf16Bytes;
+  const std::pair<const char*, std::string> files[] = {
+      {"Windows-1252", cp1252},
+      {"UTF-8", platform::cp1252_to_utf8(cp1252)},
+      {"UTF-8 with mark", std::string(platform::kUtf8ByteOrderMark) + platform::cp1252_to_utf8(cp1252)},
+      {"UTF-16 LE with mark", test::utf16_of(cp1252, Utf16Bytes::little_endian, true)},
+      {"UTF-16 BE with mark", test::utf16_of(cp1252, Utf16Bytes::big_endian, true)},
+      {"UTF-16 LE without mark", test::utf16_of(cp1252, Utf16Bytes::little_endian, false)},
+  };
+  for (const auto& [name, bytes] : files) EXPECT_EQ(print_lines(bytes), lines) << name;
 }
 
 // A line wider than the page breaks at its last blank within the width, never inside a word

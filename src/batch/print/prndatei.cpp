@@ -6,31 +6,34 @@
 #include <string_view>
 #include <utility>
 
+#include "batch/control_file/text_encoding.h"
 #include "platform/sys/fs_path.h"
+#include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
-#include "platform/text/utf8_check.h"
 #include "shell/print/page_text.h"
 #include "shell/print/print_job.h"
 
 namespace bx::batch {
 
 std::vector<std::string> print_lines(const std::string& bytes) {
-  const std::string text = platform::is_utf8_beyond_ascii(bytes) ? platform::utf8_to_cp1252(bytes) : bytes;
+  // Read as a control file is read: the encoding decided once, each line in Windows-1252.
+  EncodingGuess guess;
+  guess.feed(bytes);
+  const ControlFileEncoding encoding = guess.encoding();
+  std::string_view text = std::string_view(bytes).substr(guess.text_start());
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (auto lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', start)) {
-    const bool cr = lf > start && text[lf - 1] == '\r';
-    lines.push_back(text.substr(start, lf - start - (cr ? 1 : 0)));
-    start = lf + 1;
+  while (const auto end = find_line_end(text, encoding)) {
+    lines.push_back(line_to_cp1252(text.substr(0, end->length), encoding));
+    text.remove_prefix(end->next);
   }
   // The last line is printed also without its line end.
-  if (start < text.size()) lines.push_back(text.substr(start));
+  if (!text.empty()) lines.push_back(line_to_cp1252(text, encoding));
   return lines;
 }
 
 LinePiece line_piece(const std::string& line, std::size_t column, std::size_t width) {
   // The line ends at its last non-blank: trailing blanks never make a further printed line.
-  const std::size_t end = line.find_last_not_of(' ') + 1;  // 0 for a line of blanks
+  const std::size_t end = platform::r_trim_view(line).size();
   if (column >= end) return {{}, line.size()};
   if (end - column <= width) return {line.substr(column, end - column), line.size()};
   const std::size_t blank = line.rfind(' ', column + width);

@@ -17,7 +17,8 @@
 
 namespace bx::batch {
 
-// The lines of a text file as printed (CP1252): split at CR LF or LF, a UTF-8 file converted.
+// The lines of a text file as printed (CP1252), read as the batch reads a control file: split at
+// CR LF or LF, a UTF-8 or UTF-16 file converted, a byte order mark left out.
 std::vector<std::string> print_lines(const std::string& bytes);
 
 // The piece of `line` that one printed line holds, from `column` on, at most `width` characters
