@@ -1,0 +1,48 @@
+#pragma once
+// An advisory lock on a lock file, held for the lifetime of the object.
+//
+// The lock belongs to the open file (flock), so it goes with the process: a killed process
+// leaves no stale lock, and two objects of one process exclude each other like two processes.
+// The lock file itself is never removed (removing it would let a second process lock a new file
+// of the same name while a third still holds the old one).
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace bx::platform {
+
+class FileLock {
+ public:
+  enum class Mode { Shared, Exclusive };
+
+  // Why a lock was not taken: `busy` when another holder has it (only for try_lock), else the
+  // lock file could not be opened or locked and `reason` names it with the system's reason.
+  struct Failure {
+    bool busy = false;
+    std::string reason;
+  };
+
+  // Takes the lock, waiting for other holders to let go of it. The lock file is made when missing.
+  static FileLock lock(const std::filesystem::path& file, Mode mode, Failure& failure);
+  // Takes the lock only when nobody holds it in a conflicting mode; otherwise fails at once.
+  static FileLock try_lock(const std::filesystem::path& file, Mode mode, Failure& failure);
+
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock();
+
+  // Whether the lock is held.
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  FileLock() = default;
+  static FileLock take(const std::filesystem::path& file, Mode mode, bool wait, Failure& failure);
+  void release() noexcept;
+
+  int fd_ = -1;
+};
+
+}  // namespace bx::platform
