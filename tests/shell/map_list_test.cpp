@@ -7,6 +7,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 
 #include "core/position/berechnen.h"
@@ -26,6 +28,7 @@
 #include "shell_fixture.h"
 #include "support/fake_print.h"
 #include "support/full_register.h"
+#include "support/processes.h"
 #include "support/register_fixture.h"
 
 namespace bx::test {
@@ -68,6 +71,65 @@ TEST(MapListFile, AShortWriteIsCutBackSoNoHalfLineStays) {
   EXPECT_EQ(read_all(list.path()), record) << "the partial line is gone";
   EXPECT_TRUE(list.append(record)) << "the next append works again";
   EXPECT_EQ(read_all(list.path()), record + record);
+}
+
+// Programs appending to one list at once: every line arrives, whole, none overwritten.
+TEST(MapListFile, ProgramsAppendingAtOnceKeepEveryLineWhole) {
+  constexpr int kPrograms = 4;
+  constexpr int kLines = 60;
+  TempDir dir;
+  const std::string path = dir.folder() + "blattix.lst";
+  const auto record = [](int program, int line) {
+    // Names of differing lengths make records of differing lengths.
+    return shell::map_list_record("TK25", std::to_string(1000 * program + line), std::string(line % 40, 'a' + program),
+                                  "P" + std::to_string(program));
+  };
+  std::vector<std::function<int()>> programs;
+  for (int p = 0; p < kPrograms; ++p)
+    programs.push_back([&, p] {
+      shell::MapListFile list(path);
+      if (!list.BESTELLOEFFNEN()) return 1;
+      for (int line = 0; line < kLines; ++line)
+        if (!list.append(record(p, line))) return 2;
+      return 0;
+    });
+  ASSERT_TRUE(run_together(programs));
+
+  std::multiset<std::string> expected;
+  for (int p = 0; p < kPrograms; ++p)
+    for (int line = 0; line < kLines; ++line) expected.insert(record(p, line));
+  std::multiset<std::string> found;
+  const std::string all = read_all(path);
+  for (std::size_t start = 0; start < all.size();) {
+    const std::size_t end = all.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos) << "the list ends in half a line";
+    found.insert(all.substr(start, end + 2 - start));
+    start = end + 2;
+  }
+  EXPECT_EQ(found, expected);
+}
+
+// A list that another program deleted (or replaced) meanwhile: the next append writes into the
+// list of that name, not into the deleted file.
+TEST(MapListFile, AnAppendAfterAnotherProgramDeletedTheListStartsANewOne) {
+  TempDir dir;
+  const std::string path = dir.folder() + "blattix.lst";
+  shell::MapListFile mine(path);
+  shell::MapListFile other(path);
+  const std::string first = shell::map_list_record("TK25", "5025", "Nordhausen", "X");
+  const std::string second = shell::map_list_record("TK50", "L5524", "Nordhausen", "X");
+  ASSERT_TRUE(mine.BESTELLOEFFNEN());
+  ASSERT_TRUE(mine.append(first));
+  ASSERT_TRUE(other.remove());
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(other.remove()) << "a missing list is no failure";
+  ASSERT_TRUE(mine.append(second));
+  EXPECT_EQ(read_all(path), second);
+
+  fs::remove(path);
+  std::ofstream(path, std::ios::binary) << first;  // replaced by a file of the same name
+  ASSERT_TRUE(mine.append(second));
+  EXPECT_EQ(read_all(path), first + second);
 }
 
 // A printer of text files that records the title and the file it was made with.

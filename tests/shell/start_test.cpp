@@ -3,9 +3,12 @@
 
 #include <QPointer>
 #include <QDialog>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+
+#include <unistd.h>
 
 #include "core/register/globals.h"
 #include "library/functions/ini_func.h"
@@ -145,7 +148,8 @@ TEST_F(StartTest, MissingProgramFilesStopTheStartWithTheirFolder) {
   write(user() + "UserData", "");
   EXPECT_FALSE(getpfade());
   EXPECT_EQ(messages, std::vector<std::string>{"Error on copy files to\n" + user() + "UserData/\n" + user() +
-                                               "UserData/: ein Teil des Pfads ist kein Ordner"});
+                                               "UserData: ein Teil des Pfads ist kein Ordner"});
+  EXPECT_TRUE(fs::is_regular_file(user() + "UserData")) << "asking why made no folder";
 }
 
 // An INI file that is no regular file or is far too large stops the start with its name, and
@@ -173,17 +177,53 @@ TEST_F(StartTest, UnreadableIniFileStopsTheStartWithItsName) {
   EXPECT_EQ(fs::file_size(ini), (1u << 20) + 1);  // the large file was not replaced
 }
 
-// The message names every folder that could not be made.
-TEST_F(StartTest, NoUserFolderStopsTheStartNamingTheFolders) {
-  ScopedEnv nowhere("HOME", "/proc/no-such-home");
-  EXPECT_FALSE(getpfade());
-  EXPECT_EQ(messages, std::vector<std::string>{
-                          "Error on create the programs data directory\n/proc/no-such-home/.local/share/blattix"});
+// Every file and folder below a folder, for telling that nothing was made.
+std::vector<std::string> tree(const fs::path& folder) {
+  std::vector<std::string> found;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) found.push_back(e.path().string());
+  std::sort(found.begin(), found.end());
+  return found;
+}
 
-  ScopedEnv data("XDG_DATA_HOME", "/proc/no-such-data");
-  EXPECT_FALSE(getpfade());
-  EXPECT_EQ(messages, std::vector<std::string>{"Error on create the programs data directory\n/proc/no-such-data/blattix"
-                                               "\n/proc/no-such-home/.local/share/blattix"});
+// The message names every folder that could not be made with the part of its path in the way
+// and why; learning why makes nothing.
+TEST_F(StartTest, NoUserFolderStopsTheStartNamingEachFolderWithItsReason) {
+  TempDir scratch;
+  const std::string s = scratch.folder();
+  write(s + "datei", "");
+  write(s + "daten/blattix", "");
+  fs::create_directories(s + "nur-lesbar");
+  fs::permissions(s + "nur-lesbar", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const std::string no_folder = ": ein Teil des Pfads ist kein Ordner";
+  const std::string home_line = s + "datei/.local/share/blattix (" + s + "datei" + no_folder + ")";
+  const struct {
+    const char* name;
+    std::optional<std::string> xdg;
+    std::optional<std::string> home;
+    std::vector<std::string> lines;
+    bool stops_root;  // root writes into any folder
+  } cases[] = {
+      {"a file in place of a folder above", s + "datei", s + "datei",
+       {s + "datei/blattix (" + s + "datei" + no_folder + ")", home_line}, true},
+      {"a file in place of the folder itself", s + "daten", s + "datei", {s + "daten/blattix" + no_folder, home_line}, true},
+      {"without XDG_DATA_HOME", std::nullopt, s + "datei", {home_line}, true},
+      {"a missing folder in a folder that cannot be written", s + "nur-lesbar/fehlt", s + "datei",
+       {s + "nur-lesbar/fehlt/blattix (" + s + "nur-lesbar: keine Berechtigung)", home_line}, false},
+      {"neither set", std::nullopt, std::nullopt, {"XDG_DATA_HOME und HOME sind nicht gesetzt"}, true},
+  };
+  const std::vector<std::string> before = tree(scratch.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.stops_root && ::geteuid() == 0) continue;
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    ScopedEnv home_folder("HOME", c.home);
+    EXPECT_FALSE(getpfade());
+    std::string text = "Error on create the programs data directory";
+    for (const std::string& line : c.lines) text += "\n" + line;
+    EXPECT_EQ(messages, std::vector<std::string>{text});
+    EXPECT_EQ(tree(scratch.path()), before);
+  }
 }
 
 TEST(MaintenanceWord, IsTheSecondTokenInAnyCase) {

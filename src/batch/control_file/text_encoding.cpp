@@ -98,13 +98,7 @@ ControlFileEncoding EncodingGuess::encoding() const {
   return utf8_.valid() && utf8_.has_non_ascii() ? ControlFileEncoding::utf8 : ControlFileEncoding::windows1252;
 }
 
-std::size_t EncodingGuess::text_start() const {
-  if (const auto marked = utf16_by_mark()) return byte_order_mark(*marked).size();
-  // A UTF-8 mark is no part of the first line whatever the rest of the file holds: an editor may
-  // have put it in front of a file whose later lines it then saved in Windows-1252.
-  if (head_ == platform::kUtf8ByteOrderMark) return platform::kUtf8ByteOrderMark.size();
-  return 0;
-}
+std::size_t EncodingGuess::text_start() const { return leading_mark(head_, encoding()).size(); }
 
 std::string_view byte_order_mark(ControlFileEncoding encoding) {
   switch (encoding) {
@@ -118,6 +112,12 @@ std::string_view byte_order_mark(ControlFileEncoding encoding) {
       return kUtf16BeMark;
   }
   return {};
+}
+
+std::string_view leading_mark(std::string_view bytes, ControlFileEncoding encoding) {
+  std::string_view mark = byte_order_mark(encoding);
+  if (encoding == ControlFileEncoding::windows1252) mark = platform::kUtf8ByteOrderMark;
+  return bytes.starts_with(mark) ? bytes.substr(0, mark.size()) : std::string_view();
 }
 
 std::size_t unit_bytes(ControlFileEncoding encoding) { return is_utf16(encoding) ? 2 : 1; }

@@ -43,6 +43,10 @@ class EncodingGuess {
 
 // The byte order mark of an encoding (UTF-8 or UTF-16 in its byte order); none for Windows-1252.
 std::string_view byte_order_mark(ControlFileEncoding encoding);
+// The mark in front of the first line of a file of that encoding that opens with these bytes:
+// the encoding's own mark, or a UTF-8 mark in front of Windows-1252 text (as an editor may put it
+// in front of a file whose later lines it then saved in Windows-1252); empty when there is none.
+std::string_view leading_mark(std::string_view bytes, ControlFileEncoding encoding);
 // The bytes of one character unit: 2 in UTF-16, else 1.
 std::size_t unit_bytes(ControlFileEncoding encoding);
 // The most bytes that one character takes.

@@ -87,10 +87,8 @@ EditorDocument EditorDocument::from_bytes(std::string_view bytes) {
 EditorDocument EditorDocument::from_bytes(std::string_view bytes, ControlFileEncoding encoding) {
   EditorDocument doc;
   doc.encoding_ = encoding;
-  if (const std::string_view mark = byte_order_mark(encoding); !mark.empty() && bytes.starts_with(mark)) {
-    doc.bom_ = mark;
-    bytes.remove_prefix(mark.size());
-  }
+  doc.bom_ = leading_mark(bytes, encoding);
+  bytes.remove_prefix(doc.bom_.size());
 
   doc.lines_.clear();
   doc.ends_.clear();

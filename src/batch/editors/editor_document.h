@@ -7,8 +7,9 @@
 // the bytes and the end it had in the file (also where the display cannot tell two apart, as a
 // lone carriage return and the symbol that shows it, or a broken UTF-16 character and U+FFFD),
 // and a line the user adds or changes takes the file's usual end (CR LF, unless the file ends its
-// lines with LF only) and the file's encoding. Saving an unchanged text therefore gives the
-// file's bytes back exactly, a byte order mark included.
+// lines with LF only) and the file's encoding. A byte order mark is no part of the first line, as
+// in the batch (also a UTF-8 mark in front of Windows-1252 text); it is kept apart and written
+// back in front of the text, so saving an unchanged text gives the file's bytes back exactly.
 
 #include <string>
 #include <string_view>
@@ -41,7 +42,7 @@ class EditorDocument {
 
  private:
   ControlFileEncoding encoding_ = ControlFileEncoding::windows1252;
-  std::string bom_;  // the file's byte order mark, kept apart from the text
+  std::string bom_;  // the mark in front of the file's first line, kept apart from the text
   std::string line_end_ = "\r\n";
   std::vector<std::string> lines_;  // display lines of the file
   std::vector<std::string> ends_;   // their ends in the file; the last line has none

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/sys/error_text.h"
+#include "platform/sys/file_lock.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
 
@@ -125,51 +126,129 @@ std::vector<std::string> section_names(const std::filesystem::path& file) {
   return find_section_names(bytes);
 }
 
-WriteStatus write_value(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                        std::string_view value, NewSection placement) {
+std::filesystem::path lock_file(const std::filesystem::path& file) {
+  std::filesystem::path lock = file;
+  lock += ".lock";
+  return lock;
+}
+
+namespace {
+
+// Why key=value cannot go into section without breaking the line structure; nothing when it can.
+std::optional<std::string> refusal(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                                   std::string_view value) {
   if (trim(section).empty() || has_line_break(section) || section.find(']') != std::string_view::npos)
-    return WriteStatus::failure(std::string("Ungültiger Abschnittsname für "_cp) + path_text(file));
+    return std::string("Ungültiger Abschnittsname für "_cp) + path_text(file);
   if (trim(key).empty() || has_line_break(key) || key.find('=') != std::string_view::npos ||
       trim(key).front() == '[')
-    return WriteStatus::failure(std::string("Ungültiger Schlüsselname für "_cp) + path_text(file));
+    return std::string("Ungültiger Schlüsselname für "_cp) + path_text(file);
   if (has_line_break(value))
-    return WriteStatus::failure("Ein Wert mit Zeilenumbruch kann nicht in " + path_text(file) + " gespeichert werden");
+    return "Ein Wert mit Zeilenumbruch kann nicht in " + path_text(file) + " gespeichert werden";
+  return std::nullopt;
+}
 
+bool blank_line_before(const std::vector<std::string>& lines, std::string_view section, NewSection placement) {
+  switch (placement) {
+    case NewSection::Adjoin:
+      return false;
+    case NewSection::AfterBlankLine:
+      return true;
+    case NewSection::AfterBlankLineUnlessNamed:
+      break;
+  }
+  bool any = false;
+  for (const auto& line : lines) {
+    const auto name = header_name(line);
+    if (!name) continue;
+    if (name->find(section) != std::string_view::npos) return false;
+    any = true;
+  }
+  return any;
+}
+
+void set_entry(std::vector<std::string>& lines, std::string_view section, const Entry& e, NewSection placement) {
+  std::string entry = e.key + "=" + e.value;
+  const auto header = find_section(lines, section);
+  if (header == std::string::npos) {
+    if (blank_line_before(lines, section, placement) && !lines.empty() && !trim(lines.back()).empty())
+      lines.emplace_back();
+    lines.push_back("[" + std::string(section) + "]");
+    lines.push_back(std::move(entry));
+    return;
+  }
+  const auto end = section_end(lines, header);
+  const auto at = find_key(lines, header, end, e.key);
+  if (at != std::string::npos) {
+    lines[at] = std::move(entry);
+  } else {
+    auto pos = end;
+    while (pos > header + 1 && trim(lines[pos - 1]).empty()) --pos;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(pos), std::move(entry));
+  }
+}
+
+// The file's lock for a read, change and replacement, waiting for other writers. When it cannot
+// be taken, error names the lock file and the reason.
+FileLock write_lock(const std::filesystem::path& file, std::string& error) {
+  FileLock::Failure failure;
+  FileLock lock = FileLock::lock(lock_file(file), FileLock::Mode::Exclusive, failure);
+  if (!lock) error = "Sperrfehler " + failure.reason;
+  return lock;
+}
+
+}  // namespace
+
+WriteStatus write_values(const std::filesystem::path& file, std::string_view section,
+                         const std::vector<Entry>& entries, NewSection placement) {
+  std::optional<std::string> refused;
+  std::vector<const Entry*> accepted;
+  for (const Entry& e : entries) {
+    if (auto why = refusal(file, section, e.key, e.value)) {
+      if (!refused) refused = std::move(why);
+    } else {
+      accepted.push_back(&e);
+    }
+  }
+  const auto outcome = [&refused] { return refused ? WriteStatus::failure(*refused) : WriteStatus::success(); };
+  if (accepted.empty()) return outcome();
+
+  std::string error;
+  const FileLock lock = write_lock(file, error);
+  if (!lock) return WriteStatus::failure(error);
   std::vector<std::string> lines;
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {
-    std::string bytes, error;
+    std::string bytes;
     if (!read_file(file, bytes, kMaxIniFileSize, error)) return WriteStatus::failure("Lesefehler " + error);
     lines = split_lines(bytes);
   } else if (ec) {
     return WriteStatus::failure(path_text(file) + " ist nicht erreichbar: " + error_text(ec.value()));
   }
-
-  std::string entry = std::string(key) + "=" + std::string(value);
-  const auto header = find_section(lines, section);
-  if (header == std::string::npos) {
-    if (placement == NewSection::AfterBlankLine && !lines.empty() && !trim(lines.back()).empty())
-      lines.emplace_back();
-    lines.push_back("[" + std::string(section) + "]");
-    lines.push_back(std::move(entry));
-  } else {
-    const auto end = section_end(lines, header);
-    const auto at = find_key(lines, header, end, key);
-    if (at != std::string::npos) {
-      lines[at] = std::move(entry);
-    } else {
-      auto pos = end;
-      while (pos > header + 1 && trim(lines[pos - 1]).empty()) --pos;
-      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(pos), std::move(entry));
-    }
-  }
+  for (const Entry* e : accepted) set_entry(lines, section, *e, placement);
 
   std::string bytes;
   for (const auto& line : lines) {
     bytes += line;
     bytes += "\r\n";
   }
-  return write_file_atomically(file, bytes);
+  if (auto written = write_file_atomically(file, bytes); !written) return written;
+  return outcome();
+}
+
+WriteStatus write_value(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                        std::string_view value, NewSection placement) {
+  return write_values(file, section, {Entry{std::string(key), std::string(value)}}, placement);
+}
+
+WriteStatus remove_file(const std::filesystem::path& file) {
+  std::string error;
+  const FileLock lock = write_lock(file, error);
+  if (!lock) return WriteStatus::failure(error);
+  std::error_code ec;
+  if (!std::filesystem::remove(file, ec) && ec)
+    return WriteStatus::failure(path_text(file) + std::string(" kann nicht gelöscht werden: "_cp) +
+                                error_text(ec.value()));
+  return WriteStatus::success();
 }
 
 }  // namespace bx::platform::ini

@@ -3,6 +3,11 @@
 // CP1252 bytes with CR LF line ends. Section and key names compare without regard to case (CP1252
 // case rules); names and values are read trimmed of blanks and tabs. Every call reads the file
 // afresh; nothing is cached. A write replaces the whole file at once or leaves it unchanged.
+//
+// Several programs may write one file: every write reads, changes and replaces the file under an
+// exclusive lock on the lock file beside it (its name + ".lock"), so no program's key is lost to
+// another's write; where two write the same key, the later write wins. Readers take no lock,
+// since the file is only ever replaced whole by a rename.
 
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +42,18 @@ std::vector<std::string> find_section_names(std::string_view bytes);
 enum class NewSection {
   Adjoin,           // directly after the last line
   AfterBlankLine,   // after an empty line (none is added when the last line is empty already)
+  // After an empty line, unless the file holds no section or one whose name contains the new
+  // name (case-sensitive): the Windows profile functions' placement after their look at the
+  // section list. Decided on the file as it stands under the lock.
+  AfterBlankLineUnlessNamed,
+};
+
+// The lock file that every write of the INI file holds.
+std::filesystem::path lock_file(const std::filesystem::path& file);
+
+struct Entry {
+  std::string key;
+  std::string value;
 };
 
 // Sets key=value in section: an existing key line is replaced, a new key follows the last
@@ -45,5 +62,15 @@ enum class NewSection {
 // section name, "=" in a key) are refused, as is a file that exists but cannot be read.
 WriteStatus write_value(const std::filesystem::path& file, std::string_view section, std::string_view key,
                         std::string_view value, NewSection placement = NewSection::Adjoin);
+
+// Sets several keys of one section in one pass (one read, one replacement, under one lock), as
+// write_value would one after another. An entry that write_value would refuse is left out and the
+// others are written all the same; the result then names the first refused entry.
+WriteStatus write_values(const std::filesystem::path& file, std::string_view section,
+                         const std::vector<Entry>& entries, NewSection placement = NewSection::Adjoin);
+
+// Deletes the file under its lock, so that no write in progress puts it back with the old keys.
+// A missing file is no failure.
+WriteStatus remove_file(const std::filesystem::path& file);
 
 }  // namespace bx::platform::ini

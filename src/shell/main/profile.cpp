@@ -2,9 +2,12 @@
 
 #include <QBrush>
 #include <cstdio>
+#include <vector>
 
 #include "library/functions/ini_func.h"
+#include "platform/ini/private_profile.h"
 #include "platform/sys/folders.h"
+#include "platform/sys/fs_path.h"
 #include "shell/globals.h"
 #include "shell/main/profile_values.h"
 
@@ -84,23 +87,23 @@ library::Placement load_profile(const std::string& ini, int nStandardWeite, int 
 
 platform::WriteStatus save_profile(const std::string& ini, const std::optional<library::Placement>& ansicht,
                                    const std::string& fens_offen) {
-  platform::WriteStatus outcome = platform::WriteStatus::success();
-  auto write = [&](const char* key, const std::string& value) {
-    if (auto status = library::write_ini_string(kSection, key, value, ini); !status && outcome)
-      outcome = std::move(status);
-  };
-  write("Farben", PROFIL.cFarben);
-  write("Gradient", digits(PROFIL.nGradient, 3));
-  write("GradDir", digits(PROFIL.nGradDir, 3));
-  if (ansicht) write("Ansicht", placement_text(*ansicht));
-  write("Tooltip", flag(PROFIL.lTooltip));
-  write("GraphikFont", PROFIL.cGraphikFont);
-  write("Quadrat", flag(PROFIL.lQuadrat));
-  write("Begruessung", flag(PROFIL.lBegruessung));
-  write("EndeNachfrage", flag(PROFIL.lEndeNachfrage));
-  write("DateiPfadB", PROFIL.cDateiPfadB);
-  write("FensOffen", fens_offen);
-  return outcome;
+  std::vector<platform::ini::Entry> entries;
+  const auto add = [&entries](const char* key, std::string value) { entries.push_back({key, std::move(value)}); };
+  add("Farben", PROFIL.cFarben);
+  add("Gradient", digits(PROFIL.nGradient, 3));
+  add("GradDir", digits(PROFIL.nGradDir, 3));
+  if (ansicht) add("Ansicht", placement_text(*ansicht));
+  add("Tooltip", flag(PROFIL.lTooltip));
+  add("GraphikFont", PROFIL.cGraphikFont);
+  add("Quadrat", flag(PROFIL.lQuadrat));
+  add("Begruessung", flag(PROFIL.lBegruessung));
+  add("EndeNachfrage", flag(PROFIL.lEndeNachfrage));
+  add("DateiPfadB", PROFIL.cDateiPfadB);
+  add("FensOffen", fens_offen);
+  // One read and one replacement of the file for all keys, so that another program ending at the
+  // same time loses none of its keys and none of these.
+  return platform::ini::write_values(platform::fs_path(ini), kSection, entries,
+                                     platform::ini::NewSection::AfterBlankLineUnlessNamed);
 }
 
 }  // namespace bx::shell

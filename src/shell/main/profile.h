@@ -23,8 +23,9 @@ library::Placement load_profile(const std::string& ini, int nStandardWeite = kSt
                                 int nStandardHoehe = kStandardHeight);
 
 // Writes section Config: the settings, the placement unless it is nothing (a minimised window
-// keeps the stored one) and the open windows' kind names. On failure the reason of the first key
-// that could not be written (it names the file).
+// keeps the stored one) and the open windows' kind names, all in one replacement of the file
+// under its lock. On failure the reason (it names the file); a value that cannot be stored (a
+// line break in it) is left out and named, and the other keys are written.
 platform::WriteStatus save_profile(const std::string& ini, const std::optional<library::Placement>& ansicht,
                   const std::string& fens_offen);
 

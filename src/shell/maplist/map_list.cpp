@@ -1,11 +1,15 @@
 #include "shell/maplist/map_list.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 #include "platform/sys/error_text.h"
+#include "platform/sys/file_lock.h"
+#include "platform/sys/fs_path.h"
 
 namespace bx::shell {
 
@@ -24,12 +28,20 @@ std::string map_list_record(std::string_view series, std::string_view number, st
   return padded(series, 9) + padded(number, 9) + padded(name, 38) + "[" + std::string(source) + "]\r\n";
 }
 
-bool MapListFile::BESTELLOEFFNEN() {
+std::filesystem::path MapListFile::lock_path() const {
+  std::filesystem::path lock = platform::fs_path(path_);
+  lock += ".lock";
+  return lock;
+}
+
+bool MapListFile::open_file() {
   BESTELLSCHLIESSEN();
-  fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  fd_ = ::open(platform::fs_path(path_).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0) error_ = platform::error_text(errno);
   return fd_ >= 0;
 }
+
+bool MapListFile::BESTELLOEFFNEN() { return open_file(); }
 
 void MapListFile::BESTELLSCHLIESSEN() {
   if (fd_ < 0) return;
@@ -37,16 +49,31 @@ void MapListFile::BESTELLSCHLIESSEN() {
   fd_ = -1;
 }
 
+bool MapListFile::still_named() const {
+  struct stat open_file {};
+  struct stat named {};
+  return ::fstat(fd_, &open_file) == 0 && ::stat(platform::fs_path(path_).c_str(), &named) == 0 &&
+         open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
 bool MapListFile::append(std::string_view record) {
   if (fd_ < 0) {
     error_ = "die Datei ist nicht offen";
     return false;
   }
-  const off_t before = ::lseek(fd_, 0, SEEK_END);
-  if (before < 0) {
+  platform::FileLock::Failure failure;
+  const auto lock = platform::FileLock::lock(lock_path(), platform::FileLock::Mode::Exclusive, failure);
+  if (!lock) {
+    error_ = "Sperrfehler " + failure.reason;
+    return false;
+  }
+  if (!still_named() && !open_file()) return false;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
     error_ = platform::error_text(errno);
     return false;
   }
+  const off_t before = st.st_size;
   std::size_t written = 0;
   while (written < record.size()) {
     const ssize_t n = ::write(fd_, record.data() + written, record.size() - written);
@@ -58,8 +85,25 @@ bool MapListFile::append(std::string_view record) {
     written += static_cast<std::size_t>(n);
   }
   if (written == record.size()) return true;
-  if (::ftruncate(fd_, before) == 0) ::lseek(fd_, before, SEEK_SET);
+  // Every writer holds the lock, so the bytes after `before` are this record's alone.
+  if (::ftruncate(fd_, before) != 0) error_ += "; " + platform::error_text(errno);
   return false;
+}
+
+bool MapListFile::remove() {
+  platform::FileLock::Failure failure;
+  const auto lock = platform::FileLock::lock(lock_path(), platform::FileLock::Mode::Exclusive, failure);
+  if (!lock) {
+    error_ = "Sperrfehler " + failure.reason;
+    return false;
+  }
+  BESTELLSCHLIESSEN();
+  std::error_code ec;
+  if (!std::filesystem::remove(platform::fs_path(path_), ec) && ec) {
+    error_ = platform::error_text(ec.value());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace bx::shell

@@ -3,6 +3,7 @@
 // one record per line, only ever appended. A record is the series in 9 columns, the sheet number
 // in 9, the sheet name in 38 (a longer name is cut) and the source of supply in brackets.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,12 @@ std::string map_list_record(std::string_view series, std::string_view number, st
                             std::string_view source);
 
 // The file, held open for appending from the first append until it is closed.
+//
+// Several programs may write the list: every append and the deletion hold an exclusive lock on
+// the lock file beside it (its name + ".lock"). An append goes to the file's end as it is at that
+// moment (O_APPEND) with the whole record in one write, and one that stops short is cut off again
+// under the lock, so that no program overwrites or cuts another's line. When another program has
+// deleted or replaced the list meanwhile, the append reopens it by its name first.
 class MapListFile {
  public:
   explicit MapListFile(std::string path) : path_(std::move(path)) {}
@@ -31,8 +38,15 @@ class MapListFile {
   // Writes the record at the end of the file. A write that stops short is undone (the file is
   // cut back to its length before the record), so the list never holds half a line; false then.
   bool append(std::string_view record);
+  // Closes the file and deletes it under the lock; a missing file is no failure.
+  bool remove();
 
  private:
+  bool open_file();
+  std::filesystem::path lock_path() const;
+  // Whether the open file is still the one the name stands for.
+  bool still_named() const;
+
   std::string path_;
   int fd_ = -1;
   std::string error_;

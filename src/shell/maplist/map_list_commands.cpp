@@ -1,9 +1,7 @@
 // The map-list commands of the main window's menu "Informationen": a line for the sheet of a
 // series that holds the current TK25 sheet, printing and deleting the list.
 
-#include <filesystem>
 #include <fstream>
-#include <system_error>
 
 #include "core/grid/map_series.h"
 #include "core/current_position/kartenparameter.h"
@@ -132,9 +130,10 @@ WINSHELL& WINSHELL::INFOBESTELLLOESCHEN() {
   if (platform::FFILE(path)) {
     QWidget* owner = oAktivesSubfenster != nullptr ? &oAktivesSubfenster->widget() : nullptr;
     if (!FRAGE(owner, std::string("Kartenliste BLATTIX.LST") + "\n" + std::string("löschen?"_cp))) return *this;
-    map_list().BESTELLSCHLIESSEN();
-    std::error_code ec;
-    std::filesystem::remove(platform::fs_path(path), ec);
+    if (MapListFile& file = map_list(); !file.remove()) {
+      melde_fehler(std::string("Fehler beim Löschen der Datei"_cp) + "\n" + file.path() + "\n" + file.error());
+      return *this;
+    }
   }
   if (kartenliste_) kartenliste_->BESTELLSCHLIESSEN();
   return *this;

@@ -7,6 +7,9 @@
 #include <system_error>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "library/functions/ini_func.h"
 #include "platform/ini/private_profile.h"
 #include "platform/sys/atomic_file.h"
@@ -35,13 +38,49 @@ std::string folder_text(std::string folder) {
   return folder;
 }
 
+// Why a folder could not be made: the first part of its path that stands in the way and what is
+// wrong with it. Learnt by looking only, so asking makes no folder.
+struct UnmadeFolder {
+  std::string part;
+  std::string why;
+  std::string text() const { return part + ": " + why; }
+};
+
+UnmadeFolder unmade_folder_reason(const std::string& folder) {
+  const std::filesystem::path target = platform::fs_path(folder);
+  const auto failed = [](const std::filesystem::path& part, int error) {
+    return UnmadeFolder{platform::path_text(part), platform::error_text(error)};
+  };
+  std::filesystem::path part;
+  std::filesystem::path parent = target.is_absolute() ? std::filesystem::path() : std::filesystem::path(".");
+  for (const auto& component : target) {
+    if (component.empty()) continue;  // after a closing "/"
+    part /= component;
+    struct stat st {};
+    if (::stat(part.c_str(), &st) != 0) {
+      const int error = errno;
+      // A missing part in a folder that cannot be written: the folder is in the way.
+      if (error == ENOENT && !parent.empty() && ::access(parent.c_str(), W_OK | X_OK) != 0)
+        return failed(parent, errno);
+      return failed(part, error);
+    }
+    if (!S_ISDIR(st.st_mode)) return failed(part, ENOTDIR);
+    parent = part;
+  }
+  if (::access(part.c_str(), W_OK | X_OK) != 0) return failed(part, errno);
+  return failed(part, EEXIST);
+}
+
 // The user's folder, the first that can be made: below XDG_DATA_HOME; on a network
 // installation below the program folder's user/ for the logged-on user; below the home folder.
-// Empty when none can be made; `tried` then lists the folders tried.
+// Empty when none can be made; `tried` then lists the folders tried, each with why it could not
+// be made.
 std::string make_user_folder(const std::string& program_folder, std::vector<std::string>& tried) {
   const auto made = [&tried](const std::string& folder) {
-    tried.push_back(folder);
-    return platform::DIRMAKEPATH(folder);
+    if (platform::DIRMAKEPATH(folder)) return true;
+    const UnmadeFolder reason = unmade_folder_reason(folder);
+    tried.push_back(reason.part == folder ? reason.text() : folder + " (" + reason.text() + ")");
+    return false;
   };
   if (const std::string xdg = env("XDG_DATA_HOME"); !xdg.empty()) {
     const std::string folder = folder_text(xdg) + "blattix";
@@ -91,20 +130,6 @@ std::string copy_reasons(const std::vector<std::string>& masks, const std::vecto
   return why;
 }
 
-// Why a folder could not be made, naming it: what stands in its place, or the system's reason.
-std::string unmade_folder_reason(const std::string& folder) {
-  const std::filesystem::path path = platform::fs_path(folder).parent_path();
-  std::error_code ec;
-  const bool in_its_place = std::filesystem::exists(path, ec);
-  if (!in_its_place) std::filesystem::create_directory(path, ec);
-  return folder + ": " + platform::error_text(in_its_place ? ENOTDIR : ec ? ec.value() : ENOENT);
-}
-
-void remove_file(const std::string& file) {
-  std::error_code ec;
-  std::filesystem::remove(platform::fs_path(file), ec);
-}
-
 void remove_index_file() {
   if (const auto found = platform::find_file_nocase(platform::fs_path(PFADE.cIndex), kIndexFile)) {
     std::error_code ec;
@@ -124,8 +149,8 @@ void check_version(bool development) {
   const double found = ini_version(library::GETINISTRING("Copyright", "Version", shared));
   const double program = ini_version(cVersion);
   if (!development && std::trunc(program) > std::trunc(found)) {
-    remove_file(shared);
-    if (separate) remove_file(user);
+    platform::ini::remove_file(platform::fs_path(shared));
+    if (separate) platform::ini::remove_file(platform::fs_path(user));
     remove_index_file();
   } else if (program > found) {
     library::WRITEINISTRING("Copyright", "Version", cProgName + " " + cVersion, shared);
@@ -166,7 +191,7 @@ bool GETPFADE(const Installation& installation, const StartMessage& message) {
     std::vector<std::string> tried;
     PFADE.cBenutzer = make_user_folder(program_folder, tried);
     if (PFADE.cBenutzer.empty()) {
-      // The folders that could not be made, one a line.
+      // The folders that could not be made, one a line with the reason.
       text = "Error on create the programs data directory";
       for (const std::string& folder : tried) text += "\n" + folder;
       if (tried.empty()) text += "\nXDG_DATA_HOME und HOME sind nicht gesetzt";
@@ -200,7 +225,7 @@ bool GETPFADE(const Installation& installation, const StartMessage& message) {
     bool copied = platform::DIRMAKEEX(user_data);
     std::string why;
     if (!copied) {
-      why = "\n" + unmade_folder_reason(user_data);
+      why = "\n" + unmade_folder_reason(user_data).text();
     } else {
       const std::vector<std::string> masks = {program_folder + "UserData/demo.dat"};
       const auto listed = platform::DIRECTORYA(masks);
