@@ -81,7 +81,7 @@ TEST(MapListFile, ProgramsAppendingAtOnceKeepEveryLineWhole) {
   const std::string path = dir.folder() + "blattix.lst";
   const auto record = [](int program, int line) {
     // Names of differing lengths make records of differing lengths.
-    return shell::map_list_record("TK25", std::to_string(1000 * program + line), std::string(line % 40, 'a' + program),
+    return shell::map_list_record("TK25", std::to_string(1000 * program + line), std::string(static_cast<std::size_t>(line % 40), static_cast<char>('a' + program)),
                                   "P" + std::to_string(program));
   };
   std::vector<std::function<int()>> programs;

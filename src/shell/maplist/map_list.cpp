@@ -85,8 +85,9 @@ bool MapListFile::append(std::string_view record) {
     written += static_cast<std::size_t>(n);
   }
   if (written == record.size()) return true;
-  // Every writer holds the lock, so the bytes after `before` are this record's alone.
-  if (::ftruncate(fd_, before) != 0) error_ += "; " + platform::error_text(errno);
+  // Every writer holds the lock, so the bytes after `before` are this record's alone. A list that
+  // is no regular file (a device) has nothing to cut.
+  if (S_ISREG(st.st_mode) && ::ftruncate(fd_, before) != 0) error_ += "; " + platform::error_text(errno);
   return false;
 }
 
