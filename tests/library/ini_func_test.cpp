@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "library/functions/ini_func.h"
 #include "platform/sys/atomic_file.h"
@@ -64,8 +67,11 @@ TEST_F(IniFunc, WritesProduceExactlyTheseBytes) {
     EXPECT_TRUE(WRITEINISTRING(c.section, c.key, c.value, file()));
     EXPECT_EQ(bytes(), c.after);
   }
-  // No temporary files are left beside the INI file.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
+  // No temporary files are left beside the INI file and the lock file of its writes.
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"blattix.ini", "blattix.ini.lock"}));
   EXPECT_TRUE(services_.control_texts.empty());
 }
 
