@@ -18,18 +18,10 @@ std::string GETINISTRING(std::string_view cSection, std::string_view cKey, std::
 
 platform::WriteStatus write_ini_string(std::string_view cSection, std::string_view cKey, std::string_view cValue,
                                        std::string_view cFile) {
-  const auto file = platform::fs_path(cFile);
-  // The section list as one text, each name ended by a zero byte; a section whose name occurs in
-  // it (case-sensitive, also as part of a longer name) is taken as present.
-  std::string list;
-  for (const auto& name : platform::ini::section_names(file)) {
-    list += name;
-    list += '\0';
-  }
-  const bool present = list.empty() || list.find(cSection) != std::string::npos;
-  return platform::ini::write_value(
-      file, cSection, cKey, cValue,
-      present ? platform::ini::NewSection::Adjoin : platform::ini::NewSection::AfterBlankLine);
+  // The placement follows the Windows profile functions' look at the section list, taken on the
+  // file as it stands under the write's lock, so a section another program adds meanwhile counts.
+  return platform::ini::write_value(platform::fs_path(cFile), cSection, cKey, cValue,
+                                    platform::ini::NewSection::AfterBlankLineUnlessNamed);
 }
 
 bool WRITEINISTRING(std::string_view cSection, std::string_view cKey, std::string_view cValue,
