@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/maintenance/source_tables.h"
+#include "core/maintenance/table_install.h"
 #include "core/register/globals.h"
 #include "core/register/krypt.h"
 #include "core/register/open_close.h"
@@ -733,25 +734,63 @@ TEST_F(MakeDatabase, WhileARunWorksASecondRunAndTheProgramAreRefused) {
   DBSCHLIESSEN();
 }
 
+// A fresh folder in memory (/dev/shm) where the system has one, else in the temporary folder;
+// removed with the object.
+class RamDir {
+ public:
+  RamDir() {
+    std::error_code ec;
+    const fs::path shm("/dev/shm");
+    if (fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0) {
+      path_ = shm / fs::path(temp_.path()).filename();
+      fs::create_directory(path_);
+    } else {
+      path_ = temp_.path();
+    }
+  }
+  ~RamDir() {
+    std::error_code ec;
+    if (path_ != temp_.path()) fs::remove_all(path_, ec);
+  }
+  RamDir(const RamDir&) = delete;
+  RamDir& operator=(const RamDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  test::TempDir temp_;  // its unique name, and the folder used when there is no memory folder
+  fs::path path_;
+};
+
 // Every step of replacing the tables, and of putting the old ones back, can be cut off (the
-// process ends there) and resumed by the next run, any number of times. A run cut off at any
-// change it makes to the target, then the next run cut off at any of its changes, and then a run
-// on a refused source leave the old register whole, byte for byte (index files and leftover work
-// files too), or the new one whole where a run got as far as recording that every new table was
-// in. At no cut do old and new tables lie side by side.
+// install stops there, as a killed process would: it changes nothing on disk on its way out) and
+// resumed by the next run, any number of times. An install of the tables
+// a run built, cut off at any change it makes to the target, then the next install cut off at any
+// of its changes (first those of putting back what the first left), and then a run of the
+// maintenance mode on a refused source leave the old register whole, byte for byte (index files
+// and leftover work files too), or the new one whole where an install got as far as recording
+// that every new table was in. At no cut do old and new tables lie side by side.
 TEST_F(MakeDatabase, RunsCutOffAtAnyStepAndResumedLoseNoTable) {
+  // Hundreds of installs, each flushing its folder to disk: in memory where the system offers it.
+  const RamDir ram;
+  const fs::path dir = ram.path() / "register";
+  fs::create_directory(dir);
+  const auto run_on = [this](const fs::path& target) { return MAKEDATABASE({source_.path(), target, "BLATTIX"}); };
   const std::vector<std::string> tables = {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF", "TKME.DBF", "TKKL.DBF"};
-  write_old_register(target_.path());
-  std::ofstream(target("TEMP.DBF")) << "Arbeitsdatei eines alten Laufs";
-  const Snapshot old_register = snapshot(target_.path());
+  write_old_register(dir);
+  std::ofstream(dir / "TEMP.DBF") << "Arbeitsdatei eines alten Laufs";
+  const Snapshot old_register = snapshot(dir);
   test::TempDir saved;
   const auto save = [](const fs::path& from, const fs::path& to) {
     fs::remove_all(to);
     fs::copy(from, to, fs::copy_options::recursive);
   };
-  save(target_.path(), saved.path() / "old");
-  ASSERT_TRUE(run());
-  const Snapshot new_register = snapshot(target_.path());
+  save(dir, saved.path() / "old");
+  ASSERT_TRUE(run_on(dir));
+  const Snapshot new_register = snapshot(dir);
+  // The work folder of a run as it is before the tables are replaced: the new tables in it.
+  fs::create_directory(saved.path() / "work");
+  for (const std::string& t : tables) fs::copy_file(dir / t, saved.path() / "work" / t);
+  const fs::path work = dir / ".makedatabase";
 
   // Which register the tables of a state belong to: old, new, or (a fault) both.
   const auto check_not_mixed = [&](const Snapshot& state) {
@@ -773,17 +812,21 @@ TEST_F(MakeDatabase, RunsCutOffAtAnyStepAndResumedLoseNoTable) {
              return state.contains(t) && state.at(t) == new_register.at(t);
            });
   };
-  constexpr int kCut = 3;
+  // An install cut off before its nth change; whether it was (else it finished).
+  struct Cut {};
   const auto cut_run = [&](int n) {
-    Child child([&] {
-      MaintenanceSettings settings{source_.path(), target_.path(), "BLATTIX"};
-      int changes = 0;
-      settings.before_install_change = [&changes, n] {
-        if (++changes == n) ::_exit(kCut);
-      };
-      return MAKEDATABASE(settings) ? 0 : 1;
+    save(saved.path() / "work", work);
+    int changes = 0;
+    TableInstall install(dir, tables, {"TEMP.DBF"}, {}, [&changes, n] {
+      if (++changes == n) throw Cut{};
     });
-    return child.wait();
+    try {
+      const auto failure = install.install(work);
+      EXPECT_FALSE(failure) << failure->reason;
+      return false;
+    } catch (const Cut&) {
+      return true;
+    }
   };
   const fs::path tk50 = source_file(source_.path(), "TK50");
   const std::string good_tk50 = [&tk50] {
@@ -792,33 +835,31 @@ TEST_F(MakeDatabase, RunsCutOffAtAnyStepAndResumedLoseNoTable) {
   }();
 
   for (int first = 1;; ++first) {
-    save(saved.path() / "old", target_.path());
-    const int first_end = cut_run(first);
-    ASSERT_TRUE(first_end == kCut || first_end == 0) << "first run cut at change " << first << ": " << first_end;
-    const Snapshot after_first = snapshot(target_.path());
+    save(saved.path() / "old", dir);
+    const bool first_cut = cut_run(first);
+    const Snapshot after_first = snapshot(dir);
     check_not_mixed(after_first);
-    save(target_.path(), saved.path() / "first");
+    save(dir, saved.path() / "first");
     for (int second = 1;; ++second) {
       SCOPED_TRACE("first run cut at change " + std::to_string(first) + ", second at " + std::to_string(second));
-      save(saved.path() / "first", target_.path());
-      const int second_end = cut_run(second);
-      ASSERT_TRUE(second_end == kCut || second_end == 0) << second_end;
-      const Snapshot after_second = snapshot(target_.path());
+      save(saved.path() / "first", dir);
+      const bool second_cut = cut_run(second);
+      const Snapshot after_second = snapshot(dir);
       check_not_mixed(after_second);
       const bool new_expected = committed(after_first) || committed(after_second);
 
       write_table(tk50, {{"TK50NAME", 'C', 5}, {"TK50NR", 'C', 28}}, {{"L7446", "Passau"}});
       ui_.boxes.clear();
-      EXPECT_FALSE(run());
+      EXPECT_FALSE(run_on(dir));
       ASSERT_EQ(ui_.boxes.size(), 1u);
       EXPECT_TRUE(ui_.boxes[0].text.starts_with("TK50: Datenfeld TK50NR")) << ui_.boxes[0].text;
       std::ofstream(tk50, std::ios::binary | std::ios::trunc) << good_tk50;
 
-      EXPECT_EQ(snapshot(target_.path()), new_expected ? new_register : old_register);
+      EXPECT_EQ(snapshot(dir), new_expected ? new_register : old_register);
       if (HasFailure()) return;
-      if (second_end != kCut) break;
+      if (!second_cut) break;
     }
-    if (first_end != kCut) break;
+    if (!first_cut) break;
   }
 }
 

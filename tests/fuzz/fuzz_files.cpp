@@ -95,7 +95,7 @@ std::string source_value(const core::SourceField& field, std::uint32_t r) {
   const std::string n = std::to_string(r);
   switch (field.need) {
     case Need::Id:
-      return std::string(field.length - 1, '0') + n;
+      return std::string(static_cast<std::size_t>(field.length) - 1, '0') + n;
     case Need::Longitude:
       return "1000" + n + "0.0";
     case Need::Latitude:

@@ -97,7 +97,9 @@ constexpr std::array<std::pair<SourceTable, RegisterTable>, 4> kCopiedTables = {
 
 // The files of the six register tables in the order of their building, and the work files of
 // earlier runs that go with the old tables when new ones replace them.
-std::vector<std::string> built_tables() { return {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF", "TKME.DBF", "TKKL.DBF"}; }
+std::vector<std::string> built_tables() {
+  return {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF", "TKME.DBF", "TKKL.DBF"};
+}
 std::vector<std::string> leftovers() { return {"TEMP.DBF"}; }
 
 // A table's name: its file name without the extension; another file's name as it is.

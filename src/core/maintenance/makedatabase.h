@@ -21,7 +21,7 @@ struct MaintenanceSettings {
   std::string cProgName;
   // Called before each change that replacing the target's tables (or putting its old tables
   // back) makes on disk. Empty in the program; tests cut a run off there, or hold it there.
-  std::function<void()> before_install_change;
+  std::function<void()> before_install_change = {};
 };
 
 // The marker file that makes a folder the target of the maintenance mode.

@@ -50,7 +50,8 @@ std::string digits_text(std::size_t n) {
 // `f` gives it.
 std::string expected(const platform::DbfField& f, const SourceField& need) {
   const auto at_least = [&f](std::size_t width) {
-    return f.type == 'C' && f.length >= width ? std::string() : "C mit mindestens " + std::to_string(width) + " Stellen";
+    if (f.type == 'C' && f.length >= width) return std::string();
+    return "C mit mindestens " + std::to_string(width) + " Stellen";
   };
   switch (need.need) {
     case Need::Text:
@@ -76,8 +77,8 @@ bool all_digits(std::string_view s) { return std::all_of(s.begin(), s.end(), is_
 
 // "ggmmss.z" with minutes and seconds below 60, from `from` to `to`.
 bool is_packed_coordinate(std::string_view v, std::string_view from, std::string_view to) {
-  return v.size() == from.size() && all_digits(v.substr(0, 6)) && v[6] == '.' && is_digit(v[7]) && v.substr(2, 2) < "60" &&
-         v.substr(4, 2) < "60" && v >= from && v <= to;
+  return v.size() == from.size() && all_digits(v.substr(0, 6)) && v[6] == '.' && is_digit(v[7]) &&
+         v.substr(2, 2) < "60" && v.substr(4, 2) < "60" && v >= from && v <= to;
 }
 
 bool is_postal_code(std::string_view v) { return v.size() == kPostalCodeDigits && all_digits(v); }

@@ -98,7 +98,8 @@ std::optional<InstallFailure> TableInstall::take_new_out() {
   sync_folder(folder_);
   // No new table is left: from here on the old files may come back, which the name "-old" says.
   before_change();
-  if (fs::rename(complete, inside(kAside), ec); ec) return failure(Step::RemoveNew, std::string(kAsideComplete), complete, ec);
+  if (fs::rename(complete, inside(kAside), ec); ec)
+    return failure(Step::RemoveNew, std::string(kAsideComplete), complete, ec);
   sync_folder(folder_);
   return std::nullopt;
 }
@@ -111,7 +112,8 @@ std::optional<InstallFailure> TableInstall::put_back() {
   if (ec) return failure(Step::PutBack, std::string(kAside), aside, ec);
   for (const fs::path& name : old) {
     before_change();
-    if (fs::rename(aside / name, folder_ / name, ec); ec) return failure(Step::PutBack, name_of(name), folder_ / name, ec);
+    if (fs::rename(aside / name, folder_ / name, ec); ec)
+      return failure(Step::PutBack, name_of(name), folder_ / name, ec);
   }
   sync_folder(folder_);
   before_change();
@@ -143,7 +145,8 @@ std::optional<InstallFailure> TableInstall::move_aside() {
   const fs::path aside = inside(kAside);
   before_change();
   if (!fs::create_directory(aside, ec))
-    return failure(Step::AsideFolder, std::string(kAside), aside, ec ? ec : std::make_error_code(std::errc::file_exists));
+    return failure(Step::AsideFolder, std::string(kAside), aside,
+                   ec ? ec : std::make_error_code(std::errc::file_exists));
   const auto old = files_in(folder_, [this](std::string_view n) { return goes_aside(n); }, ec);
   if (ec) return failure(Step::Aside, platform::path_text(folder_), folder_, ec);
   for (const fs::path& name : old) {
@@ -175,7 +178,8 @@ std::optional<InstallFailure> TableInstall::move_in(const fs::path& work) {
   sync_folder(folder_);
   const fs::path done = inside(kDone);
   before_change();
-  if (fs::rename(inside(kAsideComplete), done, ec); ec) return failure(Step::Commit, std::string(kAsideComplete), done, ec);
+  if (fs::rename(inside(kAsideComplete), done, ec); ec)
+    return failure(Step::Commit, std::string(kAsideComplete), done, ec);
   sync_folder(folder_);
   return std::nullopt;
 }
