@@ -79,6 +79,12 @@ std::string open_server(std::unique_ptr<Server>& global, const RegisterPaths& pa
   return {};
 }
 
+// Shows why the register did not open, closing with the end of the program; false.
+bool refuse(const RegisterPaths& paths, const std::string& message) {
+  services().message_box(paths.cProgName + " Service", message + "\r\nDas Programm wird beendet!", BoxIcon::Stop);
+  return false;
+}
+
 template <class Server>
 void close_server(std::unique_ptr<Server>& global) {
   if (!global) return;
@@ -92,32 +98,25 @@ bool DBOEFFNEN(const RegisterPaths& paths) {
   ++generation;
   bool busy = false;
   const auto lock = hold_register(paths.cDaten, busy);
-  std::string message;
-  if (busy) {
-    message = "Das Register in " + paths.cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!";
-  } else {
-    const bool rebuild = erase_indexes_when_one_is_missing(paths.cIndex);
-    services().pointer(Pointer::Hourglass);
-    std::unique_ptr<WaitNotice> notice;
-    if (rebuild)
-      notice = services().wait_notice(paths.cProgName,
-                                      "Die Indexdateien werden erneuert!\n\n"
-                                      "Die Neuindexierung nimmt\n"
-                                      "nur beim ersten Programmaufruf\n"
-                                      "etwas Zeit in Anspruch!");
-    message = open_server(oDbTk25, paths);
-    if (message.empty()) message = open_server(oDbLand, paths);
-    if (message.empty()) message = open_server(oDbLokal, paths);
-    if (message.empty()) message = open_server(oDbTkKl, paths);
-    if (message.empty()) message = open_server(oDbKreis, paths);
-    if (message.empty()) message = open_server(oDbRegBez, paths);
-    notice.reset();
-    services().pointer(Pointer::Normal);
-  }
-  if (!message.empty()) {
-    services().message_box(paths.cProgName + " Service", message + "\r\nDas Programm wird beendet!", BoxIcon::Stop);
-    return false;
-  }
+  if (busy) return refuse(paths, "Das Register in " + paths.cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!");
+  const bool rebuild = erase_indexes_when_one_is_missing(paths.cIndex);
+  services().pointer(Pointer::Hourglass);
+  std::unique_ptr<WaitNotice> notice;
+  if (rebuild)
+    notice = services().wait_notice(paths.cProgName,
+                                    "Die Indexdateien werden erneuert!\n\n"
+                                    "Die Neuindexierung nimmt\n"
+                                    "nur beim ersten Programmaufruf\n"
+                                    "etwas Zeit in Anspruch!");
+  std::string message = open_server(oDbTk25, paths);
+  if (message.empty()) message = open_server(oDbLand, paths);
+  if (message.empty()) message = open_server(oDbLokal, paths);
+  if (message.empty()) message = open_server(oDbTkKl, paths);
+  if (message.empty()) message = open_server(oDbKreis, paths);
+  if (message.empty()) message = open_server(oDbRegBez, paths);
+  notice.reset();
+  services().pointer(Pointer::Normal);
+  if (!message.empty()) return refuse(paths, message);
   return true;
 }
 
