@@ -448,6 +448,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "LAND: Datenfeld BUNDESLAND ist N 10, erwartet C!"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// A source table of its own layout with these rows.
+void write_layout(const fs::path& sources, SourceTable table, const Rows& rows) {
+  const std::string name(source_layout(table).name);
+  write_table(source_file(sources, name), source_layout(table).dbf_fields(), rows);
+}
+
 // The places' fields with two of them swapped (their names exchanged), the values as the good
 // fixture holds them.
 std::vector<DbfField> place_fields_swapped(SourceTable table, const std::string& a, const std::string& b) {
@@ -510,42 +516,37 @@ INSTANTIATE_TEST_SUITE_P(
         // Values of the right field that lack its form: the record is named.
         FailureCase{"PlaceEastOfTheArea",
                     [](const fs::path& s) {
-                      write_table(source_file(s, "ORTREF"), source_layout(SourceTable::OrtRef).dbf_fields(),
-                                  {{"Zell", "09000002", "100000.0", "490000.0", "94000", "3"},
-                                   {"Aach", "09000001", "160000.1", "490100.0", "", "2"}});
+                      write_layout(s, SourceTable::OrtRef,
+                                   {{"Zell", "09000002", "100000.0", "490000.0", "94000", "3"},
+                                    {"Aach", "09000001", "160000.1", "490100.0", "", "2"}});
                     },
                     "ORTREF: Datenfeld LAENGE_B in Satz 2 enthält \"160000.1\", erwartet eine Länge ggmmss.z von "
                     "050000.0 bis 160000.0!"},
         FailureCase{"LatitudeWithSixtyMinutes",
                     [](const fs::path& s) {
-                      write_table(source_file(s, "ORTTLREF"), source_layout(SourceTable::OrtTlRef).dbf_fields(),
-                                  {{"Aadorf", "09000002", "100200.0", "486000.0", "7"}});
+                      write_layout(s, SourceTable::OrtTlRef, {{"Aadorf", "09000002", "100200.0", "486000.0", "7"}});
                     },
                     "ORTTLREF: Datenfeld BREITE_B in Satz 1 enthält \"486000.0\", erwartet eine Breite ggmmss.z von "
                     "470000.0 bis 560000.0!"},
         FailureCase{"CoordinatePaddedWithBlanks",
                     [](const fs::path& s) {
-                      write_table(source_file(s, "ORTTLREF"), source_layout(SourceTable::OrtTlRef).dbf_fields(),
-                                  {{"Aadorf", "09000002", " 95200.0", "490200.0", "7"}});
+                      write_layout(s, SourceTable::OrtTlRef, {{"Aadorf", "09000002", " 95200.0", "490200.0", "7"}});
                     },
                     "ORTTLREF: Datenfeld LAENGE_B in Satz 1 enthält \" 95200.0\", erwartet eine Länge ggmmss.z von "
                     "050000.0 bis 160000.0!"},
         FailureCase{"SheetNumberWithALetter",
                     [](const fs::path& s) {
-                      write_table(source_file(s, "TK25"), source_layout(SourceTable::Tk25).dbf_fields(),
-                                  {{"74a6", "Passau", "09", "09000002"}});
+                      write_layout(s, SourceTable::Tk25, {{"74a6", "Passau", "09", "09000002"}});
                     },
                     "TK25: Datenfeld TK25NR in Satz 1 enthält \"74a6\", erwartet vier Ziffern!"},
         FailureCase{"CountyIdShort",
                     [](const fs::path& s) {
-                      write_table(source_file(s, "KREIS"), source_layout(SourceTable::Kreis).dbf_fields(),
-                                  {{"Landkreis Passau", "0927", "PA"}});
+                      write_layout(s, SourceTable::Kreis, {{"Landkreis Passau", "0927", "PA"}});
                     },
                     "KREIS: Datenfeld AGS in Satz 1 enthält \"0927\", erwartet fünf Ziffern!"},
         FailureCase{"PostalCodeOfFourDigits",
                     [](const fs::path& s) {
-                      write_table(source_file(s, "ORTREF"), source_layout(SourceTable::OrtRef).dbf_fields(),
-                                  {{"Zell", "09000002", "100000.0", "490000.0", "9400", "3"}});
+                      write_layout(s, SourceTable::OrtRef, {{"Zell", "09000002", "100000.0", "490000.0", "9400", "3"}});
                     },
                     "ORTREF: Datenfeld PLZZUS in Satz 1 enthält \"9400\", erwartet fünf Ziffern oder nichts!"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
