@@ -713,7 +713,9 @@ TEST_F(MakeDatabase, WhileARunWorksASecondRunAndTheProgramAreRefused) {
   EXPECT_FALSE(run());
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].text, "Zielverzeichnis wird gerade bearbeitet!\n" + target_.path().string() +
-                                   ": ein anderer Lauf des Wartungsmodus arbeitet darin" + kClosing);
+                                   std::string(": ein anderer Lauf des Wartungsmodus arbeitet darin (oder "
+                                               "BLATTIX öffnet eben seine Tabellen)"_cp) +
+                                   kClosing);
   EXPECT_EQ(ui_.sounds, (std::vector<std::string>{"SystemHand"}));
 
   test::TempDir index;

@@ -176,7 +176,7 @@ class Run {
   }
 
   // Takes the register's lock for the rest of the run, or refuses the run while another run
-  // holds it (the target is then left to that run).
+  // holds it (the target is then left to that run), or a program start while it opens the tables.
   void lock_target() {
     platform::FileLock::Failure failure;
     platform::FileLock lock = platform::FileLock::try_lock(settings_.target / std::string(kRegisterLock),
@@ -185,7 +185,8 @@ class Run {
       lock_.emplace(std::move(lock));
     else if (failure.busy)
       fail("Zielverzeichnis wird gerade bearbeitet!",
-           platform::path_text(settings_.target) + ": ein anderer Lauf des Wartungsmodus arbeitet darin");
+           cat(platform::path_text(settings_.target),
+               ": ein anderer Lauf des Wartungsmodus arbeitet darin (oder BLATTIX öffnet eben seine Tabellen)"_cp));
     else
       fail(cat(kRegisterLock, ": Fehler beim Sperren des Zielverzeichnisses!"), failure.reason);
   }
