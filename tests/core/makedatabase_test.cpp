@@ -454,14 +454,16 @@ void write_layout(const fs::path& sources, SourceTable table, const Rows& rows) 
   write_table(source_file(sources, name), source_layout(table).dbf_fields(), rows);
 }
 
-// The places' fields with two of them swapped (their names exchanged), the values as the good
-// fixture holds them.
-std::vector<DbfField> place_fields_swapped(SourceTable table, const std::string& a, const std::string& b) {
+// A source table of its own layout with these rows, but for two fields whose names are swapped.
+void write_swapped(const fs::path& sources, SourceTable table, const std::string& a, const std::string& b,
+                   const Rows& rows) {
   std::vector<DbfField> fields = source_layout(table).dbf_fields();
   for (DbfField& f : fields)
     if (f.name == a || f.name == b) f.name = f.name == a ? b : a;
-  return fields;
+  write_table(source_file(sources, std::string(source_layout(table).name)), fields, rows);
 }
+const Rows kZell = {{"Zell", "09000002", "100000.0", "490000.0", "94000", "3"}};
+const Rows kAadorf = {{"Aadorf", "09000002", "100200.0", "490200.0", "7"}};
 
 // Fields of one type and width that swapped their names are told apart by their values' forms:
 // ids of digits, coordinates inside the register's area (longitude and latitude never overlap),
@@ -471,45 +473,27 @@ INSTANTIATE_TEST_SUITE_P(
     SwappedFieldsOfOneShape, MakeDatabaseFailure,
     ::testing::Values(
         FailureCase{"OrtrefLongitudeAndLatitude",
-                    [](const fs::path& s) {
-                      write_table(source_file(s, "ORTREF"), place_fields_swapped(SourceTable::OrtRef, "LAENGE_B", "BREITE_B"),
-                                  {{"Zell", "09000002", "100000.0", "490000.0", "94000", "3"}});
-                    },
+                    [](const fs::path& s) { write_swapped(s, SourceTable::OrtRef, "LAENGE_B", "BREITE_B", kZell); },
                     "ORTREF: Datenfeld LAENGE_B in Satz 1 enthält \"490000.0\", erwartet eine Länge ggmmss.z von "
                     "050000.0 bis 160000.0!"},
         FailureCase{"OrttlrefLongitudeAndLatitude",
-                    [](const fs::path& s) {
-                      write_table(source_file(s, "ORTTLREF"),
-                                  place_fields_swapped(SourceTable::OrtTlRef, "LAENGE_B", "BREITE_B"),
-                                  {{"Aadorf", "09000002", "100200.0", "490200.0", "7"}});
-                    },
+                    [](const fs::path& s) { write_swapped(s, SourceTable::OrtTlRef, "LAENGE_B", "BREITE_B", kAadorf); },
                     "ORTTLREF: Datenfeld LAENGE_B in Satz 1 enthält \"490200.0\", erwartet eine Länge ggmmss.z von "
                     "050000.0 bis 160000.0!"},
         FailureCase{"OrtrefIdAndLongitude",
-                    [](const fs::path& s) {
-                      write_table(source_file(s, "ORTREF"), place_fields_swapped(SourceTable::OrtRef, "AGS", "LAENGE_B"),
-                                  {{"Zell", "09000002", "100000.0", "490000.0", "94000", "3"}});
-                    },
+                    [](const fs::path& s) { write_swapped(s, SourceTable::OrtRef, "AGS", "LAENGE_B", kZell); },
                     "ORTREF: Datenfeld AGS in Satz 1 enthält \"100000.0\", erwartet acht Ziffern!"},
         FailureCase{"OrttlrefIdAndLatitude",
-                    [](const fs::path& s) {
-                      write_table(source_file(s, "ORTTLREF"), place_fields_swapped(SourceTable::OrtTlRef, "AGS", "BREITE_B"),
-                                  {{"Aadorf", "09000002", "100200.0", "490200.0", "7"}});
-                    },
+                    [](const fs::path& s) { write_swapped(s, SourceTable::OrtTlRef, "AGS", "BREITE_B", kAadorf); },
                     "ORTTLREF: Datenfeld AGS in Satz 1 enthält \"490200.0\", erwartet acht Ziffern!"},
         // Of another width, but the wider one takes the other's values all the same.
         FailureCase{"OrtrefPostalCodeAndName",
-                    [](const fs::path& s) {
-                      write_table(source_file(s, "ORTREF"), place_fields_swapped(SourceTable::OrtRef, "ORT", "PLZZUS"),
-                                  {{"Zell", "09000002", "100000.0", "490000.0", "94000", "3"}});
-                    },
+                    [](const fs::path& s) { write_swapped(s, SourceTable::OrtRef, "ORT", "PLZZUS", kZell); },
                     "ORTREF: Datenfeld PLZZUS in Satz 1 enthält \"Zell\", erwartet fünf Ziffern oder nichts!"},
         FailureCase{"LandPostalTownAndStreet",
                     [](const fs::path& s) {
-                      std::vector<DbfField> fields = source_layout(SourceTable::Land).dbf_fields();
-                      std::swap(fields[4].name, fields[5].name);
-                      write_table(source_file(s, "LAND"), fields,
-                                  {{"Bayern", "09", "LDBV", "Landesamt", "80538 München", "Alexandrastraße 4", "", ""}});
+                      write_swapped(s, SourceTable::Land, "PLZORT", "STRASSE",
+                                    {{"Bayern", "09", "LDBV", "Landesamt", "80538 München", "Alexandrastraße 4", "", ""}});
                     },
                     "LAND: Datenfeld PLZORT in Satz 1 enthält \"Alexandrastraße 4\", erwartet fünf Ziffern, ein "
                     "Leerzeichen und den Ort, oder nichts!"},
