@@ -2,13 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <utility>
 
 #include "core/maintenance/source_tables.h"
+#include "core/maintenance/table_install.h"
+#include "core/register/globals.h"
 #include "core/register/krypt.h"
+#include "core/register/open_close.h"
 #include "platform/table/dbf.h"
 #include "platform/text/cp1252.h"
 #include "support/fake_services.h"
@@ -130,6 +140,8 @@ TEST_F(MakeDatabase, BuildsAndScramblesTheSixTables) {
                                      "Tabelle TK100 nach TKKL kopieren",
                                      "Tabelle TK200 nach TKKL kopieren",
                                      std::string("Datenbank TKKL verschlüsseln"_cp),
+                                     "Alte Tabellen und Indexdateien beiseitelegen",
+                                     "Neue Tabellen einsetzen",
                                      std::string("Indexdateien im BLATTIX-Verzeichnis löschen"_cp),
                                  }));
   ASSERT_EQ(ui_.notices.size(), 1u);
@@ -141,8 +153,10 @@ TEST_F(MakeDatabase, BuildsAndScramblesTheSixTables) {
   EXPECT_TRUE(ui_.boxes.empty());
   EXPECT_TRUE(ui_.sounds.empty());
 
-  EXPECT_EQ(files_in(target_.path()), (std::vector<std::string>{"BLATTIX.AEF", "KREIS.DBF", "LAND.DBF", "ORT.DBF",
-                                                                "REGBEZ.DBF", "TKKL.DBF", "TKME.DBF"}));
+  // Besides the tables only the lock file by which one run at a time works on the folder.
+  EXPECT_EQ(files_in(target_.path()), (std::vector<std::string>{".makedatabase.lock", "BLATTIX.AEF", "KREIS.DBF",
+                                                                "LAND.DBF", "ORT.DBF", "REGBEZ.DBF", "TKKL.DBF",
+                                                                "TKME.DBF"}));
 
   // Every listed field is stored scrambled; only the register fields are taken over.
   const DbfTable land = read_table(target("LAND.DBF"));
@@ -211,13 +225,22 @@ TEST_F(MakeDatabase, LeftoverWorkAndIndexFilesAreErased) {
   EXPECT_EQ(std::count(files.begin(), files.end(), "notes.txt"), 1);
 }
 
-// Names and contents of every file below a folder.
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
+const std::string kLock = ".makedatabase.lock";
+
+// Names and contents of every file below a folder, but for the lock file, which stays once a run
+// made it (it is empty, and removing it would let two runs lock two files of one name). A DBF
+// table's date of its last change (header bytes 1 to 3) is left out: two runs on either side of
+// midnight write different ones.
+using Snapshot = std::map<std::string, std::string>;
+Snapshot snapshot(const fs::path& folder) {
+  Snapshot files;
   for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(e.path(), folder).string();
+    if (name == kLock) continue;
     std::ifstream in(e.path(), std::ios::binary);
-    files[fs::relative(e.path(), folder).string()] =
-        e.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "<folder>";
+    std::string bytes = e.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "<folder>";
+    if (name.ends_with(".DBF") && bytes.size() > 4 && bytes[0] == '\x03') bytes.replace(1, 3, "   ");
+    files[name] = std::move(bytes);
   }
   return files;
 }
@@ -230,6 +253,7 @@ TEST_F(MakeDatabase, MissingMarkerLeavesTheFolderAlone) {
   const auto before = snapshot(target_.path());
   EXPECT_FALSE(run());
   EXPECT_EQ(snapshot(target_.path()), before);
+  EXPECT_FALSE(fs::exists(target(kLock)));
   EXPECT_TRUE(ui_.permanent_texts.empty());
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].caption, kCaption);
@@ -424,6 +448,113 @@ INSTANTIATE_TEST_SUITE_P(
                     "LAND: Datenfeld BUNDESLAND ist N 10, erwartet C!"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// A source table of its own layout with these rows.
+void write_layout(const fs::path& sources, SourceTable table, const Rows& rows) {
+  const std::string name(source_layout(table).name);
+  write_table(source_file(sources, name), source_layout(table).dbf_fields(), rows);
+}
+
+// A source table of its own layout with these rows, but for two fields whose names are swapped.
+void write_swapped(const fs::path& sources, SourceTable table, const std::string& a, const std::string& b,
+                   const Rows& rows) {
+  std::vector<DbfField> fields = source_layout(table).dbf_fields();
+  for (DbfField& f : fields)
+    if (f.name == a || f.name == b) f.name = f.name == a ? b : a;
+  write_table(source_file(sources, std::string(source_layout(table).name)), fields, rows);
+}
+const Rows kZell = {{"Zell", "09000002", "100000.0", "490000.0", "94000", "3"}};
+const Rows kAadorf = {{"Aadorf", "09000002", "100200.0", "490200.0", "7"}};
+
+// Fields of one type and width that swapped their names are told apart by their values' forms:
+// ids of digits, coordinates inside the register's area (longitude and latitude never overlap),
+// postal codes of five digits. The message names the table, the field, the record, its value and
+// the form expected.
+INSTANTIATE_TEST_SUITE_P(
+    SwappedFieldsOfOneShape, MakeDatabaseFailure,
+    ::testing::Values(
+        FailureCase{"OrtrefLongitudeAndLatitude",
+                    [](const fs::path& s) { write_swapped(s, SourceTable::OrtRef, "LAENGE_B", "BREITE_B", kZell); },
+                    "ORTREF: Datenfeld LAENGE_B in Satz 1 enthält \"490000.0\", erwartet eine Länge ggmmss.z von "
+                    "050000.0 bis 160000.0!"},
+        FailureCase{"OrttlrefLongitudeAndLatitude",
+                    [](const fs::path& s) { write_swapped(s, SourceTable::OrtTlRef, "LAENGE_B", "BREITE_B", kAadorf); },
+                    "ORTTLREF: Datenfeld LAENGE_B in Satz 1 enthält \"490200.0\", erwartet eine Länge ggmmss.z von "
+                    "050000.0 bis 160000.0!"},
+        FailureCase{"OrtrefIdAndLongitude",
+                    [](const fs::path& s) { write_swapped(s, SourceTable::OrtRef, "AGS", "LAENGE_B", kZell); },
+                    "ORTREF: Datenfeld AGS in Satz 1 enthält \"100000.0\", erwartet acht Ziffern!"},
+        FailureCase{"OrttlrefIdAndLatitude",
+                    [](const fs::path& s) { write_swapped(s, SourceTable::OrtTlRef, "AGS", "BREITE_B", kAadorf); },
+                    "ORTTLREF: Datenfeld AGS in Satz 1 enthält \"490200.0\", erwartet acht Ziffern!"},
+        // Of another width, but the wider one takes the other's values all the same.
+        FailureCase{"OrtrefPostalCodeAndName",
+                    [](const fs::path& s) { write_swapped(s, SourceTable::OrtRef, "ORT", "PLZZUS", kZell); },
+                    "ORTREF: Datenfeld PLZZUS in Satz 1 enthält \"Zell\", erwartet fünf Ziffern oder nichts!"},
+        FailureCase{"LandPostalTownAndStreet",
+                    [](const fs::path& s) {
+                      write_swapped(s, SourceTable::Land, "PLZORT", "STRASSE",
+                                    {{"Bayern", "09", "LDBV", "Landesamt", "80538 München", "Alexandrastraße 4", "", ""}});
+                    },
+                    "LAND: Datenfeld PLZORT in Satz 1 enthält \"Alexandrastraße 4\", erwartet fünf Ziffern, ein "
+                    "Leerzeichen und den Ort, oder nichts!"},
+        // Values of the right field that lack its form: the record is named.
+        FailureCase{"PlaceEastOfTheArea",
+                    [](const fs::path& s) {
+                      write_layout(s, SourceTable::OrtRef,
+                                   {{"Zell", "09000002", "100000.0", "490000.0", "94000", "3"},
+                                    {"Aach", "09000001", "160000.1", "490100.0", "", "2"}});
+                    },
+                    "ORTREF: Datenfeld LAENGE_B in Satz 2 enthält \"160000.1\", erwartet eine Länge ggmmss.z von "
+                    "050000.0 bis 160000.0!"},
+        FailureCase{"LatitudeWithSixtyMinutes",
+                    [](const fs::path& s) {
+                      write_layout(s, SourceTable::OrtTlRef, {{"Aadorf", "09000002", "100200.0", "486000.0", "7"}});
+                    },
+                    "ORTTLREF: Datenfeld BREITE_B in Satz 1 enthält \"486000.0\", erwartet eine Breite ggmmss.z von "
+                    "470000.0 bis 560000.0!"},
+        FailureCase{"CoordinatePaddedWithBlanks",
+                    [](const fs::path& s) {
+                      write_layout(s, SourceTable::OrtTlRef, {{"Aadorf", "09000002", " 95200.0", "490200.0", "7"}});
+                    },
+                    "ORTTLREF: Datenfeld LAENGE_B in Satz 1 enthält \" 95200.0\", erwartet eine Länge ggmmss.z von "
+                    "050000.0 bis 160000.0!"},
+        FailureCase{"SheetNumberWithALetter",
+                    [](const fs::path& s) {
+                      write_layout(s, SourceTable::Tk25, {{"74a6", "Passau", "09", "09000002"}});
+                    },
+                    "TK25: Datenfeld TK25NR in Satz 1 enthält \"74a6\", erwartet vier Ziffern!"},
+        FailureCase{"CountyIdShort",
+                    [](const fs::path& s) {
+                      write_layout(s, SourceTable::Kreis, {{"Landkreis Passau", "0927", "PA"}});
+                    },
+                    "KREIS: Datenfeld AGS in Satz 1 enthält \"0927\", erwartet fünf Ziffern!"},
+        FailureCase{"PostalCodeOfFourDigits",
+                    [](const fs::path& s) {
+                      write_layout(s, SourceTable::OrtRef, {{"Zell", "09000002", "100000.0", "490000.0", "9400", "3"}});
+                    },
+                    "ORTREF: Datenfeld PLZZUS in Satz 1 enthält \"9400\", erwartet fünf Ziffern oder nichts!"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The limits of the forms are taken: coordinates on the edges of the register's area, a place
+// without a postal code, a state without an address, a deleted record whatever it holds.
+TEST_F(MakeDatabase, ValuesOnTheLimitsOfTheirFormsAreTaken) {
+  write_source(SourceTable::OrtRef, {{"Westrand", "05000001", "050000.0", "470000.0", "", "1"},
+                                     {"Ostrand", "14000001", "160000.0", "560000.0", "01067", "2"},
+                                     {"Gelöscht", "kein AGS", "", "", "Zell", "3"}});
+  {
+    std::string error;
+    auto ortref = DbfTable::open(source_file(source_.path(), "ORTREF"), error);
+    ASSERT_TRUE(ortref) << error;
+    ortref->set_deleted(3, true);
+    ASSERT_TRUE(ortref->save_as(source_file(source_.path(), "ORTREF"), error)) << error;
+  }
+  write_source(SourceTable::Land, {{"Bayern", "09", "LDBV", "Landesamt", "", "", "", ""}});
+  ASSERT_TRUE(run()) << ui_.boxes.at(0).text;
+  const DbfTable ort = read_table(target("ORT.DBF"));
+  EXPECT_EQ(clear(ort, 1, "LAENGE_B"), "050000.0");
+  EXPECT_EQ(clear(ort, 3, "BREITE_B"), "560000.0");  // after the place part of 09000002
+}
+
 // The register of a good run as the tests below find it: each table with contents of its own (so
 // that an old table put back is told from a new one), index files, the marker and a note.
 void write_old_register(const fs::path& target) {
@@ -448,7 +579,7 @@ TEST_P(MakeDatabaseInstall, FailureAtATableLeavesTheTargetAsItWas) {
   EXPECT_FALSE(run());
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].text,
-            table + ": Fehler beim Schreiben!\n" + blocked.string() + ": ist ein Ordner" + kClosing);
+            table + ": Fehler beim Einsetzen der neuen Tabelle!\n" + blocked.string() + ": ist ein Ordner" + kClosing);
   EXPECT_EQ(snapshot(target_.path()), before);
 }
 
@@ -494,6 +625,228 @@ TEST_F(MakeDatabase, OldFilesLeftAsideByARunCutOffArePutBack) {
     ASSERT_EQ(ui_.boxes.size(), 1u);
     EXPECT_TRUE(ui_.boxes[0].text.starts_with("ORTREF: Fehler beim Öffnen!"_cp)) << ui_.boxes[0].text;
     EXPECT_EQ(snapshot(target_.path()), expected);
+  }
+}
+
+// A process that runs `body` and ends with its result (through _exit: it runs none of the
+// parent's destructors or test teardown). Killed when the object goes before it was waited for.
+class Child {
+ public:
+  explicit Child(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) ::_exit(body());
+  }
+  ~Child() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    wait();
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // The child's exit code; -1 when it did not exit by itself.
+  int wait() {
+    int status = 0;
+    const bool waited = pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_;
+    pid_ = -1;
+    return waited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// A pipe through which two processes wait for each other.
+class Pipe {
+ public:
+  Pipe() {
+    if (::pipe(fd_) != 0) fd_[0] = fd_[1] = -1;
+  }
+  ~Pipe() {
+    for (const int fd : fd_)
+      if (fd >= 0) ::close(fd);
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  bool send() const { return ::write(fd_[1], "x", 1) == 1; }
+  bool receive() const {
+    char c;
+    return ::read(fd_[0], &c, 1) == 1;
+  }
+
+ private:
+  int fd_[2] = {-1, -1};
+};
+
+// One run at a time works on a target: while a run works (here held, in a process of its own,
+// before its first change to the target), a second run is refused at once, and the program opens
+// no table; the first run then finishes as if alone, its work folder untouched by the second.
+TEST_F(MakeDatabase, WhileARunWorksASecondRunAndTheProgramAreRefused) {
+  Pipe held, go;
+  Child first([&] {
+    MaintenanceSettings settings{source_.path(), target_.path(), "BLATTIX"};
+    bool waited = false;
+    settings.before_install_change = [&] {
+      if (!std::exchange(waited, true) && !(held.send() && go.receive())) ::_exit(2);
+    };
+    return MAKEDATABASE(settings) ? 0 : 1;
+  });
+  ASSERT_TRUE(held.receive());
+
+  EXPECT_FALSE(run());
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text, "Zielverzeichnis wird gerade bearbeitet!\n" + target_.path().string() +
+                                   std::string(": ein anderer Lauf des Wartungsmodus arbeitet darin (oder "
+                                               "BLATTIX öffnet eben seine Tabellen)"_cp) +
+                                   kClosing);
+  EXPECT_EQ(ui_.sounds, (std::vector<std::string>{"SystemHand"}));
+
+  test::TempDir index;
+  const RegisterPaths paths{target_.path().string() + "/", index.folder(), "BLATTIX"};
+  EXPECT_FALSE(DBOEFFNEN(paths));
+  ASSERT_EQ(ui_.boxes.size(), 2u);
+  EXPECT_EQ(ui_.boxes[1].caption, kCaption);
+  EXPECT_EQ(ui_.boxes[1].text,
+            "Das Register in " + paths.cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!" + kClosing);
+  EXPECT_FALSE(oDbTk25);
+  EXPECT_TRUE(fs::is_empty(index.path()));  // no index file built or erased
+
+  ASSERT_TRUE(go.send());
+  EXPECT_EQ(first.wait(), 0);
+  EXPECT_EQ(files_in(target_.path()), (std::vector<std::string>{kLock, "BLATTIX.AEF", "KREIS.DBF", "LAND.DBF",
+                                                                "ORT.DBF", "REGBEZ.DBF", "TKKL.DBF", "TKME.DBF"}));
+  EXPECT_TRUE(DBOEFFNEN(paths)) << ui_.boxes.back().text;
+  EXPECT_EQ(ui_.boxes.size(), 2u);
+  DBSCHLIESSEN();
+}
+
+// A fresh folder in memory (/dev/shm) where the system has one, else in the temporary folder;
+// removed with the object.
+class RamDir {
+ public:
+  RamDir() {
+    std::error_code ec;
+    const fs::path shm("/dev/shm");
+    if (fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0) {
+      path_ = shm / fs::path(temp_.path()).filename();
+      fs::create_directory(path_);
+    } else {
+      path_ = temp_.path();
+    }
+  }
+  ~RamDir() {
+    std::error_code ec;
+    if (path_ != temp_.path()) fs::remove_all(path_, ec);
+  }
+  RamDir(const RamDir&) = delete;
+  RamDir& operator=(const RamDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  test::TempDir temp_;  // its unique name, and the folder used when there is no memory folder
+  fs::path path_;
+};
+
+// Every step of replacing the tables, and of putting the old ones back, can be cut off (the
+// install stops there, as a killed process would: it changes nothing on disk on its way out) and
+// resumed by the next run, any number of times. An install of the tables
+// a run built, cut off at any change it makes to the target, then the next install cut off at any
+// of its changes (first those of putting back what the first left), and then a run of the
+// maintenance mode on a refused source leave the old register whole, byte for byte (index files
+// and leftover work files too), or the new one whole where an install got as far as recording
+// that every new table was in. At no cut do old and new tables lie side by side.
+TEST_F(MakeDatabase, RunsCutOffAtAnyStepAndResumedLoseNoTable) {
+  // Hundreds of installs, each flushing its folder to disk: in memory where the system offers it.
+  const RamDir ram;
+  const fs::path dir = ram.path() / "register";
+  fs::create_directory(dir);
+  const auto run_on = [this](const fs::path& target) { return MAKEDATABASE({source_.path(), target, "BLATTIX"}); };
+  const std::vector<std::string> tables = {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF", "TKME.DBF", "TKKL.DBF"};
+  write_old_register(dir);
+  std::ofstream(dir / "TEMP.DBF") << "Arbeitsdatei eines alten Laufs";
+  const Snapshot old_register = snapshot(dir);
+  test::TempDir saved;
+  const auto save = [](const fs::path& from, const fs::path& to) {
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive);
+  };
+  save(dir, saved.path() / "old");
+  ASSERT_TRUE(run_on(dir));
+  const Snapshot new_register = snapshot(dir);
+  // The work folder of a run as it is before the tables are replaced: the new tables in it.
+  fs::create_directory(saved.path() / "work");
+  for (const std::string& t : tables) fs::copy_file(dir / t, saved.path() / "work" / t);
+  const fs::path work = dir / ".makedatabase";
+
+  // Which register the tables of a state belong to: old, new, or (a fault) both.
+  const auto check_not_mixed = [&](const Snapshot& state) {
+    bool old_table = false, new_table = false;
+    for (const std::string& t : tables) {
+      const auto it = state.find(t);
+      if (it == state.end()) continue;
+      old_table |= it->second == old_register.at(t);
+      new_table |= it->second == new_register.at(t);
+      EXPECT_TRUE(it->second == old_register.at(t) || it->second == new_register.at(t)) << t;
+    }
+    EXPECT_FALSE(old_table && new_table) << "old and new tables side by side";
+  };
+  // Whether a run got as far as recording that every new table was in.
+  const auto committed = [&](const Snapshot& state) {
+    if (state.contains(".makedatabase-done")) return true;
+    return !state.contains(".makedatabase-old") && !state.contains(".makedatabase-old-complete") &&
+           std::all_of(tables.begin(), tables.end(), [&](const std::string& t) {
+             return state.contains(t) && state.at(t) == new_register.at(t);
+           });
+  };
+  // An install cut off before its nth change; whether it was (else it finished).
+  struct Cut {};
+  const auto cut_run = [&](int n) {
+    save(saved.path() / "work", work);
+    int changes = 0;
+    TableInstall install(dir, tables, {"TEMP.DBF"}, {}, [&changes, n] {
+      if (++changes == n) throw Cut{};
+    });
+    try {
+      const auto failure = install.install(work);
+      EXPECT_FALSE(failure) << failure->reason;
+      return false;
+    } catch (const Cut&) {
+      return true;
+    }
+  };
+  const fs::path tk50 = source_file(source_.path(), "TK50");
+  const std::string good_tk50 = [&tk50] {
+    std::ifstream in(tk50, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+
+  for (int first = 1;; ++first) {
+    save(saved.path() / "old", dir);
+    const bool first_cut = cut_run(first);
+    const Snapshot after_first = snapshot(dir);
+    check_not_mixed(after_first);
+    save(dir, saved.path() / "first");
+    for (int second = 1;; ++second) {
+      SCOPED_TRACE("first run cut at change " + std::to_string(first) + ", second at " + std::to_string(second));
+      save(saved.path() / "first", dir);
+      const bool second_cut = cut_run(second);
+      const Snapshot after_second = snapshot(dir);
+      check_not_mixed(after_second);
+      const bool new_expected = committed(after_first) || committed(after_second);
+
+      write_table(tk50, {{"TK50NAME", 'C', 5}, {"TK50NR", 'C', 28}}, {{"L7446", "Passau"}});
+      ui_.boxes.clear();
+      EXPECT_FALSE(run_on(dir));
+      ASSERT_EQ(ui_.boxes.size(), 1u);
+      EXPECT_TRUE(ui_.boxes[0].text.starts_with("TK50: Datenfeld TK50NR")) << ui_.boxes[0].text;
+      std::ofstream(tk50, std::ios::binary | std::ios::trunc) << good_tk50;
+
+      EXPECT_EQ(snapshot(dir), new_expected ? new_register : old_register);
+      if (HasFailure()) return;
+      if (!second_cut) break;
+    }
+    if (!first_cut) break;
   }
 }
 

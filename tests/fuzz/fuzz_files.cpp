@@ -87,6 +87,35 @@ bool write_small_table(const std::filesystem::path& path) {
   return t->save_as(path, error);
 }
 
+namespace {
+
+// A value of record r (1 to 9) of a source field, of the form the field needs.
+std::string source_value(const core::SourceField& field, std::uint32_t r) {
+  using Need = core::SourceField::Need;
+  const std::string n = std::to_string(r);
+  switch (field.need) {
+    case Need::Id:
+      return std::string(static_cast<std::size_t>(field.length) - 1, '0') + n;
+    case Need::Longitude:
+      return "1000" + n + "0.0";
+    case Need::Latitude:
+      return "5000" + n + "0.0";
+    case Need::PostalCode:
+      return "8053" + n;
+    case Need::PostalTown:
+      return "8053" + n + " Ort\xD6";
+    case Need::Digit:
+      return std::to_string(r * 2 % 9);
+    case Need::SheetNumber:
+      return field.series + "100" + n;
+    case Need::Text:
+      break;
+  }
+  return field.name.substr(0, 3) + "\xD6" + n;
+}
+
+}  // namespace
+
 bool write_source_tables(const std::filesystem::path& folder) {
   constexpr std::uint32_t kRecords = 4;
   for (const core::SourceTable source : core::kSourceTables) {
@@ -97,12 +126,7 @@ bool write_source_tables(const std::filesystem::path& folder) {
     for (std::uint32_t r = 1; r <= kRecords; ++r) {
       t->append_blank();
       for (std::size_t f = 0; f < layout.fields.size(); ++f) {
-        const core::SourceField& field = layout.fields[f];
-        const std::string value = field.type == 'N' ? std::to_string(r * 2 % 9)
-                                  : field.need == core::SourceField::Need::SheetNumber
-                                      ? std::string(field.series) + "100" + std::to_string(r)
-                                      : field.name.substr(0, 3) + "\xD6" + std::to_string(r);
-        if (!t->put(r, f, value)) return false;
+        if (!t->put(r, f, source_value(layout.fields[f], r))) return false;
       }
     }
     t->set_deleted(2, true);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "batch/utf16_bytes.h"
 #include "core/maintenance/source_tables.h"
@@ -190,6 +191,16 @@ void makedatabase_seeds(const fs::path& corpus) {
   fuzz::require(nameless.has_value(), "a table is made");
   nameless->put(nameless->append_blank(), 0, "L5124");
   put_seed(corpus, "makedatabase", "tk50-without-name", input(SourceTable::Tk50, nameless->serialize()));
+  // Two fields of one type and width whose names are swapped (in their 32-byte descriptors after
+  // the 32-byte header): only their values' forms tell.
+  const auto swap_names = [](std::string bytes, std::size_t i, std::size_t j) {
+    for (std::size_t k = 0; k < 11; ++k) std::swap(bytes[32 + 32 * i + k], bytes[32 + 32 * j + k]);
+    return bytes;
+  };
+  put_seed(corpus, "makedatabase", "ortref-coordinates-swapped",
+           input(SourceTable::OrtRef, swap_names(table(SourceTable::OrtRef), 2, 3)));
+  put_seed(corpus, "makedatabase", "orttlref-id-and-latitude-swapped",
+           input(SourceTable::OrtTlRef, swap_names(table(SourceTable::OrtTlRef), 1, 3)));
 }
 
 // The register-source target's input: file selector (in name order), the file's text.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -14,8 +15,10 @@
 #include "core/maintenance/table_install.h"
 #include "core/register/definitions.h"
 #include "core/register/krypt.h"
+#include "core/register/open_close.h"
 #include "core/services.h"
 #include "platform/sys/error_text.h"
+#include "platform/sys/file_lock.h"
 #include "platform/sys/files.h"
 #include "platform/sys/fs_path.h"
 #include "platform/table/table.h"
@@ -39,8 +42,6 @@ constexpr std::string_view kFailIndex = ": Fehler beim Indexieren!";
 constexpr std::string_view kFailCreate = ": Fehler beim Anlegen!";
 // The engine writes a changed table back when it is closed; a failed write is no success.
 constexpr std::string_view kFailWrite = ": Fehler beim Schreiben!";
-constexpr std::string_view kFailErase = ": Fehler beim Löschen!"_cp;
-constexpr std::string_view kFailRestore = ": Fehler beim Zurücklegen!"_cp;
 
 std::string cat(std::string_view a, std::string_view b, std::string_view c = {}, std::string_view d = {}) {
   std::string s;
@@ -96,12 +97,53 @@ constexpr std::array<std::pair<SourceTable, RegisterTable>, 4> kCopiedTables = {
 
 // The files of the six register tables in the order of their building, and the work files of
 // earlier runs that go with the old tables when new ones replace them.
-constexpr std::array<std::string_view, 6> kBuiltTables = {"ORT.DBF",  "KREIS.DBF", "REGBEZ.DBF",
-                                                           "LAND.DBF", "TKME.DBF",  "TKKL.DBF"};
-constexpr std::array<std::string_view, 1> kLeftovers = {"TEMP.DBF"};
+std::vector<std::string> built_tables() {
+  return {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF", "TKME.DBF", "TKKL.DBF"};
+}
+std::vector<std::string> leftovers() { return {"TEMP.DBF"}; }
 
-// A table's name: its file name without the extension.
-std::string_view table_name(std::string_view file) { return file.substr(0, file.find('.')); }
+// A table's name: its file name without the extension; another file's name as it is.
+std::string_view table_name(std::string_view file) {
+  const auto tables = built_tables();
+  return std::find(tables.begin(), tables.end(), file) != tables.end() ? file.substr(0, file.find('.')) : file;
+}
+
+// The status text of a phase of replacing the tables. The old index files are erased (the
+// step that names them) together with the old tables once every new table is in.
+std::string_view install_status(InstallPhase phase) {
+  switch (phase) {
+    case InstallPhase::Aside:
+      return "Alte Tabellen und Indexdateien beiseitelegen";
+    case InstallPhase::In:
+      return "Neue Tabellen einsetzen";
+    case InstallPhase::RemoveOld:
+      return "Indexdateien im BLATTIX-Verzeichnis löschen"_cp;
+    case InstallPhase::PutBack:
+      return "Alte Tabellen zurücklegen"_cp;
+  }
+  return {};
+}
+
+// The message of a failed step of replacing the tables or of putting the old ones back: the
+// table or file and the step; the reason goes on the next line.
+std::string install_message(const InstallFailure& f) {
+  const std::string_view what = table_name(f.file);
+  switch (f.step) {
+    case InstallFailure::Step::AsideFolder:
+      return cat(what, ": Fehler beim Anlegen des Ordners für die alten Tabellen!"_cp);
+    case InstallFailure::Step::Aside:
+      return cat(what, ": Fehler beim Beiseitelegen!");
+    case InstallFailure::Step::In:
+      return cat(what, ": Fehler beim Einsetzen der neuen Tabelle!");
+    case InstallFailure::Step::Commit:
+      return cat(what, ": Fehler beim Abschließen des Austauschs!"_cp);
+    case InstallFailure::Step::RemoveNew:
+      return cat(what, ": Fehler beim Herausnehmen der neuen Tabellen!");
+    case InstallFailure::Step::PutBack:
+      return cat(what, ": Fehler beim Zurücklegen!"_cp);
+  }
+  return {};
+}
 
 // The work folder of a run, inside the target folder (so that the finished tables move into the
 // target by renaming, on one file system); removed with everything in it when the run ends.
@@ -113,11 +155,15 @@ constexpr std::string_view kStagingFolder = ".makedatabase";
 // nothing; a failed run leaves the target as it was.
 class Run {
  public:
-  explicit Run(const MaintenanceSettings& settings)
-      : settings_(settings),
-        staging_(settings.target / std::string(kStagingFolder)),
-        install_(settings.target, kBuiltTables, kLeftovers) {}
-  ~Run() { remove_staging(); }
+  explicit Run(MaintenanceSettings settings)
+      : settings_(std::move(settings)),
+        staging_(settings_.target / std::string(kStagingFolder)),
+        install_(settings_.target, built_tables(), leftovers(),
+                 [](InstallPhase phase) { status(install_status(phase)); }, settings_.before_install_change) {}
+  // The staging folder belongs to the run that holds the lock; a refused run leaves it alone.
+  ~Run() {
+    if (lock_) remove_staging();
+  }
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
@@ -129,9 +175,25 @@ class Run {
       fail("Zielverzeichnis nicht gefunden!", platform::missing_file_reason(settings_.target, kTargetMarker));
   }
 
+  // Takes the register's lock for the rest of the run, or refuses the run while another run
+  // holds it (the target is then left to that run), or a program start while it opens the tables.
+  void lock_target() {
+    platform::FileLock::Failure failure;
+    platform::FileLock lock = platform::FileLock::try_lock(settings_.target / std::string(kRegisterLock),
+                                                           platform::FileLock::Mode::Exclusive, failure);
+    if (lock)
+      lock_.emplace(std::move(lock));
+    else if (failure.busy)
+      fail("Zielverzeichnis wird gerade bearbeitet!",
+           cat(platform::path_text(settings_.target),
+               ": ein anderer Lauf des Wartungsmodus arbeitet darin (oder BLATTIX öffnet eben seine Tabellen)"_cp));
+    else
+      fail(cat(kRegisterLock, ": Fehler beim Sperren des Zielverzeichnisses!"), failure.reason);
+  }
+
   // Puts back the old tables that a run cut off while it replaced them left aside.
   void recover() {
-    if (const auto f = install_.recover()) fail(cat(f->file, kFailRestore), f->reason);
+    if (const auto f = install_.recover()) fail(install_message(*f), f->reason);
   }
 
   // Every source table that opens is checked before anything is written: one without a field
@@ -180,11 +242,11 @@ class Run {
     if (!temp.copy_to(work_file("ORT.DBF"), {})) return fail(cat("TEMP", kFailCopy), temp.error());
   }
 
-  // Runs whenever the staging folder was made.
+  // Runs whenever the run holds the lock (the staging folder is then its own).
   void erase_temp() {
     const fs::path temp = work_file("TEMP.DBF");
     std::error_code ec;
-    if (!fs::is_regular_file(temp, ec)) return;
+    if (!lock_ || !fs::is_regular_file(temp, ec)) return;
     status("Tabelle TEMP löschen"_cp);
     fs::remove(temp, ec);
     fs::remove(work_file("temp.ntx"), ec);
@@ -241,16 +303,7 @@ class Run {
   // leftover work files, all or nothing: a program start on this folder then builds every index
   // file anew.
   void install() {
-    status("Indexdateien im BLATTIX-Verzeichnis löschen"_cp);
-    const auto f = install_.install(staging_);
-    if (!f) return;
-    const bool table = std::find(kBuiltTables.begin(), kBuiltTables.end(), f->file) != kBuiltTables.end();
-    if (f->step == InstallFailure::Step::Recover)
-      fail(cat(f->file, kFailRestore), f->reason);
-    else if (table)
-      fail(cat(table_name(f->file), kFailWrite), f->reason);
-    else
-      fail(cat(f->file, f->step == InstallFailure::Step::Aside ? kFailErase : kFailWrite), f->reason);
+    if (const auto f = install_.install(staging_)) fail(install_message(*f), f->reason);
   }
 
  private:
@@ -306,9 +359,10 @@ class Run {
     return false;
   }
 
-  const MaintenanceSettings& settings_;
+  const MaintenanceSettings settings_;
   const fs::path staging_;
   TableInstall install_;
+  std::optional<platform::FileLock> lock_;
   bool failed_ = false;
   std::string message_;
 };
@@ -326,6 +380,7 @@ bool MAKEDATABASE(const MaintenanceSettings& settings) {
 
   Run run(settings);
   run.check_target();
+  if (run.ok()) run.lock_target();
   if (run.ok()) run.recover();
   if (run.ok()) run.check_sources();
   if (run.ok()) run.make_staging();

@@ -4,6 +4,7 @@
 // normal work when started with the command-line word "service:makedatabase".
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,12 +19,17 @@ struct MaintenanceSettings {
   // Receives the register tables; counts as present only when it holds the marker BLATTIX.AEF.
   std::filesystem::path target;
   std::string cProgName;
+  // Called before each change that replacing the target's tables (or putting its old tables
+  // back) makes on disk. Empty in the program; tests cut a run off there, or hold it there.
+  std::function<void()> before_install_change = {};
 };
 
 // The marker file that makes a folder the target of the maintenance mode.
 inline constexpr std::string_view kTargetMarker = "BLATTIX.AEF";
 
-// True when every step succeeded. Shows its progress and its failure through services().
+// True when every step succeeded. Shows its progress and its failure through services(). One run
+// at a time works on a target folder: a run holds the register's lock (kRegisterLock) for its
+// whole length and refuses to start while another holds it.
 bool MAKEDATABASE(const MaintenanceSettings& settings);
 
 // True when the command-line word asks for the maintenance mode (any case).

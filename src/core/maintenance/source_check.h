@@ -12,9 +12,12 @@ namespace bx::core {
 // Why an open table cannot serve as the source of `layout`, in German (CP1252), naming the field
 // and what was expected; empty when it serves. Besides what every register table is refused for
 // (another size than its header gives, a missing field), a field is refused when its type or
-// width is not what the register needs of it (see SourceField), and a sheet number that does not
-// begin with its series letters and four digits: a field of the right name but another kind
-// (names and numbers swapped) would build a register that answers wrongly without a word.
+// width is not what the register needs of it, and when a visible record's value lacks the form
+// of the field (see SourceField): an id of other than digits, a coordinate outside the
+// register's area, a postal code of other than five digits, a sheet number without its series
+// letters and four digits. A field of the right name but another kind (two fields' names
+// swapped, even of one type and width) would build a register that answers wrongly without a
+// word; the message names the field, the record, its value and the form expected.
 std::string source_refusal(const platform::Table& table, const SourceTableLayout& layout);
 
 }  // namespace bx::core

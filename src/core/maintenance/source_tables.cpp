@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <utility>
 #include <string>
 
 #include "core/register/definitions.h"
@@ -19,36 +20,37 @@ SourceField field_of(RegisterTable table, std::string_view name, Need need = Nee
   return {{std::string(name)}, need, {}};
 }
 
-// The fields of a place table: the ids and coordinates are codes, the type a digit.
-std::vector<SourceField> place_fields(std::initializer_list<std::string_view> names) {
+// The fields of a place table with what the register needs of each.
+std::vector<SourceField> place_fields(std::initializer_list<std::pair<std::string_view, Need>> names) {
   std::vector<SourceField> fields;
-  for (const std::string_view name : names) {
-    const Need need = name == "TYP" ? Need::Digit : name == "ORT" || name == "PLZZUS" ? Need::Text : Need::Code;
-    fields.push_back(field_of(RegisterTable::Lokal, name, need));
-  }
+  for (const auto& [name, need] : names) fields.push_back(field_of(RegisterTable::Lokal, name, need));
   return fields;
 }
 
 // A series of the smaller-scale sheets: its number and name fill the TKKL fields.
 std::vector<SourceField> series_fields(std::string_view number, std::string_view name, std::string_view series) {
-  return {{{std::string(number), 'C', field_of(RegisterTable::TkKl, "TKKLNR").length}, Need::SheetNumber, series},
+  return {{{std::string(number), 'C', field_of(RegisterTable::TkKl, "TKKLNR").length}, Need::SheetNumber, std::string(series)},
           {{std::string(name), 'C', field_of(RegisterTable::TkKl, "TKKLNAME").length}, Need::Text, {}}};
 }
 
 std::vector<SourceTableLayout> make_layouts() {
   using R = RegisterTable;
   return {
-      {"ORTREF", place_fields({"ORT", "AGS", "LAENGE_B", "BREITE_B", "PLZZUS", "TYP"})},
-      {"ORTTLREF", place_fields({"ORT", "AGS", "LAENGE_B", "BREITE_B", "TYP"})},
-      {"KREIS", {field_of(R::Kreis, "KREIS"), field_of(R::Kreis, "AGS", Need::Code), field_of(R::Kreis, "KFZ")}},
-      {"REGBEZ", {field_of(R::RegBez, "REGBEZ"), field_of(R::RegBez, "AGS", Need::Code)}},
+      {"ORTREF",
+       place_fields({{"ORT", Need::Text}, {"AGS", Need::Id}, {"LAENGE_B", Need::Longitude}, {"BREITE_B", Need::Latitude},
+                     {"PLZZUS", Need::PostalCode}, {"TYP", Need::Digit}})},
+      {"ORTTLREF",
+       place_fields({{"ORT", Need::Text}, {"AGS", Need::Id}, {"LAENGE_B", Need::Longitude}, {"BREITE_B", Need::Latitude},
+                     {"TYP", Need::Digit}})},
+      {"KREIS", {field_of(R::Kreis, "KREIS"), field_of(R::Kreis, "AGS", Need::Id), field_of(R::Kreis, "KFZ")}},
+      {"REGBEZ", {field_of(R::RegBez, "REGBEZ"), field_of(R::RegBez, "AGS", Need::Id)}},
       {"LAND",
-       {field_of(R::Land, "BUNDESLAND"), field_of(R::Land, "AGS", Need::Code), field_of(R::Land, "BEZUG"),
-        field_of(R::Land, "BEHOERDE"), field_of(R::Land, "PLZORT"), field_of(R::Land, "STRASSE"),
+       {field_of(R::Land, "BUNDESLAND"), field_of(R::Land, "AGS", Need::Id), field_of(R::Land, "BEZUG"),
+        field_of(R::Land, "BEHOERDE"), field_of(R::Land, "PLZORT", Need::PostalTown), field_of(R::Land, "STRASSE"),
         field_of(R::Land, "TELEFON"), field_of(R::Land, "FAX")}},
       {"TK25",
-       {field_of(R::Tk25, "TK25NR", Need::Code), field_of(R::Tk25, "TK25NAME"),
-        field_of(R::Tk25, "AGSLAND", Need::Code), field_of(R::Tk25, "AGSORT", Need::Code)}},
+       {field_of(R::Tk25, "TK25NR", Need::Id), field_of(R::Tk25, "TK25NAME"), field_of(R::Tk25, "AGSLAND", Need::Id),
+        field_of(R::Tk25, "AGSORT", Need::Id)}},
       {"TK50", series_fields("TK50NR", "TK50NAME", "L")},
       {"TK100", series_fields("TK100NR", "TK100NAME", "C")},
       {"TK200", series_fields("TK200NR", "TK200NAME", "CC")},

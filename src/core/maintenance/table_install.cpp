@@ -1,8 +1,10 @@
 #include "core/maintenance/table_install.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <system_error>
-#include <vector>
 
 #include "platform/sys/error_text.h"
 #include "platform/sys/files.h"
@@ -38,84 +40,147 @@ std::vector<fs::path> files_in(const fs::path& folder, Pick wanted, std::error_c
   return out;
 }
 
+// Flushes the entries of a folder (the renames and removals in it) to disk, so that a state
+// recorded by a folder's name survives a power cut together with the steps before it. Only for
+// durability: the order of the steps holds without it, so a file system that cannot flush a
+// folder is no failure.
+void sync_folder(const fs::path& folder) {
+  struct Descriptor {
+    int fd;
+    ~Descriptor() {
+      if (fd >= 0) ::close(fd);
+    }
+  } dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (dir.fd >= 0) static_cast<void>(::fsync(dir.fd));
+}
+
 }  // namespace
 
-TableInstall::TableInstall(fs::path folder, std::span<const std::string_view> tables,
-                           std::span<const std::string_view> leftovers)
-    : folder_(std::move(folder)), tables_(tables), leftovers_(leftovers) {}
+TableInstall::TableInstall(fs::path folder, std::vector<std::string> tables, std::vector<std::string> leftovers,
+                           Announce announce, BeforeChange before_change)
+    : folder_(std::move(folder)),
+      tables_(std::move(tables)),
+      leftovers_(std::move(leftovers)),
+      announce_(std::move(announce)),
+      before_change_(std::move(before_change)) {}
 
-std::optional<std::string_view> TableInstall::table_of(std::string_view name) const {
+void TableInstall::announce(InstallPhase phase) const {
+  if (announce_) announce_(phase);
+}
+
+void TableInstall::before_change() const {
+  if (before_change_) before_change_();
+}
+
+fs::path TableInstall::inside(std::string_view name) const { return folder_ / platform::fs_path(name); }
+
+const std::string* TableInstall::table_of(std::string_view name) const {
   const auto t = std::find_if(tables_.begin(), tables_.end(),
-                              [name](std::string_view table) { return platform::cp1252_iequal(table, name); });
-  if (t == tables_.end()) return std::nullopt;
-  return *t;
+                              [name](const std::string& table) { return platform::cp1252_iequal(table, name); });
+  return t == tables_.end() ? nullptr : &*t;
 }
 
 bool TableInstall::goes_aside(std::string_view name) const {
   return table_of(name) || platform::cp1252_lower(name).ends_with(".ntx") ||
          std::any_of(leftovers_.begin(), leftovers_.end(),
-                     [name](std::string_view l) { return platform::cp1252_iequal(l, name); });
+                     [name](const std::string& l) { return platform::cp1252_iequal(l, name); });
 }
 
-std::optional<InstallFailure> TableInstall::put_back(const fs::path& aside, bool new_tables_in) {
+std::optional<InstallFailure> TableInstall::take_new_out() {
+  const fs::path complete = inside(kAsideComplete);
   std::error_code ec;
-  if (new_tables_in) {
-    const auto fresh = files_in(folder_, [this](std::string_view n) { return table_of(n).has_value(); }, ec);
-    if (ec) return failure(Step::Recover, platform::path_text(folder_), folder_, ec);
-    for (const fs::path& name : fresh)
-      if (fs::remove(folder_ / name, ec); ec) return failure(Step::Recover, name_of(name), folder_ / name, ec);
+  const auto fresh = files_in(folder_, [this](std::string_view n) { return table_of(n) != nullptr; }, ec);
+  if (ec) return failure(Step::RemoveNew, platform::path_text(folder_), folder_, ec);
+  for (const fs::path& name : fresh) {
+    before_change();
+    if (fs::remove(folder_ / name, ec); ec) return failure(Step::RemoveNew, name_of(name), folder_ / name, ec);
   }
+  sync_folder(folder_);
+  // No new table is left: from here on the old files may come back, which the name "-old" says.
+  before_change();
+  if (fs::rename(complete, inside(kAside), ec); ec)
+    return failure(Step::RemoveNew, std::string(kAsideComplete), complete, ec);
+  sync_folder(folder_);
+  return std::nullopt;
+}
+
+std::optional<InstallFailure> TableInstall::put_back() {
+  const fs::path aside = inside(kAside);
+  std::error_code ec;
   // Only files ever go aside.
   const auto old = files_in(aside, [](std::string_view) { return true; }, ec);
-  if (ec) return failure(Step::Recover, name_of(aside), aside, ec);
-  for (const fs::path& name : old)
-    if (fs::rename(aside / name, folder_ / name, ec); ec) return failure(Step::Recover, name_of(name), folder_ / name, ec);
-  if (fs::remove(aside, ec); ec) return failure(Step::Recover, name_of(aside), aside, ec);
+  if (ec) return failure(Step::PutBack, std::string(kAside), aside, ec);
+  for (const fs::path& name : old) {
+    before_change();
+    if (fs::rename(aside / name, folder_ / name, ec); ec)
+      return failure(Step::PutBack, name_of(name), folder_ / name, ec);
+  }
+  sync_folder(folder_);
+  before_change();
+  if (fs::remove(aside, ec); ec) return failure(Step::PutBack, std::string(kAside), aside, ec);
+  sync_folder(folder_);
   return std::nullopt;
 }
 
 std::optional<InstallFailure> TableInstall::recover() {
   std::error_code ec;
-  const fs::path aside = folder_ / std::string(kAside);
-  if (fs::exists(aside, ec))
-    if (auto f = put_back(aside, false)) return f;
-  const fs::path complete = folder_ / std::string(kAsideComplete);
-  if (fs::exists(complete, ec))
-    if (auto f = put_back(complete, true)) return f;
-  const fs::path done = folder_ / std::string(kDone);
-  if (fs::remove_all(done, ec); ec) return failure(Step::Recover, std::string(kDone), done, ec);
+  const bool complete = fs::exists(inside(kAsideComplete), ec);
+  if (complete || fs::exists(inside(kAside), ec)) announce(InstallPhase::PutBack);
+  if (complete)
+    if (auto f = take_new_out()) return f;
+  if (fs::exists(inside(kAside), ec))
+    if (auto f = put_back()) return f;
+  const fs::path done = inside(kDone);
+  if (fs::exists(done, ec)) {
+    announce(InstallPhase::RemoveOld);
+    before_change();
+    if (fs::remove_all(done, ec); ec) return failure(Step::PutBack, std::string(kDone), done, ec);
+  }
   return std::nullopt;
 }
 
 std::optional<InstallFailure> TableInstall::move_aside() {
+  announce(InstallPhase::Aside);
   std::error_code ec;
-  const fs::path aside = folder_ / std::string(kAside);
+  const fs::path aside = inside(kAside);
+  before_change();
   if (!fs::create_directory(aside, ec))
-    return failure(Step::Aside, std::string(kAside), aside, ec ? ec : std::make_error_code(std::errc::file_exists));
+    return failure(Step::AsideFolder, std::string(kAside), aside,
+                   ec ? ec : std::make_error_code(std::errc::file_exists));
   const auto old = files_in(folder_, [this](std::string_view n) { return goes_aside(n); }, ec);
   if (ec) return failure(Step::Aside, platform::path_text(folder_), folder_, ec);
   for (const fs::path& name : old) {
+    before_change();
     if (fs::rename(folder_ / name, aside / name, ec); !ec) continue;
     // A table is named as the run knows it, whatever the case of its file name.
     const std::string file = name_of(name);
-    return failure(Step::Aside, std::string(table_of(file).value_or(file)), folder_ / name, ec);
+    const std::string* table = table_of(file);
+    return failure(Step::Aside, table ? *table : file, folder_ / name, ec);
   }
+  sync_folder(aside);
+  sync_folder(folder_);
   // From here on every old table is aside: the new ones may come in.
-  const fs::path complete = folder_ / std::string(kAsideComplete);
+  const fs::path complete = inside(kAsideComplete);
+  before_change();
   if (fs::rename(aside, complete, ec); ec) return failure(Step::Aside, std::string(kAside), complete, ec);
+  sync_folder(folder_);
   return std::nullopt;
 }
 
 std::optional<InstallFailure> TableInstall::move_in(const fs::path& work) {
+  announce(InstallPhase::In);
   std::error_code ec;
-  for (const std::string_view table : tables_) {
-    const fs::path to = folder_ / platform::fs_path(table);
-    if (fs::rename(platform::resolve_file_nocase(work, table), to, ec); ec)
-      return failure(Step::In, std::string(table), to, ec);
+  for (const std::string& table : tables_) {
+    const fs::path to = inside(table);
+    before_change();
+    if (fs::rename(platform::resolve_file_nocase(work, table), to, ec); ec) return failure(Step::In, table, to, ec);
   }
-  const fs::path done = folder_ / std::string(kDone);
-  if (fs::rename(folder_ / std::string(kAsideComplete), done, ec); ec)
-    return failure(Step::In, std::string(kAsideComplete), done, ec);
+  sync_folder(folder_);
+  const fs::path done = inside(kDone);
+  before_change();
+  if (fs::rename(inside(kAsideComplete), done, ec); ec)
+    return failure(Step::Commit, std::string(kAsideComplete), done, ec);
+  sync_folder(folder_);
   return std::nullopt;
 }
 
@@ -125,15 +190,17 @@ std::optional<InstallFailure> TableInstall::install(const fs::path& work) {
   if (!f) f = move_in(work);
   if (!f) {
     // The old files are no longer needed; what cannot be removed now goes with the next run.
+    announce(InstallPhase::RemoveOld);
+    before_change();
     std::error_code ec;
-    fs::remove_all(folder_ / std::string(kDone), ec);
+    fs::remove_all(inside(kDone), ec);
     return std::nullopt;
   }
   // The aside folder's name tells how far the install came, as after a run cut off there.
   if (auto back = recover()) {
     std::error_code ec;
-    const fs::path aside = folder_ / std::string(kAside);
-    const fs::path kept = fs::exists(aside, ec) ? aside : folder_ / std::string(kAsideComplete);
+    const fs::path aside = inside(kAside);
+    const fs::path kept = fs::exists(aside, ec) ? aside : inside(kAsideComplete);
     f->reason += "\n" + back->reason + "\n" + std::string("Die alten Dateien bleiben in "_cp) +
                  platform::path_text(kept) + std::string("; der nächste Lauf legt sie zurück."_cp);
   }

@@ -1,43 +1,70 @@
 #pragma once
-// Puts newly built register tables into a folder in place of its tables, all or nothing.
+// Puts newly built register tables into a folder in place of its tables, all or nothing, in steps
+// that can each be cut off (a crash, a kill, a power cut) and resumed by the next run, any number
+// of times.
 //
-// The folder's tables, its index files and work files of earlier runs first move aside into a
-// folder of their own inside it (".makedatabase-old", renamed ".makedatabase-old-complete" once
-// all of them are there); then the new tables move in; only when all are in is the aside folder
-// renamed ".makedatabase-done" and removed. A failure puts everything back as it was.
+// The state of an install lies on disk, in the name of a folder inside the target folder, and is
+// written (and flushed to disk) before the next step relies on it:
+//   ".makedatabase-old"           old files are going aside into it, or coming back out of it;
+//                                 the folder holds no new table;
+//   ".makedatabase-old-complete"  every old file is in it; the new tables are coming in;
+//   ".makedatabase-done"          every new table is in; the old files in it are to be removed.
+// The folder's tables, its index files and work files of earlier runs move aside into the first,
+// which is renamed to the second once all of them are there; then the new tables move in, and
+// only when all are in is it renamed to the third and removed.
 //
-// A run cut off half-way (a crash, a kill) never leaves old and new tables side by side: every
-// old table is aside before the first new one comes in, so a program start finds a table missing
-// and says so. The aside folder's name tells the next run what to put back: recover() restores
-// the folder's old files from ".makedatabase-old" (nothing new came in yet) or, after removing
-// the new tables, from ".makedatabase-old-complete", and removes a finished run's leftovers.
+// recover() finishes what a run cut off left: from "-old-complete" it first takes the new tables
+// out and then says so by renaming the folder back to "-old", from which the old files go back,
+// and it removes "-done". So old and new tables never lie side by side, no old table is ever taken
+// for a new one, and a program start in between finds a table missing and says so.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bx::core {
 
 // Why an install failed: the step, the file concerned (a table by its name as given, another file
-// by its name in the folder) and the reason, naming the path. When even putting the old files
-// back failed, the reason says so too; they then stay in the aside folder for the next run's
-// recover().
+// or folder by its name in the folder) and the reason, naming the path. When even putting the old
+// files back failed, the reason says so too; they then stay in the aside folder for the next
+// run's recover().
 struct InstallFailure {
-  enum class Step { Aside, In, Recover };
+  enum class Step {
+    AsideFolder,  // making the folder for the old files
+    Aside,        // moving an old file (or listing them) aside
+    In,           // moving a new table in
+    Commit,       // recording that every new table is in
+    RemoveNew,    // taking a new table out again (recovering)
+    PutBack,      // putting an old file back (recovering)
+  };
   Step step = Step::In;
   std::string file;
   std::string reason;
 };
 
+// What an install is doing, announced before it does it.
+enum class InstallPhase {
+  Aside,      // moving the old tables and index files aside
+  In,         // moving the new tables in
+  RemoveOld,  // removing the old tables and index files
+  PutBack,    // taking new tables out and putting the old files back
+};
+
 class TableInstall {
  public:
+  using Announce = std::function<void(InstallPhase)>;
+  // Called before each change that the install makes on disk. Empty in the program; tests cut a
+  // run off there, or hold it there.
+  using BeforeChange = std::function<void()>;
+
   // `tables`: the file names of the tables (e.g. "TKME.DBF"), matched in the folder without
   // regard to case; `leftovers`: further names that go with the old tables (work files of earlier
   // runs). Every file ending in ".ntx" goes with them as well.
-  TableInstall(std::filesystem::path folder, std::span<const std::string_view> tables,
-               std::span<const std::string_view> leftovers);
+  TableInstall(std::filesystem::path folder, std::vector<std::string> tables, std::vector<std::string> leftovers,
+               Announce announce = {}, BeforeChange before_change = {});
 
   // Puts back what an install that was cut off left aside and removes what a finished one left.
   // Nothing when the folder is in order afterwards.
@@ -50,16 +77,22 @@ class TableInstall {
  private:
   bool goes_aside(std::string_view name) const;
   // The table name that a file name of the folder stands for (without regard to case).
-  std::optional<std::string_view> table_of(std::string_view name) const;
+  const std::string* table_of(std::string_view name) const;
   std::optional<InstallFailure> move_aside();
   std::optional<InstallFailure> move_in(const std::filesystem::path& work);
-  // Puts back the files of an aside folder; with `new_tables_in`, the folder's tables are new
-  // ones and go first.
-  std::optional<InstallFailure> put_back(const std::filesystem::path& aside, bool new_tables_in);
+  // The recovery from "-old-complete": the new tables out, then the folder renamed to "-old".
+  std::optional<InstallFailure> take_new_out();
+  // The recovery from "-old": every old file back, then the folder removed.
+  std::optional<InstallFailure> put_back();
+  void announce(InstallPhase phase) const;
+  void before_change() const;
+  std::filesystem::path inside(std::string_view name) const;
 
   std::filesystem::path folder_;
-  std::span<const std::string_view> tables_;
-  std::span<const std::string_view> leftovers_;
+  std::vector<std::string> tables_;
+  std::vector<std::string> leftovers_;
+  Announce announce_;
+  BeforeChange before_change_;
 };
 
 }  // namespace bx::core

@@ -1,9 +1,11 @@
 #include "core/register/open_close.h"
 
+#include <optional>
 #include <system_error>
 
 #include "core/register/globals.h"
 #include "core/services.h"
+#include "platform/sys/file_lock.h"
 #include "platform/sys/files.h"
 #include "platform/sys/fs_path.h"
 
@@ -19,6 +21,23 @@ std::unique_ptr<DBREGBEZ> oDbRegBez;
 namespace {
 
 std::uint64_t generation = 0;
+
+// The register's lock, held shared while the tables open so that no run of the maintenance mode
+// replaces them meanwhile; nothing, and `busy` set, while a run holds it. A folder without the
+// lock file has seen no run (the file is not made here: the data folder is not written at run
+// time); a lock file that cannot be opened (no write permission) tells nothing, and the opening
+// goes on without the lock.
+std::optional<platform::FileLock> hold_register(const std::string& data_folder, bool& busy) {
+  const std::filesystem::path file = platform::fs_path(data_folder) / std::string(kRegisterLock);
+  std::error_code ec;
+  busy = false;
+  if (!std::filesystem::exists(file, ec)) return std::nullopt;
+  platform::FileLock::Failure failure;
+  platform::FileLock lock = platform::FileLock::try_lock(file, platform::FileLock::Mode::Shared, failure);
+  busy = failure.busy;
+  if (!lock) return std::nullopt;
+  return lock;
+}
 
 // When one of the eighteen index files is missing, erases all that exist (in any case of their
 // names) and answers true.
@@ -60,6 +79,12 @@ std::string open_server(std::unique_ptr<Server>& global, const RegisterPaths& pa
   return {};
 }
 
+// Shows why the register did not open, closing with the end of the program; false.
+bool refuse(const RegisterPaths& paths, const std::string& message) {
+  services().message_box(paths.cProgName + " Service", message + "\r\nDas Programm wird beendet!", BoxIcon::Stop);
+  return false;
+}
+
 template <class Server>
 void close_server(std::unique_ptr<Server>& global) {
   if (!global) return;
@@ -71,6 +96,9 @@ void close_server(std::unique_ptr<Server>& global) {
 
 bool DBOEFFNEN(const RegisterPaths& paths) {
   ++generation;
+  bool busy = false;
+  const auto lock = hold_register(paths.cDaten, busy);
+  if (busy) return refuse(paths, "Das Register in " + paths.cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!");
   const bool rebuild = erase_indexes_when_one_is_missing(paths.cIndex);
   services().pointer(Pointer::Hourglass);
   std::unique_ptr<WaitNotice> notice;
@@ -88,10 +116,7 @@ bool DBOEFFNEN(const RegisterPaths& paths) {
   if (message.empty()) message = open_server(oDbRegBez, paths);
   notice.reset();
   services().pointer(Pointer::Normal);
-  if (!message.empty()) {
-    services().message_box(paths.cProgName + " Service", message + "\r\nDas Programm wird beendet!", BoxIcon::Stop);
-    return false;
-  }
+  if (!message.empty()) return refuse(paths, message);
   return true;
 }
 

@@ -3,13 +3,20 @@
 // opens the six servers into their globals; DBSCHLIESSEN closes them.
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/register/servers.h"
 
 namespace bx::core {
 
+// The lock file in the program-data folder by which the maintenance mode keeps the folder for
+// itself while it replaces the tables (exclusive, for a whole run); the program holds it shared
+// while it opens the tables. The file is never removed.
+inline constexpr std::string_view kRegisterLock = ".makedatabase.lock";
+
 // Opens the six servers; true when all six are open. A missing or unopenable table is reported
-// in a message box and stops the opening (servers opened before it stay open).
+// in a message box and stops the opening (servers opened before it stay open). While a run of the
+// maintenance mode works in the data folder nothing is opened: the message box says so.
 bool DBOEFFNEN(const RegisterPaths& paths);
 
 // Closes every open server and empties its global.

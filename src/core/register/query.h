@@ -36,6 +36,8 @@ class OrderScope {
  private:
   OrderScope(DbServer& server, std::size_t order);
 
+  // A scope guard on the stack of its caller: the server (a register global) outlives it, and a
+  // temporary cannot bind to the constructor's non-const reference.
   DbServer& server_;
   std::size_t previous_;
 };
