@@ -74,8 +74,18 @@ TEST(FileLock, EndsWithItsObjectAndMovesWithIt) {
 TEST(FileLock, AnUnopenableLockFileIsNamedWithTheReason) {
   bx::test::TempDir dir;
   FileLock::Failure failure;
-  const FileLock lock = FileLock::lock(dir.path() / "missing" / "run.lock", Mode::Shared, failure);
+  const FileLock lock = FileLock::lock(dir.path() / "missing" / "run.lock", Mode::Exclusive, failure);
   EXPECT_FALSE(lock);
   EXPECT_FALSE(failure.busy);
   EXPECT_NE(failure.reason.find("missing/run.lock"), std::string::npos) << failure.reason;
+}
+
+TEST(FileLock, ASharedLockMakesNoLockFile) {
+  bx::test::TempDir dir;
+  const auto file = dir.path() / "run.lock";
+  FileLock::Failure failure;
+  EXPECT_FALSE(FileLock::try_lock(file, Mode::Shared, failure));
+  EXPECT_FALSE(failure.busy);
+  EXPECT_NE(failure.reason.find("run.lock"), std::string::npos) << failure.reason;
+  EXPECT_FALSE(std::filesystem::exists(file));
 }

@@ -15,8 +15,11 @@ namespace bx::platform {
 FileLock FileLock::take(const std::filesystem::path& file, Mode mode, bool wait, Failure& failure) {
   failure = {};
   FileLock lock;
+  // A shared lock needs only to read the file, so it also serves where another user (one who
+  // ran the exclusive step) made it without write permission for others; it makes no file.
+  const int flags = mode == Mode::Shared ? O_RDONLY | O_CLOEXEC : O_RDWR | O_CREAT | O_CLOEXEC;
   do {
-    lock.fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    lock.fd_ = ::open(file.c_str(), flags, 0666);
   } while (lock.fd_ < 0 && errno == EINTR);
   if (lock.fd_ < 0) {
     failure.reason = path_text(file) + ": " + error_text(errno);

@@ -23,7 +23,9 @@ class FileLock {
     std::string reason;
   };
 
-  // Takes the lock, waiting for other holders to let go of it. The lock file is made when missing.
+  // Takes the lock, waiting for other holders to let go of it. An exclusive lock makes the lock
+  // file when it is missing; a shared one opens it only for reading and fails on a missing file
+  // (no exclusive holder can have had it then).
   static FileLock lock(const std::filesystem::path& file, Mode mode, Failure& failure);
   // Takes the lock only when nobody holds it in a conflicting mode; otherwise fails at once.
   static FileLock try_lock(const std::filesystem::path& file, Mode mode, Failure& failure);
