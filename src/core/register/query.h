@@ -36,7 +36,7 @@ class OrderScope {
  private:
   OrderScope(DbServer& server, std::size_t order);
 
-  DbServer& server_;
+  DbServer& server_;  // a scope guard of one look-up: it never outlives the server
   std::size_t previous_;
 };
 

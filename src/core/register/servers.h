@@ -80,7 +80,7 @@ class DbServer : public platform::Table {
   // Builds index n (0-based) into its file, announcing it; on failure closes the server.
   bool build(std::size_t n, const std::filesystem::path& file);
 
-  const TableDefinition* definition_;
+  const TableDefinition* definition_;  // one of the static register table definitions
   std::string index_folder_;
   std::string failure_;
   std::vector<bool> scrambled_;  // per open index (order n is element n - 1)

@@ -46,7 +46,7 @@ class SavedMapping {
   SavedMapping& operator=(const SavedMapping&) = delete;
 
  private:
-  GRAPHICS& g_;
+  GRAPHICS& g_;  // the layer's canvas, which outlives this guard of one drawing
   SavedWorldSystem world_;
   std::uint32_t fill_, line_;
 };
@@ -63,7 +63,7 @@ class SavedClip {
   SavedClip& operator=(const SavedClip&) = delete;
 
  private:
-  GRAPHICS& g_;
+  GRAPHICS& g_;  // the layer's canvas, which outlives this guard of one drawing
   bool active_;
   std::int32_t x_, y_, w_, h_;
 };

@@ -121,6 +121,7 @@ class SHAPEFILE {
   SHAPEFILE& coords_of(std::int32_t type, std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord);
   std::uint16_t fill_flag() const { return static_cast<std::uint16_t>(_NFILL); }
 
+  // Not owned: the canvas and the registry that hold this layer and outlive it.
   GRAPHICS* _OGRAPHICS;
   SHAPEHANDLE* _OSHAPEHANDLE;
   ShapeFileReader _ORECORDS;  // main file, header and record table

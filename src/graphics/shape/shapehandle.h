@@ -71,8 +71,8 @@ class SHAPEHANDLE {
  private:
   std::vector<std::string> _AALIAS;
   std::vector<std::unique_ptr<SHAPEFILE>> _ASHAPEFILES;
-  SHAPEFILE* _OSHAPEFILE = nullptr;
-  GRAPHICS* _OGRAPHICS;
+  SHAPEFILE* _OSHAPEFILE = nullptr;  // not owned: one of this registry's own layers
+  GRAPHICS* _OGRAPHICS;  // not owned: the canvas that holds this registry and outlives it
 };
 
 }  // namespace bx::graphics
