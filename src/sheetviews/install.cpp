@@ -14,7 +14,7 @@ namespace bx::sheetviews {
 namespace {
 
 struct Opener {
-  const GraphicWindowKind* kind;
+  const GraphicWindowKind* kind;  // one of the static window kinds
   std::function<std::unique_ptr<GraphicWindow>(shell::ChildHost&)> make;
 };
 

@@ -18,12 +18,15 @@
 
 #include "drawing_probe.h"
 #include "graphics/canvas/graphics.h"
+#include "graphics/curves/bezier_object.h"
 #include "graphics/curves/spline_object.h"
 #include "graphics/devices/memory_device.h"
 #include "graphics/devices/metafile_device.h"
 #include "graphics/devices/printer_device.h"
+#include "graphics/objects/area_objects.h"
 #include "graphics/objects/ellipse_objects.h"
 #include "graphics/objects/gradient_objects.h"
+#include "graphics/objects/line_objects.h"
 #include "graphics/objects/marker_objects.h"
 #include "graphics/objects/refresh_objects.h"
 #include "graphics/objects/text_objects.h"
@@ -148,6 +151,17 @@ TEST(CallForms, WholeNumbersDrawAsTheirDecimalForms) {
       {"text shadow with a colour number",
        [](GRAPHICS& g, CanvasDevice&) { g.SETSTRINGSHADOW(6, 12, 3).PAINTSTRINGSHADOW(30, 20, "Ab"); },
        [](GRAPHICS& g, CanvasDevice&) { g.SETSTRINGSHADOW(6.0, 12.0, 3).PAINTSTRINGSHADOW(30.0, 20.0, "Ab"); }},
+      {"numbers held in floats and other arithmetic types",
+       [](GRAPHICS& g, CanvasDevice&) {
+         const float colour = 12, x = 30;
+         const short y = 20;
+         g.SETSTRINGSHADOW(4, colour, 7).PAINTSTRINGSHADOW(x, y, "Ab");
+         g.PAINTMARKERGROUP({{x, 2, colour}, {10.0L, y, 9u}, {'\x05', 40LL}});
+       },
+       [](GRAPHICS& g, CanvasDevice&) {
+         g.SETSTRINGSHADOW(4.0, 12.0, 7).PAINTSTRINGSHADOW(30.0, 20.0, "Ab");
+         g.PAINTMARKERGROUP({{30.0, 2.0, 12.0}, {10.0, 20.0, 9.0}, {5.0, 40.0}});
+       }},
       {"colour numbers of every integer type",
        [](GRAPHICS& g, CanvasDevice&) { g.SETLINECOLOR(12L).SETFILLCOLOR(9u).PAINTELLIPSE(30, 20, 10, 5, 1); },
        [](GRAPHICS& g, CanvasDevice&) {
@@ -159,6 +173,141 @@ TEST(CallForms, WholeNumbersDrawAsTheirDecimalForms) {
     EXPECT_FALSE(all_green(whole)) << c.what << ": nothing drawn";
     EXPECT_EQ(whole, drawn(c.decimal)) << c.what;
   }
+}
+
+// A drawing object keeps the point list it is made with: made from a list written in the call
+// and drawn after that statement, or from a named list that is emptied before the drawing, it
+// draws what the canvas method draws from the list.
+TEST(CallForms, ObjectsDrawTheListTheyWereMadeWith) {
+  bx::test::qt_app();
+  const PointList wave{{5, 10}, {25, 40}, {45, 15}, {70, 50}};
+  const struct {
+    const char* what;
+    Calls in_call, emptied_after, method;
+  } cases[] = {
+      {"marker group",
+       [](GRAPHICS& g, CanvasDevice& d) {
+         OBJECTMARKERGROUP o(g, {{5, 10, 12}, {25, 40}, {45, 15, 9}, {70, 50}});
+         d.Draw(o);
+       },
+       [&](GRAPHICS& g, CanvasDevice& d) {
+         PointList points = wave;
+         points[0].push_back(12);
+         points[2].push_back(9);
+         OBJECTMARKERGROUP o(g, points);
+         points.clear();
+         d.Draw(o);
+       },
+       [](GRAPHICS& g, CanvasDevice&) { g.PAINTMARKERGROUP({{5, 10, 12}, {25, 40}, {45, 15, 9}, {70, 50}}); }},
+      {"spline",
+       [](GRAPHICS& g, CanvasDevice& d) {
+         OBJECTSPLINE o(g, {{5, 10}, {25, 40}, {45, 15}, {70, 50}});
+         d.Draw(o);
+       },
+       [&](GRAPHICS& g, CanvasDevice& d) {
+         PointList points = wave;
+         OBJECTSPLINE o(g, points);
+         points.clear();
+         d.Draw(o);
+       },
+       [&](GRAPHICS& g, CanvasDevice&) { g.PAINTSPLINE(wave); }},
+      {"point group",
+       [](GRAPHICS& g, CanvasDevice& d) {
+         OBJECTPOINTGROUP o(g, {{5, 10}, {25, 40}, {45, 15}, {70, 50}}, 1, 2);
+         d.Draw(o);
+       },
+       [&](GRAPHICS& g, CanvasDevice& d) {
+         PointList points = wave;
+         OBJECTPOINTGROUP o(g, points, 1, 2);
+         points.clear();
+         d.Draw(o);
+       },
+       [&](GRAPHICS& g, CanvasDevice&) { g.PAINTPOINTGROUP(wave, 1, 2); }},
+      {"line group",
+       [](GRAPHICS& g, CanvasDevice& d) {
+         OBJECTLINIENGROUP o(g, {{5, 10}, {25, 40}, {45, 15}, {70, 50}, {0, 0, 30, 5}});
+         d.Draw(o);
+       },
+       [&](GRAPHICS& g, CanvasDevice& d) {
+         PointList points = wave;
+         points.push_back({0, 0, 30, 5});
+         OBJECTLINIENGROUP o(g, points);
+         points.clear();
+         d.Draw(o);
+       },
+       [](GRAPHICS& g, CanvasDevice&) { g.PAINTLINEGROUP({{5, 10}, {25, 40}, {45, 15}, {70, 50}, {0, 0, 30, 5}}); }},
+      {"polygon",
+       [](GRAPHICS& g, CanvasDevice& d) {
+         OBJECTPOLYGON o(g, {{5, 10}, {25, 40}, {45, 15}, {70, 50}}, 1);
+         d.Draw(o);
+       },
+       [&](GRAPHICS& g, CanvasDevice& d) {
+         PointList points = wave;
+         OBJECTPOLYGON o(g, points, 1);
+         points.clear();
+         d.Draw(o);
+       },
+       [&](GRAPHICS& g, CanvasDevice&) { g.PAINTPOLYGON(wave, 1); }},
+      {"Bezier",
+       [](GRAPHICS& g, CanvasDevice& d) {
+         OBJECTBEZIER o(g, {{5, 10}, {25, 40}, {45, 15}, {70, 50}}, true, 1);
+         d.Draw(o);
+       },
+       [&](GRAPHICS& g, CanvasDevice& d) {
+         PointList points = wave;
+         OBJECTBEZIER o(g, points, true, 1);
+         points.clear();
+         d.Draw(o);
+       },
+       [&](GRAPHICS& g, CanvasDevice&) { g.PAINTBEZIER(wave, true, 1); }},
+  };
+  for (const auto& c : cases) {
+    const QImage expected = drawn(c.method);
+    EXPECT_FALSE(all_green(expected)) << c.what << ": nothing drawn";
+    EXPECT_EQ(drawn(c.in_call), expected) << c.what << ": list written in the call";
+    EXPECT_EQ(drawn(c.emptied_after), expected) << c.what << ": named list emptied after";
+  }
+}
+
+// The colour array of a shapefile layer: written in the call, named, or left out (the layer
+// keeps its array); all three colour the squares alike.
+TEST(CallForms, ShapeColourArrayWrittenInTheCallNamedOrLeftOut) {
+  bx::test::qt_app();
+  TempDir dir;
+  const std::string shapes = two_squares(dir);
+  const std::vector<RgbValue> named{255, 16711680};
+  const QImage expected = drawn([&](GRAPHICS& g, CanvasDevice&) {
+    g.SETSHAPEFILEOBJECT("grenze", shapes).SETSHAPECOLORARRAY("grenze", named).PAINTSHAPEFIGURES("grenze");
+  });
+  EXPECT_GT(bx::test::count_of(expected, kRed), 0) << "the first square takes the first colour";
+  EXPECT_GT(bx::test::count_of(expected, 0xFF0000u), 0) << "the second square takes the second colour";
+  const struct {
+    const char* what;
+    Calls calls;
+  } forms[] = {
+      {"array in the call",
+       [&](GRAPHICS& g, CanvasDevice&) {
+         g.SETSHAPEFILEOBJECT("grenze", shapes).SETSHAPECOLORARRAY("grenze", {255, 16711680}).PAINTSHAPEFIGURES("grenze");
+       }},
+      {"no array keeps the one set before",
+       [&](GRAPHICS& g, CanvasDevice&) {
+         g.SETSHAPEFILEOBJECT("grenze", shapes).SETSHAPECOLORARRAY("grenze", {255, 16711680});
+         g.SETSHAPECOLORARRAY("grenze").PAINTSHAPEFIGURES("grenze");
+       }},
+      {"no value keeps the one set before",
+       [&](GRAPHICS& g, CanvasDevice&) {
+         g.SETSHAPEFILEOBJECT("grenze", shapes).SETSHAPECOLORARRAY("grenze", named);
+         g.SETSHAPECOLORARRAY("grenze", std::nullopt).PAINTSHAPEFIGURES("grenze");
+       }},
+      {"registry and layer with the array in the call",
+       [&](GRAPHICS& g, CanvasDevice&) {
+         g.SETSHAPEFILEOBJECT("grenze", shapes);
+         g._OSHAPEHANDLE->SETSHAPECOLORARRAY("grenze", {1, 2});
+         g._OSHAPEHANDLE->layer("GRENZE")->SETSHAPECOLORARRAY({255, 16711680});
+         g.PAINTSHAPEFIGURES("grenze");
+       }},
+  };
+  for (const auto& f : forms) EXPECT_EQ(drawn(f.calls), expected) << f.what;
 }
 
 TEST(CallForms, WholeNumbersForDevicesAndPlaces) {

@@ -26,7 +26,7 @@ TEST(DeviceFigures, AWindowShowsThePolygonOnScreenAndInTheRefreshImage) {
   FakeWindow w({48, 48});
   GRAPHICS g(w);
   g.SETFILLCOLOR(12).SETLINECOLOR(9);
-  g.draw_new<OBJECTPOLYGONDEV>(std::span<const QPoint>(kSquare), std::uint16_t{1});
+  g.draw_new<OBJECTPOLYGONDEV>(kSquare, std::uint16_t{1});
   EXPECT_EQ(pixel(w.screen(), 20, 20), kRed);
   EXPECT_EQ(*g._PREFRESHBMP, w.screen());
 
@@ -34,7 +34,7 @@ TEST(DeviceFigures, AWindowShowsThePolygonOnScreenAndInTheRefreshImage) {
   GRAPHICS m(memory);
   DcRecorder rec;
   memory.record(rec);
-  m.draw_new<OBJECTPOLYGONDEV>(std::span<const QPoint>(kSquare), std::uint16_t{1});
+  m.draw_new<OBJECTPOLYGONDEV>(kSquare, std::uint16_t{1});
   EXPECT_EQ(rec.named("Polygon").size(), 1u);
 }
 
@@ -58,7 +58,7 @@ TEST(DeviceFigures, FillCodesAndTheFillFlag) {
     FakeImageDevice memory(2, {48, 48});
     GRAPHICS g(memory);
     g.SETFILLCOLOR(12).SETFILLHATCHCOLOR(9).SETFILLHATCH(c.code);
-    g.draw_new<OBJECTPOLYGONDEV>(std::span<const QPoint>(kSquare), static_cast<std::uint16_t>(c.fill));
+    g.draw_new<OBJECTPOLYGONDEV>(kSquare, static_cast<std::uint16_t>(c.fill));
     const QImage& img = memory.image();
     for (int x = 12; x < 36; ++x) {
       const int r = 20;
@@ -75,7 +75,7 @@ TEST(DeviceFigures, PatternBrushHasItsFirstRowAtTheBottomOfEachTile) {
   std::vector<std::vector<ColourArg>> rows(8, std::vector<ColourArg>(8, ColourArg{12.0}));
   rows[7] = std::vector<ColourArg>(8, ColourArg{9.0});  // lowest row blue
   g.SETFILLPATTERN(rows).SETFILLHATCH(64).SETLINECOLOR(12);
-  g.draw_new<OBJECTPOLYGONDEV>(std::span<const QPoint>(kSquare), std::uint16_t{1});
+  g.draw_new<OBJECTPOLYGONDEV>(kSquare, std::uint16_t{1});
   const QImage& img = memory.image();
   for (int r = 12; r < 36; ++r) EXPECT_EQ(pixel(img, 20, r), r % 8 == 7 ? kBlue : kRed) << r;
 }
@@ -86,8 +86,8 @@ TEST(DeviceFigures, PolylinesTakeTheCapFlagsAndPolygonOutlinesDoNot) {
   g.SETLINEWIDTH(5).SETLINEPATTERN(0);
   DcRecorder rec;
   memory.record(rec);
-  g.draw_new<OBJECTLINEDEV>(std::span<const QPoint>(kSquare));
-  g.draw_new<OBJECTPOLYGONDEV>(std::span<const QPoint>(kSquare), std::uint16_t{0});
+  g.draw_new<OBJECTLINEDEV>(kSquare);
+  g.draw_new<OBJECTPOLYGONDEV>(kSquare, std::uint16_t{0});
   const auto pens = rec.named("SelectPen");
   ASSERT_EQ(pens.size(), 4u);  // each selects its pen and puts the old one back
   EXPECT_EQ(pens[0].str(), "SelectPen(70144,5,0)");
@@ -105,8 +105,8 @@ TEST(DeviceFigures, GroupsDrawEveryPartAndIgnoreCountsBeyondTheBuffer) {
   memory.record(rec);
   const std::vector<QPoint> pts = {{1, 1}, {10, 1}, {10, 10}, {20, 20}, {30, 20}, {30, 30}};
   const std::vector<int> counts = {3, 3};
-  g.draw_new<OBJECTLINEGROUPDEV>(std::span<const QPoint>(pts), std::span<const int>(counts));
-  g.draw_new<OBJECTPOLYGONGROUPDEV>(std::span<const QPoint>(pts), std::span<const int>(counts), std::uint16_t{1});
+  g.draw_new<OBJECTLINEGROUPDEV>(pts, counts);
+  g.draw_new<OBJECTPOLYGONGROUPDEV>(pts, counts, std::uint16_t{1});
   EXPECT_EQ(rec.named("PolyPolyline").size(), 1u);
   EXPECT_EQ(rec.named("PolyPolygon").size(), 1u);
   EXPECT_EQ(pixel(memory.image(), 25, 47 - 20), kBlack);
@@ -115,7 +115,7 @@ TEST(DeviceFigures, GroupsDrawEveryPartAndIgnoreCountsBeyondTheBuffer) {
   FakeImageDevice fresh(2, {48, 48});
   GRAPHICS f(fresh);
   const std::vector<int> too_many = {3, 9};
-  f.draw_new<OBJECTLINEGROUPDEV>(std::span<const QPoint>(pts), std::span<const int>(too_many));
+  f.draw_new<OBJECTLINEGROUPDEV>(pts, too_many);
   EXPECT_EQ(pixel(fresh.image(), 5, 47 - 1), kBlack);
   EXPECT_EQ(pixel(fresh.image(), 25, 47 - 20), kWhite);
 }

@@ -2,11 +2,15 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <QImage>
 
 #include "graphics/devices/printer_device.h"
 #include "platform/sys/atomic_file.h"
 #include "support/fake_print.h"
 #include "support/paths.h"
+#include "support/pdf_text.h"
 #include "support/qt_app.h"
 
 using namespace bx::graphics;
@@ -106,6 +110,59 @@ TEST(PrinterDevice, PrintsOnePagePdfWithTheCanvasInItsArea) {
   EXPECT_EQ(count(pdf, "/Type /Page\n") + count(pdf, "/Type /Page\r") + count(pdf, "/Type /Page "), 1) << pdf.size();
   // Only the finished file is left in the folder.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+namespace {
+
+// Prints one page per copy: a filled box in the middle of the page with the canvas's fill colour,
+// after which the page changes the fill colour and the world system, as a window's PAINT may.
+class BoxPrinter final : public GPRINTER {
+ public:
+  using GPRINTER::GPRINTER;
+  bool PrinterExpose(int) override {
+    PAINTNEW();
+    return false;
+  }
+  GPRINTER& PAINT() override {
+    GRAPHICS& g = graphics();
+    const double w = g.GETDEVICEWIDTH(), h = g.GETDEVICEHEIGHT();
+    g.PAINTRECTANGLE(w / 2, h / 2, w / 2, h / 2, 1, kAnchorCentre);
+    g.SETFILLCOLOR(Color(0, 255, 0)).SETWORLDSYSTEM(1000, 1000);
+    return *this;
+  }
+};
+
+}  // namespace
+
+// The canvas is taken and set up before the job, as a printout is prepared: what was set holds
+// for every copy, the pages' own changes reach no further copy, and the canvas outlives the job.
+TEST(PrinterDevice, CanvasSetUpBeforeTheJobHoldsForEveryCopyAndStays) {
+  bx::test::qt_app();
+  bx::test::FakePrintService service;
+  bx::test::TempDir dir;
+  auto device = std::make_shared<PrintingDevice>();
+  device->copies = 2;
+  device->pdf_file = dir.folder() + "kopien.pdf";
+  BoxPrinter p("Kopien", device);
+  GRAPHICS& g = p.graphics();
+  g.SETFILLCOLOR(Color(0, 0, 255)).SETLINECOLOR(Color(255, 0, 0));
+  ASSERT_TRUE(p.Start());
+
+  const std::vector<QImage> pages = bx::test::pdf_pages(device->pdf_file);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_TRUE(pages[0] == pages[1]) << "the copies differ";
+  for (const QImage& page : pages) {
+    const QRgb middle = page.pixel(page.width() / 2, page.height() / 2);
+    EXPECT_GT(qBlue(middle), 200) << std::hex << middle;
+    EXPECT_LT(qGreen(middle), 60) << std::hex << middle;
+  }
+
+  // The reference taken before the job is the printer's canvas still, with the page's changes.
+  EXPECT_EQ(&g, &p.graphics());
+  EXPECT_EQ(g.GETDEVICETYPE(), 1);
+  EXPECT_EQ(g._NFILLCOLOR, 0x00FF00u);
+  g.SETFILLCOLOR(Color(0, 0, 255));
+  EXPECT_EQ(g._NFILLCOLOR, 0xFF0000u);
 }
 
 TEST(PrinterDevice, SmallAreaPrintsNothingAndABadFileLeavesNoFile) {

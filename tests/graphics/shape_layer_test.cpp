@@ -122,7 +122,9 @@ TEST_F(ShapeLayer, WithoutAViewBoxTheWholeFileFillsTheArea) {
 
 TEST_F(ShapeLayer, ViewBoxTestIsOnOnlyWhileTheFileSticksOut) {
   g_.SETSHAPEFILEOBJECT("L", write(squares()));
-  SHAPEFILE& l = *layer("L");
+  SHAPEFILE* const found = layer("L");
+  ASSERT_NE(found, nullptr);
+  SHAPEFILE& l = *found;
   g_.SETSHAPESELECTBOX("L", 0, 0, 100, 100);
   EXPECT_TRUE(l.tests_selection());
   g_.SETSHAPEUNSELECTBOX("L");
@@ -187,7 +189,9 @@ TEST_F(ShapeLayer, ExtractionChoosesRowsAndInversionTheRest) {
 TEST_F(ShapeLayer, RandomColoursStayUntilTheColoursAreReset) {
   g_.SETSHAPEFILEOBJECT("L", write(squares()));
   g_.SETSHAPEUNSELECTBOX("L");
-  SHAPEFILE& l = *layer("L");
+  SHAPEFILE* const found = layer("L");
+  ASSERT_NE(found, nullptr);
+  SHAPEFILE& l = *found;
   const auto colours = [&] {
     std::vector<std::int32_t> c;
     for (const ShapeRow& r : l.rows()) c.push_back(r.colour);
@@ -335,7 +339,9 @@ TEST_F(ShapeLayer, OwnColoursReachTheCanvasWhileAQueryBuildsTheTable) {
 TEST_F(ShapeLayer, ShortReadEndsTheDrawingWithFailure) {
   const auto w = squares();
   g_.SETSHAPEFILEOBJECT("L", write(w));
-  SHAPEFILE& l = *layer("L");
+  SHAPEFILE* const found = layer("L");
+  ASSERT_NE(found, nullptr);
+  SHAPEFILE& l = *found;
   EXPECT_TRUE(l.PAINTSHAPEFIGURES());
   auto cut = w.main_file();
   cut.resize(cut.size() - 20);
@@ -356,7 +362,9 @@ TEST_F(ShapeLayer, AliasesAreUpperCasedAndAKnownAliasKeepsItsFile) {
   g_.SETSHAPEFILEOBJECT("GrEnZe", b);
   ASSERT_TRUE(g_._OSHAPEHANDLE);
   EXPECT_EQ(g_._OSHAPEHANDLE->aliases(), std::vector<std::string>{"GRENZE"});
-  EXPECT_EQ(layer("Grenze")->file_name(), a);
+  const SHAPEFILE* const grenze = layer("Grenze");
+  ASSERT_NE(grenze, nullptr);
+  EXPECT_EQ(grenze->file_name(), a);
   EXPECT_EQ(g_._OSHAPEHANDLE->current(), layer("GRENZE"));
   std::uint32_t records = 0;
   std::optional<ShapeBox> box;
@@ -459,7 +467,9 @@ TEST_F(ShapeLayer, QueriesByAliasReachTheLayer) {
 // the form of the queries; data that does not describe itself leaves no coordinates.
 TEST_F(ShapeLayer, CoordinatesOfRecordDataByType) {
   g_.SETSHAPEFILEOBJECT("L", write(squares()));
-  SHAPEFILE& l = *layer("L");
+  SHAPEFILE* const found = layer("L");
+  ASSERT_NE(found, nullptr);
+  SHAPEFILE& l = *found;
   const ShapePointList five = square(0, 0, 10);
   const ShapePointList four = {{20, 20}, {20, 25}, {25, 25}, {20, 20}};
   const auto data = [](test::Bytes content, std::ptrdiff_t header) {

@@ -62,10 +62,34 @@ TEST(Tokenizers, SingleSeparators) {
   EXPECT_EQ(FASTTOKENSEPARRAY3("a;b,c", ";,", 30), (V{"a", "b", "c"}));
   EXPECT_EQ(FASTTOKENSEPARRAY3("a b c d", " ", 2), (V{"a", "b"}));
   EXPECT_TRUE(FASTTOKENSEPARRAY3("a b", " ", 0).empty());
-  // A token beyond the limit ends the split; what came before stays.
-  const std::string huge(kMaxToken, 'x');
-  EXPECT_EQ(FASTTOKENSEPARRAY3("a " + huge, " ", 30), (V{"a", huge}));
-  EXPECT_EQ(FASTTOKENSEPARRAY3("a " + huge + "y b", " ", 30), (V{"a"}));
+}
+
+// A token that fills the 2048-character buffer while the text goes on ends every split: the
+// single-token search gives "", the arrays keep the tokens before it. At the very end of the
+// text a full token is still taken.
+TEST(Tokenizers, TokenBufferLimit) {
+  using V = std::vector<std::string>;
+  const struct {
+    std::size_t length;
+    std::string_view after;
+    bool taken;
+  } cases[] = {
+      {kMaxToken - 1, "", true},   {kMaxToken - 1, " ", true},  {kMaxToken - 1, " b", true},
+      {kMaxToken, "", true},       {kMaxToken, " ", false},     {kMaxToken, " b", false},
+      {kMaxToken + 1, "", false},  {kMaxToken + 1, " b", false},
+  };
+  for (const auto& c : cases) {
+    const std::string token(c.length, 'x');
+    const std::string text = "a " + token + std::string(c.after);
+    const std::string name = std::to_string(c.length) + " characters, then \"" + std::string(c.after) + '"';
+    V expected{"a"};
+    if (c.taken) expected.push_back(token);
+    if (c.taken && c.after == " b") expected.emplace_back("b");
+    EXPECT_EQ(FASTTOKENSEPARRAY3(text, " ", 30), expected) << name;
+    EXPECT_EQ(FASTTOKENWHITEARRAY(text, " ", 10), expected) << name;
+    EXPECT_EQ(FASTTOKENWHITECOUNT3(text, " ", 2), c.taken ? token : "") << name;
+    EXPECT_EQ(FASTTOKENWHITECOUNT3(text, " ", 1), "a") << name;
+  }
 }
 
 TEST(Tokenizers, RunsOfDelimiters) {
@@ -75,22 +99,17 @@ TEST(Tokenizers, RunsOfDelimiters) {
   EXPECT_EQ(FASTTOKENWHITECOUNT3(text, " ,;", 3), "drei");
   EXPECT_EQ(FASTTOKENWHITECOUNT3(text, " ,;", 4), "");
   EXPECT_EQ(FASTTOKENWHITECOUNT3(text, " ,;", 0), "");
-  const std::string huge(kMaxToken + 1, 'x');
-  EXPECT_EQ(FASTTOKENWHITECOUNT3("a " + huge, " ", 1), "a");
-  EXPECT_EQ(FASTTOKENWHITECOUNT3("a " + huge, " ", 2), "");
   // Only the wanted token is collected: a long token before or after it does not matter.
   const std::string before = std::string(3000, 'x') + " zwei drei";
   EXPECT_EQ(FASTTOKENWHITECOUNT3(before, " ", 2), "zwei");
   EXPECT_EQ(FASTTOKENWHITECOUNT3(before, " ", 3), "drei");
   EXPECT_EQ(FASTTOKENWHITECOUNT3(before, " ", 1), "");
   EXPECT_EQ(FASTTOKENWHITECOUNT3(before, " ", 4), "");
-  EXPECT_EQ(FASTTOKENWHITECOUNT3(std::string(kMaxToken, 'y') + " z", " ", 1), std::string(kMaxToken, 'y'));
 
   using V = std::vector<std::string>;
   EXPECT_EQ(FASTTOKENWHITEARRAY(text, " ,;", 10), (V{"eins", "zwei", "drei"}));
   EXPECT_EQ(FASTTOKENWHITEARRAY(text, " ,;", 2), (V{"eins", "zwei"}));
   EXPECT_TRUE(FASTTOKENWHITEARRAY(text, " ,;", 0).empty());
-  EXPECT_EQ(FASTTOKENWHITEARRAY("a b " + huge + " c", " ", 10), (V{"a", "b"}));
   // Every token is collected, so any long one ends the split.
   EXPECT_EQ(FASTTOKENWHITEARRAY(std::string(3000, 'x') + " zwei", " ", 10), V{});
 }

@@ -81,11 +81,13 @@ ClassifiedLine classify_numeric(std::string line) {
 // places, and otherwise a TK25 sheet name.
 ClassifiedLine classify_named(std::string line) {
   struct Numbered {
+    // The texts are string literals: the table is static.
     std::string_view prefix;
     std::size_t length;
     ObjectType type;
   };
   struct Named {
+    // The texts are string literals: the table is static.
     std::string_view prefix;
     ObjectType type;
   };

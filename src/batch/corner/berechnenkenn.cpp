@@ -34,9 +34,11 @@ std::string plain(double v, std::size_t width) {
 
 // The map series and the size of their sheets in packed degrees.
 struct SeriesSize {
+  // The texts are string literals: the table is static.
   std::string_view text;  // row 1
   std::string (*number)(std::int32_t);
   double width, height;
+  // The texts are string literals: the table is static.
   std::string_view missing;  // the message when the register lacks the sheet
 };
 

@@ -38,6 +38,7 @@ class CornerComputation {
  public:
   CornerComputation(const CornerOptions& options, OutputFile& out, CornerValues& values)
       : options_(options), out_(out), _AWERTE(values) {}
+  CornerComputation(const CornerOptions&& options, OutputFile& out, CornerValues& values) = delete;
 
   // cTyp an input name of the line classification, cWert1 and cWert2 its values. True when the
   // value table holds the object's sheet in rows 1 to 3 and in the rows of the ticked boxes among
@@ -55,6 +56,8 @@ class CornerComputation {
   bool sheet(core::Series series);
   void refuse(std::string_view message);
 
+  // Not owned: the run's options, output file and value table, which outlive the computation of
+  // one line; no temporary binds to them.
   const CornerOptions& options_;
   OutputFile& out_;
   CornerValues& _AWERTE;

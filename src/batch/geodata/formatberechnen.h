@@ -21,6 +21,7 @@ class GeoComputation {
  public:
   // options are read on every call; errors go to out.
   GeoComputation(const GeoOptions& options, OutputFile& out) : options_(options), out_(out) {}
+  GeoComputation(const GeoOptions&& options, OutputFile& out) = delete;
 
   // Set once by the run before its first line: no sheet or place value is chosen, so point
   // inputs skip the register look-ups.
@@ -39,6 +40,8 @@ class GeoComputation {
  private:
   bool compute(const core::PositionInput& input);
 
+  // Not owned: the run's options and output file, which outlive the computation; no temporary
+  // binds to them.
   const GeoOptions& options_;
   OutputFile& out_;
 };

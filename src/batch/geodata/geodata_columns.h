@@ -17,6 +17,7 @@ std::vector<const Column*> geodata_columns(const GeoOptions& options);
 // What a record shows besides the position.
 struct RecordLine {
   int number = 0;                // the control-file line number
+  // The texts are string literals: the table is static.
   std::string_view description;  // the object description, may be empty
   bool gauss_krueger = false;    // the object was a Gauß-Krüger pair (the pair as read is shown)
 };

@@ -17,6 +17,7 @@ enum class Format { columns = 1, rows = 2, csv = 3 };
 
 // One value group of an output record.
 struct Column {
+  // The texts are string literals: the table is static.
   std::string_view title;      // title of the columns header (and of the CSV header)
   std::size_t width;           // column width, the two separating blanks included
   std::string_view label;      // label of the rows layout, padded to kLabelWidth
@@ -32,7 +33,7 @@ inline constexpr std::size_t kLabelWidth = 29;
 // A UTMref reads "32U NB 58518 38896" (18 characters) in rows and CSV; in columns it is written
 // in its compact form "32UNB5851838896" (15 characters), which fits the UTMref columns.
 struct Cell {
-  const Column* column = nullptr;
+  const Column* column = nullptr;  // one of the static column tables
   std::string text;
 };
 
@@ -57,10 +58,10 @@ class RecordWriter {
   void finish();
 
  private:
-  OutputFile& out_;
+  OutputFile& out_;  // not owned: the run's output file, which outlives the record written
   Format format_;
-  ByteBuffer* line_ = nullptr;
-  const Column* column_ = nullptr;
+  ByteBuffer* line_ = nullptr;  // not owned: the output file's line of the record being written
+  const Column* column_ = nullptr;  // one of the static column tables
   std::size_t cell_start_ = 0;
   std::size_t cells_ = 0;
 };

@@ -114,7 +114,7 @@ class LinesAhead {
     variant_.looked_ahead();
   }
 
-  ControlFileReader& reader_;
+  ControlFileReader& reader_;  // the run's reader and variant, which outlive this look-ahead of the run
   RunVariant& variant_;
   std::array<Line, kAhead> lines_{};
   std::size_t first_ = 0;

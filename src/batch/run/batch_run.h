@@ -67,7 +67,7 @@ class BatchRun {
   void refuse_start(bool as_error, std::string_view text);
   void write_line(const ClassifiedLine& line, int number, OutputFile& out);
 
-  RunHost& host_;
+  RunHost& host_;  // not owned: the window and the variant of the run, which outlive it
   RunVariant& variant_;
   bool _LABBRUCH = false;
 };

@@ -17,7 +17,9 @@ std::vector<const Column*> corner_columns(const CornerOptions& options);
 
 class CornerRun final : public RunVariant {
  public:
+  // options stays the window's: the run reads it line by line.
   explicit CornerRun(const CornerOptions& options) : options_(options) {}
+  explicit CornerRun(const CornerOptions&& options) = delete;
 
   const RunOptions& options() const override { return options_; }
   bool any_value() const override { return options_.any_value(); }
@@ -28,7 +30,7 @@ class CornerRun final : public RunVariant {
   const CornerValues& _AWERTE() const { return values_; }
 
  private:
-  const CornerOptions& options_;
+  const CornerOptions& options_;  // the window's, which outlives its run; no temporary binds here
   CornerValues values_;
   std::vector<Cell> cells_;
 };

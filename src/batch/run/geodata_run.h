@@ -17,6 +17,7 @@ class GeoRun final : public RunVariant {
  public:
   // options stays the window's: the run reads it line by line.
   explicit GeoRun(const GeoOptions& options) : options_(options) {}
+  explicit GeoRun(const GeoOptions&& options) = delete;
 
   const RunOptions& options() const override { return options_; }
   bool any_value() const override { return options_.any_value(); }
@@ -27,7 +28,7 @@ class GeoRun final : public RunVariant {
   void line_too_long(RunHost& host) override;
 
  private:
-  const GeoOptions& options_;
+  const GeoOptions& options_;  // the window's, which outlives its run; no temporary binds here
   bool ohne_suche_ = false;  // fixed when the run begins
   std::unique_ptr<PointWorker> worker_;  // made at the first coordinate object
 };

@@ -1,6 +1,7 @@
 #include "batch/run/object_checks.h"
 
 #include <array>
+#include <string>
 
 #include "batch/output/layout.h"
 
@@ -12,7 +13,7 @@ using core::Series;
 
 core::PositionInput position_input(ObjectType type, std::string_view wert1, std::string_view wert2) {
   const auto input = [&](InputKind kind, Series series = Series::tk25) {
-    return core::PositionInput{kind, series, wert1, wert2};
+    return core::PositionInput{kind, series, std::string(wert1), std::string(wert2)};
   };
   switch (type) {
     case ObjectType::GKRECHTS: return input(InputKind::gauss_krueger);

@@ -19,10 +19,13 @@ using F = BatchFont;
 
 // The controls both forms share, by name; each form gives their ids.
 struct Shared {
+  // The texts are string literals: the table is static.
   std::string_view name;
   K kind;
+  // The texts are string literals: the table is static.
   std::string_view caption;
   QRect dlu;
+  // The texts are string literals: the table is static.
   std::string_view description;
   F font;
   Qt::Alignment align = Qt::AlignLeft;

@@ -22,6 +22,7 @@ enum class BatchFont { F1, F2, F3, Dialog };
 
 struct BatchControl {
   int id;
+  // The texts are string literals: the table is static.
   std::string_view name;
   library::ControlKind kind;
   std::string_view caption;      // UTF-8 here, CP1252 on the form
@@ -37,6 +38,7 @@ const std::vector<BatchControl>& dtadateiparaeck_controls();
 
 // A batch form: its name (of its dialog template and of its window's hyperlabel) and its controls.
 struct BatchFormDef {
+  // The texts are string literals: the table is static.
   std::string_view name;
   const std::vector<BatchControl>& (*controls)();
 };

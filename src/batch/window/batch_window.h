@@ -29,6 +29,7 @@ namespace bx::batch {
 // What differs between the two batch windows.
 struct BatchKind {
   shell::WindowFrame frame;           // kind name, menu item, INI section, help topic
+  // The texts are string literals: the table is static.
   std::string_view caption;           // UTF-8
   const BatchFormDef& (*form)();
   std::vector<std::string_view> schalter;  // the option controls in Schalter order, formats last
@@ -72,6 +73,7 @@ class BatchWindow : public shell::FormWorkingWindow<BatchFormUI>, public RunHost
 
  protected:
   BatchWindow(BatchHost& host, const BatchKind& kind);
+  BatchWindow(BatchHost& host, const BatchKind&& kind) = delete;  // the kind is kept
   // The run's variant for this window, reading the window's options.
   virtual std::unique_ptr<RunVariant> make_variant() = 0;
   // A value check box WERTn changed.
@@ -88,13 +90,14 @@ class BatchWindow : public shell::FormWorkingWindow<BatchFormUI>, public RunHost
   void set_status(std::string_view text);
   QAbstractButton* button(std::string_view name) const;
 
-  BatchHost& host_;
-  const BatchKind& kind_;
+  BatchHost& host_;  // not owned: the shell that hosts the window outlives it
+  const BatchKind& kind_;  // one of the two static kinds (dateiparageo_kind, dateiparaeck_kind)
   // The option controls in Schalter order: check boxes, then the three format radio buttons.
   std::vector<QAbstractButton*> _ASCHALTER;
   std::string steuerdatei_, ausgabedatei_;
   std::string status_;
-  BatchRun* run_ = nullptr;  // the run in progress
+  // Not owned: the run in progress, on the stack of the compute handler; null after it.
+  BatchRun* run_ = nullptr;
   EventPump pump_;
   bool close_after_run_ = false;
 };

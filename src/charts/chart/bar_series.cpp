@@ -34,7 +34,7 @@ class BarFrame {
   }
 
  private:
-  GRAPHICS& g_;
+  GRAPHICS& g_;  // the canvas of the call; the object lives only inside that call
   SavedCanvas saved_;
   std::optional<AxisMap> x_, y_;
   std::optional<ColourArg> outline_;

@@ -43,7 +43,7 @@ class SavedCanvas {
   std::int32_t width() const { return width_; }
 
  private:
-  GRAPHICS& g_;
+  GRAPHICS& g_;  // not owned: the canvas of the chart call, which outlives this helper of the call
   unsigned parts_;
   graphics::RgbValue text_, line_, fill_;
   std::int32_t width_, pattern_;

@@ -20,7 +20,7 @@ enum class Which { X, Y };
 
 // The geometry of one axis: where it lies and where its ticks are.
 struct AxisLayout {
-  const AxisSettings& s;
+  const AxisSettings& s;  // the chart's settings; the layout lives only inside the call that draws the chart
   Which which;
   double o;  // origin coordinate along the axis
   double d;  // +1, or -1 for a reversed axis
@@ -242,7 +242,7 @@ class EmptyChart {
     g_._NTEXTCOLOR = saved_text_;
   }
 
-  GRAPHICS& g_;
+  GRAPHICS& g_;  // the call's canvas, chart and settings; the object lives only inside that call
   double nX_, nY_;
   ChartArray& chart_;
   const ChartSettings& s_;

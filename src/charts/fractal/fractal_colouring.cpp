@@ -68,7 +68,7 @@ FractalColouring::FractalColouring(const FractalSettings& s, ColorRef line, Colo
       bound_(s.bound),
       escaped_{s.escaped_mode, s.escaped_options, s.escaped_ramp, 0},
       captured_{s.captured_mode, s.captured_options, s.captured_ramp, 0},
-      table_(table) {
+      table_(table.begin(), table.end()) {
   for (Family* f : {&escaped_, &captured_}) {
     if (f->mode < 3 || f->mode > 5) continue;
     ColorRef base = f->mode == 5 ? background : line;

@@ -52,7 +52,7 @@ class FractalColouring {
   float bound_;
   Family escaped_;
   Family captured_;
-  std::span<const graphics::ColourEntry> table_;
+  std::vector<graphics::ColourEntry> table_;  // a copy of the colour table it was made with
   // Colours of escaped pixels by count (every mode but 2 depends on k alone).
   std::vector<std::optional<platform::ColorRef>> escaped_by_count_;
   float captured_state_ = 0.0f;  // rainbow state of captured pixels

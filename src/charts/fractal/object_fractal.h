@@ -51,6 +51,8 @@ class OBJECTFRACTAL final : public graphics::OBJECTSHAPE {
   double x_, y_, width_, height_;
   std::uint16_t anchor_;
   FractalParams own_params_;
+  // The caller's array, which the drawing grows and fills, or own_params_ (no pointer is taken of a
+  // temporary).
   FractalParams* params_;
   bool interruptible_;
 };

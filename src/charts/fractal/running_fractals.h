@@ -16,6 +16,7 @@ class OBJECTFRACTAL;
 
 struct RunningFractal {
   const graphics::CanvasDevice* handle = nullptr;  // null: the slot is free
+  // Not owned: the drawing fractal, which frees its slot when its drawing ends.
   OBJECTFRACTAL* fractal = nullptr;
 };
 

@@ -185,6 +185,7 @@ ConstSheetBlock sheet_block(const Kartenparameter& k, int n);
 
 // One field of the record: its name and where it lies.
 struct KartenparameterField {
+  // The texts are string literals: the table is static.
   std::string_view name;
   std::variant<std::string Kartenparameter::*, double Kartenparameter::*, std::int32_t Kartenparameter::*>
       member;

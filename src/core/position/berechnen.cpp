@@ -31,6 +31,7 @@ std::optional<InputKind> kind_of(std::string_view name) {
 // The hint of a refusal and the field in error; an empty field stands for the input name.
 struct Hint {
   std::string text;
+  // The texts are string literals: the table is static.
   std::string_view field;
 };
 
@@ -74,7 +75,7 @@ bool BERECHNEN(std::string_view cName, std::string_view cWert1, std::string_view
   const std::optional<InputKind> kind = kind_of(cName);
   PositionOutcome outcome;
   if (kind) {
-    outcome = compute_position({*kind, Series::tk25, cWert1, cWert2}, kMask, KARTENPARAMETER);
+    outcome = compute_position({*kind, Series::tk25, std::string(cWert1), std::string(cWert2)}, kMask, KARTENPARAMETER);
     if (outcome.moved_into_strip)
       services().hint(kInStreifenUmgerechnet);
     if (!outcome.ok()) {

@@ -130,7 +130,7 @@ class Computation {
   void supply_source(std::string_view land);
   void sheet_corner(const std::string& nummer, std::int32_t n, bool with_further_sheets);
 
-  const PositionInput& in_;
+  const PositionInput& in_;  // the call's arguments: the object is made and used within one call
   const PositionOptions& o_;
   Kartenparameter& k_;
   PositionOutcome outcome_;

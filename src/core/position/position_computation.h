@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/current_position/kartenparameter.h"
@@ -30,8 +31,9 @@ enum class Series : std::uint8_t { tk25, tk50, tk100, tk200 };
 struct PositionInput {
   InputKind kind = InputKind::gauss_krueger;
   Series series = Series::tk25;  // of a sheet number or name
-  std::string_view first;
-  std::string_view second;  // the second value of a coordinate pair
+  // The input's own copies of the texts: an input may be kept past the texts it was made from.
+  std::string first;
+  std::string second;  // the second value of a coordinate pair
 };
 
 // Which checks an input passes and which values and look-ups are wanted.

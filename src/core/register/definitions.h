@@ -27,12 +27,14 @@ inline constexpr std::size_t kAgsWidth = 8;  // a whole municipality id
 // One part of an index key: a stored field, unscrambled, cut to its first `left` characters
 // (all when 0) and upper-cased when `upper` is set.
 struct KeyPart {
+  // The texts are string literals: the table is static.
   std::string_view field;
   std::size_t left = 0;
   bool upper = false;
 };
 
 struct IndexDefinition {
+  // The texts are string literals: the table is static.
   std::string_view stem;      // file stem in upper case, e.g. "TKMENAME"
   std::string_view key_text;  // the key expression stored in the index file
   std::vector<KeyPart> parts; // joined in order and scrambled once with KRYPTS
@@ -47,6 +49,7 @@ struct IndexDefinition {
 };
 
 struct TableDefinition {
+  // The texts are string literals: the table is static.
   std::string_view file;                   // e.g. "TKME.DBF"
   std::vector<platform::DbfField> fields;  // names, types and widths in stored order
   std::vector<IndexDefinition> indexes;

@@ -1,5 +1,7 @@
 // Rectangles, polygons, flood fill, erasing and framing, saving an area and putting it back.
 
+#include <utility>
+
 #include "graphics/canvas/graphics.h"
 #include "graphics/objects/area_objects.h"
 
@@ -13,7 +15,9 @@ GRAPHICS& GRAPHICS::PAINTRECTANGLEALIGNED(double x1, double y1, double x2, doubl
   return draw_new<OBJECTRECTANGLE>(x1, y1, x2, y2, nFill, nOrigin, 1);
 }
 
-GRAPHICS& GRAPHICS::PAINTPOLYGON(const PointList& aPoints, int nFill) { return draw_new<OBJECTPOLYGON>(aPoints, nFill); }
+GRAPHICS& GRAPHICS::PAINTPOLYGON(PointList aPoints, int nFill) {
+  return draw_new<OBJECTPOLYGON>(std::move(aPoints), nFill);
+}
 
 GRAPHICS& GRAPHICS::PAINTFLOODFILL(double x, double y) {
   if (GETDEVICETYPE() == 1) return *this;  // printers cannot read back what they drew

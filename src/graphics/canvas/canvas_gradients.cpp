@@ -23,7 +23,7 @@ class MonochromeGradient {
   }
 
  private:
-  GRAPHICS& g_;
+  GRAPHICS& g_;  // the canvas drawing, which outlives this guard of one call
   RgbValue saved_;
 };
 

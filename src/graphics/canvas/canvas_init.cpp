@@ -15,17 +15,17 @@ GRAPHICS::GRAPHICS(CanvasDevice& device, double) : GRAPHICS(device) {}
 GRAPHICS::GRAPHICS(CanvasDevice& device, double, double, double) : GRAPHICS(device) {}
 
 GRAPHICS::GRAPHICS(CanvasDevice& device, int nWidth, int nHeight)
-    : _LAUTOSIZE(false), _ODEVICE(&device), _NWIDTH(nWidth), _NHEIGHT(nHeight) {
+    : _LAUTOSIZE(false), _NWIDTH(nWidth), _NHEIGHT(nHeight), _ODEVICE(&device) {
   init();
 }
 
 GRAPHICS::GRAPHICS(CanvasDevice& device, int nX, int nY, int nWidth, int nHeight)
     : _LAUTOSIZE(false),
-      _ODEVICE(&device),
       _NPOSX(static_cast<std::uint32_t>(nX)),
       _NPOSY(static_cast<std::uint32_t>(nY)),
       _NWIDTH(nWidth),
-      _NHEIGHT(nHeight) {
+      _NHEIGHT(nHeight),
+      _ODEVICE(&device) {
   init();
 }
 

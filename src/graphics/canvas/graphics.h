@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@
 #include <QRect>
 #include <QSize>
 
+#include "graphics/canvas/canvas_state.h"
 #include "graphics/colour/color.h"
 #include "graphics/devices/canvas_device.h"
 #include "graphics/kit/kit.h"
@@ -47,9 +49,6 @@ class QWidget;
 namespace bx::graphics {
 
 class SHAPEHANDLE;
-
-// Colour values: RGB = red + 256 * green + 65536 * blue; BGR = blue + 256 * green + 65536 * red.
-using RgbValue = std::uint32_t;
 
 // A rectangle in device pixels with y up: left, bottom, width, height.
 struct BoundingBox {
@@ -72,7 +71,7 @@ enum Anchor : int {
   kAnchorCentre = 10,
 };
 
-class GRAPHICS {
+class GRAPHICS : public CanvasState {
  public:
   // INIT with the device alone: the drawing area follows the device's canvas area.
   explicit GRAPHICS(CanvasDevice& device);
@@ -93,6 +92,12 @@ class GRAPHICS {
   // DESTROY does nothing.
   GRAPHICS& DESTROY();
   bool destroyed() const { return _ODEVICE == nullptr; }
+  // Puts back a snapshot of the drawing state taken from this canvas before (a copy of its
+  // CanvasState); the device, the drawing area, the images and the layers stay as they are.
+  GRAPHICS& restore_state(const CanvasState& state) {
+    static_cast<CanvasState&>(*this) = state;
+    return *this;
+  }
 
   // ---- device binding and world system (canvas_init.cpp, canvas_world.cpp) ----
   GRAPHICS& INTERNSETDEVPAR();
@@ -190,23 +195,23 @@ class GRAPHICS {
 
   // ---- lines and points (canvas_lines.cpp) ----
   GRAPHICS& PAINTLINE(double x1, double y1, double x2, double y2);
-  GRAPHICS& PAINTLINEGROUP(const PointList& aPoints, double fOffX = 0.0, double fOffY = 0.0);
+  GRAPHICS& PAINTLINEGROUP(PointList aPoints, double fOffX = 0.0, double fOffY = 0.0);
   GRAPHICS& PAINTPOINT(double x, double y);
-  GRAPHICS& PAINTPOINTGROUP(const PointList& aPoints, double fOffX = 0.0, double fOffY = 0.0);
+  GRAPHICS& PAINTPOINTGROUP(PointList aPoints, double fOffX = 0.0, double fOffY = 0.0);
   // The colour of one pixel of the refresh image; 4294967295 when it cannot be read.
   RgbValue GETPOINTCOLOR(double x, double y);
 
   // ---- method groups of other source files: declare each group in its own section ----
   // markers and crosses (canvas_markers.cpp)
   GRAPHICS& PAINTMARKER(double x, double y);
-  GRAPHICS& PAINTMARKERGROUP(const PointList& aPoints, double fOffX = 0.0, double fOffY = 0.0);
+  GRAPHICS& PAINTMARKERGROUP(PointList aPoints, double fOffX = 0.0, double fOffY = 0.0);
   GRAPHICS& PAINTCROSS(double x, double y);
 
   // areas and fills (canvas_areas.cpp). nFill 1 fills by the fill code (SETFILLHATCH); any
   // other value draws the outline only.
   GRAPHICS& PAINTRECTANGLE(double x, double y, double w, double h, int nFill = 0, int nOrigin = 0);
   GRAPHICS& PAINTRECTANGLEALIGNED(double x1, double y1, double x2, double y2, int nFill = 0, int nOrigin = 0);
-  GRAPHICS& PAINTPOLYGON(const PointList& aPoints, int nFill = 0);
+  GRAPHICS& PAINTPOLYGON(PointList aPoints, int nFill = 0);
   GRAPHICS& PAINTFLOODFILL(double x, double y);  // nothing on a printer
   GRAPHICS& PAINTERASECANVAS();
   GRAPHICS& PAINTFRAMECANVAS();
@@ -320,11 +325,11 @@ class GRAPHICS {
   // splines and Bezier curves (canvas_curves.cpp)
   // The smoothing spline through {x, y} or {x, y, sigma} points: fSmooth 0 interpolates, -1
   // stands for 10000, other negative values draw straight segments.
-  GRAPHICS& PAINTSPLINE(const PointList& aPoints, double fSmooth = 0.0);
+  GRAPHICS& PAINTSPLINE(PointList aPoints, double fSmooth = 0.0);
   // A chain of cubic Bezier segments: start point, then two control points and an end point per
   // segment. lSmooth mirrors the control points at every joint so the curve has no corner there;
   // nFill 1 closes and fills the figure by the fill rule (code 160 draws the open outline).
-  GRAPHICS& PAINTBEZIER(const PointList& aPoints, bool lSmooth = false, std::uint16_t nFill = 0);
+  GRAPHICS& PAINTBEZIER(PointList aPoints, bool lSmooth = false, std::uint16_t nFill = 0);
 
   // control backdrops (canvas_controls.cpp)
   // A shape behind a control of a window, centred on it and larger than it, drawn in pixels of
@@ -342,7 +347,12 @@ class GRAPHICS {
   GRAPHICS& SETSHAPECOLORTRANS(std::string_view cAlias);
   GRAPHICS& SETSHAPECOLORRANDOM(std::string_view cAlias);
   GRAPHICS& SETSHAPECOLORNORMAL(std::string_view cAlias);
-  GRAPHICS& SETSHAPECOLORARRAY(std::string_view cAlias, std::optional<std::vector<RgbValue>> aColours);
+  // With no array the layer keeps its earlier colour array.
+  GRAPHICS& SETSHAPECOLORARRAY(std::string_view cAlias, std::optional<std::vector<RgbValue>> aColours = std::nullopt);
+  // The array written in the call: SETSHAPECOLORARRAY("GRENZE", {255, 65280}).
+  GRAPHICS& SETSHAPECOLORARRAY(std::string_view cAlias, std::initializer_list<RgbValue> aColours) {
+    return SETSHAPECOLORARRAY(cAlias, std::vector<RgbValue>(aColours));
+  }
   GRAPHICS& GETSHAPEFILEBOX(std::string_view cAlias, std::uint32_t& nRecords, std::optional<ShapeBox>& aBox);
   GRAPHICS& GETSHAPEFIGBOXREC(std::string_view cAlias, std::int64_t nRow, std::int32_t& nRecNo, std::int32_t& nType,
                               std::optional<ShapeBox>& aBox, std::uint32_t& nParts);
@@ -381,82 +391,34 @@ class GRAPHICS {
   }
 
   // ---- state, read and written directly by drawing objects and devices ----
+  // The drawing area and the device values (INTERNSETDEVPAR); the drawing state itself is
+  // CanvasState's.
   std::int32_t _NSCREENWIDTH = 0;
   std::int32_t _NSCREENHEIGHT = 0;
-  std::int32_t _NSHADOWDIR = 7;
-  RgbValue _NSHADOWCOLOR = 0;
-  std::int32_t _NFONTPIXHEIGHT = 0;
-  std::int32_t _NREFRESHWIDTH = 0;
-  std::int32_t _NREFRESHHEIGHT = 0;
-  double _FSHADOWDIST = 4.0;
-  double _FFONTWIDTH = 10.0;
-  double _FFONTHEIGHT = 10.0;
-  std::variant<double, std::string> _UFONTFACE = 32.0;  // face name or pitch-and-family number
   bool _LAUTOSIZE = true;
-  // The shapefile layers; made by the first shapefile call (shared_ptr so the type may stay
-  // incomplete here).
-  std::shared_ptr<SHAPEHANDLE> _OSHAPEHANDLE;
-  CanvasDevice* _ODEVICE;  // not owned: the device owns the canvas; null once destroyed
   QPoint _OORIGIN;
   QSize _ODIM{1, 1};
-  RgbValue _NBACKGRCOLOR = 0;
-  RgbValue _NTEXTCOLOR = 0;
-  RgbValue _NLINECOLOR = 0;
-  RgbValue _NFILLCOLOR = 0;
-  RgbValue _NFILLHATCHCOL = 0;
-  RgbValue _NGRADIENTCOLOR = 0;
   std::uint32_t _NPOSX = 0;
   std::uint32_t _NPOSY = 0;
-  std::uint32_t _NFONTDESIGN = 0;
-  std::uint32_t _NFONTQUALITY = 0;
-  std::uint32_t _NFONTRESPOND = 0;
   std::uint32_t _NPIXPROINCHX = 96;
   std::uint32_t _NPIXPROINCHY = 96;
-  // The current clip rectangle in device pixels, y up (signed: a clip may start left of or below
-  // the origin and is then restored as it was).
-  std::int32_t _NCLIPX = 0;
-  std::int32_t _NCLIPY = 0;
-  std::int32_t _NCLIPWIDTH = 0;
-  std::int32_t _NCLIPHEIGHT = 0;
-  std::int32_t _NORIGINX = 0;
-  std::int32_t _NORIGINY = 0;
-  std::int32_t _NOFFSETX = 0;
-  std::int32_t _NOFFSETY = 0;
-  std::int32_t _NFILLPATTERN = 32;
-  std::int32_t _NLINEWIDTH = 1;
-  std::int32_t _NLINEPATTERN = 0;
-  std::int32_t _NLINECAP = 0x11200;
-  std::int32_t _NRASTERMODE = 13;
-  std::int32_t _NSCROLLOFFSX = 0;
-  std::int32_t _NSCROLLOFFSY = 0;
-  std::int32_t _NMARKERSURF = 5;
-  std::int32_t _NMARKERLINEWIDTH = 1;
   std::int32_t _NWIDTH = 0;
   std::int32_t _NHEIGHT = 0;
   std::int32_t _NMAXWIDTH = 1;
   std::int32_t _NMAXHEIGHT = 1;
   std::int32_t _NTOPSPACE = 0;
-  double _FFACTORX = 1.0;
-  double _FFACTORY = 1.0;
-  double _FFONTANGLE = 0.0;
-  double _FMARKERSIZE = 5.67;
-  bool _LBLACKWHITE = false;
+  std::int32_t _NREFRESHWIDTH = 0;
+  std::int32_t _NREFRESHHEIGHT = 0;
+  // The shapefile layers; made by the first shapefile call (shared_ptr so the type may stay
+  // incomplete here).
+  std::shared_ptr<SHAPEHANDLE> _OSHAPEHANDLE;
+  CanvasDevice* _ODEVICE;  // not owned: the device owns the canvas; null once destroyed
   // Refresh image of a window canvas and its context (logical y 0 at row h - 1 + _NTOPSPACE).
   std::unique_ptr<QImage> _PREFRESHBMP;
   std::unique_ptr<platform::ImageDc> _PREFRESHMEMDC;
   // Save image of SETSAVEAREA and its context.
   std::unique_ptr<QImage> _PSAVEBMP;
   std::unique_ptr<platform::ImageDc> _PSAVEMEMDC;
-  std::optional<platform::Font> _PFONT;  // the current font, made by SETSTRINGFONT
-  std::array<std::uint32_t, 64> _AFILLPATTERN{};  // BGR values, bottom row first
-  float _R4TOP = 0.0f;
-  float _R4BOTTOM = 0.0f;
-  float _R4LEFT = 0.0f;
-  float _R4RIGHT = 0.0f;
-  float _R4TOPV = 0.0f;
-  float _R4BOTTOMV = 0.0f;
-  float _R4LEFTV = 0.0f;
-  float _R4RIGHTV = 0.0f;
 
   // Expires when the canvas is destroyed: a drawing object that handles pending events in the
   // middle of its DRAW (the interruptible fractal) learns from it that its window was closed.

@@ -25,7 +25,7 @@ class SavedWorldSystem {
   SavedWorldSystem& operator=(const SavedWorldSystem&) = delete;
 
  private:
-  GRAPHICS& g_;
+  GRAPHICS& g_;  // the canvas whose system is saved; a scope guard, it never outlives it
   double fx_, fy_;
   std::int32_t ox_, oy_, rx_, ry_;
 };

@@ -3,6 +3,7 @@
 // joints and optionally closed and filled.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <QPoint>
@@ -14,14 +15,14 @@ namespace bx::graphics {
 
 class OBJECTBEZIER final : public OBJECTSHAPE {
  public:
-  // aPoints: start point, then two control points and an end point per segment (the caller's
-  // list, read only); entries without two numbers are skipped.
-  OBJECTBEZIER(GRAPHICS& canvas, const PointList& aPoints, bool lSmooth = false, std::uint16_t nFill = 0)
-      : OBJECTSHAPE(canvas), points_(aPoints), smooth_(lSmooth), fill_(nFill) {}
+  // aPoints: start point, then two control points and an end point per segment; entries
+  // without two numbers are skipped.
+  OBJECTBEZIER(GRAPHICS& canvas, PointList aPoints, bool lSmooth = false, std::uint16_t nFill = 0)
+      : OBJECTSHAPE(canvas), points_(std::move(aPoints)), smooth_(lSmooth), fill_(nFill) {}
   void DRAW() override;
 
  private:
-  const PointList& points_;
+  PointList points_;  // a copy: the object may outlive the caller's list
   bool smooth_;
   std::uint16_t fill_;
 };

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "graphics/curves/smoothing_spline.h"
 #include "graphics/objects/object_shape.h"
@@ -16,10 +17,9 @@ namespace bx::graphics {
 
 class OBJECTSPLINE final : public OBJECTSHAPE {
  public:
-  // aPoints: entries {x, y} or {x, y, sigma} in world units (the caller's list, read only; it
-  // must outlive the object's DRAW).
-  OBJECTSPLINE(GRAPHICS& canvas, const PointList& aPoints, double fSmooth = 0.0)
-      : OBJECTSHAPE(canvas), points_(aPoints), spline_(fSmooth) {}
+  // aPoints: entries {x, y} or {x, y, sigma} in world units.
+  OBJECTSPLINE(GRAPHICS& canvas, PointList aPoints, double fSmooth = 0.0)
+      : OBJECTSHAPE(canvas), points_(std::move(aPoints)), spline_(fSmooth) {}
   void DRAW() override;
 
   // The steps of the computation on the points of the last DRAW (before one: no points, and
@@ -32,7 +32,7 @@ class OBJECTSPLINE final : public OBJECTSHAPE {
   std::optional<std::int32_t> GETCOORDINATE(double x) const { return spline_.GETCOORDINATE(x); }
 
  private:
-  const PointList& points_;
+  PointList points_;  // a copy: the object may outlive the caller's list
   SmoothingSpline spline_;
 };
 

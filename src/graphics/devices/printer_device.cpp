@@ -57,10 +57,13 @@ GPRINTER::~GPRINTER() { _OGRAPHICS.reset(); }
 
 void GPRINTER::begin_copy() {
   // Whatever the pages of a copy set on the canvas (colours, pen, font, world system, raster
-  // mode, ...) must not reach the next copy: each copy draws on a new canvas of the same area.
-  // A destroyed printer keeps its destroyed canvas and draws nothing.
+  // mode, ...) must not reach the next copy: the first copy takes a snapshot of the drawing
+  // state the job starts with, every further copy puts it back. The canvas itself stays, so a
+  // reference taken before the job stays valid and what was set on it before Start holds for
+  // every copy. A destroyed printer draws nothing.
   if (destroyed_) return;
-  _OGRAPHICS = std::make_unique<GRAPHICS>(*this, _NAREAX, _NAREAY, _NAREAWIDTH, _NAREAHEIGHT);
+  if (job_state_) _OGRAPHICS->restore_state(*job_state_);
+  else job_state_ = static_cast<const CanvasState&>(*_OGRAPHICS);
 }
 
 GPRINTER& GPRINTER::PAINTNEW() {

@@ -55,7 +55,7 @@ class GPRINTER : public platform::Printer, public CanvasDevice {
   void Draw(platform::DrawObject& o) override;
 
  protected:
-  // Every copy of the job starts on a new canvas of the drawing area.
+  // Every copy of the job starts from the canvas's drawing state at the job's first copy.
   void begin_copy() override;
 
  public:
@@ -66,7 +66,10 @@ class GPRINTER : public platform::Printer, public CanvasDevice {
   std::int32_t _NDEVICETYP = 1;
 
  private:
-  std::unique_ptr<GRAPHICS> _OGRAPHICS;
+  std::unique_ptr<GRAPHICS> _OGRAPHICS;  // made once, lives as long as the printer
+  // The drawing state the job started with, taken at its first copy. A printer runs one job in
+  // its life; a further Start starts its copies from this same state.
+  std::optional<CanvasState> job_state_;
   bool destroyed_ = false;
 };
 

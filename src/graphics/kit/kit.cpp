@@ -50,6 +50,7 @@ double GETGRAPHICSVERSION() { return 12.05; }
 
 std::uint16_t ui_version_code(std::string_view text) {
   static constexpr struct {
+    // The texts are string literals: the table is static.
     std::string_view text;
     std::uint16_t code;
   } kVersions[] = {{"2.0", 20}, {"2.5", 25}, {"2.6", 26}, {"2.7", 27}, {"2.8", 28}};

@@ -3,6 +3,7 @@
 // rectangle and putting a saved area back. Fills follow area_fill.h.
 
 #include <cstdint>
+#include <utility>
 
 #include "graphics/canvas/graphics.h"
 #include "graphics/objects/object_shape.h"
@@ -32,12 +33,12 @@ class OBJECTRECTANGLE final : public OBJECTSHAPE {
 // differs from it. Code 160 fills it solid (it has no "no fill" case).
 class OBJECTPOLYGON final : public OBJECTSHAPE {
  public:
-  OBJECTPOLYGON(GRAPHICS& canvas, const PointList& points, int nFill = 0)
-      : OBJECTSHAPE(canvas), points_(points), fill_(static_cast<std::uint16_t>(nFill)) {}
+  OBJECTPOLYGON(GRAPHICS& canvas, PointList points, int nFill = 0)
+      : OBJECTSHAPE(canvas), points_(std::move(points)), fill_(static_cast<std::uint16_t>(nFill)) {}
   void DRAW() override;
 
  private:
-  const PointList& points_;
+  PointList points_;  // a copy: the object may outlive the caller's list
   std::uint16_t fill_;
 };
 

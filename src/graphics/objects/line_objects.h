@@ -2,6 +2,7 @@
 // Lines and points in world coordinates.
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "graphics/canvas/graphics.h"
@@ -27,12 +28,12 @@ class OBJECTLINE final : public OBJECTSHAPE {
 // Polyline vertices {x, y} and separate segments {x1, y1, x2, y2}, moved by the offsets.
 class OBJECTLINIENGROUP final : public OBJECTSHAPE {
  public:
-  OBJECTLINIENGROUP(GRAPHICS& canvas, const PointList& points, double fOffX = 0.0, double fOffY = 0.0)
-      : OBJECTSHAPE(canvas), points_(points), off_x_(fOffX), off_y_(fOffY) {}
+  OBJECTLINIENGROUP(GRAPHICS& canvas, PointList points, double fOffX = 0.0, double fOffY = 0.0)
+      : OBJECTSHAPE(canvas), points_(std::move(points)), off_x_(fOffX), off_y_(fOffY) {}
   void DRAW() override;
 
  private:
-  const PointList& points_;  // the caller's list, read only
+  PointList points_;  // a copy: the object may outlive the caller's list
   double off_x_, off_y_;
 };
 
@@ -49,12 +50,12 @@ class OBJECTPOINT final : public OBJECTSHAPE {
 // One pixel per entry; an entry's colour holds for it and the following entries without one.
 class OBJECTPOINTGROUP final : public OBJECTSHAPE {
  public:
-  OBJECTPOINTGROUP(GRAPHICS& canvas, const PointList& points, double fOffX = 0.0, double fOffY = 0.0)
-      : OBJECTSHAPE(canvas), points_(points), off_x_(fOffX), off_y_(fOffY) {}
+  OBJECTPOINTGROUP(GRAPHICS& canvas, PointList points, double fOffX = 0.0, double fOffY = 0.0)
+      : OBJECTSHAPE(canvas), points_(std::move(points)), off_x_(fOffX), off_y_(fOffY) {}
   void DRAW() override;
 
  private:
-  const PointList& points_;
+  PointList points_;  // a copy: the object may outlive the caller's list
   double off_x_, off_y_;
 };
 

@@ -8,6 +8,8 @@
 // arrows toward smaller x, larger x, smaller y, larger y (single markers only). Sizes are in
 // points, so a marker has the same physical size on every device.
 
+#include <utility>
+
 #include "graphics/objects/object_shape.h"
 #include "graphics/objects/point_list.h"
 
@@ -33,14 +35,14 @@ class OBJECTMARKER final : public OBJECTSHAPE {
 
 class OBJECTMARKERGROUP final : public OBJECTSHAPE {
  public:
-  OBJECTMARKERGROUP(GRAPHICS& canvas, const PointList& points, double fOffX = 0.0, double fOffY = 0.0)
-      : OBJECTSHAPE(canvas), _APOINTS(points), _FOFFSETX(fOffX), _FOFFSETY(fOffY) {}
+  OBJECTMARKERGROUP(GRAPHICS& canvas, PointList points, double fOffX = 0.0, double fOffY = 0.0)
+      : OBJECTSHAPE(canvas), _APOINTS(std::move(points)), _FOFFSETX(fOffX), _FOFFSETY(fOffY) {}
   // Codes 1 to 10 only; an entry of exactly three values switches the colour for it and the
   // entries after it; drawing starts in the line colour. An empty list draws nothing.
   void DRAW() override;
 
  private:
-  const PointList& _APOINTS;  // the caller's list, read only
+  PointList _APOINTS;  // a copy: the object may outlive the caller's list
   double _FOFFSETX;
   double _FOFFSETY;
 };

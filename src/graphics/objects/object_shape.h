@@ -43,7 +43,7 @@ class OBJECTSHAPE : public platform::DrawObject {
  protected:
   GRAPHICS& canvas() const { return *_OGRAPHICS; }
 
-  GRAPHICS* _OGRAPHICS;
+  GRAPHICS* _OGRAPHICS;  // not owned: the canvas that makes the object and outlives it
 };
 
 }  // namespace bx::graphics

@@ -45,7 +45,7 @@ class OBJECTCLIPREGION final : public OBJECTSHAPE {
   void DRAW() override;
 
  private:
-  CanvasDevice* device_;
+  CanvasDevice* device_;  // not owned: the canvas's device, which outlives the drawing
   double x_, y_, width_, height_;
   int mode_, origin_;
 };

@@ -32,6 +32,8 @@ struct BitmapResource {
 // A caller's bitmap object; the picture is copied, the object is never changed. A null pointer
 // is the null object.
 struct BitmapObject {
+  // Not owned: the caller's image, which lives while the call that takes it draws (no pointer is
+  // taken of a temporary).
   const QImage* bitmap = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 
 #include "graphics/canvas/graphics.h"
 #include "graphics/canvas/saved_world_system.h"
@@ -45,7 +46,7 @@ class SavedMapping {
   SavedMapping& operator=(const SavedMapping&) = delete;
 
  private:
-  GRAPHICS& g_;
+  GRAPHICS& g_;  // the layer's canvas, which outlives this guard of one drawing
   SavedWorldSystem world_;
   std::uint32_t fill_, line_;
 };
@@ -62,7 +63,7 @@ class SavedClip {
   SavedClip& operator=(const SavedClip&) = delete;
 
  private:
-  GRAPHICS& g_;
+  GRAPHICS& g_;  // the layer's canvas, which outlives this guard of one drawing
   bool active_;
   std::int32_t x_, y_, w_, h_;
 };
@@ -317,17 +318,17 @@ std::optional<std::vector<QPoint>> SHAPEFILE::to_device(std::span<const ShapePoi
 void SHAPEFILE::draw_parts(std::span<const std::uint8_t> data, bool polygon) {
   const auto g = decode_shape(polygon ? kShapePolygon : kShapePolyLine, data);
   if (!g || g->part_sizes.empty() || destroyed()) return;
-  const auto points = to_device(g->points);
+  auto points = to_device(g->points);
   if (!points) return;
   GRAPHICS& c = *_OGRAPHICS;
   if (g->part_sizes.size() == 1) {
-    if (polygon) c.draw_new<OBJECTPOLYGONDEV>(*points, fill_flag());
-    else c.draw_new<OBJECTLINEDEV>(*points, fill_flag());
+    if (polygon) c.draw_new<OBJECTPOLYGONDEV>(std::move(*points), fill_flag());
+    else c.draw_new<OBJECTLINEDEV>(std::move(*points), fill_flag());
     return;
   }
   std::vector<int> counts(g->part_sizes.begin(), g->part_sizes.end());
-  if (polygon) c.draw_new<OBJECTPOLYGONGROUPDEV>(*points, counts, fill_flag());
-  else c.draw_new<OBJECTLINEGROUPDEV>(*points, counts, fill_flag());
+  if (polygon) c.draw_new<OBJECTPOLYGONGROUPDEV>(std::move(*points), std::move(counts), fill_flag());
+  else c.draw_new<OBJECTLINEGROUPDEV>(std::move(*points), std::move(counts), fill_flag());
 }
 
 SHAPEFILE& SHAPEFILE::DRAWPOLYLINE(std::span<const std::uint8_t> cData) {
@@ -349,17 +350,16 @@ SHAPEFILE& SHAPEFILE::DRAWMULTIPATCH(std::span<const std::uint8_t> cData) {
     const std::size_t n = g->part_sizes[k];
     const auto part = std::span<const ShapePoint>(g->points).subspan(first, n);
     first += n;
-    const auto points = to_device(part);
+    auto points = to_device(part);
     if (!points) return *this;
     const std::int32_t part_type = g->part_types[k];
     if (part_type == 0 || part_type == 1) {  // triangle strip or fan
       for (std::size_t j = 0; j + 2 < n; ++j) {
         const QPoint& corner = part_type == 0 ? (*points)[j] : (*points)[0];
-        const std::vector<QPoint> triangle = {corner, (*points)[j + 1], (*points)[j + 2]};
-        c.draw_new<OBJECTPOLYGONDEV>(triangle, fill_flag());
+        c.draw_new<OBJECTPOLYGONDEV>(std::vector<QPoint>{corner, (*points)[j + 1], (*points)[j + 2]}, fill_flag());
       }
     } else {
-      c.draw_new<OBJECTPOLYGONDEV>(*points, fill_flag());
+      c.draw_new<OBJECTPOLYGONDEV>(std::move(*points), fill_flag());
     }
   }
   return *this;

@@ -5,6 +5,7 @@
 // and draws each record type; it answers the box and coordinate queries.
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -58,7 +59,11 @@ class SHAPEFILE {
   SHAPEFILE& SETSHAPECOLORTRANS();
   SHAPEFILE& SETSHAPECOLORRANDOM();
   // With no array the earlier colour array stays.
-  SHAPEFILE& SETSHAPECOLORARRAY(std::optional<std::vector<RgbValue>> aColours);
+  SHAPEFILE& SETSHAPECOLORARRAY(std::optional<std::vector<RgbValue>> aColours = std::nullopt);
+  // The array written in the call: SETSHAPECOLORARRAY({255, 65280}).
+  SHAPEFILE& SETSHAPECOLORARRAY(std::initializer_list<RgbValue> aColours) {
+    return SETSHAPECOLORARRAY(std::vector<RgbValue>(aColours));
+  }
   RgbValue GETSHAPECOLOR(std::int64_t n);
 
   // One record each, from its data (the content behind its header).
@@ -116,6 +121,7 @@ class SHAPEFILE {
   SHAPEFILE& coords_of(std::int32_t type, std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord);
   std::uint16_t fill_flag() const { return static_cast<std::uint16_t>(_NFILL); }
 
+  // Not owned: the canvas and the registry that hold this layer and outlive it.
   GRAPHICS* _OGRAPHICS;
   SHAPEHANDLE* _OSHAPEHANDLE;
   ShapeFileReader _ORECORDS;  // main file, header and record table

@@ -5,6 +5,7 @@
 // records).
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +40,11 @@ class SHAPEHANDLE {
   SHAPEHANDLE& SETSHAPECOLORRANDOM(std::string_view cAlias);
   SHAPEHANDLE& SETSHAPECOLORNORMAL(std::string_view cAlias);
   SHAPEHANDLE& SETSHAPECOLORTRANS(std::string_view cAlias);
-  SHAPEHANDLE& SETSHAPECOLORARRAY(std::string_view cAlias, std::optional<std::vector<RgbValue>> aColours);
+  SHAPEHANDLE& SETSHAPECOLORARRAY(std::string_view cAlias,
+                                  std::optional<std::vector<RgbValue>> aColours = std::nullopt);
+  SHAPEHANDLE& SETSHAPECOLORARRAY(std::string_view cAlias, std::initializer_list<RgbValue> aColours) {
+    return SETSHAPECOLORARRAY(cAlias, std::vector<RgbValue>(aColours));
+  }
   // Opens the file as a layer under the alias, or makes the layer of a known alias current
   // (its file is then not looked at). A file whose header is refused leaves the alias free.
   SHAPEHANDLE& SETSHAPEFILEOBJECT(std::string_view cAlias, std::string_view cFile);
@@ -66,8 +71,8 @@ class SHAPEHANDLE {
  private:
   std::vector<std::string> _AALIAS;
   std::vector<std::unique_ptr<SHAPEFILE>> _ASHAPEFILES;
-  SHAPEFILE* _OSHAPEFILE = nullptr;
-  GRAPHICS* _OGRAPHICS;
+  SHAPEFILE* _OSHAPEFILE = nullptr;  // not owned: one of this registry's own layers
+  GRAPHICS* _OGRAPHICS;  // not owned: the canvas that holds this registry and outlives it
 };
 
 }  // namespace bx::graphics

@@ -76,7 +76,7 @@ class DLGFONTSEL {
   // The last SHOW was confirmed and its choice is still held.
   bool confirmed() const { return _LRESULT && _PLOGFONT; }
 
-  QWidget* owner_;
+  QWidget* owner_;  // not owned: the parent window, which outlives the dialog
   int dpi_;
   std::unique_ptr<ChooseFont> _PCHOOSEFONT = std::make_unique<ChooseFont>();
   // The initial font before the dialog, the chosen font after it.

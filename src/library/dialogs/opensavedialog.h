@@ -55,7 +55,7 @@ class OPENSAVEDIALOG {
   const std::string& initial_folder() const { return folder_; }
 
  private:
-  QWidget* owner_;
+  QWidget* owner_;  // not owned: the parent window, which outlives the dialog
   bool open_;
   std::uint32_t flags_;
   std::string title_;

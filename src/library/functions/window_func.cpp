@@ -168,7 +168,7 @@ class PlacementKeeper final : public QObject {
     if (p.x != top_left.x() || p.y != y_up) w_.move(p.x, flip_y(p.y, outer_.height(), area.height()));
   }
 
-  QWidget& w_;
+  QWidget& w_;  // not owned: the window of the current call, which outlives this helper
   QSize outer_;
   std::optional<QPoint> origin_;
   QMargins used_;

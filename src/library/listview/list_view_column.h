@@ -27,7 +27,7 @@ class TreeViewListControl final : public ListViewControl {
   void set_column_width(int column, int pixels) override;
 
  private:
-  QTreeView& view_;
+  QTreeView& view_;  // not owned: the list view whose columns these are; it outlives them
 };
 
 struct FieldSpec {

@@ -144,7 +144,7 @@ class MENUEXTRA {
   void show_button_flag(std::size_t i, Flag flag, bool value);
   void run_command(std::size_t i, bool from_accelerator);
 
-  QMainWindow* owner_;
+  QMainWindow* owner_;  // not owned: the window whose menu and tool bar these are; it outlives them
   std::vector<MenuItemDef> items_;
   std::vector<int> ids_;
   std::vector<MenuLanguage> texts_;

@@ -40,7 +40,7 @@ class CommNotifyEvent final : public QEvent {
 // while the thread runs; the two flags are read afresh on every test.
 struct CommEventBlock {
   int port = -1;  // file descriptor of the open port
-  QObject* window = nullptr;
+  QObject* window = nullptr;  // not owned: the window told of events, which outlives the port
   std::uint32_t mask = 0;
   std::atomic<std::uint32_t> stop{0};
   std::atomic<std::uint32_t> taken{0};     // reads of the port's owner that found input
@@ -115,7 +115,7 @@ class SERIALMT {
   std::unique_ptr<CommEventBlock> _PEVENTBLOCK;
   std::unique_ptr<QSerialPort> _PPORT;
   Timeouts _PTIMEOUTS;
-  QObject* _PWINDOW;
+  QObject* _PWINDOW;  // not owned: the window told of events, which outlives the port
   std::thread thread_;
   bool _LEVENTS = false;
   bool _LOPEN = false;

@@ -75,7 +75,7 @@ class STATUSBAR2 : public QStatusBar {
   void show_text(const std::string& text, int kind);
   bool menu_tracking() const;
 
-  QMainWindow* owner_;
+  QMainWindow* owner_;  // not owned: the main window that holds the status bar and outlives it
   std::array<std::optional<std::string>, 4> slots_{};
   std::array<std::string, 4> last_{};
   int shown_kind_ = kMessageNone;
@@ -84,8 +84,8 @@ class STATUSBAR2 : public QStatusBar {
   bool timeout_running_ = false;
   bool error_beep_ = false;
   QLabel* date_ = nullptr;  // owned by the status bar as permanent widgets
-  QLabel* time_ = nullptr;
-  QTimer* clock_;
+  QLabel* time_ = nullptr;  // owned by the status bar as a permanent widget
+  QTimer* clock_;  // a Qt child of the status bar, which deletes it
 };
 
 }  // namespace bx::library

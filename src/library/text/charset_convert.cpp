@@ -14,6 +14,7 @@ namespace {
 // Language code, Windows primary language number and the language's ANSI code page (0: the
 // language has none, the system's is used), in the order the codes are tested.
 struct Language {
+  // The texts are string literals: the table is static.
   std::string_view code;
   int primary;
   int ansi;

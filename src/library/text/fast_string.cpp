@@ -78,8 +78,15 @@ std::optional<std::string_view> next_white_token(std::string_view text, std::str
   return text.substr(start, i - start);
 }
 
-// A collected token longer than the token buffer ends the split.
-bool fits_buffer(std::string_view token) { return token.size() <= kMaxToken; }
+// Whether the token of `length` characters at `start` of `text` fills the token buffer while the
+// text goes on: that ends the split. A full token at the very end of the text still counts.
+bool overflows(std::string_view text, std::size_t start, std::size_t length) {
+  return length >= kMaxToken && start + kMaxToken < text.size();
+}
+
+bool overflows(std::string_view text, std::string_view token) {
+  return overflows(text, static_cast<std::size_t>(token.data() - text.data()), token.size());
+}
 
 }  // namespace
 
@@ -135,18 +142,17 @@ std::vector<std::string> FASTTOKENSEPARRAY3(std::string_view cText, std::string_
   std::vector<std::string> tokens;
   if (nMax <= 0) return tokens;
   const auto max = static_cast<std::size_t>(nMax);
-  std::string token;
+  std::size_t start = 0;
   for (std::size_t i = 0; i < cText.size(); ++i) {
     if (cSeparators.find(cText[i]) != std::string_view::npos) {
-      tokens.push_back(std::move(token));
-      token.clear();
+      tokens.emplace_back(cText.substr(start, i - start));
       if (tokens.size() == max) return tokens;
-      continue;
+      start = i + 1;
+    } else if (overflows(cText, start, i + 1 - start)) {
+      return tokens;
     }
-    if (token.size() == kMaxToken) return tokens;  // the text goes on beyond the limit
-    token += cText[i];
   }
-  if (!token.empty()) tokens.push_back(std::move(token));
+  if (start < cText.size()) tokens.emplace_back(cText.substr(start));
   return tokens;
 }
 
@@ -157,7 +163,7 @@ std::string FASTTOKENWHITECOUNT3(std::string_view cText, std::string_view cDelim
   for (int n = 1;; ++n) {
     const auto token = next_white_token(cText, cDelimiters, i);
     if (!token) return {};
-    if (n == nNumber) return fits_buffer(*token) ? std::string(*token) : std::string();
+    if (n == nNumber) return overflows(cText, *token) ? std::string() : std::string(*token);
   }
 }
 
@@ -166,7 +172,7 @@ std::vector<std::string> FASTTOKENWHITEARRAY(std::string_view cText, std::string
   std::size_t i = 0;
   while (tokens.size() < static_cast<std::size_t>(std::max(nMax, 0))) {
     const auto token = next_white_token(cText, cDelimiters, i);
-    if (!token || !fits_buffer(*token)) break;
+    if (!token || overflows(cText, *token)) break;
     tokens.emplace_back(*token);
   }
   return tokens;

@@ -53,7 +53,8 @@ std::vector<FastToken> FASTTOKENWHITEARRAY(std::string_view cText, std::string_v
 // every line after the first begins with cIndent. A longer word stands alone on its line.
 std::string FASTMAKELINES(std::string_view cText, int nWidth, std::string_view cIndent);
 
-// The longest token the tokenizers take; a longer one ends the split.
+// The size of the tokenizers' token buffer: a token that fills it while the text goes on ends
+// the split; one that fills it at the very end of the text is still taken.
 inline constexpr std::size_t kMaxToken = 2048;
 
 }  // namespace bx::library

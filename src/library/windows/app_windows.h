@@ -23,7 +23,7 @@ class CanvasClient : public QWidget {
   void timerEvent(QTimerEvent* e) override;
 
  private:
-  CanvasWindowBase* window_ = nullptr;
+  CanvasWindowBase* window_ = nullptr;  // not owned: the canvas window, a Qt child of this one
 };
 
 class GTOPAPPWINDOW : public QMainWindow, public CanvasWindowBase {

@@ -39,7 +39,7 @@ class CanvasWindowBase::Device final : public graphics::WindowDevice {
   void screen_resized() { dc_.set_y_base(w_.screen_.height() - 1); }
 
  private:
-  CanvasWindowBase& w_;
+  CanvasWindowBase& w_;  // not owned: the window this helper belongs to, which outlives it
   platform::ImageDc dc_;
 };
 

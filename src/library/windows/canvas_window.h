@@ -117,7 +117,7 @@ class CanvasWindowBase {
   bool minimised() const;
   void resize_screen(QSize size);
 
-  QWidget& host_;
+  QWidget& host_;  // not owned: the widget this canvas window lives in, which outlives it
   QImage screen_;
   QColor background_{Qt::white};
   QTimer size_move_timer_;

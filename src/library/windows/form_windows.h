@@ -52,11 +52,11 @@ class FormHooks {
 // and the hooks (nullptr: the library's own). Dialog forms take no control identifier and no
 // data server.
 struct FormArgs {
-  QWidget* oOwner = nullptr;
+  QWidget* oOwner = nullptr;  // not owned: the owner window, which outlives the form
   int nControlId = 0;
-  platform::Table* oServer = nullptr;
+  platform::Table* oServer = nullptr;  // not owned: the caller's data server, which outlives the form
   std::any xExtra{};
-  FormHooks* hooks = nullptr;
+  FormHooks* hooks = nullptr;  // not owned: the window whose hooks these are, which outlives the form
 };
 
 // Gives the controls on surface their colours: with transparent, labels, check boxes and radio

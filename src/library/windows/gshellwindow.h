@@ -50,7 +50,7 @@ class GSHELLWINDOW : public QMainWindow, public CanvasWindowBase {
   ShellClient& mdi_client() { return *client_; }
   // The canvas windows inside the document windows, and whether each is maximised.
   struct Document {
-    CanvasWindowBase* window;
+    CanvasWindowBase* window;  // not owned: a document window of the frame when asked
     bool zoomed;
   };
   std::vector<Document> canvas_documents() const;
@@ -67,7 +67,7 @@ class GSHELLWINDOW : public QMainWindow, public CanvasWindowBase {
 
  private:
   static ShellClient& new_client(GSHELLWINDOW& frame);
-  ShellClient* client_;
+  ShellClient* client_;  // not owned: the client area, a Qt child of the window
   bool painting_client_ = false;
 };
 

@@ -28,7 +28,7 @@ class SizeMoveWatch {
   bool settling() const { return timer_.isActive(); }
 
  private:
-  QWidget& window_;
+  QWidget& window_;  // not owned: the watched window, which holds the watch and outlives it
   std::function<void()> sizing_;
   std::function<void()> exit_;
   QTimer timer_;

@@ -49,8 +49,8 @@ class SplitView : public QWidget {
   class Pane;
   Pane* pane_slot(int n) const;
 
-  SplitWindow& owner_;
-  QSplitter* rows_ = nullptr;
+  SplitWindow& owner_;  // not owned: the split window holding this pane, which outlives it
+  QSplitter* rows_ = nullptr;  // a Qt child of the window
   QSize layout_{0, 0};
 };
 
@@ -84,7 +84,7 @@ class SplitWindow : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
-  SplitView* view_;
+  SplitView* view_;  // not owned: the window's split view, a Qt child of the window
   bool horizontal_drag_;
   bool vertical_drag_;
   int alignment_;

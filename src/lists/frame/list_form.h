@@ -47,6 +47,10 @@ class LISTFORM : public library::GDATAWINDOW {
   explicit LISTFORM(const ListFormSpec& spec, QWidget* owner = nullptr, int nControlId = 0,
                     platform::Table* oServer = nullptr, std::any xExtra = {});
   LISTFORM(const ListFormSpec& spec, const library::FormArgs& args);
+  // The spec is kept by reference: only the static specs of list_forms.h, never a temporary.
+  explicit LISTFORM(const ListFormSpec&& spec, QWidget* owner = nullptr, int nControlId = 0,
+                    platform::Table* oServer = nullptr, std::any xExtra = {}) = delete;
+  LISTFORM(const ListFormSpec&& spec, const library::FormArgs& args) = delete;
 
   const ListFormSpec& spec() const { return spec_; }
   QWidget* control(std::string_view name) const { return controls_.by_name(name); }
@@ -58,7 +62,7 @@ class LISTFORM : public library::GDATAWINDOW {
   std::string name_of(const QWidget* control) const;
 
  private:
-  const ListFormSpec& spec_;
+  const ListFormSpec& spec_;  // one of the static specs (list_forms.h); no temporary binds here
   library::FormControls controls_;
 };
 

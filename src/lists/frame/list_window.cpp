@@ -35,6 +35,7 @@ void set_brush(QWidget& w, const QBrush& brush) {
 
 // The longest text of the municipality id and the sheet number.
 struct LengthRule {
+  // The texts are string literals: the table is static.
   std::string_view edit;
   int limit;
 };

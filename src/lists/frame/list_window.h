@@ -91,6 +91,7 @@ class ListWindow : public shell::FormWorkingWindow<LISTFORM> {
 
  protected:
   ListWindow(shell::FrameHost& host, const ListMember& member);
+  ListWindow(shell::FrameHost& host, const ListMember&& member) = delete;  // the member is kept
 
   // The text of an edit (CP1252, untrimmed).
   std::string text(std::string_view name) const;
@@ -150,7 +151,7 @@ class ListWindow : public shell::FormWorkingWindow<LISTFORM> {
   // The input edit that has the focus loses it (as when the user leaves it).
   void leave_focused_edit();
 
-  const ListMember& member_;
+  const ListMember& member_;  // an entry of the static list family table; no temporary binds here
   bool controls_on_ = true;
   QLineEdit* focused_edit_ = nullptr;  // the input edit that has the focus
   std::string cFokusText;              // its trimmed text when it got the focus

@@ -43,6 +43,7 @@ std::string pad20(std::string s) {
 }
 
 struct Sheet {
+  // The texts are string literals: the table is static.
   std::string_view prefix;
   std::string nummer;
   std::string name;
@@ -121,6 +122,7 @@ void section(std::string& text, const Sheet& sheet) {
 }
 
 struct Series {
+  // The texts are string literals: the table is static.
   std::string_view prefix;
   std::string (*nummer)(std::int32_t);
   double breite;

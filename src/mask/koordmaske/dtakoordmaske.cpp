@@ -27,6 +27,7 @@ using namespace platform::literals;
 using core::KARTENPARAMETER;
 
 struct Eingabe {
+  // The texts are string literals: the table is static.
   std::string_view name;
   std::string_view partner;  // the other field of a pair, "" for a single field
   bool first;                // easting or longitude of its pair (or a single field)

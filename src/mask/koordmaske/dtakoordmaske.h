@@ -139,7 +139,7 @@ class DTAKOORDMASKE : public DTAKOORDMASKE_UI, public shell::ChildWindow {
                    const std::string& cId);
 
   std::unique_ptr<MaskHost> owned_host_;
-  MaskHost& host_;
+  MaskHost& host_;  // owned_host_, or the host given, which outlives the mask
   Berechnen berechnen_;
 
   QLineEdit* _OEINGABEFELD = nullptr;

@@ -30,7 +30,7 @@ class ShellMaskHost final : public MaskHost {
   void PROBEENDEN() override;
 
  private:
-  shell::WINSHELL& shell_;
+  shell::WINSHELL& shell_;  // not owned: the main window and its mask, which outlive this host
   DTAKOORDMASKE* mask_ = nullptr;
   mutable MaskSettings settings_;
 };

@@ -12,6 +12,7 @@ using namespace literals;
 std::string error_text(int errnum) {
   struct Text {
     int errnum;
+    // The texts are string literals: the table is static.
     std::string_view text;
   };
   // The failures that opening, reading, writing, renaming and making folders meet.

@@ -28,6 +28,7 @@ class RecordView {
  public:
   RecordView() = default;  // no record: every field reads empty
   RecordView(const DbfTable& table, std::string_view bytes) : table_(&table), bytes_(bytes) {}
+  RecordView(const DbfTable&& table, std::string_view bytes) = delete;  // the table is viewed
   // The field's stored text, blank-padded to its width; empty for an unknown field.
   std::string_view get(std::size_t field) const;
   std::string_view get(std::string_view name) const;
@@ -38,6 +39,8 @@ class RecordView {
   const DbfTable* table() const { return table_; }
 
  private:
+  // A view by design, like string_view: the table and its record buffer, which live longer than
+  // the read access to one record (no temporary table binds here).
   const DbfTable* table_ = nullptr;
   std::string_view bytes_;
 };

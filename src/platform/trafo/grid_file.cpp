@@ -28,6 +28,7 @@ constexpr std::uint64_t kMaxGridFile = std::uint64_t{256} << 20;
 class Records {
  public:
   explicit Records(std::string_view bytes) : bytes_(bytes) {}
+  explicit Records(std::string&& bytes) = delete;  // the bytes are viewed, not kept
   bool has(std::size_t r) const { return (r + 1) * kRecord <= bytes_.size(); }
   std::string_view label(std::size_t r) const { return bytes_.substr(r * kRecord, 8); }
   std::int32_t integer(std::size_t r) const {
@@ -49,7 +50,7 @@ class Records {
   }
 
  private:
-  std::string_view bytes_;
+  std::string_view bytes_;  // the file's bytes, held by the reader for as long as it reads them
 };
 
 // The number of grid nodes between two edges at a spacing, when the edges lie on the spacing.

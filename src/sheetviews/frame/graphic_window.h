@@ -23,6 +23,7 @@ class ChildHost;
 namespace bx::sheetviews {
 
 struct GraphicWindowKind {
+  // The texts are string literals: the table is static.
   std::string_view kind;        // registry and INI name ("BLATTSCHNITT")
   std::string_view menu_item;   // ticked while open ("MENUE1_4_2")
   std::string_view section;     // INI section of the placement ("BlattSchnitt")

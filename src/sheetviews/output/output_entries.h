@@ -27,6 +27,7 @@ struct OutputEntry {
 
 // A window kind of the list with its file stem and printout.
 struct OutputKind {
+  // The texts are string literals: the table is static.
   std::string_view kind;
   std::string_view stem;
   Route route;
@@ -35,7 +36,7 @@ const std::array<OutputKind, 20>& output_kinds();
 
 // Where the output finds its windows and the data-sheet printout.
 struct OutputSources {
-  QWidget* main_window = nullptr;
+  QWidget* main_window = nullptr;  // not owned: the main window, which outlives the output dialog
   // The open window of a kind, null when none is open.
   std::function<QWidget*(std::string_view kind)> window;
   // The data-sheet printout; empty when no subsystem offers it (the entry is then not listed).

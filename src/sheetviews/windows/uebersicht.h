@@ -22,6 +22,7 @@ inline constexpr double kMapSouth = 47.15;
 inline constexpr double kMapNorth = 55.3;
 
 struct StateLabel {
+  // The texts are string literals: the table is static.
   std::string_view name;  // Windows-1252
   double lang = 0.0;
   double breit = 0.0;

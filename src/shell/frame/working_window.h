@@ -56,7 +56,7 @@ class ShellFrameHost final : public FrameHost {
   void show_help(std::string_view topic) override;
 
  private:
-  ChildHost& children_;
+  ChildHost& children_;  // not owned: the main window's registry, which outlives its frames
 };
 
 // The fixed facts of one member of the family.
@@ -124,7 +124,7 @@ class WorkingWindow : public ChildWindow {
   FrameHost& host() const { return host_; }
 
  private:
-  FrameHost& host_;
+  FrameHost& host_;  // not owned: the shell's frame host, which outlives the window
   WindowFrame frame_;
   bool destroyed_ = false;
 };

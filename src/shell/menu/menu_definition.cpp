@@ -52,7 +52,7 @@ class Builder {
     d_.aMenuItems.push_back(std::move(item));
     d_.aMenuTexts.front().push_back(std::move(text));
   }
-  MenuDefinition& d_;
+  MenuDefinition& d_;  // the definition being built by the call that makes this builder
 };
 
 constexpr int kCtrl = library::kAccelCtrl;

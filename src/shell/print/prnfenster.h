@@ -40,7 +40,7 @@ class PRNFENSTER : public platform::Printer {
   bool PrinterExpose(int nPage) override;
 
  private:
-  QWidget* _OFENSTER;
+  QWidget* _OFENSTER;  // not owned: the window printed, which outlives its print job
 };
 
 }  // namespace bx::shell

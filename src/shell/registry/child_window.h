@@ -73,7 +73,7 @@ class ChildWindow {
   friend class ChildRegistry;
   void host_gone() { host_ = nullptr; }
 
-  ChildHost* host_ = nullptr;
+  ChildHost* host_ = nullptr;  // not owned: the registry, which clears it when it goes first
   std::optional<library::Symbol> menu_item_;
 };
 

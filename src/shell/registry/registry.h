@@ -14,7 +14,7 @@ namespace bx::shell {
 class ChildWindow;
 
 struct ChildEntry {
-  ChildWindow* window = nullptr;
+  ChildWindow* window = nullptr;  // not owned: the window unregisters itself when it goes
   std::string kind;
   int reopen = 0;
   std::uint64_t serial = 0;  // tells entries apart even when a window reuses an address

@@ -9,6 +9,7 @@
 namespace bx::shell {
 
 struct WindowKindInfo {
+  // The texts are string literals: the table is static.
   std::string_view kind;        // "BLATTSCHNITT"
   std::string_view opener;      // "OEFBLATTSCHNITT"
   std::string_view menu_item;   // "MENUE1_4_2"

@@ -205,7 +205,7 @@ class Dc {
   std::optional<QRect> clip_;
   Font font_{};
   int text_align_ = 0;
-  DcRecorder* recorder_ = nullptr;
+  DcRecorder* recorder_ = nullptr;  // not owned: a test's recorder, attached and detached by it
   std::string tag_;
 };
 

@@ -53,7 +53,7 @@ class DcGuard {
   Dc& dc() { return dc_; }
 
  private:
-  Dc& dc_;
+  Dc& dc_;  // a scope guard of one drawing pass: it never outlives the context
   std::vector<std::function<void()>> undo_;
 };
 

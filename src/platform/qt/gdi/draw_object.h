@@ -20,7 +20,7 @@ class DrawObject {
 
  private:
   friend class DrawHandle;
-  Dc* handle_ = nullptr;
+  Dc* handle_ = nullptr;  // not owned: set by a DrawHandle for the span of one device draw
 };
 
 // Hands a drawing object a device context for the lifetime of the scope, then gives back the one
@@ -33,6 +33,7 @@ class DrawHandle {
   DrawHandle& operator=(const DrawHandle&) = delete;
 
  private:
+  // A scope guard inside a device's draw: it never outlives the object or the context it sets.
   DrawObject& o_;
   Dc* previous_;
 };

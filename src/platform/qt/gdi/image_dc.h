@@ -34,7 +34,7 @@ class ImageDc final : public Dc {
   int dpi_y() const override;
 
  private:
-  QImage& image_;
+  QImage& image_;  // not owned: the image drawn on, which its owner keeps longer than the context
 };
 
 class PainterDc final : public Dc {
@@ -48,7 +48,7 @@ class PainterDc final : public Dc {
   int dpi_y() const override;
 
  private:
-  QPainter& painter_;
+  QPainter& painter_;  // not owned: the page's painter, active longer than the context
 };
 
 }  // namespace bx::platform

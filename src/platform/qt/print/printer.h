@@ -106,6 +106,7 @@ class Printer {
   std::string file_;
   std::shared_ptr<PrintingDevice> device_;
   QPrinter printer_;
+  // Not owned: the page's context and painter, set only while print_copy, which holds them, runs.
   Dc* handle_ = nullptr;
   QPainter* painter_ = nullptr;
 };

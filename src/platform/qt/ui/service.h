@@ -33,7 +33,7 @@ class ScopedService {
   ScopedService& operator=(const ScopedService&) = delete;
 
  private:
-  T* previous_;
+  T* previous_;  // not owned: the service installed before, put back when the scope ends
 };
 
 }  // namespace bx::platform
