@@ -20,7 +20,7 @@ using bx::fuzz::require;
 namespace {
 
 // The index the cursor expects: the key field KEY, six wide, not unique.
-constexpr platform::IndexShape kShape{"KEY", 6, false};
+const platform::IndexShape kShape{"KEY", 6, false};
 
 bool has_expected_shape(const platform::NtxIndex& x) {
   return platform::cp1252_iequal(platform::all_trim(x.key_text()), kShape.key_text) && x.key_size() == kShape.key_size &&

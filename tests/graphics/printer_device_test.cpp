@@ -163,6 +163,19 @@ TEST(PrinterDevice, CanvasSetUpBeforeTheJobHoldsForEveryCopyAndStays) {
   EXPECT_EQ(g._NFILLCOLOR, 0x00FF00u);
   g.SETFILLCOLOR(Color(0, 0, 255));
   EXPECT_EQ(g._NFILLCOLOR, 0xFF0000u);
+
+  // A second job of the same printer starts from what was set after the first one.
+  g.SETFILLCOLOR(Color(255, 0, 0));
+  device->pdf_file = dir.folder() + "zweiter.pdf";
+  ASSERT_TRUE(p.Start());
+  const std::vector<QImage> second = bx::test::pdf_pages(device->pdf_file);
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_TRUE(second[0] == second[1]) << "the copies of the second job differ";
+  for (const QImage& page : second) {
+    const QRgb middle = page.pixel(page.width() / 2, page.height() / 2);
+    EXPECT_GT(qRed(middle), 200) << std::hex << middle;
+    EXPECT_LT(qBlue(middle), 60) << std::hex << middle;
+  }
 }
 
 TEST(PrinterDevice, SmallAreaPrintsNothingAndABadFileLeavesNoFile) {

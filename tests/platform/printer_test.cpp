@@ -63,9 +63,13 @@ class UntidyPrintout final : public Printer {
   std::vector<int> pages;
   std::vector<ContextState> found;
   int copies_begun = 0;
+  int jobs_begun = 0;
 
  protected:
-  void begin_copy() override { ++copies_begun; }
+  void begin_copy(bool first) override {
+    ++copies_begun;
+    if (first) ++jobs_begun;
+  }
 };
 
 TEST(PrinterCopies, EveryCopyIsPrintedAsTheFirst) {
@@ -79,6 +83,7 @@ TEST(PrinterCopies, EveryCopyIsPrintedAsTheFirst) {
   ASSERT_TRUE(job.Start());
 
   EXPECT_EQ(job.copies_begun, 3);
+  EXPECT_EQ(job.jobs_begun, 1);
   ASSERT_EQ(job.pages, (std::vector<int>{1, 2, 1, 2, 1, 2}));
   for (std::size_t i = 2; i < job.found.size(); ++i)
     EXPECT_TRUE(job.found[i] == job.found[i % 2]) << "page " << job.pages[i] << " of copy " << i / 2 + 1;

@@ -55,8 +55,8 @@ class GPRINTER : public platform::Printer, public CanvasDevice {
   void Draw(platform::DrawObject& o) override;
 
  protected:
-  // Every copy of the job starts from the canvas's drawing state at the job's first copy.
-  void begin_copy() override;
+  // Every copy of a job starts from the canvas's drawing state at the job's first copy.
+  void begin_copy(bool first) override;
 
  public:
   std::int32_t _NAREAX = 0;
@@ -67,8 +67,7 @@ class GPRINTER : public platform::Printer, public CanvasDevice {
 
  private:
   std::unique_ptr<GRAPHICS> _OGRAPHICS;  // made once, lives as long as the printer
-  // The drawing state the job started with, taken at its first copy. A printer runs one job in
-  // its life; a further Start starts its copies from this same state.
+  // The drawing state the current job started with, taken at its first copy.
   std::optional<CanvasState> job_state_;
   bool destroyed_ = false;
 };

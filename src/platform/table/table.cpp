@@ -102,9 +102,10 @@ bool Table::write_index(const std::filesystem::path& ntx, std::string key_text, 
 }
 
 IndexShape Table::index_shape(std::string_view key_text, const KeyFunction& key, bool unique) const {
-  if (!dbf_) return {key_text, 0, unique};
+  if (!dbf_) return {std::string(key_text), 0, unique};
   // The key size is that of the first record's key (of a blank record in an empty table).
-  return {key_text, key(dbf_->record_count() > 0 ? dbf_->record(1) : dbf_->blank_record()).size(), unique};
+  return {std::string(key_text), key(dbf_->record_count() > 0 ? dbf_->record(1) : dbf_->blank_record()).size(),
+          unique};
 }
 
 bool Table::open_index(const std::filesystem::path& ntx) { return add_index(ntx, nullptr); }

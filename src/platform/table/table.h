@@ -27,8 +27,7 @@ using RecordFilter = std::function<bool(const RecordView&)>;
 // With `bound`, the index must also be one of this engine's own making: it names the table it was
 // built over (see open_index) and carries the checksum of its own contents.
 struct IndexShape {
-  // A view: the shape is made for one open_index call, from the static register definitions.
-  std::string_view key_text;
+  std::string key_text;
   std::size_t key_size = 0;
   bool unique = false;
   bool bound = false;

@@ -104,15 +104,15 @@ bool Printer::print_pages(QPrinter& target, QPainter& painter, bool& started) {
   bool ok = true;
   // A file holds the pages once per copy; a printer makes its copies itself.
   const int copies = device_->prints_to_file() ? std::max(1, device_->copies) : 1;
-  for (int copy = 1; ok && copy <= copies; ++copy) ok = print_copy(target, painter, started);
+  for (int copy = 1; ok && copy <= copies; ++copy) ok = print_copy(target, painter, copy == 1, started);
   return ok;
 }
 
-bool Printer::print_copy(QPrinter& target, QPainter& painter, bool& started) {
+bool Printer::print_copy(QPrinter& target, QPainter& painter, bool first, bool& started) {
   // Every copy starts as the first did: the printout puts back what its pages changed, and the
   // pages get a new device context on the painter as it was before the job (which is also how
   // the job leaves it for the job after it in a document).
-  begin_copy();
+  begin_copy(first);
   painter.save();
   PainterDc dc(painter, CanvasArea().height() - 1);
   painter_ = &painter;

@@ -88,10 +88,11 @@ class Printer {
   const PrintingDevice& device() const { return *device_; }
 
  protected:
-  // Called before the first page of every copy, outside any page: a printout that keeps state
-  // its pages change (a canvas, a read position) puts it back here, so that every copy prints
-  // the same pages. The default has nothing to put back.
-  virtual void begin_copy() {}
+  // Called before the first page of every copy, outside any page (`first`: the job's first
+  // copy): a printout that keeps state its pages change (a canvas, a read position) notes it at
+  // the first copy and puts it back at the others, so that every copy prints the same pages. The
+  // default has nothing to put back.
+  virtual void begin_copy(bool /*first*/) {}
 
  private:
   // Prints the pages of every copy with the painter on the target; `started`: a page has been
@@ -99,7 +100,7 @@ class Printer {
   bool print_pages(QPrinter& target, QPainter& painter, bool& started);
   // One copy: the pages from page 1 on, on a new device context and the painter's state of
   // before the copy.
-  bool print_copy(QPrinter& target, QPainter& painter, bool& started);
+  bool print_copy(QPrinter& target, QPainter& painter, bool first, bool& started);
   bool print_on_own_printer();
 
   std::string job_;
