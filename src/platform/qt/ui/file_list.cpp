@@ -104,7 +104,8 @@ class ColumnFit final : public QObject {
     connect(&list, &QAbstractItemModel::layoutChanged, this, later);
     connect(&list, &QAbstractItemModel::modelReset, this, later);
     connect(view.header(), &QHeaderView::sectionResized, this, [this](int column, int, int) {
-      if (!fitting_ && column >= 0 && column < kColumns) user_sized_[static_cast<std::size_t>(column)] = true;
+      if (!fitting_ && column >= 0 && column < kColumns && !stretched(column))
+        user_sized_[static_cast<std::size_t>(column)] = true;
     });
     view.installEventFilter(this);
   }
@@ -122,19 +123,24 @@ class ColumnFit final : public QObject {
     QMetaObject::invokeMethod(this, [this] { fit(); }, Qt::QueuedConnection);
   }
 
+  // The last column stretches over the rest of the list: its width follows the list's.
+  bool stretched(int column) const {
+    const QHeaderView& header = *view_.header();
+    return header.stretchLastSection() && column == header.logicalIndex(header.count() - 1);
+  }
+
   void fit() {
     pending_ = false;
     if (!view_.isVisible()) return;
     QHeaderView& header = *view_.header();
-    const int last = header.logicalIndex(header.count() - 1);
     int wanted_width = 0;
     fitting_ = true;
     for (int column = 0; column < header.count(); ++column) {
       if (header.isSectionHidden(column)) continue;
       const bool fitted = column >= kSizeColumn && column < kColumns && !user_sized_[static_cast<std::size_t>(column)];
       const int wanted = fitted ? std::max(content_width(column), header.sectionSizeHint(column)) : 0;
-      // The last column stretches over the rest of the list; the others are set.
-      if (column == last && header.stretchLastSection()) {
+      // The stretching column needs its content's width in the list; the others are set.
+      if (stretched(column)) {
         wanted_width += std::max(wanted, header.minimumSectionSize());
         continue;
       }
