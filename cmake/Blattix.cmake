@@ -3,6 +3,17 @@
 set(BLATTIX_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Wcast-align -Woverloaded-virtual -Wconversion -Wsign-conversion -Wnull-dereference
     -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+# GCC 12's optimiser reports -Wrestrict inside libstdc++'s std::string (memcpy of an impossible
+# size that "may overlap", wherever strings and literals are joined or replace() is inlined), where
+# nothing can overlap: known false reports of that compiler (GCC bugs 105329 and 105651), which
+# turn up in a new source with every new string expression. Off for GCC 12 only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND BLATTIX_WARNINGS -Wno-restrict)
+endif()
+if(BLATTIX_WERROR)
+  list(APPEND BLATTIX_WARNINGS -Werror)
+endif()
 
 if(BLATTIX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

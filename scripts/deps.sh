@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   poppler-utils xvfb openbox xdotool x11-utils wmctrl
-  xdg-utils
+  xdg-utils shared-mime-info
   libdbd-xbase-perl
   clang-14 libclang-rt-14-dev
 )

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "batch/editors/dtadateisteuer.h"
@@ -233,6 +234,36 @@ TEST_F(PrintTest, TheEditorPrintsTheStoredFileNotTheScreen) {
   a.EDITORAKTUALISIEREN("");
 }
 
+// Qt's print dialog opens over the editor that asked for it (centred on it, stacked with it),
+// not over the main window.
+TEST_F(PrintTest, ThePrintDialogOfAnEditorBelongsToTheEditor) {
+  platform::ScopedService<platform::PrintService> real(platform::PrintService::real());
+  test::FakeModalDialogs modal;
+  QWidget* parent = nullptr;
+  QString dialog_kind;
+  modal.answer = [&](QDialog& d) {
+    parent = d.parentWidget();
+    dialog_kind = QString::fromLatin1(d.metaObject()->className());
+    return static_cast<int>(QDialog::Rejected);
+  };
+  for (const bool control : {true, false}) {
+    test::FakeEditorHost host;
+    std::unique_ptr<DTADATEIEDITOR> e;
+    if (control)
+      e = std::make_unique<DTADATEISTEUER>(host);
+    else
+      e = std::make_unique<DTADATEIAUSGABE>(host);
+    const std::string path = host.data() + "liste.dat";
+    test::write_bytes(path, "5025\r\n");
+    e->EDITORAKTUALISIEREN(path);
+    parent = nullptr;
+    e->SCHALTDRUCKEN();
+    EXPECT_EQ(dialog_kind, QStringLiteral("QPrintDialog"));
+    EXPECT_EQ(parent, e.get()) << "control-file editor " << control;
+    e->EDITORAKTUALISIEREN("");
+  }
+}
+
 TEST_F(PrintTest, ThePrintChoicePrintsTheChosenFileOrTheWindowAndReportsInTheStatusLine) {
   test::FakeModalDialogs modal;
   QWidget window;
@@ -275,6 +306,7 @@ TEST_F(PrintTest, ThePrintChoicePrintsTheChosenFileOrTheWindowAndReportsInTheSta
   print_choice(window, control, "", messages);
   EXPECT_EQ(status->text(), QStringLiteral("Drucken beendet!"));
   EXPECT_NE(pdf_text(steuer_pdf.string()).find("BLATTIX - Steuerdatei"), std::string::npos);
+  EXPECT_EQ(no_printer.owners.back(), &window);
 
   // A cancelled set-up leaves the status line as it was.
   status->setText(QStringLiteral("BLATTIX"));
@@ -288,6 +320,9 @@ TEST_F(PrintTest, ThePrintChoicePrintsTheChosenFileOrTheWindowAndReportsInTheSta
   print_choice(window, control, "", messages);
   EXPECT_EQ(status->text(), QStringLiteral("Drucken beendet!"));
   EXPECT_NE(pdf_text(fenster_pdf.string()).find("Parameterauswahl"), std::string::npos);
+  // Every print dialog of the window stood over it.
+  EXPECT_EQ(std::count(no_printer.owners.begin(), no_printer.owners.end(), &window),
+            static_cast<std::ptrdiff_t>(no_printer.owners.size()));
 }
 
 // A file prints the same lines whatever encoding it was written in, as the batch reads it.

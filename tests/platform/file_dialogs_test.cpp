@@ -227,6 +227,126 @@ TEST_F(FileDialogsTest, FolderChoiceShowsGermanDatesAndReturnsTheChosenFolder) {
   EXPECT_EQ(QFileInfo(*chosen).canonicalFilePath().toStdString(), QFileInfo(folder).canonicalFilePath().toStdString());
 }
 
+// The system's locale for the time of a test (Qt takes it from LANG at the start).
+class SystemLocale {
+ public:
+  explicit SystemLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+  ~SystemLocale() { QLocale::setDefault(previous_); }
+  SystemLocale(const SystemLocale&) = delete;
+  SystemLocale& operator=(const SystemLocale&) = delete;
+
+ private:
+  QLocale previous_;
+};
+
+// The detailed list of a shown file dialog, once it lists `rows` entries; nullptr when it never
+// does.
+QTreeView* detailed_list(QFileDialog& d, int rows) {
+  d.setViewMode(QFileDialog::Detail);
+  auto* view = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (view == nullptr) return nullptr;
+  const QAbstractItemModel* list = view->model();
+  // The folder is read in the background; the list fills when it has been read.
+  if (!QTest::qWaitFor([&] { return list->rowCount(view->rootIndex()) == rows; })) return nullptr;
+  return view;
+}
+
+// Column `column` of the row named `name` in a detailed list.
+QString cell(const QTreeView& view, const QString& name, int column) {
+  const QAbstractItemModel* list = view.model();
+  for (int row = 0; row < list->rowCount(view.rootIndex()); ++row) {
+    const QModelIndex index = list->index(row, 0, view.rootIndex());
+    if (index.data().toString() == name) return index.siblingAtColumn(column).data().toString();
+  }
+  return QStringLiteral("(no row %1)").arg(name);
+}
+
+// File types are named in German whatever the system's locale (the shared MIME database's German
+// comments), for a control file by its extension and by its contents alike.
+TEST_F(FileDialogsTest, FileListNamesFileTypesInGermanWhateverTheSystemLocale) {
+  auto write = [&](const char* name, const QByteArray& bytes) {
+    QFile file(make_file(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  };
+  write("gebiet.txt", "5025\r\n5026\r\n");
+  write("punkte.dat", "3544123 5654321\r\n3545000 5655000\r\n");
+  make_file("leer.dat");
+  write("bild.dat", QByteArray("\x00\x01\x02\xff\xfe\x00\x10\x80", 8));
+  const struct {
+    QString name;
+    QString type;
+  } expected[] = {{QStringLiteral("gebiet.txt"), QStringLiteral("Einfaches Textdokument")},
+                  {QStringLiteral("punkte.dat"), QStringLiteral("Einfaches Textdokument")},
+                  {QStringLiteral("leer.dat"), QStringLiteral("Leeres Dokument")},
+                  {QStringLiteral("bild.dat"), QStringLiteral("unbekannt")}};
+  for (const QLocale& system : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                QLocale(QLocale::French, QLocale::France), german_locale()}) {
+    SCOPED_TRACE(system.name().toStdString());
+    const SystemLocale scope(system);
+    FileDialogRequest request;
+    request.folder = QString::fromStdString(dir.folder());
+    QStringList types;
+    when_shown([&](QFileDialog& d) {
+      if (const QTreeView* view = detailed_list(d, 4))
+        for (const auto& file : expected) types << cell(*view, file.name, 2);
+      d.reject();
+    });
+    FileDialogs::real().run(request);
+    QStringList wanted;
+    for (const auto& file : expected) wanted << file.type;
+    EXPECT_EQ(types.join(u'|').toStdString(), wanted.join(u'|').toStdString());
+  }
+}
+
+// Where a cell of a detailed list is cut off: its column is narrower than the cell's text needs,
+// or the column lies outside the list's visible part. Empty when every cell shows whole.
+QString cut_cells(const QTreeView& view) {
+  QString cut;
+  const QAbstractItemModel* list = view.model();
+  for (int row = 0; row < list->rowCount(view.rootIndex()); ++row)
+    for (int column = 0; column < list->columnCount(view.rootIndex()); ++column) {
+      const QModelIndex index = list->index(row, column, view.rootIndex());
+      const QRect shown = view.visualRect(index);
+      const int needs = view.sizeHintForIndex(index).width();
+      if (shown.width() < needs || !view.viewport()->rect().contains(shown))
+        cut += QStringLiteral("'%1' %2 of %3 px at %4; ").arg(index.data().toString()).arg(shown.width()).arg(needs).arg(shown.x());
+    }
+  return cut;
+}
+
+// The file and folder dialogs open with the size, type and date columns wide enough for what
+// they show, and wide enough to show them all.
+TEST_F(FileDialogsTest, ColumnsOpenWideEnoughForTheirContent) {
+  QFile text(make_file("gebiet.txt"));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  ASSERT_EQ(text.write(QByteArray(510, 'x')), 510);
+  text.close();
+  make_file("leer.dat");
+  ASSERT_TRUE(QDir(QString::fromStdString(dir.folder())).mkdir(QStringLiteral("karten")));
+
+  FileDialogRequest request;
+  request.folder = QString::fromStdString(dir.folder());
+  QString cut = QStringLiteral("(never listed)");
+  when_shown([&](QFileDialog& d) {
+    // What stays cut when the wait ends is in `cut`.
+    if (const QTreeView* view = detailed_list(d, 3))
+      static_cast<void>(QTest::qWaitFor([&] { return (cut = cut_cells(*view)).isEmpty(); }));
+    d.reject();
+  });
+  FileDialogs::real().run(request);
+  EXPECT_TRUE(cut.isEmpty()) << "file dialog: " << cut.toStdString();
+
+  cut = QStringLiteral("(never listed)");
+  when_shown([&](QFileDialog& d) {
+    if (const QTreeView* view = detailed_list(d, 1))
+      static_cast<void>(QTest::qWaitFor([&] { return (cut = cut_cells(*view)).isEmpty(); }));
+    d.reject();
+  });
+  FolderDialog::real().choose(nullptr, QStringLiteral("Ordner wählen"), QString::fromStdString(dir.folder()));
+  EXPECT_TRUE(cut.isEmpty()) << "folder dialog: " << cut.toStdString();
+}
+
 // With Qt's German translation the standard dialogs speak German.
 TEST_F(FileDialogsTest, StandardDialogsSpeakGermanWithQtsTranslation) {
   QTranslator german;

@@ -18,9 +18,10 @@ class FakePrintService final : public platform::PrintService {
       if (p == name) return true;
     return false;
   }
-  bool setup(platform::PrintingDevice& device, QWidget*, const std::string& title,
+  bool setup(platform::PrintingDevice& device, QWidget* owner, const std::string& title,
              platform::PrintSetup purpose) override {
     ++setups;
+    owners.push_back(owner);
     titles.push_back(title);
     purposes.push_back(purpose);
     proposals.push_back(device.proposed_file(title));
@@ -34,6 +35,7 @@ class FakePrintService final : public platform::PrintService {
   bool keep = false;
   platform::PrintingDevice answer;
   int setups = 0;
+  std::vector<QWidget*> owners;        // the windows the set-up dialogs stood over
   std::vector<std::string> titles;     // the printout titles the set-ups were run for
   std::vector<platform::PrintSetup> purposes;  // what each set-up was run for
   std::vector<std::string> proposals;  // the files they proposed

@@ -242,7 +242,7 @@ void DTADATEIEDITOR::SCHALTDRUCKEN() {
     refuse(cat("Es ist noch keine ", kind_.word, " zum Drucken ausgewählt worden!"_cp));
     return;
   }
-  print_text_file(path, kind_.word, [this](std::string_view text) { host_.error(text); });
+  print_text_file(*this, path, kind_.word, [this](std::string_view text) { host_.error(text); });
 }
 
 void DTADATEIEDITOR::SCHALTLOESCHEN() {

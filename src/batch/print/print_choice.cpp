@@ -40,7 +40,7 @@ void print_choice(QWidget& window, const std::string& control, const std::string
       set_up = true;
       set_status(window, kGedruckt);
       return std::make_unique<shell::PRNFENSTER>(window, std::move(device));
-    });
+    }, &window);
     if (set_up) set_status(window, printed ? kBeendet : kAbgebrochen);
     return;
   }
@@ -55,7 +55,7 @@ void print_choice(QWidget& window, const std::string& control, const std::string
     set_status(window, kAbgebrochen);
     return;
   }
-  switch (print_text_file(file, title, messages.error, [&] { set_status(window, kGedruckt); })) {
+  switch (print_text_file(window, file, title, messages.error, [&] { set_status(window, kGedruckt); })) {
     case PrintOutcome::Printed: set_status(window, kBeendet); break;
     case PrintOutcome::NotOpened:
     case PrintOutcome::NotPrinted: set_status(window, kAbgebrochen); break;

@@ -14,7 +14,7 @@ namespace bx::batch {
 
 using namespace platform::literals;
 
-PrintOutcome print_text_file(const std::string& path, std::string_view title,
+PrintOutcome print_text_file(QWidget& owner, const std::string& path, std::string_view title,
                              const std::function<void(std::string_view)>& error, const std::function<void()>& printing) {
   std::error_code ec;
   const std::filesystem::path file_path = platform::fs_path(path);
@@ -29,7 +29,7 @@ PrintOutcome print_text_file(const std::string& path, std::string_view title,
     set_up = true;
     if (printing) printing();
     return std::make_unique<PRNDATEI>(file, std::string(title), path, std::move(device));
-  });
+  }, &owner);
   if (printed) return PrintOutcome::Printed;
   return set_up ? PrintOutcome::NotPrinted : PrintOutcome::NotSetUp;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+class QWidget;
+
 namespace bx::batch {
 
 enum class PrintOutcome {
@@ -15,9 +17,10 @@ enum class PrintOutcome {
   Printed,
 };
 
-// Prints the file at path (CP1252) with the title of its kind ("Steuerdatei"). `printing`, when
-// given, is called once the set-up has succeeded, before the job is made.
-PrintOutcome print_text_file(const std::string& path, std::string_view title,
+// Prints the file at path (CP1252) with the title of its kind ("Steuerdatei") for the window
+// owner, over which the print dialog stands. `printing`, when given, is called once the set-up has
+// succeeded, before the job is made.
+PrintOutcome print_text_file(QWidget& owner, const std::string& path, std::string_view title,
                              const std::function<void(std::string_view)>& error,
                              const std::function<void()>& printing = {});
 

@@ -54,12 +54,13 @@ std::vector<std::pair<double, double>> pie_angles(const std::vector<double>& val
   if (!total) return {};
   std::vector<std::pair<double, double>> angles;
   double start = 0.0;
-  for (double v : values) {
-    const double end = start + std::round(v / *total * 360.0);
+  // The last slice closes the circle, whatever the rounding of the others left.
+  for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+    const double end = start + std::round(values[i] / *total * 360.0);
     angles.emplace_back(start, end);
     start = end;
   }
-  angles.back().second = 360.0;
+  angles.emplace_back(start, 360.0);
   return angles;
 }
 

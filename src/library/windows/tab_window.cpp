@@ -20,10 +20,10 @@ bool old_runtime() { return graphics::nUIVersion <= 26; }
 }  // namespace
 
 TabControl::TabControl(GTABWINDOW& owner, int id)
-    : QWidget(&owner), owner_(owner), id_(id), surface_(new QWidget(this)), tabs_(new QTabBar(this)) {
+    : QWidget(&owner), owner_(owner), id_(id), surface_(*new QWidget(this)), tabs_(*new QTabBar(this)) {
   setObjectName(QStringLiteral("TABCONTROL"));
-  tabs_->raise();
-  QObject::connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+  tabs_.raise();
+  QObject::connect(&tabs_, &QTabBar::currentChanged, this, [this](int index) {
     show_selected();
     if (!selecting_) owner_.TABSELECT({index});
   });
@@ -35,24 +35,24 @@ QWidget* TabControl::SELECTEDTABPAGE() const {
 }
 
 void TabControl::APPENDTAB(QWidget* page, const QString& caption) {
-  page->setParent(surface_);
+  page->setParent(&surface_);
   page->hide();
   pages_.emplace_back(page);
   selecting_ = true;
-  tabs_->addTab(caption);
+  tabs_.addTab(caption);
   selecting_ = false;
   show_selected();
 }
 
 void TabControl::SELECTTAB(int index) {
   selecting_ = true;
-  tabs_->setCurrentIndex(index);
+  tabs_.setCurrentIndex(index);
   selecting_ = false;
   show_selected();
 }
 
 QRect TabControl::display_area() const {
-  const int top = tabs_->sizeHint().height();
+  const int top = tabs_.sizeHint().height();
   return {kFrame, top + kFrame, std::max(width() - 2 * kFrame, 0), std::max(height() - top - 2 * kFrame, 0)};
 }
 
@@ -74,8 +74,8 @@ void TabControl::show_selected() {
 
 void TabControl::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  surface_->setGeometry(rect());
-  tabs_->setGeometry(0, 0, width(), tabs_->sizeHint().height());
+  surface_.setGeometry(rect());
+  tabs_.setGeometry(0, 0, width(), tabs_.sizeHint().height());
   lay_out_pages();
 }
 
@@ -143,15 +143,16 @@ void GTABWINDOW::TABSELECT(const TabSelectEvent& /*oControlEvent*/) {
 void GTABWINDOW::RESIZE() {
   if (_LRESIZEAKTIV) return;
   fit_tab_control();
-  if (!isVisible() || !tab_) return;
-  QWidget* page = tab_->SELECTEDTABPAGE();
+  TabControl* const tab = tab_.data();
+  if (!isVisible() || tab == nullptr) return;
+  QWidget* page = tab->SELECTEDTABPAGE();
   CanvasWindowBase* canvas = canvas_of(page);
   // Every data window here is a canvas data window, so a page without a canvas needs nothing.
   if (canvas == nullptr) return;
   if (isMaximized()) {
     if (data_window_of(page) != nullptr) GDATAWINTAB();
   } else if (old_runtime()) {
-    tab_->SELECTTAB(tab_->SELECTEDTAB());
+    tab->SELECTTAB(tab->SELECTEDTAB());
     canvas->REPAINT();
   }
 }

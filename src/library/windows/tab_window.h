@@ -29,15 +29,15 @@ class TabControl : public QWidget {
 
   // Adds a page with its tab; the first page added is selected.
   void APPENDTAB(QWidget* page, const QString& caption);
-  int SELECTEDTAB() const { return tabs_->currentIndex(); }
+  int SELECTEDTAB() const { return tabs_.currentIndex(); }
   QWidget* SELECTEDTABPAGE() const;
   // Selects the page of tab index and shows it; the owner is not told.
   void SELECTTAB(int index);
   // The display area in the page host's (and the control's) coordinates (TCM_ADJUSTRECT).
   QRect display_area() const;
   // The page host, parent of every page.
-  QWidget& form_surface() const { return *surface_; }
-  QTabBar& tab_bar() const { return *tabs_; }
+  QWidget& form_surface() const { return surface_; }
+  QTabBar& tab_bar() const { return tabs_; }
   int id() const { return id_; }
   // The platform's layout of the pages: each page over the display area.
   void lay_out_pages();
@@ -50,8 +50,9 @@ class TabControl : public QWidget {
 
   GTABWINDOW& owner_;
   int id_;
-  QWidget* surface_;
-  QTabBar* tabs_;
+  // Children of the control, which they live as long as.
+  QWidget& surface_;
+  QTabBar& tabs_;
   std::vector<QPointer<QWidget>> pages_;
   bool selecting_ = false;
 };

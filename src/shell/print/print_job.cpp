@@ -17,7 +17,7 @@ constexpr std::string_view kNichtBereit = "Der Drucker ist nicht betriebsbereit!
 
 }  // namespace
 
-bool PRODRUCKEREINSTELLEN(bool lMeldung, const std::string& cTitel) {
+bool PRODRUCKEREINSTELLEN(bool lMeldung, const std::string& cTitel, QWidget* owner) {
   if (!oDrucker) oDrucker.emplace();
   if (!oDrucker->IsValid()) {
     melde_fehler(kNichtBereit);
@@ -26,7 +26,7 @@ bool PRODRUCKEREINSTELLEN(bool lMeldung, const std::string& cTitel) {
   // Every printing path asks for the message: its dialog is the print dialog. Without it the
   // dialog only sets the printer up.
   const auto purpose = lMeldung ? platform::PrintSetup::Printing : platform::PrintSetup::SettingUp;
-  if (!platform::ui<platform::PrintService>().setup(*oDrucker, oShell, cTitel.empty() ? cProgName : cTitel, purpose)) {
+  if (!platform::ui<platform::PrintService>().setup(*oDrucker, owner != nullptr ? owner : oShell, cTitel.empty() ? cProgName : cTitel, purpose)) {
     if (lMeldung) melde_hinweis("Der Druckauftrag wurde vom Anwender abgebrochen!");
     return false;
   }
@@ -54,8 +54,8 @@ std::shared_ptr<platform::PrintingDevice> shared_printing_device() {
   return std::make_shared<platform::PrintingDevice>(*oDrucker);
 }
 
-bool print_job(const std::string& cTitel, const PrinterFactory& make) {
-  if (!PRODRUCKEREINSTELLEN(true, cTitel)) return false;
+bool print_job(const std::string& cTitel, const PrinterFactory& make, QWidget* owner) {
+  if (!PRODRUCKEREINSTELLEN(true, cTitel, owner)) return false;
   const std::unique_ptr<platform::Printer> printer = make(shared_printing_device());
   // A job that could not be written is reported as such, never as under way.
   if (!printer->IsValid() || !printer->Start()) {

@@ -10,6 +10,8 @@
 
 #include "platform/qt/print/printer.h"
 
+class QWidget;
+
 namespace bx::shell {
 
 // The printer set-up on oDrucker (created when missing). True when the user confirmed a printer;
@@ -17,8 +19,9 @@ namespace bx::shell {
 // follows (every printing path passes it), so the dialog is the print dialog and a cancel is
 // reported as a hint; without it (the menu's "Drucker einstellen") the dialog only sets the
 // printer up for the printouts to come. cTitel names the printout: output to a file proposes a
-// new file of that name (the program's name when empty).
-bool PRODRUCKEREINSTELLEN(bool lMeldung = false, const std::string& cTitel = {});
+// new file of that name (the program's name when empty). The dialog stands over owner, the window
+// the printout is made for (none: the main window).
+bool PRODRUCKEREINSTELLEN(bool lMeldung = false, const std::string& cTitel = {}, QWidget* owner = nullptr);
 
 // A printer's device for one job: a copy of oDrucker, which is created for the default printer
 // when it does not exist yet.
@@ -26,8 +29,9 @@ std::shared_ptr<platform::PrintingDevice> shared_printing_device();
 
 using PrinterFactory = std::function<std::unique_ptr<platform::Printer>(std::shared_ptr<platform::PrintingDevice>)>;
 
-// Runs the print sequence for a printout titled cTitel; true when the job was printed.
-bool print_job(const std::string& cTitel, const PrinterFactory& make);
+// Runs the print sequence for a printout titled cTitel, its dialog over owner (none: the main
+// window); true when the job was printed.
+bool print_job(const std::string& cTitel, const PrinterFactory& make, QWidget* owner = nullptr);
 
 // The outcome of one started job: a PDF file written is named in the status bar; a failed job
 // is an error naming its file, or the printer's error.

@@ -3,7 +3,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 
-#include "platform/qt/ui/file_dialogs.h"
+#include "platform/qt/ui/file_list.h"
 
 namespace bx::platform {
 

@@ -3,12 +3,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemModel>
-#include <QIdentityProxyModel>
 #include <QMessageBox>
 #include <algorithm>
 
-#include "platform/qt/ui/translation.h"
+#include "platform/qt/ui/file_list.h"
 
 namespace bx::platform {
 
@@ -19,32 +17,6 @@ QString filter_text(const FileDialogFilter& f) {
   patterns.replace(';', ' ');
   return f.name + " (" + patterns + ")";
 }
-
-// Qt's file model writes sizes and dates in the system's locale; the dialog's file list shows
-// them in the dialog's locale instead.
-class LocaleFileList final : public QIdentityProxyModel {
- public:
-  LocaleFileList(const QLocale& locale, QObject* parent) : QIdentityProxyModel(parent), locale_(locale) {}
-
-  QVariant data(const QModelIndex& index, int role) const override {
-    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-    if (role != Qt::DisplayRole || files == nullptr) return QIdentityProxyModel::data(index, role);
-    const QModelIndex source = mapToSource(index);
-    switch (index.column()) {
-      case kSizeColumn:
-        if (!files->isDir(source)) return locale_.formattedDataSize(files->size(source));
-        break;
-      case kDateColumn: return locale_.toString(files->lastModified(source), QLocale::ShortFormat);
-      default: break;
-    }
-    return QIdentityProxyModel::data(index, role);
-  }
-
- private:
-  static constexpr int kSizeColumn = 1;
-  static constexpr int kDateColumn = 3;
-  QLocale locale_;
-};
 
 // Qt's own dialog in German (texts and locale), which checks the chosen name before it closes:
 // the folder of a new name must exist when asked for, and the save dialog asks before replacing
@@ -114,12 +86,6 @@ class QtFileDialogs final : public FileDialogs {
 };
 
 }  // namespace
-
-void use_german_file_list(QFileDialog& dialog) {
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  dialog.setLocale(german_locale());
-  dialog.setProxyModel(new LocaleFileList(dialog.locale(), &dialog));
-}
 
 FileDialogs& FileDialogs::real() {
   static QtFileDialogs instance;

@@ -5,7 +5,6 @@
 #include <functional>
 #include <QStringList>
 
-class QFileDialog;
 class QWidget;
 
 namespace bx::platform {
@@ -40,12 +39,8 @@ struct FileDialogResult {
   int filter_index = 1;  // 1-based: the filter the user left selected
 };
 
-// Makes `dialog` Qt's own (not the desktop's) with the German locale, and has its file list write
-// dates and sizes the German way, whatever the system's locale. The file and folder dialogs use it.
-void use_german_file_list(QFileDialog& dialog);
-
-// The program's file dialogs are Qt's own, with Qt's German texts (when installed) and a German
-// locale for the dates and sizes of their file lists, whatever the system's locale.
+// The program's file dialogs are Qt's own, with Qt's German texts (when installed) and a file list
+// in German (dates, sizes, file types) whatever the system's locale (see file_list.h).
 class FileDialogs {
  public:
   virtual ~FileDialogs() = default;
