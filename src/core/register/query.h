@@ -36,13 +36,9 @@ class OrderScope {
  private:
   OrderScope(DbServer& server, std::size_t order);
 
-<<<<<<< HEAD
   // A scope guard on the stack of its caller: the server (a register global) outlives it, and a
   // temporary cannot bind to the constructor's non-const reference.
   DbServer& server_;
-=======
-  DbServer& server_;  // a scope guard of one look-up: it never outlives the server
->>>>>>> h-views
   std::size_t previous_;
 };
 
