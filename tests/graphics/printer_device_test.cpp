@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -132,6 +133,24 @@ class BoxPrinter final : public GPRINTER {
   }
 };
 
+// The PDF holds two identical pages whose middle has the colour `rgb` (0xRRGGBB, each channel
+// either full or none), as far as the PDF's rendering keeps it.
+void expect_identical_copies_in(const std::string& pdf, QRgb rgb) {
+  const std::vector<QImage> pages = bx::test::pdf_pages(pdf);
+  ASSERT_EQ(pages.size(), 2u) << pdf;
+  EXPECT_TRUE(pages[0] == pages[1]) << "the copies differ: " << pdf;
+  const QImage& page = pages[0];
+  const QRgb middle = page.pixel(page.width() / 2, page.height() / 2);
+  for (const auto& [channel, wanted] : {std::pair{qRed(middle), qRed(rgb)}, std::pair{qGreen(middle), qGreen(rgb)},
+                                        std::pair{qBlue(middle), qBlue(rgb)}}) {
+    if (wanted == 255) {
+      EXPECT_GT(channel, 200) << std::hex << middle << " in " << pdf;
+    } else {
+      EXPECT_LT(channel, 60) << std::hex << middle << " in " << pdf;
+    }
+  }
+}
+
 }  // namespace
 
 // The canvas is taken and set up before the job, as a printout is prepared: what was set holds
@@ -148,14 +167,7 @@ TEST(PrinterDevice, CanvasSetUpBeforeTheJobHoldsForEveryCopyAndStays) {
   g.SETFILLCOLOR(Color(0, 0, 255)).SETLINECOLOR(Color(255, 0, 0));
   ASSERT_TRUE(p.Start());
 
-  const std::vector<QImage> pages = bx::test::pdf_pages(device->pdf_file);
-  ASSERT_EQ(pages.size(), 2u);
-  EXPECT_TRUE(pages[0] == pages[1]) << "the copies differ";
-  for (const QImage& page : pages) {
-    const QRgb middle = page.pixel(page.width() / 2, page.height() / 2);
-    EXPECT_GT(qBlue(middle), 200) << std::hex << middle;
-    EXPECT_LT(qGreen(middle), 60) << std::hex << middle;
-  }
+  expect_identical_copies_in(device->pdf_file, 0x0000FFu);
 
   // The reference taken before the job is the printer's canvas still, with the page's changes.
   EXPECT_EQ(&g, &p.graphics());
@@ -164,18 +176,13 @@ TEST(PrinterDevice, CanvasSetUpBeforeTheJobHoldsForEveryCopyAndStays) {
   g.SETFILLCOLOR(Color(0, 0, 255));
   EXPECT_EQ(g._NFILLCOLOR, 0xFF0000u);
 
-  // A second job of the same printer starts from what was set after the first one.
-  g.SETFILLCOLOR(Color(255, 0, 0));
-  device->pdf_file = dir.folder() + "zweiter.pdf";
+  // A second job of the same printer (written beside the first file) starts from what was set
+  // since the first one, not from the first job's start.
+  g.SETFILLCOLOR(Color(255, 0, 0)).SETWORLDSYSTEM(1, 1);
+  const std::string first_file = device->pdf_file;
   ASSERT_TRUE(p.Start());
-  const std::vector<QImage> second = bx::test::pdf_pages(device->pdf_file);
-  ASSERT_EQ(second.size(), 2u);
-  EXPECT_TRUE(second[0] == second[1]) << "the copies of the second job differ";
-  for (const QImage& page : second) {
-    const QRgb middle = page.pixel(page.width() / 2, page.height() / 2);
-    EXPECT_GT(qRed(middle), 200) << std::hex << middle;
-    EXPECT_LT(qBlue(middle), 60) << std::hex << middle;
-  }
+  ASSERT_NE(device->pdf_file, first_file);
+  expect_identical_copies_in(device->pdf_file, 0xFF0000u);
 }
 
 TEST(PrinterDevice, SmallAreaPrintsNothingAndABadFileLeavesNoFile) {
