@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <istream>
-#include <iterator>
+#include <sstream>
 #include <string_view>
 #include <utility>
 
@@ -61,7 +61,11 @@ bool PRNDATEI::PrinterExpose(int nPage) {
   if (nPage == 1) {
     file_.clear();
     file_.seekg(0, std::ios::beg);
-    const std::string bytes{std::istreambuf_iterator<char>(file_), std::istreambuf_iterator<char>()};
+    // Copied through the stream buffer as a whole: GCC 12's optimiser takes the inlined
+    // character-by-character iterator copy for a possible null pointer dereference.
+    std::ostringstream whole;
+    whole << file_.rdbuf();
+    const std::string bytes = std::move(whole).str();
     // An empty file prints nothing, not even a footer.
     if (bytes.empty()) return false;
     lines_ = print_lines(bytes);
