@@ -119,10 +119,10 @@ void ini_seeds(const fs::path& corpus) {
                   "an INI value is written");
   };
   using platform::ini::NewSection;
-  set("Allgemein", "Ansicht", "10 20 300 200", NewSection::AfterBlankLine);
-  set("Allgemein", "Schrift", "Arial,10,0", NewSection::AfterBlankLine);
-  set("Fenster", "WEITERETK25", "1", NewSection::AfterBlankLine);
-  set("Größe", "Breite", "Straße = 12", NewSection::AfterBlankLine);
+  set("Allgemein", "Ansicht", "10 20 300 200", NewSection::AfterBlankLineUnlessNamed);
+  set("Allgemein", "Schrift", "Arial,10,0", NewSection::AfterBlankLineUnlessNamed);
+  set("Fenster", "WEITERETK25", "1", NewSection::AfterBlankLineUnlessNamed);
+  set("Größe", "Breite", "Straße = 12", NewSection::AfterBlankLineUnlessNamed);
   put_seed(corpus, "ini", "sections", read_whole(ini));
   set("Letzte Dateien", "Datei1", "/home/nutzer/karte.shp", NewSection::Adjoin);
   set("Allgemein", "Ansicht", "", NewSection::Adjoin);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/ini/private_profile.h"
+#include "platform/sys/file_lock.h"
 #include "support/paths.h"
 #include "support/processes.h"
 
@@ -162,7 +163,7 @@ TEST(PrivateProfile, RemovingAndTheLockFile) {
   bx::test::TempDir dir;
   const auto file = dir.path() / "blattix.ini";
   ASSERT_TRUE(ini::write_value(file, "Copyright", "Version", "BLATTIX 22.10").ok());
-  EXPECT_EQ(ini::lock_file(file), dir.path() / "blattix.ini.lock");
+  EXPECT_EQ(bx::platform::lock_file_of(file), dir.path() / "blattix.ini.lock");
   EXPECT_TRUE(ini::remove_file(file).ok());
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_TRUE(ini::remove_file(file).ok());

@@ -126,12 +126,6 @@ std::vector<std::string> section_names(const std::filesystem::path& file) {
   return find_section_names(bytes);
 }
 
-std::filesystem::path lock_file(const std::filesystem::path& file) {
-  std::filesystem::path lock = file;
-  lock += ".lock";
-  return lock;
-}
-
 namespace {
 
 // Why key=value cannot go into section without breaking the line structure; nothing when it can.
@@ -148,14 +142,7 @@ std::optional<std::string> refusal(const std::filesystem::path& file, std::strin
 }
 
 bool blank_line_before(const std::vector<std::string>& lines, std::string_view section, NewSection placement) {
-  switch (placement) {
-    case NewSection::Adjoin:
-      return false;
-    case NewSection::AfterBlankLine:
-      return true;
-    case NewSection::AfterBlankLineUnlessNamed:
-      break;
-  }
+  if (placement == NewSection::Adjoin) return false;
   bool any = false;
   for (const auto& line : lines) {
     const auto name = header_name(line);
@@ -187,15 +174,6 @@ void set_entry(std::vector<std::string>& lines, std::string_view section, const 
   }
 }
 
-// The file's lock for a read, change and replacement, waiting for other writers. When it cannot
-// be taken, error names the lock file and the reason.
-FileLock write_lock(const std::filesystem::path& file, std::string& error) {
-  FileLock::Failure failure;
-  FileLock lock = FileLock::lock(lock_file(file), FileLock::Mode::Exclusive, failure);
-  if (!lock) error = "Sperrfehler " + failure.reason;
-  return lock;
-}
-
 }  // namespace
 
 WriteStatus write_values(const std::filesystem::path& file, std::string_view section,
@@ -213,7 +191,7 @@ WriteStatus write_values(const std::filesystem::path& file, std::string_view sec
   if (accepted.empty()) return outcome();
 
   std::string error;
-  const FileLock lock = write_lock(file, error);
+  const FileLock lock = FileLock::lock_for_change(file, error);
   if (!lock) return WriteStatus::failure(error);
   std::vector<std::string> lines;
   std::error_code ec;
@@ -242,7 +220,7 @@ WriteStatus write_value(const std::filesystem::path& file, std::string_view sect
 
 WriteStatus remove_file(const std::filesystem::path& file) {
   std::string error;
-  const FileLock lock = write_lock(file, error);
+  const FileLock lock = FileLock::lock_for_change(file, error);
   if (!lock) return WriteStatus::failure(error);
   std::error_code ec;
   if (!std::filesystem::remove(file, ec) && ec)

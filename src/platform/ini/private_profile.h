@@ -5,9 +5,9 @@
 // afresh; nothing is cached. A write replaces the whole file at once or leaves it unchanged.
 //
 // Several programs may write one file: every write reads, changes and replaces the file under an
-// exclusive lock on the lock file beside it (its name + ".lock"), so no program's key is lost to
-// another's write; where two write the same key, the later write wins. Readers take no lock,
-// since the file is only ever replaced whole by a rename.
+// exclusive lock on the lock file beside it (FileLock::lock_for_change: its name + ".lock"), so
+// no program's key is lost to another's write; where two write the same key, the later write
+// wins. Readers take no lock, since the file is only ever replaced whole by a rename.
 
 #include <cstdint>
 #include <filesystem>
@@ -40,16 +40,13 @@ std::vector<std::string> find_section_names(std::string_view bytes);
 
 // Where a section that the file does not hold yet is appended.
 enum class NewSection {
-  Adjoin,           // directly after the last line
-  AfterBlankLine,   // after an empty line (none is added when the last line is empty already)
-  // After an empty line, unless the file holds no section or one whose name contains the new
-  // name (case-sensitive): the Windows profile functions' placement after their look at the
-  // section list. Decided on the file as it stands under the lock.
+  Adjoin,  // directly after the last line
+  // After an empty line (none is added when the last line is empty already), unless the file
+  // holds no section or one whose name contains the new name (case-sensitive): the Windows
+  // profile functions' placement after their look at the section list. Decided on the file as it
+  // stands under the lock.
   AfterBlankLineUnlessNamed,
 };
-
-// The lock file that every write of the INI file holds.
-std::filesystem::path lock_file(const std::filesystem::path& file);
 
 struct Entry {
   std::string key;

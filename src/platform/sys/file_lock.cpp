@@ -47,6 +47,19 @@ FileLock FileLock::try_lock(const std::filesystem::path& file, Mode mode, Failur
   return take(file, mode, false, failure);
 }
 
+FileLock FileLock::lock_for_change(const std::filesystem::path& file, std::string& error) {
+  Failure failure;
+  FileLock lock = FileLock::lock(lock_file_of(file), Mode::Exclusive, failure);
+  if (!lock) error = "Sperrfehler " + failure.reason;
+  return lock;
+}
+
+std::filesystem::path lock_file_of(const std::filesystem::path& file) {
+  std::filesystem::path lock = file;
+  lock += ".lock";
+  return lock;
+}
+
 FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {

@@ -29,6 +29,10 @@ class FileLock {
   static FileLock lock(const std::filesystem::path& file, Mode mode, Failure& failure);
   // Takes the lock only when nobody holds it in a conflicting mode; otherwise fails at once.
   static FileLock try_lock(const std::filesystem::path& file, Mode mode, Failure& failure);
+  // The exclusive lock that every program changing `file` holds while it reads, changes and
+  // replaces it: on the lock file beside it (lock_file_of), waiting for other writers. When it
+  // cannot be taken, `error` names the lock file and the reason.
+  static FileLock lock_for_change(const std::filesystem::path& file, std::string& error);
 
   FileLock(FileLock&& other) noexcept;
   FileLock& operator=(FileLock&& other) noexcept;
@@ -46,5 +50,8 @@ class FileLock {
 
   int fd_ = -1;
 };
+
+// The lock file that guards the changes of `file`: its name + ".lock", beside it.
+std::filesystem::path lock_file_of(const std::filesystem::path& file);
 
 }  // namespace bx::platform

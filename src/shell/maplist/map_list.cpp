@@ -28,12 +28,6 @@ std::string map_list_record(std::string_view series, std::string_view number, st
   return padded(series, 9) + padded(number, 9) + padded(name, 38) + "[" + std::string(source) + "]\r\n";
 }
 
-std::filesystem::path MapListFile::lock_path() const {
-  std::filesystem::path lock = platform::fs_path(path_);
-  lock += ".lock";
-  return lock;
-}
-
 bool MapListFile::open_file() {
   BESTELLSCHLIESSEN();
   fd_ = ::open(platform::fs_path(path_).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
@@ -61,12 +55,8 @@ bool MapListFile::append(std::string_view record) {
     error_ = "die Datei ist nicht offen";
     return false;
   }
-  platform::FileLock::Failure failure;
-  const auto lock = platform::FileLock::lock(lock_path(), platform::FileLock::Mode::Exclusive, failure);
-  if (!lock) {
-    error_ = "Sperrfehler " + failure.reason;
-    return false;
-  }
+  const auto lock = platform::FileLock::lock_for_change(platform::fs_path(path_), error_);
+  if (!lock) return false;
   if (!still_named() && !open_file()) return false;
   struct stat st {};
   if (::fstat(fd_, &st) != 0) {
@@ -92,12 +82,8 @@ bool MapListFile::append(std::string_view record) {
 }
 
 bool MapListFile::remove() {
-  platform::FileLock::Failure failure;
-  const auto lock = platform::FileLock::lock(lock_path(), platform::FileLock::Mode::Exclusive, failure);
-  if (!lock) {
-    error_ = "Sperrfehler " + failure.reason;
-    return false;
-  }
+  const auto lock = platform::FileLock::lock_for_change(platform::fs_path(path_), error_);
+  if (!lock) return false;
   BESTELLSCHLIESSEN();
   std::error_code ec;
   if (!std::filesystem::remove(platform::fs_path(path_), ec) && ec) {

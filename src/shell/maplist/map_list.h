@@ -3,7 +3,6 @@
 // one record per line, only ever appended. A record is the series in 9 columns, the sheet number
 // in 9, the sheet name in 38 (a longer name is cut) and the source of supply in brackets.
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -16,10 +15,11 @@ std::string map_list_record(std::string_view series, std::string_view number, st
 // The file, held open for appending from the first append until it is closed.
 //
 // Several programs may write the list: every append and the deletion hold an exclusive lock on
-// the lock file beside it (its name + ".lock"). An append goes to the file's end as it is at that
-// moment (O_APPEND) with the whole record in one write, and one that stops short is cut off again
-// under the lock, so that no program overwrites or cuts another's line. When another program has
-// deleted or replaced the list meanwhile, the append reopens it by its name first.
+// the lock file beside it (FileLock::lock_for_change: its name + ".lock"). An append goes to the
+// file's end as it is at that moment (O_APPEND) with the whole record in one write, and one that
+// stops short is cut off again under the lock, so that no program overwrites or cuts another's
+// line. When another program has deleted or replaced the list meanwhile, the append reopens it by
+// its name first.
 class MapListFile {
  public:
   explicit MapListFile(std::string path) : path_(std::move(path)) {}
@@ -43,7 +43,6 @@ class MapListFile {
 
  private:
   bool open_file();
-  std::filesystem::path lock_path() const;
   // Whether the open file is still the one the name stands for.
   bool still_named() const;
 
