@@ -25,13 +25,8 @@ constexpr std::string_view kLatitudeFrom = "470000.0", kLatitudeTo = "560000.0";
 
 // A field's type and width as dBASE lists them, e.g. "C 30" or "N 3,1".
 std::string shape_text(const platform::DbfField& f) {
-  std::string s(1, f.type);
-  s += ' ';
-  s += std::to_string(f.length);
-  if (f.type == 'N' && f.decimals != 0) {
-    s += ',';
-    s += std::to_string(f.decimals);
-  }
+  std::string s = std::string(1, f.type) + " " + std::to_string(f.length);
+  if (f.type == 'N' && f.decimals != 0) s += "," + std::to_string(f.decimals);
   return s;
 }
 
@@ -108,11 +103,7 @@ bool has_form(std::string_view v, const SourceField& need) {
 }
 
 std::string area_text(std::string_view what, std::string_view from, std::string_view to) {
-  std::string s(what);
-  s += from;
-  s += " bis ";
-  s += to;
-  return s;
+  return std::string(what) + std::string(from) + " bis " + std::string(to);
 }
 
 // The form of the field's values as the message states it; empty for a field without one.
@@ -145,13 +136,8 @@ std::string form_refusal(const platform::DbfTable& t, std::size_t f, const Sourc
     const platform::RecordView record = t.record(r);
     const std::string_view value = platform::r_trim_view(record.get(f));
     if (record.deleted() || has_form(value, need)) continue;
-    std::string why = "Datenfeld " + need.name + " in Satz " + std::to_string(r);
-    why += " enthält \""_cp;
-    why += value;
-    why += "\", erwartet ";
-    why += form;
-    why += '!';
-    return why;
+    return "Datenfeld " + need.name + " in Satz " + std::to_string(r) + std::string(" enthält \""_cp) +
+           std::string(value) + "\", erwartet " + form + "!";
   }
   return {};
 }

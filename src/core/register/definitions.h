@@ -21,9 +21,6 @@ inline constexpr std::size_t kRegBezIdWidth = 3;
 inline constexpr std::size_t kKreisIdWidth = 5;
 inline constexpr std::size_t kAgsWidth = 8;  // a whole municipality id
 
-// The texts of the definitions below are views of the string literals of the one static table of
-// definitions (table_definition()), made nowhere else.
-
 // One part of an index key: a stored field, unscrambled, cut to its first `left` characters
 // (all when 0) and upper-cased when `upper` is set.
 struct KeyPart {

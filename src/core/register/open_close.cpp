@@ -1,6 +1,5 @@
 #include "core/register/open_close.h"
 
-#include <optional>
 #include <system_error>
 
 #include "core/register/globals.h"
@@ -23,19 +22,14 @@ namespace {
 std::uint64_t generation = 0;
 
 // The register's lock, held shared while the tables open so that no run of the maintenance mode
-// replaces them meanwhile; nothing, and `busy` set, while a run holds it. A folder without the
-// lock file has seen no run (the file is not made here: the data folder is not written at run
-// time); a lock file that cannot be opened (no write permission) tells nothing, and the opening
-// goes on without the lock.
-std::optional<platform::FileLock> hold_register(const std::string& data_folder, bool& busy) {
-  const std::filesystem::path file = platform::fs_path(data_folder) / std::string(kRegisterLock);
-  std::error_code ec;
-  busy = false;
-  if (!std::filesystem::exists(file, ec)) return std::nullopt;
+// replaces them meanwhile; not held, and `busy` set, while a run holds it. A shared lock makes no
+// lock file (the data folder is not written at run time): a folder without one has seen no run,
+// and where the file cannot be opened the opening goes on without the lock.
+platform::FileLock hold_register(const std::string& data_folder, bool& busy) {
   platform::FileLock::Failure failure;
-  platform::FileLock lock = platform::FileLock::try_lock(file, platform::FileLock::Mode::Shared, failure);
+  platform::FileLock lock = platform::FileLock::try_lock(
+      platform::fs_path(data_folder) / std::string(kRegisterLock), platform::FileLock::Mode::Shared, failure);
   busy = failure.busy;
-  if (!lock) return std::nullopt;
   return lock;
 }
 

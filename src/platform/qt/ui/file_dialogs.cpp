@@ -51,7 +51,7 @@ class ProgramFileDialog final : public QFileDialog {
     return false;
   }
 
-  const FileDialogRequest& request_;
+  const FileDialogRequest request_;  // its own copy of the request, which accept() checks by
 };
 
 class QtFileDialogs final : public FileDialogs {
