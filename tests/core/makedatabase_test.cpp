@@ -586,6 +586,32 @@ TEST_P(MakeDatabaseInstall, FailureAtATableLeavesTheTargetAsItWas) {
 INSTANTIATE_TEST_SUITE_P(EachTable, MakeDatabaseInstall,
                          ::testing::Values("ORT", "KREIS", "REGBEZ", "LAND", "TKME", "TKKL"));
 
+// When putting the old files back fails as well (here a folder left in the way of the aside
+// folder's rename back), the box names both steps, each with its reason, and where the old files
+// stay; the next run puts them back.
+TEST_F(MakeDatabase, AFailedPutBackAfterAFailedInstallNamesBothSteps) {
+  write_old_register(target_.path());
+  const fs::path blocked = target("KREIS.DBF");
+  fs::remove(blocked);
+  fs::create_directory(blocked);
+  const auto before = snapshot(target_.path());
+  const fs::path complete = target(".makedatabase-old-complete"), in_the_way = target(".makedatabase-old");
+  MaintenanceSettings settings{source_.path(), target_.path(), "BLATTIX"};
+  settings.before_install_change = [&] {
+    if (fs::exists(complete) && fs::create_directory(in_the_way)) touch(in_the_way / "keep");
+  };
+  EXPECT_FALSE(MAKEDATABASE(settings));
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text, "KREIS: Fehler beim Einsetzen der neuen Tabelle!\n" + blocked.string() +
+                                   ": ist ein Ordner\n.makedatabase-old-complete: Fehler beim Herausnehmen der neuen "
+                                   "Tabellen!\n" +
+                                   complete.string() + ": Ordner ist nicht leer\nDie alten Dateien bleiben in " +
+                                   complete.string() + std::string("; der nächste Lauf legt sie zurück."_cp) + kClosing);
+  fs::remove_all(in_the_way);
+  EXPECT_FALSE(run());
+  EXPECT_EQ(snapshot(target_.path()), before);
+}
+
 // A run cut off while it replaced the tables leaves the old files aside, in a folder whose name
 // says how far it came. The next run puts them back before anything else (here it then fails, at
 // its first source), so the target again holds the register of the last good run; a run cut off

@@ -125,24 +125,39 @@ std::string_view install_status(InstallPhase phase) {
 }
 
 // The message of a failed step of replacing the tables or of putting the old ones back: the
-// table or file and the step; the reason goes on the next line.
-std::string install_message(const InstallFailure& f) {
+// table or file and the step.
+std::string install_message(const InstallStepFailure& f) {
+  using Step = InstallStepFailure::Step;
   const std::string_view what = table_name(f.file);
   switch (f.step) {
-    case InstallFailure::Step::AsideFolder:
+    case Step::AsideFolder:
       return cat(what, ": Fehler beim Anlegen des Ordners für die alten Tabellen!"_cp);
-    case InstallFailure::Step::Aside:
+    case Step::Record:
+      return cat(what, ": Fehler beim Vermerken der neuen Tabellen!");
+    case Step::Aside:
       return cat(what, ": Fehler beim Beiseitelegen!");
-    case InstallFailure::Step::In:
+    case Step::In:
       return cat(what, ": Fehler beim Einsetzen der neuen Tabelle!");
-    case InstallFailure::Step::Commit:
+    case Step::Commit:
       return cat(what, ": Fehler beim Abschließen des Austauschs!"_cp);
-    case InstallFailure::Step::RemoveNew:
+    case Step::State:
+      return cat(what, ": Fehler beim Prüfen des abgebrochenen Austauschs!"_cp);
+    case Step::RemoveNew:
       return cat(what, ": Fehler beim Herausnehmen der neuen Tabellen!");
-    case InstallFailure::Step::PutBack:
+    case Step::PutBack:
       return cat(what, ": Fehler beim Zurücklegen!"_cp);
+    case Step::RemoveOld:
+      return cat(what, ": Fehler beim Löschen der alten Dateien!"_cp);
   }
   return {};
+}
+
+// The reason of a failed install, on the lines after its message: its own reason and, when
+// putting the old files back failed too, that step, its reason and where the old files stay.
+std::string install_reason(const InstallFailure& f) {
+  if (!f.recovery) return f.reason;
+  return cat(f.reason, "\n", install_message(*f.recovery), "\n") + cat(f.recovery->reason, "\n") +
+         cat("Die alten Dateien bleiben in "_cp, platform::path_text(f.kept), "; der nächste Lauf legt sie zurück."_cp);
 }
 
 // The work folder of a run, inside the target folder (so that the finished tables move into the
@@ -160,9 +175,12 @@ class Run {
         staging_(settings_.target / std::string(kStagingFolder)),
         install_(settings_.target, built_tables(), leftovers(),
                  [](InstallPhase phase) { status(install_status(phase)); }, settings_.before_install_change) {}
-  // The staging folder belongs to the run that holds the lock; a refused run leaves it alone.
+  // The staging folder belongs to the run that holds the lock; a refused run leaves it alone. It
+  // goes before the lock: the next run finds none. One that cannot be removed now is named by the
+  // next run.
   ~Run() {
-    if (lock_) remove_staging();
+    std::error_code ec;
+    if (lock_) remove_staging(ec);
   }
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
@@ -193,7 +211,7 @@ class Run {
 
   // Puts back the old tables that a run cut off while it replaced them left aside.
   void recover() {
-    if (const auto f = install_.recover()) fail(install_message(*f), f->reason);
+    if (const auto f = install_.recover()) fail(install_message(*f), install_reason(*f));
   }
 
   // Every source table that opens is checked before anything is written: one without a field
@@ -215,7 +233,9 @@ class Run {
   // A fresh staging folder; what an interrupted run left there goes first.
   void make_staging() {
     std::error_code ec;
-    remove_staging();
+    if (remove_staging(ec); ec)
+      return fail(cat(platform::path_text(staging_), ": Fehler beim Löschen des alten Arbeitsordners!"_cp),
+                  platform::error_text(ec.value()));
     if (!fs::create_directory(staging_, ec))
       fail(cat(platform::path_text(staging_), kFailCreate), platform::error_text(ec ? ec.value() : EEXIST));
   }
@@ -303,7 +323,7 @@ class Run {
   // leftover work files, all or nothing: a program start on this folder then builds every index
   // file anew.
   void install() {
-    if (const auto f = install_.install(staging_)) fail(install_message(*f), f->reason);
+    if (const auto f = install_.install(staging_)) fail(install_message(*f), install_reason(*f));
   }
 
  private:
@@ -334,10 +354,7 @@ class Run {
   }
   fs::path work_file(std::string_view name) const { return platform::resolve_file_nocase(staging_, name); }
 
-  void remove_staging() {
-    std::error_code ec;
-    fs::remove_all(staging_, ec);
-  }
+  void remove_staging(std::error_code& ec) const { fs::remove_all(staging_, ec); }
 
   static bool copy(Table& src, const std::vector<std::string>& fields, const fs::path& to) {
     const auto present = fields_present(src, fields);
@@ -367,17 +384,9 @@ class Run {
   std::string message_;
 };
 
-}  // namespace
-
-bool is_makedatabase_word(std::string_view arg) { return platform::cp1252_iequal(arg, "service:makedatabase"); }
-
-bool MAKEDATABASE(const MaintenanceSettings& settings) {
-  Services& ui = services();
-  const std::string caption = settings.cProgName + " Service";
-  ui.pointer(Pointer::Hourglass);
-  auto notice = ui.wait_notice(
-      caption, cat("Die Datenbanken werden generiert und verschlüsselt!"_cp, "\n\n", "Das nimmt etwas Zeit in Anspruch!"));
-
+// The steps of a run; the first failure's message, nothing when every step succeeded. The run's
+// lock and its work folder are gone when this returns.
+std::optional<std::string> run_steps(const MaintenanceSettings& settings) {
   Run run(settings);
   run.check_target();
   if (run.ok()) run.lock_target();
@@ -394,14 +403,32 @@ bool MAKEDATABASE(const MaintenanceSettings& settings) {
   }
   if (run.ok()) run.build_tkkl();
   if (run.ok()) run.install();
+  if (run.ok()) return std::nullopt;
+  return run.message();
+}
+
+}  // namespace
+
+bool is_makedatabase_word(std::string_view arg) { return platform::cp1252_iequal(arg, "service:makedatabase"); }
+
+bool MAKEDATABASE(const MaintenanceSettings& settings) {
+  Services& ui = services();
+  const std::string caption = settings.cProgName + " Service";
+  ui.pointer(Pointer::Hourglass);
+  auto notice = ui.wait_notice(
+      caption, cat("Die Datenbanken werden generiert und verschlüsselt!"_cp, "\n\n", "Das nimmt etwas Zeit in Anspruch!"));
+
+  // The box waits for the user: by then no lock is held, so a program started meanwhile opens
+  // the register that stands.
+  const std::optional<std::string> failure = run_steps(settings);
 
   notice.reset();
   ui.pointer(Pointer::Normal);
-  if (!run.ok()) {
+  if (failure) {
     ui.sound("SystemHand");
-    ui.message_box(caption, cat(run.message(), kCrLf, "Das Programm wird beendet!"), BoxIcon::Stop);
+    ui.message_box(caption, cat(*failure, kCrLf, "Das Programm wird beendet!"), BoxIcon::Stop);
   }
-  return run.ok();
+  return !failure;
 }
 
 }  // namespace bx::core

@@ -4,11 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <set>
 #include <system_error>
 
+#include "platform/sys/atomic_file.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/files.h"
 #include "platform/sys/fs_path.h"
+#include "platform/table/table_stamp.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::core {
@@ -22,9 +27,38 @@ using Step = InstallFailure::Step;
 constexpr std::string_view kAside = ".makedatabase-old";
 constexpr std::string_view kAsideComplete = ".makedatabase-old-complete";
 constexpr std::string_view kDone = ".makedatabase-done";
+// The record of the new tables inside the aside folder; its temporary files begin with its name.
+constexpr std::string_view kRecord = ".new-tables";
+
+InstallFailure failure(Step step, std::string file, std::string reason) {
+  InstallFailure f;
+  f.step = step;
+  f.file = std::move(file);
+  f.reason = std::move(reason);
+  return f;
+}
 
 InstallFailure failure(Step step, std::string file, const fs::path& path, const std::error_code& ec) {
-  return {step, std::move(file), platform::path_text(path) + ": " + platform::error_text(ec.value())};
+  return failure(step, std::move(file), platform::path_text(path) + ": " + platform::error_text(ec.value()));
+}
+
+bool is_record(std::string_view name) { return name.starts_with(kRecord); }
+
+// Whether a text of lines ending in "\n" holds this line.
+bool has_line(std::string_view text, std::string_view line) {
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string_view::npos; at = end + 1)
+    if (text.substr(at, end - at) == line) return true;
+  return false;
+}
+
+// What identifies a table's contents in the record: its size and the checksum of its bytes.
+bool fingerprint(const fs::path& file, std::string& print, std::string& error) {
+  std::string bytes;
+  if (!platform::read_file(file, bytes, platform::kReadLimit, error)) return false;
+  char text[48];
+  std::snprintf(text, sizeof text, "%zu %016" PRIx64, bytes.size(), platform::fnv1a(bytes));
+  print = text;
+  return true;
 }
 
 std::string name_of(const fs::path& p) { return platform::path_text(p.filename()); }
@@ -86,11 +120,58 @@ bool TableInstall::goes_aside(std::string_view name) const {
                      [name](const std::string& l) { return platform::cp1252_iequal(l, name); });
 }
 
+std::vector<fs::path> TableInstall::table_files_in(const fs::path& folder, std::error_code& ec) const {
+  auto files = files_in(folder, [this](std::string_view n) { return table_of(n) != nullptr; }, ec);
+  std::sort(files.begin(), files.end());  // named in a message in this order
+  return files;
+}
+
+std::set<std::string> TableInstall::tables_in(const fs::path& folder, std::error_code& ec) const {
+  std::set<std::string> tables;
+  for (const fs::path& name : table_files_in(folder, ec)) tables.insert(*table_of(name_of(name)));
+  return tables;
+}
+
+std::optional<InstallFailure> TableInstall::state_problem(std::string_view state) const {
+  const fs::path path = inside(state);
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(path, ec);
+  if (st.type() == fs::file_type::not_found) return std::nullopt;
+  if (ec) return failure(Step::State, std::string(state), path, ec);
+  if (st.type() == fs::file_type::directory) return std::nullopt;
+  return failure(Step::State, std::string(state), platform::path_text(path) + ": ist kein Ordner");
+}
+
+std::optional<InstallFailure> TableInstall::unproven_new(const std::vector<fs::path>& fresh) const {
+  const fs::path complete = inside(kAsideComplete);
+  std::error_code ec;
+  const std::set<std::string> old = tables_in(complete, ec);
+  if (ec) return failure(Step::State, std::string(kAsideComplete), complete, ec);
+  // An aside folder left by a run without the record has none: then only the old copies count.
+  std::string record, error;
+  if (fs::exists(complete / std::string(kRecord), ec) &&
+      !platform::read_file(complete / std::string(kRecord), record, platform::kReadLimit, error))
+    return failure(Step::State, std::string(kAsideComplete), error);
+  std::string unproven;
+  for (const fs::path& name : fresh) {
+    const std::string& table = *table_of(name_of(name));
+    if (old.count(table)) continue;
+    std::string print;
+    if (fingerprint(folder_ / name, print, error) && has_line(record, table + " " + print)) continue;
+    unproven += (unproven.empty() ? "" : ", ") + name_of(name);
+  }
+  if (unproven.empty()) return std::nullopt;
+  return failure(Step::State, std::string(kAsideComplete),
+                 platform::path_text(complete) + std::string(": enthält für "_cp) + unproven +
+                     std::string(" im Zielordner weder die alte Fassung noch einen Vermerk als neue Tabelle"_cp));
+}
+
 std::optional<InstallFailure> TableInstall::take_new_out() {
   const fs::path complete = inside(kAsideComplete);
   std::error_code ec;
-  const auto fresh = files_in(folder_, [this](std::string_view n) { return table_of(n) != nullptr; }, ec);
+  const auto fresh = table_files_in(folder_, ec);
   if (ec) return failure(Step::RemoveNew, platform::path_text(folder_), folder_, ec);
+  if (auto f = unproven_new(fresh)) return f;
   for (const fs::path& name : fresh) {
     before_change();
     if (fs::remove(folder_ / name, ec); ec) return failure(Step::RemoveNew, name_of(name), folder_ / name, ec);
@@ -108,14 +189,28 @@ std::optional<InstallFailure> TableInstall::put_back() {
   const fs::path aside = inside(kAside);
   std::error_code ec;
   // Only files ever go aside.
-  const auto old = files_in(aside, [](std::string_view) { return true; }, ec);
+  const auto old = files_in(aside, [](std::string_view n) { return !is_record(n); }, ec);
   if (ec) return failure(Step::PutBack, std::string(kAside), aside, ec);
+  // The folder holds no table of the install here: one that is there came from elsewhere and is
+  // not replaced by the old copy.
+  const std::set<std::string> present = tables_in(folder_, ec);
+  if (ec) return failure(Step::PutBack, platform::path_text(folder_), folder_, ec);
+  for (const fs::path& name : old)
+    if (const std::string* table = table_of(name_of(name)); table && present.count(*table))
+      return failure(Step::State, std::string(kAside),
+                     platform::path_text(folder_ / *table) +
+                         ": liegt schon im Zielordner, die alte Fassung in " + platform::path_text(aside));
   for (const fs::path& name : old) {
     before_change();
     if (fs::rename(aside / name, folder_ / name, ec); ec)
       return failure(Step::PutBack, name_of(name), folder_ / name, ec);
   }
   sync_folder(folder_);
+  // The record goes with the folder.
+  for (const fs::path& name : files_in(aside, is_record, ec)) {
+    before_change();
+    if (fs::remove(aside / name, ec); ec) return failure(Step::PutBack, std::string(kAside), aside / name, ec);
+  }
   before_change();
   if (fs::remove(aside, ec); ec) return failure(Step::PutBack, std::string(kAside), aside, ec);
   sync_folder(folder_);
@@ -123,6 +218,8 @@ std::optional<InstallFailure> TableInstall::put_back() {
 }
 
 std::optional<InstallFailure> TableInstall::recover() {
+  for (const std::string_view state : {kAsideComplete, kAside, kDone})
+    if (auto f = state_problem(state)) return f;
   std::error_code ec;
   const bool complete = fs::exists(inside(kAsideComplete), ec);
   if (complete || fs::exists(inside(kAside), ec)) announce(InstallPhase::PutBack);
@@ -134,12 +231,22 @@ std::optional<InstallFailure> TableInstall::recover() {
   if (fs::exists(done, ec)) {
     announce(InstallPhase::RemoveOld);
     before_change();
-    if (fs::remove_all(done, ec); ec) return failure(Step::PutBack, std::string(kDone), done, ec);
+    if (fs::remove_all(done, ec); ec) return failure(Step::RemoveOld, std::string(kDone), done, ec);
   }
   return std::nullopt;
 }
 
-std::optional<InstallFailure> TableInstall::move_aside() {
+std::optional<InstallFailure> TableInstall::record_of(const fs::path& work, std::string& record) const {
+  for (const std::string& table : tables_) {
+    std::string print, error;
+    if (!fingerprint(platform::resolve_file_nocase(work, table), print, error))
+      return failure(Step::Record, table, error);
+    record += table + " " + print + "\n";
+  }
+  return std::nullopt;
+}
+
+std::optional<InstallFailure> TableInstall::move_aside(const std::string& record) {
   announce(InstallPhase::Aside);
   std::error_code ec;
   const fs::path aside = inside(kAside);
@@ -147,6 +254,11 @@ std::optional<InstallFailure> TableInstall::move_aside() {
   if (!fs::create_directory(aside, ec))
     return failure(Step::AsideFolder, std::string(kAside), aside,
                    ec ? ec : std::make_error_code(std::errc::file_exists));
+  // Written whole before "-old-complete" can exist (the folder is flushed below).
+  before_change();
+  if (const platform::WriteStatus written = platform::write_file_atomically(aside / std::string(kRecord), record);
+      !written)
+    return failure(Step::Record, std::string(kAside), written.error());
   const auto old = files_in(folder_, [this](std::string_view n) { return goes_aside(n); }, ec);
   if (ec) return failure(Step::Aside, platform::path_text(folder_), folder_, ec);
   for (const fs::path& name : old) {
@@ -186,7 +298,9 @@ std::optional<InstallFailure> TableInstall::move_in(const fs::path& work) {
 
 std::optional<InstallFailure> TableInstall::install(const fs::path& work) {
   if (auto f = recover()) return f;
-  auto f = move_aside();
+  std::string record;
+  if (auto f = record_of(work, record)) return f;
+  auto f = move_aside(record);
   if (!f) f = move_in(work);
   if (!f) {
     // The old files are no longer needed; what cannot be removed now goes with the next run.
@@ -198,11 +312,11 @@ std::optional<InstallFailure> TableInstall::install(const fs::path& work) {
   }
   // The aside folder's name tells how far the install came, as after a run cut off there.
   if (auto back = recover()) {
+    // The old files leave "-old-complete" only by its rename to "-old".
     std::error_code ec;
-    const fs::path aside = inside(kAside);
-    const fs::path kept = fs::exists(aside, ec) ? aside : inside(kAsideComplete);
-    f->reason += "\n" + back->reason + "\n" + std::string("Die alten Dateien bleiben in "_cp) +
-                 platform::path_text(kept) + std::string("; der nächste Lauf legt sie zurück."_cp);
+    const fs::path complete = inside(kAsideComplete);
+    f->recovery = std::move(*back);
+    f->kept = fs::exists(complete, ec) ? complete : inside(kAside);
   }
   return f;
 }

@@ -9,40 +9,57 @@
 //                                 the folder holds no new table;
 //   ".makedatabase-old-complete"  every old file is in it; the new tables are coming in;
 //   ".makedatabase-done"          every new table is in; the old files in it are to be removed.
-// The folder's tables, its index files and work files of earlier runs move aside into the first,
-// which is renamed to the second once all of them are there; then the new tables move in, and
-// only when all are in is it renamed to the third and removed.
+// The aside folder also holds the record ".new-tables": the size and checksum of each new table,
+// written whole before the first old file goes aside. The folder's tables, its index files and
+// work files of earlier runs move aside into the first, which is renamed to the second once all
+// of them are there; then the new tables move in, and only when all are in is it renamed to the
+// third and removed.
 //
 // recover() finishes what a run cut off left: from "-old-complete" it first takes the new tables
 // out and then says so by renaming the folder back to "-old", from which the old files go back,
-// and it removes "-done". So old and new tables never lie side by side, no old table is ever taken
-// for a new one, and a program start in between finds a table missing and says so.
+// and it removes "-done". It takes a table out as new only where it can show that the install put
+// it there: the aside folder holds that table's old copy, or the record names the table with the
+// size and checksum it has. Any other table (one copied in by hand after a cut), a table that
+// would be put back over one in the folder, and a state name that is no folder stop it before it
+// changes anything. So old and new tables never lie side by side, no table that the install did
+// not make is ever taken for a new one, and a program start in between finds a table missing and
+// says so.
 
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace bx::core {
 
-// Why an install failed: the step, the file concerned (a table by its name as given, another file
-// or folder by its name in the folder) and the reason, naming the path. When even putting the old
-// files back failed, the reason says so too; they then stay in the aside folder for the next
-// run's recover().
-struct InstallFailure {
+// Why a step of an install failed: the step, the file concerned (a table by its name as given,
+// another file or folder by its name in the folder) and the reason, naming the path.
+struct InstallStepFailure {
   enum class Step {
     AsideFolder,  // making the folder for the old files
+    Record,       // recording the new tables before the old ones go aside
     Aside,        // moving an old file (or listing them) aside
     In,           // moving a new table in
     Commit,       // recording that every new table is in
+    State,        // a state left by a cut-off install that recover() does not take (nothing changed)
     RemoveNew,    // taking a new table out again (recovering)
     PutBack,      // putting an old file back (recovering)
+    RemoveOld,    // removing the old files that a finished install left
   };
   Step step = Step::In;
   std::string file;
   std::string reason;
+};
+
+// Why an install failed. When putting the old files back failed as well, `recovery` says why, and
+// the old files stay in the folder `kept` for the next run's recover().
+struct InstallFailure : InstallStepFailure {
+  std::optional<InstallStepFailure> recovery;
+  std::filesystem::path kept;
 };
 
 // What an install is doing, announced before it does it.
@@ -71,15 +88,25 @@ class TableInstall {
   std::optional<InstallFailure> recover();
 
   // Moves the tables of `work` (one file of each table name) into the folder; the folder's old
-  // tables, index files and leftovers are gone afterwards. On failure the folder is as it was.
+  // tables, index files and leftovers are gone afterwards. On failure the folder is as it was,
+  // unless putting the old files back failed too.
   std::optional<InstallFailure> install(const std::filesystem::path& work);
 
  private:
   bool goes_aside(std::string_view name) const;
   // The table name that a file name of the folder stands for (without regard to case).
   const std::string* table_of(std::string_view name) const;
-  std::optional<InstallFailure> move_aside();
+  // The files of a folder that are tables, and the table names they stand for.
+  std::vector<std::filesystem::path> table_files_in(const std::filesystem::path& folder, std::error_code& ec) const;
+  std::set<std::string> tables_in(const std::filesystem::path& folder, std::error_code& ec) const;
+  // The record of the new tables in `work`: a line of name, size and checksum for each table.
+  std::optional<InstallFailure> record_of(const std::filesystem::path& work, std::string& record) const;
+  std::optional<InstallFailure> move_aside(const std::string& record);
   std::optional<InstallFailure> move_in(const std::filesystem::path& work);
+  // A state name that is there but no folder (a file, a symbolic link).
+  std::optional<InstallFailure> state_problem(std::string_view state) const;
+  // The tables among `fresh` (of the folder) that "-old-complete" cannot show to be new.
+  std::optional<InstallFailure> unproven_new(const std::vector<std::filesystem::path>& fresh) const;
   // The recovery from "-old-complete": the new tables out, then the folder renamed to "-old".
   std::optional<InstallFailure> take_new_out();
   // The recovery from "-old": every old file back, then the folder removed.

@@ -1,0 +1,358 @@
+// The corners of the register install: what a failed run holds while its box waits, aside folders
+// and state names that the recovery cannot take as its own, and the messages of the steps that
+// remove what an earlier run left.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/maintenance/makedatabase.h"
+#include "core/maintenance/table_install.h"
+#include "core/register/open_close.h"
+#include "core/services.h"
+#include "platform/sys/error_text.h"
+#include "platform/sys/file_lock.h"
+#include "platform/text/cp1252.h"
+#include "support/paths.h"
+
+namespace bx::core {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::literals;
+
+const std::vector<std::string> kTables = {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF", "TKME.DBF", "TKKL.DBF"};
+const std::string kClosing = "\r\nDas Programm wird beendet!";
+
+void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Names and contents of everything below a folder (folders as "<folder>", links as their target),
+// but for the lock file, which a run leaves once it made it.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
+    const std::string name = e.path().lexically_relative(folder).string();
+    if (name == std::string(kRegisterLock)) continue;
+    if (e.is_symlink())
+      files[name] = "-> " + fs::read_symlink(e.path()).string();
+    else if (e.is_directory())
+      files[name] = "<folder>";
+    else
+      files[name] = contents(e.path());
+  }
+  return files;
+}
+
+// The core's services for a run: the boxes it shows, and at each box whether the register's lock
+// is free and the run's work folder gone, as a program started while the box waits finds them.
+class BoxProbe final : public Services {
+ public:
+  explicit BoxProbe(fs::path target) : target_(std::move(target)), previous_(set_services(this)) {}
+  ~BoxProbe() override { set_services(previous_); }
+  BoxProbe(const BoxProbe&) = delete;
+  BoxProbe& operator=(const BoxProbe&) = delete;
+
+  void hint(std::string_view) override {}
+  void status(StatusKind, std::string_view) override {}
+  std::unique_ptr<WaitNotice> wait_notice(std::string_view, std::string_view) override {
+    return std::make_unique<WaitNotice>();
+  }
+  void message_box(std::string_view, std::string_view text, BoxIcon) override {
+    boxes.emplace_back(text);
+    platform::FileLock::Failure failure;
+    lock_free.push_back(static_cast<bool>(platform::FileLock::try_lock(
+        target_ / std::string(kRegisterLock), platform::FileLock::Mode::Exclusive, failure)));
+    work_folder_left.push_back(fs::exists(fs::symlink_status(target_ / ".makedatabase")));
+  }
+  void pointer(Pointer) override {}
+  void sound(std::string_view) override {}
+
+  std::vector<std::string> boxes;
+  std::vector<bool> lock_free;
+  std::vector<bool> work_folder_left;
+
+ private:
+  fs::path target_;
+  Services* previous_;
+};
+
+// A target folder with its marker and a source folder without tables: a run there gets as far as
+// its work folder and then fails at its first source table.
+class InstallCorners : public ::testing::Test {
+ protected:
+  InstallCorners() { write(target("BLATTIX.AEF"), ""); }
+  fs::path target(const std::string& name = {}) const { return name.empty() ? target_.path() : target_.path() / name; }
+  bool run() { return MAKEDATABASE({source_.path(), target_.path(), "BLATTIX"}); }
+  // The tables of a register, each with contents of its own.
+  void write_tables(const std::string& kind) {
+    for (const std::string& t : kTables) write(target(t), kind + " " + t);
+  }
+
+  test::TempDir source_, target_;
+  BoxProbe ui_{target_.path()};
+};
+
+// A failed run shows its box only once it let go of the register's lock and removed its work
+// folder: a program started while the box waits opens the register that stands.
+TEST_F(InstallCorners, AFailedRunsBoxWaitsWithoutLockOrWorkFolder) {
+  const struct {
+    const char* name;
+    void (*prepare)(const fs::path& target);
+    const char* message_begins;
+  } cases[] = {
+      {"a source missing once the work folder is made", [](const fs::path&) {}, "ORTREF: Fehler beim Öffnen!"},
+      {"the recovery of an earlier run refused", [](const fs::path& t) { write(t / ".makedatabase-done", ""); },
+       ".makedatabase-done: Fehler beim Prüfen des abgebrochenen Austauschs!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare(target());
+    ui_.boxes.clear();
+    ui_.lock_free.clear();
+    ui_.work_folder_left.clear();
+    EXPECT_FALSE(run());
+    ASSERT_EQ(ui_.boxes.size(), 1u);
+    EXPECT_TRUE(ui_.boxes[0].starts_with(platform::utf8_to_cp1252(c.message_begins))) << ui_.boxes[0];
+    EXPECT_TRUE(ui_.lock_free[0]) << "the box waits while the run holds the lock";
+    EXPECT_FALSE(ui_.work_folder_left[0]) << "the box waits beside the run's work folder";
+  }
+}
+
+// A state name of the install that is no folder is named and left as it is, by every run: the
+// recovery neither removes it nor takes the tables for new ones, nor follows a link to a folder.
+TEST_F(InstallCorners, AStateNameThatIsNoFolderIsReportedAndLeftAlone) {
+  const struct {
+    const char* state;
+    bool link;  // a symbolic link to a folder that holds old tables, else a plain file
+  } cases[] = {{".makedatabase-old-complete", false},
+               {".makedatabase-old", false},
+               {".makedatabase-done", false},
+               {".makedatabase-old-complete", true},
+               {".makedatabase-old", true}};
+  const test::TempDir elsewhere;
+  for (const std::string& t : kTables) write(elsewhere.path() / t, "fremd " + t);
+  write_tables("alt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.state) + (c.link ? " as a link" : " as a file"));
+    const fs::path state = target(c.state);
+    if (c.link)
+      fs::create_directory_symlink(elsewhere.path(), state);
+    else
+      write(state, "kein Ordner");
+    const auto before = snapshot(target());
+    const auto linked = snapshot(elsewhere.path());
+    for (int again = 0; again < 2; ++again) {
+      ui_.boxes.clear();
+      EXPECT_FALSE(run());
+      ASSERT_EQ(ui_.boxes.size(), 1u);
+      EXPECT_EQ(ui_.boxes[0], c.state + std::string(": Fehler beim Prüfen des abgebrochenen Austauschs!\n"_cp) +
+                                  state.string() + ": ist kein Ordner" + kClosing);
+      EXPECT_EQ(snapshot(target()), before);
+      EXPECT_EQ(snapshot(elsewhere.path()), linked);
+    }
+    fs::remove(state);
+  }
+}
+
+// Tables copied by hand into a folder whose first install was cut off before its first new table
+// came in (an empty "-old-complete" left) are no new tables of that install: the run stops before
+// it changes anything and names the folder, where it once removed all six and put nothing back.
+TEST_F(InstallCorners, TablesCopiedInByHandAfterACutAreNotTakenOut) {
+  fs::create_directory(target(".makedatabase-old-complete"));
+  write_tables("von Hand");
+  const auto before = snapshot(target());
+  EXPECT_FALSE(run());
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0], std::string(".makedatabase-old-complete: Fehler beim Prüfen des abgebrochenen Austauschs!\n"_cp) +
+                              target(".makedatabase-old-complete").string() +
+                              std::string(": enthält für KREIS.DBF, LAND.DBF, ORT.DBF, REGBEZ.DBF, TKKL.DBF, TKME.DBF im "
+                                          "Zielordner weder die alte Fassung noch einen Vermerk als neue Tabelle"_cp) +
+                              kClosing);
+  EXPECT_EQ(snapshot(target()), before);
+}
+
+// An install cut off while its new tables came in, in a folder whose old register lacked tables:
+// the record of the new tables lets the recovery take out just those, whichever of them came in
+// (the folder then is as before the install). A table that is not the one recorded (changed or
+// copied in since) stops the recovery before it changes anything.
+class CutInstall : public InstallCorners {
+ protected:
+  // A work folder with the six new tables; the folder's old register is ORT and LAND only.
+  CutInstall() {
+    write(target("ORT.DBF"), "alt ORT.DBF");
+    write(target("LAND.DBF"), "alt LAND.DBF");
+    write(target("ortort.ntx"), "Index");
+  }
+  // Installs the six new tables of a work folder, cut off once `tables_in` of them are in (before
+  // the next comes in, or before the install records that all are in); true when the cut came.
+  bool install_cut_after(std::size_t tables_in) {
+    for (const std::string& t : kTables) write(work_.path() / t, "neu " + t);
+    struct Cut {};
+    TableInstall install(target(), kTables, {"TEMP.DBF"}, {}, [this, tables_in] {
+      if (!fs::exists(target(".makedatabase-old-complete"))) return;
+      const auto in = std::count_if(kTables.begin(), kTables.end(),
+                                    [this](const std::string& t) { return fs::exists(target(t)); });
+      if (static_cast<std::size_t>(in) == tables_in) throw Cut{};
+    });
+    try {
+      install.install(work_.path());
+    } catch (const Cut&) {
+      return true;
+    }
+    return false;
+  }
+  std::optional<InstallFailure> recover() { return TableInstall(target(), kTables, {"TEMP.DBF"}).recover(); }
+
+  test::TempDir work_;
+};
+
+TEST_F(CutInstall, TheRecordedNewTablesAreTakenOutAndOthersStopTheRecovery) {
+  const auto old_register = snapshot(target());
+  for (std::size_t in = 0; in <= kTables.size(); ++in) {
+    SCOPED_TRACE(std::to_string(in) + " new tables in");
+    ASSERT_TRUE(install_cut_after(in));
+    EXPECT_EQ(snapshot(target(".makedatabase-old-complete")).size(), 4u) << "the old files and the record";
+    if (in > 0) {
+      const auto f = recover();
+      EXPECT_FALSE(f) << f->reason;
+      EXPECT_EQ(snapshot(target()), old_register);
+    } else {
+      // Nothing came in: a table copied in meanwhile is not the install's.
+      write(target("KREIS.DBF"), "von Hand");
+      auto cut = snapshot(target());
+      const auto f = recover();
+      ASSERT_TRUE(f);
+      EXPECT_EQ(f->step, InstallFailure::Step::State);
+      EXPECT_EQ(f->reason, target(".makedatabase-old-complete").string() +
+                               std::string(": enthält für KREIS.DBF im Zielordner weder die alte Fassung noch einen "
+                                           "Vermerk als neue Tabelle"_cp));
+      EXPECT_EQ(snapshot(target()), cut);
+      fs::remove(target("KREIS.DBF"));
+      EXPECT_FALSE(recover());
+      EXPECT_EQ(snapshot(target()), old_register);
+    }
+  }
+}
+
+TEST_F(CutInstall, ANewTableChangedSinceItCameInStopsTheRecovery) {
+  ASSERT_TRUE(install_cut_after(3));  // ORT, KREIS and REGBEZ in
+  write(target("REGBEZ.DBF"), "neu REGBEZ.DBF, geändert");
+  const auto cut = snapshot(target());
+  const auto f = recover();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->file, ".makedatabase-old-complete");
+  EXPECT_NE(f->reason.find("REGBEZ.DBF im Zielordner"), std::string::npos) << f->reason;
+  EXPECT_EQ(f->reason.find("KREIS.DBF"), std::string::npos) << "KREIS is recorded as it is";
+  EXPECT_EQ(snapshot(target()), cut);
+}
+
+// The old files come back only where the folder holds no table of their names: one that is there
+// (copied in after a cut while they went aside) is not replaced.
+TEST_F(CutInstall, AnOldTableIsNotPutBackOverOneInTheFolder) {
+  fs::create_directory(target(".makedatabase-old"));
+  fs::rename(target("ORT.DBF"), target(".makedatabase-old/ORT.DBF"));
+  write(target("ORT.DBF"), "von Hand");
+  const auto cut = snapshot(target());
+  const auto f = recover();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->step, InstallFailure::Step::State);
+  EXPECT_EQ(f->reason, target("ORT.DBF").string() + ": liegt schon im Zielordner, die alte Fassung in " +
+                           target(".makedatabase-old").string());
+  EXPECT_EQ(snapshot(target()), cut);
+}
+
+// Makes a file impossible to remove for this process, until the object goes: as root (whom
+// permissions do not stop) by the file's immutable attribute, else by taking the write
+// permission of its folder. error() is what a removal then fails with; 0 where neither works.
+class Unremovable {
+ public:
+  explicit Unremovable(fs::path file) : file_(std::move(file)) {
+    if (::geteuid() != 0) {
+      if (::chmod(file_.parent_path().c_str(), 0555) == 0) error_ = EACCES;
+      return;
+    }
+    if (set_immutable(true)) error_ = EPERM;
+  }
+  ~Unremovable() {
+    if (error_ == EACCES) ::chmod(file_.parent_path().c_str(), 0755);
+    if (error_ == EPERM) set_immutable(false);
+  }
+  Unremovable(const Unremovable&) = delete;
+  Unremovable& operator=(const Unremovable&) = delete;
+  int error() const { return error_; }
+
+ private:
+  bool set_immutable(bool on) const {
+    const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+  }
+
+  fs::path file_;
+  int error_ = 0;
+};
+
+// A folder that an earlier run left and that cannot be removed is named with the removal's own
+// reason, in the message of the step that removes it.
+TEST_F(InstallCorners, AFolderLeftThatCannotBeRemovedIsNamedWithItsReason) {
+  const struct {
+    const char* folder;
+    std::string (*message)(const fs::path& folder, int error);
+  } cases[] = {
+      {".makedatabase",
+       [](const fs::path& folder, int error) {
+         return folder.string() + std::string(": Fehler beim Löschen des alten Arbeitsordners!\n"_cp) +
+                platform::error_text(error);
+       }},
+      {".makedatabase-done",
+       [](const fs::path& folder, int error) {
+         return std::string(".makedatabase-done: Fehler beim Löschen der alten Dateien!\n"_cp) + folder.string() +
+                ": " + platform::error_text(error);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const fs::path folder = target(c.folder);
+    fs::create_directory(folder);
+    write(folder / "ORT.DBF", "alt");
+    std::string message;
+    {
+      const Unremovable stays(folder / "ORT.DBF");
+      if (stays.error() == 0) GTEST_SKIP() << "no file can be made unremovable here";
+      ui_.boxes.clear();
+      EXPECT_FALSE(run());
+      message = c.message(folder, stays.error());
+    }
+    ASSERT_EQ(ui_.boxes.size(), 1u);
+    EXPECT_EQ(ui_.boxes[0], message + kClosing);
+    EXPECT_TRUE(fs::exists(folder / "ORT.DBF"));
+    fs::remove_all(folder);
+  }
+}
+
+}  // namespace
+}  // namespace bx::core
