@@ -256,8 +256,9 @@ class AppStartTest : public StartTest {
     options.run_event_loop = false;
     dialogs.answer = [this](QDialog& d) {
       boxes.push_back(d.windowTitle().toStdString());
-      d.done(1);
-      return 1;
+      texts.push_back(box_text(d));
+      d.done(answer);
+      return answer;
     };
     return shell::APP_START(options);
   }
@@ -266,6 +267,8 @@ class AppStartTest : public StartTest {
   FakeSound sound;
   FakeModalDialogs dialogs;
   std::vector<std::string> boxes;
+  std::vector<std::string> texts;
+  int answer = 1;  // Yes
   int maintenance_runs = 0;
   bool maintenance_ok = true;
   int main_windows = 0;
@@ -289,6 +292,28 @@ TEST_F(AppStartTest, MaintenanceWordRunsTheMaintenanceAndNothingElse) {
   EXPECT_EQ(shell::oShell, nullptr);
   // The register was not opened: no box about missing tables, only the closing questions.
   for (const std::string& caption : boxes) EXPECT_EQ(caption, "BLATTIX");
+}
+
+// After a failed maintenance run (whose box has said that the program ends) the close asks
+// "Programm beenden?" as every close does where that setting is on, and the program ends
+// whatever the answer.
+TEST_F(AppStartTest, AfterAFailedMaintenanceRunTheProgramEndsWhateverTheClosingAnswer) {
+  maintenance_ok = false;
+  const struct {
+    const char* ende_nachfrage;
+    int answer;
+    bool asked;
+  } cases[] = {{"T", 2 /* No */, true}, {"T", 1, true}, {"F", 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ende_nachfrage) + " " + std::to_string(c.answer));
+    ASSERT_TRUE(getpfade());
+    ASSERT_TRUE(library::WRITEINISTRING("Config", "EndeNachfrage", c.ende_nachfrage, user() + "blattix.ini"));
+    texts.clear();
+    answer = c.answer;
+    EXPECT_EQ(start({"blattix", "service:makedatabase"}), 1);
+    EXPECT_EQ(texts, c.asked ? std::vector<std::string>{"Programm beenden?"} : std::vector<std::string>{});
+    EXPECT_EQ(shell::oShell, nullptr);
+  }
 }
 
 TEST_F(AppStartTest, MissingRegisterEndsTheProgramWithoutQuestion) {
