@@ -1,7 +1,10 @@
 #include "core/register/open_close.h"
 
+#include <optional>
 #include <system_error>
+#include <vector>
 
+#include "core/register/file_identity.h"
 #include "core/register/globals.h"
 #include "core/services.h"
 #include "platform/sys/file_lock.h"
@@ -21,16 +24,26 @@ namespace {
 
 std::uint64_t generation = 0;
 
-// The register's lock, held shared while the tables open so that no run of the maintenance mode
-// replaces them meanwhile; not held, and `busy` set, while a run holds it. A shared lock makes no
-// lock file (the data folder is not written at run time): a folder without one has seen no run,
-// and where the file cannot be opened the opening goes on without the lock.
-platform::FileLock hold_register(const std::string& data_folder, bool& busy) {
-  platform::FileLock::Failure failure;
-  platform::FileLock lock = platform::FileLock::try_lock(
-      platform::fs_path(data_folder) / std::string(kRegisterLock), platform::FileLock::Mode::Shared, failure);
-  busy = failure.busy;
-  return lock;
+// How often the tables open without the lock before the opening gives up, as for a register
+// that a run is rebuilding. A run that changed the folder made its lock file, so the second
+// opening normally takes the lock.
+constexpr int kUnlockedOpenings = 3;
+
+std::string busy_message(const RegisterPaths& paths) {
+  return "Das Register in " + paths.cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!";
+}
+
+// The register's files in the data folder as they stand: the six tables (found without regard to
+// case) and the lock file. A run of the maintenance mode changes them: it makes the lock file when
+// there is none, and it replaces the tables by renaming (the old ones go aside before the new
+// ones come in, so old and new never lie side by side).
+std::vector<std::optional<FileIdentity>> register_files(const std::string& data_folder) {
+  const auto folder = platform::fs_path(data_folder);
+  std::vector<std::optional<FileIdentity>> files;
+  for (const RegisterTable table : kRegisterTables)
+    files.push_back(file_identity(platform::resolve_file_nocase(folder, table_definition(table).file)));
+  files.push_back(file_identity(folder / std::string(kRegisterLock)));
+  return files;
 }
 
 // When one of the eighteen index files is missing, erases all that exist (in any case of their
@@ -73,10 +86,13 @@ std::string open_server(std::unique_ptr<Server>& global, const RegisterPaths& pa
   return {};
 }
 
-// Shows why the register did not open, closing with the end of the program; false.
-bool refuse(const RegisterPaths& paths, const std::string& message) {
-  services().message_box(paths.cProgName + " Service", message + "\r\nDas Programm wird beendet!", BoxIcon::Stop);
-  return false;
+// The next server, while no earlier one failed (the message is then kept).
+template <class Server>
+void open_next(std::unique_ptr<Server>& global, const RegisterPaths& paths, const TableOpened& table_opened,
+               std::string& message) {
+  if (!message.empty()) return;
+  message = open_server(global, paths);
+  if (message.empty() && table_opened) table_opened(Server::kTable);
 }
 
 template <class Server>
@@ -86,13 +102,18 @@ void close_server(std::unique_ptr<Server>& global) {
   global.reset();
 }
 
-}  // namespace
+void close_servers() {
+  close_server(oDbTk25);
+  close_server(oDbLand);
+  close_server(oDbLokal);
+  close_server(oDbTkKl);
+  close_server(oDbKreis);
+  close_server(oDbRegBez);
+}
 
-bool DBOEFFNEN(const RegisterPaths& paths) {
-  ++generation;
-  bool busy = false;
-  const auto lock = hold_register(paths.cDaten, busy);
-  if (busy) return refuse(paths, "Das Register in " + paths.cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!");
+// Opens the six servers behind the hourglass, and behind the notice while the index files are
+// renewed (a notice that shows progress and asks nothing); the message of the first that fails.
+std::string open_servers(const RegisterPaths& paths, const TableOpened& table_opened) {
   const bool rebuild = erase_indexes_when_one_is_missing(paths.cIndex);
   services().pointer(Pointer::Hourglass);
   std::unique_ptr<WaitNotice> notice;
@@ -102,26 +123,56 @@ bool DBOEFFNEN(const RegisterPaths& paths) {
                                     "Die Neuindexierung nimmt\n"
                                     "nur beim ersten Programmaufruf\n"
                                     "etwas Zeit in Anspruch!");
-  std::string message = open_server(oDbTk25, paths);
-  if (message.empty()) message = open_server(oDbLand, paths);
-  if (message.empty()) message = open_server(oDbLokal, paths);
-  if (message.empty()) message = open_server(oDbTkKl, paths);
-  if (message.empty()) message = open_server(oDbKreis, paths);
-  if (message.empty()) message = open_server(oDbRegBez, paths);
+  std::string message;
+  open_next(oDbTk25, paths, table_opened, message);
+  open_next(oDbLand, paths, table_opened, message);
+  open_next(oDbLokal, paths, table_opened, message);
+  open_next(oDbTkKl, paths, table_opened, message);
+  open_next(oDbKreis, paths, table_opened, message);
+  open_next(oDbRegBez, paths, table_opened, message);
   notice.reset();
   services().pointer(Pointer::Normal);
-  if (!message.empty()) return refuse(paths, message);
-  return true;
+  return message;
+}
+
+// Opens the register from one run's tables; why it did not open, empty when it did. The servers
+// read their tables whole while they open, so what they hold afterwards is what lay in the folder
+// then. Under the shared lock no run can change the folder. Where the lock cannot be taken (no
+// lock file yet, or one the program may not read), the register's files are compared before and
+// after the opening: when a run changed them meanwhile, what was read may mix two registers, and
+// the servers are closed and opened again. The lock goes before the caller shows a box.
+std::string open_register(const RegisterPaths& paths, const TableOpened& table_opened) {
+  const auto lock_file = platform::fs_path(paths.cDaten) / std::string(kRegisterLock);
+  for (int opening = 0; opening < kUnlockedOpenings; ++opening) {
+    platform::FileLock::Failure failure;
+    const platform::FileLock lock = platform::FileLock::try_lock(lock_file, platform::FileLock::Mode::Shared, failure);
+    if (failure.busy) return busy_message(paths);
+    if (lock) return open_servers(paths, table_opened);
+    const auto before = register_files(paths.cDaten);
+    std::string message = open_servers(paths, table_opened);
+    if (register_files(paths.cDaten) == before) return message;
+    close_servers();
+  }
+  return busy_message(paths);
+}
+
+// Shows why the register did not open, closing with the end of the program; false.
+bool refuse(const RegisterPaths& paths, const std::string& message) {
+  services().message_box(paths.cProgName + " Service", message + "\r\nDas Programm wird beendet!", BoxIcon::Stop);
+  return false;
+}
+
+}  // namespace
+
+bool DBOEFFNEN(const RegisterPaths& paths, const TableOpened& table_opened) {
+  ++generation;
+  const std::string message = open_register(paths, table_opened);
+  return message.empty() || refuse(paths, message);
 }
 
 void DBSCHLIESSEN() {
   ++generation;
-  close_server(oDbTk25);
-  close_server(oDbLand);
-  close_server(oDbLokal);
-  close_server(oDbTkKl);
-  close_server(oDbKreis);
-  close_server(oDbRegBez);
+  close_servers();
 }
 
 std::uint64_t register_generation() { return generation; }

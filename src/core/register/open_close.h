@@ -3,6 +3,7 @@
 // opens the six servers into their globals; DBSCHLIESSEN closes them.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "core/register/servers.h"
@@ -14,10 +15,18 @@ namespace bx::core {
 // while it opens the tables. The file is never removed.
 inline constexpr std::string_view kRegisterLock = ".makedatabase.lock";
 
+// Called after each table's server has opened, before the next table opens. Empty in the
+// program; tests change the data folder there, as a run of the maintenance mode might.
+using TableOpened = std::function<void(RegisterTable)>;
+
 // Opens the six servers; true when all six are open. A missing or unopenable table is reported
 // in a message box and stops the opening (servers opened before it stay open). While a run of the
-// maintenance mode works in the data folder nothing is opened: the message box says so.
-bool DBOEFFNEN(const RegisterPaths& paths);
+// maintenance mode works in the data folder nothing is opened: the message box says so. The
+// servers read their tables whole while they open, from one register: where the lock file
+// cannot be taken (a folder without it, or one the program may not read), the tables open without
+// it and are opened again when a run changed the folder meanwhile. No lock is held while the box
+// is shown.
+bool DBOEFFNEN(const RegisterPaths& paths, const TableOpened& table_opened = {});
 
 // Closes every open server and empties its global.
 void DBSCHLIESSEN();

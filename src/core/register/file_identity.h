@@ -1,0 +1,30 @@
+#pragma once
+// What tells a file in a folder from the one that stood there before, without reading it.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace bx::core {
+
+// The file a name leads to (device and inode), its size and its modification and status-change
+// times. Another file renamed onto the name changes the device or inode; writing into the file
+// changes its size or modification time; moving it away and back changes its status-change time
+// (Linux file systems set it on every rename of the file).
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modified_s = 0;
+  std::int64_t modified_ns = 0;
+  std::int64_t changed_s = 0;
+  std::int64_t changed_ns = 0;
+
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of the file a path leads to (following symbolic links, as reading it does);
+// nothing when there is none or it cannot be examined.
+std::optional<FileIdentity> file_identity(const std::filesystem::path& file);
+
+}  // namespace bx::core

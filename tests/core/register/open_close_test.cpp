@@ -1,0 +1,316 @@
+// The register's opening and the maintenance mode's lock: no lock is held while a box waits for
+// the user, and an opening without the lock never ends with tables of two registers.
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/register/globals.h"
+#include "core/register/open_close.h"
+#include "platform/sys/file_lock.h"
+#include "support/fake_services.h"
+#include "support/register_fixture.h"
+
+namespace bx::core {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FileLock;
+
+const std::string kClosing = "\r\nDas Programm wird beendet!";
+
+// Records what the fake records, and besides whether a maintenance run could take the register's
+// lock (exclusive) while a box waits for the user and while the notice is shown.
+class LockProbe final : public Services {
+ public:
+  explicit LockProbe(fs::path lock_file) : lock_file_(std::move(lock_file)), previous_(set_services(this)) {}
+  ~LockProbe() override { set_services(previous_); }
+  LockProbe(const LockProbe&) = delete;
+  LockProbe& operator=(const LockProbe&) = delete;
+
+  void hint(std::string_view text) override { ui.hint(text); }
+  void status(StatusKind kind, std::string_view text) override { ui.status(kind, text); }
+  std::unique_ptr<WaitNotice> wait_notice(std::string_view caption, std::string_view text) override {
+    free_at_notice.push_back(run_could_lock());
+    return ui.wait_notice(caption, text);
+  }
+  void message_box(std::string_view caption, std::string_view text, BoxIcon icon) override {
+    free_at_box.push_back(run_could_lock());
+    ui.message_box(caption, text, icon);
+  }
+  void pointer(Pointer p) override { ui.pointer(p); }
+  void sound(std::string_view alias) override { ui.sound(alias); }
+
+  test::FakeServices ui;  // installed first, then replaced by the probe
+  std::vector<bool> free_at_notice;
+  std::vector<bool> free_at_box;
+
+ private:
+  bool run_could_lock() const {
+    FileLock::Failure failure;
+    return static_cast<bool>(FileLock::try_lock(lock_file_, FileLock::Mode::Exclusive, failure));
+  }
+
+  fs::path lock_file_;
+  Services* previous_;
+};
+
+// The register of the fixture ("old") and a second one whose every table differs ("new"), in a
+// folder beside the data folder, as a maintenance run would build it.
+class RegisterOpening : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(fresh());
+    fs::create_directory(kept());
+    test::write_register_table(fresh(), RegisterTable::Tk25, {{"5025", "Neu Erfurt West", "16", "16051000"}});
+    test::write_register_table(
+        fresh(), RegisterTable::Land,
+        {{"Neuland", "16", "Landesamt", "TLBG", "99086 Erfurt", "Hohenwindenstr. 13a", "0361 1", "0361 2"}});
+    test::write_register_table(fresh(), RegisterTable::Lokal,
+                               {{"Neustadt", "16051000", "110145.0", "505840.0", "99084", "1"}});
+    test::write_register_table(fresh(), RegisterTable::TkKl, {{"L5130", "Neu Erfurt", "L "}});
+    test::write_register_table(fresh(), RegisterTable::Kreis, {{"Neukreis", "16051", "EF"}});
+    test::write_register_table(fresh(), RegisterTable::RegBez, {{"Neubezirk", "064"}});
+    for (const RegisterTable t : kRegisterTables) fs::copy_file(reg.data() / file(t), kept() / file(t));
+  }
+  void TearDown() override { DBSCHLIESSEN(); }
+
+  static std::string file(RegisterTable t) { return std::string(table_definition(t).file); }
+  fs::path fresh() const { return reg.data().parent_path() / "neu"; }
+  fs::path kept() const { return reg.data().parent_path() / "alt"; }
+  fs::path lock_file() const { return reg.data() / std::string(kRegisterLock); }
+
+  // Replaces one table of the data folder by that of a register folder, as a run does: by
+  // renaming a copy onto its name.
+  void replace_table(RegisterTable t, const fs::path& from) const {
+    const fs::path copy = reg.data() / ".neu";
+    fs::copy_file(from / file(t), copy, fs::copy_options::overwrite_existing);
+    fs::rename(copy, reg.data() / file(t));
+  }
+  void replace_tables(const fs::path& from) const {
+    for (const RegisterTable t : kRegisterTables) replace_table(t, from);
+  }
+
+  // Which register each open server read ("old", "new"), or "closed", in opening order.
+  static std::vector<std::string> registers_read() {
+    std::vector<std::string> out;
+    const auto read = [&out](const auto& server, auto name) {
+      if (!server) return out.push_back("closed");
+      server->go_to(1);
+      out.push_back(name(*server).starts_with("Neu") ? "new" : "old");
+    };
+    read(oDbTk25, [](const DBTK25& s) { return s.TK25NAME(); });
+    read(oDbLand, [](const DBLAND& s) { return s.BUNDESLAND(); });
+    read(oDbLokal, [](const DBLOKAL& s) { return s.ORT(); });
+    read(oDbTkKl, [](const DBTKKL& s) { return s.TKKLNAME(); });
+    read(oDbKreis, [](const DBKREIS& s) { return s.KREIS(); });
+    read(oDbRegBez, [](const DBREGBEZ& s) { return s.REGBEZ(); });
+    return out;
+  }
+  static std::vector<std::string> all(const std::string& which) { return std::vector<std::string>(6, which); }
+  std::string busy_box() const {
+    return "Das Register in " + reg.paths().cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!" + kClosing;
+  }
+
+  test::RegisterFixture reg;
+};
+
+// Returns once the file system stamps a change later than the last change of `file` (where its
+// clock moves in ticks, a change within the same tick would not show in the file's times).
+void until_a_change_shows(const fs::path& file) {
+  const fs::path clock = file.parent_path() / ".uhr";
+  std::ofstream(clock).flush();
+  const auto changed = [](const fs::path& f) {
+    struct stat st {};
+    ::stat(f.c_str(), &st);
+    return std::pair(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
+  };
+  const auto last = changed(file);
+  do fs::permissions(clock, fs::perms::owner_read | fs::perms::owner_write);
+  while (changed(clock) == last);
+  fs::remove(clock);
+}
+
+// Every box that refuses the register waits for the user with the lock free, so that a run of
+// the maintenance mode started meanwhile is not refused; the notice, which asks nothing, stands
+// while the tables open under the lock.
+TEST_F(RegisterOpening, NoLockIsHeldWhileABoxWaits) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path& data, const fs::path& index)> spoil;
+    std::string box_begins;
+  } cases[] = {
+      {"a table missing", [](const fs::path& data, const fs::path&) { fs::remove(data / "KREIS.DBF"); },
+       "Die Datenbank KREIS.DBF\nkonnte nicht gefunden werden!\n"},
+      {"a table cut", [](const fs::path& data, const fs::path&) { fs::resize_file(data / "ORT.DBF", 300); },
+       "Die Datenbank ORT.DBF\n"},
+      {"an index that cannot be built",
+       [](const fs::path&, const fs::path& index) {
+         fs::create_directory(index / "KRKREIS.ntx");  // a folder in the file's place
+         std::ofstream(index / "KRKREIS.ntx" / "keep") << "x";
+       },
+       "Die Indexdatei "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RegisterFixture folder;
+    std::ofstream(folder.data() / std::string(kRegisterLock)).flush();  // the lock file of an earlier run
+    c.spoil(folder.data(), folder.index());
+    LockProbe probe(folder.data() / std::string(kRegisterLock));
+    EXPECT_FALSE(DBOEFFNEN(folder.paths()));
+    ASSERT_EQ(probe.ui.boxes.size(), 1u);
+    EXPECT_TRUE(probe.ui.boxes[0].text.starts_with(c.box_begins)) << probe.ui.boxes[0].text;
+    EXPECT_EQ(probe.free_at_box, std::vector<bool>{true});
+    EXPECT_EQ(probe.free_at_notice, std::vector<bool>{false});
+    DBSCHLIESSEN();
+  }
+}
+
+// A run that changes the register while the program opens it without the lock (the folder has no
+// lock file, or one the program may not read) never leaves the program with tables of both
+// registers: the opening starts again and reads one register whole. A run replaces the tables
+// one after the other, with or without making the lock file first (a lock file that the program
+// cannot read stays as it was); one that lays a new table in and takes it out again leaves the
+// old table in its place, but what was read meanwhile was the new one.
+TEST_F(RegisterOpening, RunDuringAnOpeningWithoutTheLockLeavesNoMixedRegister) {
+  struct Case {
+    std::string name;
+    RegisterTable after;  // the table after whose opening the run changes the folder
+    bool makes_lock_file;
+  };
+  std::vector<Case> cases;
+  for (const RegisterTable t : {RegisterTable::Tk25, RegisterTable::Land, RegisterTable::Lokal, RegisterTable::TkKl,
+                                RegisterTable::Kreis})
+    for (const bool lock : {true, false})
+      cases.push_back({"after " + file(t) + (lock ? ", lock file made" : ", no lock file"), t, lock});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    replace_tables(kept());
+    fs::remove(lock_file());
+    test::FakeServices ui;
+    int openings = 0;  // how often the table after which the run works opened
+    const auto run = [&](RegisterTable t) {
+      if (t != c.after || openings++ > 0) return;
+      if (c.makes_lock_file) std::ofstream(lock_file()).flush();
+      replace_tables(fresh());
+    };
+    EXPECT_TRUE(DBOEFFNEN(reg.paths(), run));
+    EXPECT_EQ(openings, 2);
+    EXPECT_EQ(registers_read(), all("new"));
+    EXPECT_TRUE(ui.boxes.empty());
+    DBSCHLIESSEN();
+  }
+
+  SCOPED_TRACE("a new table laid in and taken out again");
+  replace_tables(kept());
+  fs::remove(lock_file());
+  const fs::path aside = reg.data() / ".alt";
+  until_a_change_shows(reg.data() / "LAND.DBF");
+  test::FakeServices ui;
+  int calls = 0;
+  const auto run = [&](RegisterTable t) {
+    ++calls;
+    if (calls == 1 && t == RegisterTable::Tk25) {
+      fs::rename(reg.data() / "LAND.DBF", aside);
+      replace_table(RegisterTable::Land, fresh());
+    } else if (calls == 2 && t == RegisterTable::Land) {
+      fs::rename(aside, reg.data() / "LAND.DBF");
+    }
+  };
+  EXPECT_TRUE(DBOEFFNEN(reg.paths(), run));
+  EXPECT_EQ(registers_read(), all("old"));
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+// A run that holds the lock when the opening starts again, or that changes the folder at every
+// opening, leaves the register closed with the message for a register being rebuilt.
+TEST_F(RegisterOpening, RunThatGoesOnIsRefusedAsBusy) {
+  {
+    SCOPED_TRACE("the run holds the lock");
+    test::FakeServices ui;
+    std::optional<FileLock> held;
+    const auto run = [&](RegisterTable t) {
+      if (t != RegisterTable::Land || held) return;
+      FileLock::Failure failure;
+      held.emplace(FileLock::try_lock(lock_file(), FileLock::Mode::Exclusive, failure));
+      ASSERT_TRUE(*held) << failure.reason;
+      replace_tables(fresh());
+    };
+    EXPECT_FALSE(DBOEFFNEN(reg.paths(), run));
+    EXPECT_EQ(registers_read(), all("closed"));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, busy_box());
+  }
+  {
+    SCOPED_TRACE("the run changes the folder at every opening");
+    replace_tables(kept());
+    fs::remove(lock_file());
+    test::FakeServices ui;
+    int runs = 0;
+    const auto run = [&](RegisterTable t) {
+      if (t == RegisterTable::Lokal) replace_tables(++runs % 2 == 1 ? fresh() : kept());
+    };
+    EXPECT_FALSE(DBOEFFNEN(reg.paths(), run));
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(registers_read(), all("closed"));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, busy_box());
+  }
+}
+
+// Runs body in a child process, as the unprivileged user "nobody" where the test runs as root
+// (for whom no read permission is ever missing); the child's exit code, or -1.
+int as_unprivileged_child(const std::function<int()>& body) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0) {
+      constexpr ::uid_t kNobody = 65534;
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(125);
+      ::prctl(PR_SET_DUMPABLE, 1);  // the sanitizers read the process's own /proc files
+    }
+    ::_exit(body());
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A lock file that the program may not read (a run of another user made it) is opened without,
+// and a run that replaces the tables meanwhile (without changing the lock file) leaves the
+// program with the new register whole.
+TEST_F(RegisterOpening, UnreadableLockFileLeavesNoMixedRegister) {
+  std::ofstream(lock_file()).flush();
+  fs::permissions(lock_file(), fs::perms::none);
+  // The child's user reaches and changes the folders of the test.
+  const auto everyone = fs::perms::all;
+  for (const fs::path& p : {reg.data().parent_path(), reg.data(), reg.index(), fresh(), kept()})
+    fs::permissions(p, everyone);
+  const int code = as_unprivileged_child([this] {
+    if (::access(lock_file().c_str(), R_OK) == 0) return 2;  // the lock file is readable after all
+    test::FakeServices ui;
+    bool replaced = false;
+    const auto run = [&](RegisterTable t) {
+      if (t == RegisterTable::Land && !std::exchange(replaced, true)) replace_tables(fresh());
+    };
+    if (!DBOEFFNEN(reg.paths(), run)) return 3;
+    return replaced && registers_read() == all("new") ? 0 : 1;
+  });
+  ASSERT_NE(code, 125) << "the child could not become the user nobody";
+  ASSERT_NE(code, 2) << "the lock file was readable";
+  EXPECT_EQ(code, 0) << "3: the register was refused, 1: the program read a mixed register";
+}
+
+}  // namespace
+}  // namespace bx::core
