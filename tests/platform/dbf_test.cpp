@@ -210,6 +210,7 @@ TEST(Dbf, DamagedFilesFailWithAReason) {
       {"huge record count", with(7, '\x7F'), "endet vor dem letzten"},
       {"record length mismatch", with(10, 99), "Satzl\xE4nge"},
       {"field of length 0", with(32 + 16, 0), "L\xE4nge 0"},
+      {"field without a name", with(32, 0), "Feldname \x84\x93 muss 1 bis 10 Zeichen haben"},
       {"not a table", with(0, 'X'), "keine dBASE-III-Tabelle"},
       {"empty file", "", "Dateikopf zu kurz"},
   };

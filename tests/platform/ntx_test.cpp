@@ -247,6 +247,10 @@ TEST_F(WrittenIndex, OpensOnlyOverTheTableItWasBuiltOver) {
   ASSERT_TRUE(t.open_index(ntx, shape)) << t.error();
   ASSERT_TRUE(t.seek("A"));
   EXPECT_EQ(t.recno(), 2u);
+  // Another key expression: the message quotes both.
+  t.close_indexes();
+  EXPECT_FALSE(t.open_index(ntx, t.index_shape("ORT", bx::test::upper_name_key)));
+  EXPECT_EQ(t.error(), "t.ntx: Schl\xFCsselausdruck \x84NAME\x93 statt \x84ORT\x93");
 
   // The same size and record count, other contents: the index's record numbers would fit.
   bx::test::write_places(dbf, {{"A", 1}, {"B", 2}, {"C", 3}});

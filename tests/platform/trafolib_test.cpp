@@ -397,14 +397,15 @@ TEST(TrafoEngine, ADamagedGridIsRefusedAtStart) {
            for (int column = 22; column < 28; ++column) zero_shifts(b, row, column);
          return b;
        },
-       "Gitterpunkt 47\xB0" "54'00\" N 12\xB0" "00'00\" O: Verschiebung au\xDF" "erhalb des Bereichs"},
+       "Gitterpunkt 47\xB0" "54'00\" N 12\xB0" "00'00\" O: Verschiebung au\xDF" "erhalb des Bereichs DHDN - ETRS89 "
+       "(Breite 0,000, L\xE4" "nge 0,000 Bogensekunden)"},
       // Half a second (15 m) off, within the range of the datum shift, but not beside its neighbours.
       {"one node moved north",
        [](std::string b) {
          move_north(b, 40, 30, 0.5f);
          return b;
        },
-       "Gitterpunkt 51\xB0" "00'00\" N 10\xB0" "40'00\" O: Verschiebung weicht um"},
+       "Gitterpunkt 51\xB0" "00'00\" N 10\xB0" "40'00\" O: Verschiebung weicht um 0,"},
   };
   {
     const GridCopy intact;

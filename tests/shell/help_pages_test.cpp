@@ -1,8 +1,9 @@
 // The help pages as shipped in data/help: every link between them leads to a page that exists
 // and to an anchor that page has, every page is reached from the contents page, every keyword of
-// the keyword index leads to the place that explains it, every message of the start and of the
-// register, as the sources write it, is explained on the messages page, and the worked examples
-// of the pages are what the program computes on the full register.
+// the keyword index leads to the place that explains it, the pages quote with German quotation
+// marks, every message of the start and of the register, as the sources write it (quotation
+// marks included), is explained on the messages page, and the worked examples of the pages are
+// what the program computes on the full register.
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,42 @@ TEST_F(HelpPageFiles, EveryKeywordLeadsToTheSectionThatNamesIt) {
     EXPECT_TRUE(listed.count(term)) << "the keyword index lacks \"" << term << "\"";
 }
 
+// The pages quote in German, „…“, in their own text and in the messages they cite, never with
+// the typewriter's quotation mark; examples of files and input (<pre>, <code>) and the English
+// licence text (<blockquote>) show their characters as they are.
+TEST_F(HelpPageFiles, TextQuotesWithGermanQuotationMarks) {
+  for (const auto& [name, html] : pages_) {
+    SCOPED_TRACE(name);
+    std::string shown = html;
+    for (const std::string element : {"pre", "code", "blockquote"}) {
+      for (std::size_t at; (at = shown.find("<" + element)) != std::string::npos;) {
+        const std::size_t end = shown.find("</" + element + ">", at);
+        ASSERT_NE(end, std::string::npos) << "<" << element << "> without its end";
+        shown.erase(at, end + element.size() + 3 - at);
+      }
+    }
+    const std::string text = text_of(shown);  // tags and their attributes dropped, entities decoded
+    const auto around = [&text](std::size_t at) { return text.substr(at < 40 ? 0 : at - 40, 80); };
+    for (std::size_t at = 0; (at = text.find('"', at)) != std::string::npos; ++at)
+      ADD_FAILURE() << "an ASCII quotation mark in: " << around(at);
+    // „ opens a quotation and “ closes it, one at a time.
+    bool open = false;
+    for (std::size_t at = 0; (at = text.find("\xE2\x80", at)) != std::string::npos; at += 3) {
+      const char mark = text[at + 2];
+      if (mark == '\x9E') {
+        EXPECT_FALSE(open) << "„ inside a quotation: " << around(at);
+        open = true;
+      } else if (mark == '\x9C') {
+        EXPECT_TRUE(open) << "“ without its „: " << around(at);
+        open = false;
+      } else if (mark == '\x9D') {
+        ADD_FAILURE() << "” in place of “: " << around(at);
+      }
+    }
+    EXPECT_FALSE(open) << "a quotation without its “";
+  }
+}
+
 // ---- the messages of the start and of the register, read from the sources ----
 
 struct Literal {
@@ -298,8 +335,9 @@ bool reads_as_words(const std::string& text) {
 
 // The fixed parts of the texts a source shows: each literal split at its line breaks, each piece
 // trimmed of blanks and of the punctuation that joins it to an inserted name or reason, kept
-// when it reads as words. A literal of a statement that calls status( is a progress report in
-// the status bar, not a message.
+// when it reads as words. Quotation marks stay, so the page must quote as the message does. A
+// literal of a statement that calls status( is a progress report in the status bar, not a
+// message.
 std::vector<std::string> message_parts(const std::string& src) {
   std::vector<std::string> parts;
   for (const Literal& literal : string_literals(src)) {
@@ -309,7 +347,7 @@ std::vector<std::string> message_parts(const std::string& src) {
       continue;
     std::istringstream lines(literal.text);
     for (std::string line; std::getline(lines, line);) {
-      constexpr const char* kJoints = " \t\r\"'():.,;";
+      constexpr const char* kJoints = " \t\r():.,;";
       const std::size_t first = line.find_first_not_of(kJoints);
       if (first == std::string::npos) continue;
       line = line.substr(first, line.find_last_not_of(kJoints) - first + 1);
@@ -434,14 +472,13 @@ TEST_F(HelpExamples, FrankfurtAmMainIsShownAsTheProgramComputesIt) {
   const core::Kartenparameter& k = core::KARTENPARAMETER;
   ASSERT_TRUE(core::BERECHNEN("ORTSID", "06412000"));
   const std::string gk = pair(k.cGkRechts, k.cGkHoch);
-  // The mask page gives each field's example on its own, the overview of notations each pair.
+  // The mask page gives each field's example on its own.
   for (const std::string& value : {k.cGkRechts, k.cGkHoch, k.cGeoLangGr, k.cGeoBreitGr, k.cGeoLangDez,
                                    k.cGeoBreitDez, k.cUtmOst, k.cUtmNord, k.cUtmRef, k.cOrtsId})
     EXPECT_TRUE(shows("a_koordinatenmaske.html", value)) << value;
   EXPECT_TRUE(shows("a_koordinatenmaske.html", k.cBlattNummer1 + " " + k.cBlattName1));
-  for (const std::string& value : {gk, pair(k.cGeoLangGr, k.cGeoBreitGr), pair(k.cGeoLangDez, k.cGeoBreitDez),
-                                   pair(k.cUtmOst, k.cUtmNord), k.cUtmRef, k.cOrtsId})
-    EXPECT_TRUE(shows("grundlagen.html", value)) << value;
+  // The overview of notations says what the place gives in decimal degrees.
+  EXPECT_TRUE(shows("grundlagen.html", pair(k.cGeoLangDez, k.cGeoBreitDez)));
   EXPECT_TRUE(shows("a_koordinatenmaske.html", pair(k.cWestGkRechts, k.cWestGkHoch)));
   EXPECT_TRUE(shows("a_koordinatenmaske.html", pair(k.cOstGkRechts, k.cOstGkHoch)));
   EXPECT_EQ(trimmed(k.cOstHinweis), "koordinaten passend") << "the place lies west of its strip's meridian";
@@ -454,6 +491,39 @@ TEST_F(HelpExamples, FrankfurtAmMainIsShownAsTheProgramComputesIt) {
   ASSERT_FALSE(services_.hints.empty());
   EXPECT_TRUE(shows("a_koordinatenmaske.html", services_.hints.back()));
   EXPECT_TRUE(shows("meldungen.html", services_.hints.back()));
+}
+
+// The last cell of each row of the first table at or behind an anchor, as text_of reads it.
+std::vector<std::string> last_cells(const std::string& html, const std::string& anchor) {
+  std::vector<std::string> cells;
+  const std::size_t at = anchor_position(html, anchor);
+  if (at == std::string::npos) return cells;
+  const std::size_t table_end = html.find("</table>", html.find("<table", at));
+  for (std::size_t row = html.find("<tr", at); row < table_end; row = html.find("<tr", row + 1)) {
+    const std::size_t row_end = std::min(html.find("</tr>", row), table_end);
+    const std::size_t cell = html.rfind("<td", row_end);
+    if (cell == std::string::npos || cell < row) continue;  // a row of headings
+    const std::size_t from = html.find('>', cell) + 1;
+    cells.push_back(text_of(html.substr(from, html.find("</td>", from) - from)));
+  }
+  return cells;
+}
+
+// The overview of notations shows one point, the Gauß-Krüger pair of its first row, in every
+// notation as the program computes it from that pair, and what the rounded ggmmss.z pair of that
+// point gives in decimal degrees when it is typed in.
+TEST_F(HelpExamples, TheOverviewOfNotationsIsOnePointAsTheProgramComputesIt) {
+  const core::Kartenparameter& k = core::KARTENPARAMETER;
+  const std::vector<std::string> shown = last_cells(pages_.at("grundlagen.html"), "notationen");
+  ASSERT_EQ(shown.size(), 7u);
+  ASSERT_EQ(shown[0].size(), 15u) << shown[0];
+  ASSERT_TRUE(core::BERECHNEN("GKRECHTS", shown[0].substr(0, 7), shown[0].substr(8)));
+  EXPECT_EQ(shown, (std::vector<std::string>{pair(k.cGkRechts, k.cGkHoch), pair(k.cGeoLangGr, k.cGeoBreitGr),
+                                             pair(k.cGeoLangDez, k.cGeoBreitDez), pair(k.cUtmOst, k.cUtmNord),
+                                             trimmed(k.cUtmRef), trimmed(k.cOrtsId), trimmed(k.cBlattNummer1)}));
+  const std::string packed_lang = k.cGeoLangGr, packed_breit = k.cGeoBreitGr;  // the computation clears k
+  ASSERT_TRUE(core::BERECHNEN("GEOLANGGR", packed_lang, packed_breit));
+  EXPECT_TRUE(shows("grundlagen.html", pair(k.cGeoLangDez, k.cGeoBreitDez)));
 }
 
 TEST_F(HelpExamples, SheetPlaceEdgeAndCornerExamplesAreTheProgramsResults) {

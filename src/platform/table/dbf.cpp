@@ -47,7 +47,7 @@ double parse_number(std::string_view text) {
 
 bool valid_field(const DbfField& f, std::string& error) {
   if (f.name.empty() || f.name.size() > 10) {
-    error = "Feldname \"" + f.name + "\" muss 1 bis 10 Zeichen haben";
+    error = std::string("Feldname „"_cp) + f.name + std::string("“ muss 1 bis 10 Zeichen haben"_cp);
     return false;
   }
   if (f.length == 0) {

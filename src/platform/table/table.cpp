@@ -7,6 +7,13 @@ namespace bx::platform {
 
 using namespace literals;
 
+namespace {
+
+// A value inside a message, in German quotation marks.
+std::string in_quotes(std::string_view value) { return std::string("„"_cp) + std::string(value) + std::string("“"_cp); }
+
+}  // namespace
+
 bool Table::fail(std::string why) {
   error_ = std::move(why);
   return false;
@@ -119,8 +126,8 @@ bool Table::add_index(const std::filesystem::path& ntx, const IndexShape* shape)
   const std::string name = ntx.filename().string();
   if (shape != nullptr) {
     if (!cp1252_iequal(all_trim(index->key_text()), all_trim(shape->key_text)))
-      return fail(name + std::string(": Schlüsselausdruck \""_cp) + index->key_text() + "\" statt \"" +
-                  std::string(shape->key_text) + "\"");
+      return fail(name + std::string(": Schlüsselausdruck "_cp) + in_quotes(index->key_text()) + " statt " +
+                  in_quotes(shape->key_text));
     if (index->key_size() != shape->key_size)
       return fail(name + std::string(": Schlüssellänge "_cp) + std::to_string(index->key_size()) + " statt " +
                   std::to_string(shape->key_size));
@@ -289,7 +296,7 @@ bool Table::put(std::size_t pos, std::string_view value) {
   if (!writable()) return false;
   if (eof_) return fail("kein aktueller Datensatz");
   if (!dbf_->put(recno_, pos - 1, value))
-    return fail("\"" + std::string(value) + "\" passt nicht in Feld " + std::to_string(pos));
+    return fail(in_quotes(value) + " passt nicht in Feld " + std::to_string(pos));
   return true;
 }
 

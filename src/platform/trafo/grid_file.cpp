@@ -1,6 +1,7 @@
 #include "platform/trafo/grid_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -70,10 +71,15 @@ std::string angle_text(double seconds, char positive, char negative) {
   return buffer;
 }
 
+// Seconds of arc to three decimals, with the German decimal comma, whatever the locale. The
+// values come from floats of the file (or the difference of two), at most 40 digits before the
+// comma, so the buffer always holds them.
 std::string seconds_text(double seconds) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.3f", seconds);
-  return buffer;
+  char buffer[64];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed, 3).ptr;
+  std::string text(buffer, end);
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text;
 }
 
 // One sub-grid's nodes in file order: rows from south to north, each from east to west.
