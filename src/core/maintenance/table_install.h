@@ -22,8 +22,9 @@
 // size and checksum it has. Any other table (one copied in by hand after a cut), a table that
 // would be put back over one in the folder, and a state name that is no folder stop it before it
 // changes anything. So old and new tables never lie side by side, no table that the install did
-// not make is ever taken for a new one, and a program start in between finds a table missing and
-// says so.
+// not make is ever taken for a new one, and a program start in between opens whole registers
+// only: it finds a table missing and says so, or (cut after the last new table came in) opens
+// the six new ones.
 
 #include <filesystem>
 #include <functional>
