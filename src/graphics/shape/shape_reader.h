@@ -56,8 +56,10 @@ class ShapeFileReader {
   // Builds the table unless it holds rows already.
   bool ensure_table(const RecordHook& hook);
   std::uint32_t record_count() const { return static_cast<std::uint32_t>(rows_.size()); }
-  std::span<ShapeRow> rows() { return rows_; }
-  std::span<const ShapeRow> rows() const { return rows_; }
+  // A view of the reader's own table: only a reader held in a variable hands one out.
+  std::span<ShapeRow> rows() & { return rows_; }
+  std::span<const ShapeRow> rows() const& { return rows_; }
+  std::span<const ShapeRow> rows() const&& = delete;
 
   // The data of a row (the content behind its header): one seek, one read. False on a short read.
   bool read_data(const ShapeRow& row, std::vector<std::uint8_t>& out);

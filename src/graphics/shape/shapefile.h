@@ -151,7 +151,8 @@ class SHAPEFILE : private ShapeLayerState {
   const std::string& alias() const { return _CALIAS; }
   const std::string& file_name() const { return _CFILENAME; }
   std::uint32_t record_count() const { return _ORECORDS.record_count(); }
-  std::span<const ShapeRow> rows() const { return _ORECORDS.rows(); }
+  std::span<const ShapeRow> rows() const& { return _ORECORDS.rows(); }
+  std::span<const ShapeRow> rows() const&& = delete;
   const ShapeBox& view_box() const { return _VIEWBOX; }
   bool tests_selection() const { return _LTESTSELECTION; }
   std::int32_t fill() const { return _NFILL; }
