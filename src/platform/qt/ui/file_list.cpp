@@ -164,6 +164,8 @@ class ColumnFit final : public QObject {
     if (width > dialog_.width()) dialog_.resize(width, dialog_.height());
   }
 
+  // The dialog, whose Qt child this object is (the dialog destroys it), and the dialog's own
+  // list of files: both outlive it.
   QFileDialog& dialog_;
   QTreeView& view_;
   std::array<bool, kColumns> user_sized_{};
