@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,11 +9,14 @@
 #include <QImage>
 
 #include "graphics/devices/printer_device.h"
+#include "graphics/shape/shapehandle.h"
 #include "platform/sys/atomic_file.h"
+#include "platform/sys/fs_path.h"
 #include "support/fake_print.h"
 #include "support/paths.h"
 #include "support/pdf_text.h"
 #include "support/qt_app.h"
+#include "support/shape_writer.h"
 
 using namespace bx::graphics;
 using bx::platform::DcRecorder;
@@ -133,12 +137,26 @@ class BoxPrinter final : public GPRINTER {
   }
 };
 
+// The pages of a PDF of two copies of one page, or a failure when there are not two or they
+// differ (with the count of pixels that differ).
+::testing::AssertionResult two_identical_copies(const std::vector<QImage>& pages) {
+  if (pages.size() != 2) return ::testing::AssertionFailure() << pages.size() << " pages";
+  if (pages[0].size() != pages[1].size()) return ::testing::AssertionFailure() << "pages of other sizes";
+  int differing = 0;
+  for (int y = 0; y < pages[0].height(); ++y)
+    for (int x = 0; x < pages[0].width(); ++x) differing += pages[0].pixel(x, y) != pages[1].pixel(x, y) ? 1 : 0;
+  if (differing > 0) {
+    return ::testing::AssertionFailure() << "the copies differ in " << differing << " of "
+                                         << pages[0].width() * pages[0].height() << " pixels";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // The PDF holds two identical pages whose middle has the colour `rgb` (0xRRGGBB, each channel
 // either full or none), as far as the PDF's rendering keeps it.
 void expect_identical_copies_in(const std::string& pdf, QRgb rgb) {
   const std::vector<QImage> pages = bx::test::pdf_pages(pdf);
-  ASSERT_EQ(pages.size(), 2u) << pdf;
-  EXPECT_TRUE(pages[0] == pages[1]) << "the copies differ: " << pdf;
+  ASSERT_TRUE(two_identical_copies(pages)) << pdf;
   const QImage& page = pages[0];
   const QRgb middle = page.pixel(page.width() / 2, page.height() / 2);
   for (const auto& [channel, wanted] : {std::pair{qRed(middle), qRed(rgb)}, std::pair{qGreen(middle), qGreen(rgb)},
@@ -183,6 +201,140 @@ TEST(PrinterDevice, CanvasSetUpBeforeTheJobHoldsForEveryCopyAndStays) {
   ASSERT_TRUE(p.Start());
   ASSERT_NE(device->pdf_file, first_file);
   expect_identical_copies_in(device->pdf_file, 0xFF0000u);
+}
+
+namespace {
+
+using Step = std::function<void(GRAPHICS&)>;
+
+// One page per copy, drawn in a fifth of the page: `draw` draws on the canvas, then `change`
+// changes it, as a window's PAINT may leave its canvas behind.
+class ChangingPagePrinter final : public GPRINTER {
+ public:
+  ChangingPagePrinter(std::string job, std::shared_ptr<PrintingDevice> device, Step draw, Step change)
+      : GPRINTER(std::move(job), std::move(device), 5, 5, 20, 20), draw_(std::move(draw)), change_(std::move(change)) {}
+  bool PrinterExpose(int) override {
+    PAINTNEW();
+    return false;
+  }
+  GPRINTER& PAINT() override {
+    draw_(graphics());
+    change_(graphics());
+    return *this;
+  }
+
+ private:
+  Step draw_, change_;
+};
+
+std::vector<bx::test::ShapePoint> square(double x, double y, double size) {
+  return {{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}, {x, y}};
+}
+
+// A shapefile of squares of side 30 with their lower-left corners at (at, at).
+std::string squares_file(const bx::test::TempDir& dir, const std::string& stem, const std::vector<double>& at) {
+  bx::test::ShapeFileWriter w;
+  for (const double a : at) w.add(bx::test::parts_content(5, {square(a, a, 30)}));
+  w.box({0, 0, 100, 100});
+  return bx::platform::path_text(w.write(dir.path() / stem));
+}
+
+constexpr RgbValue kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kYellow = 0x00FFFF;
+
+bool has_ink(const QImage& page) {
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if ((page.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu) return true;
+  return false;
+}
+
+// Draws every layer of the canvas, in the order the layers were opened.
+void draw_layers(GRAPHICS& g) {
+  if (!g._OSHAPEHANDLE) return;
+  const std::vector<std::string> aliases = g._OSHAPEHANDLE->aliases();
+  for (const std::string& alias : aliases) g.PAINTSHAPEFIGURES(alias);
+}
+
+}  // namespace
+
+// Whatever a page changes on the canvas after it has drawn (drawing state, drawing area, saved
+// pictures, shapefile layers with their files, settings, colours and order), the next copy starts
+// from the canvas as the job found it: the copies are the same.
+TEST(PrinterDevice, EveryCopyStartsFromTheCanvasAsTheJobFoundIt) {
+  bx::test::qt_app();
+  bx::test::FakePrintService service;
+  bx::test::TempDir dir;
+  const std::string a = squares_file(dir, "a", {0, 20, 40, 60});
+  const std::string b = squares_file(dir, "b", {10, 50});
+  const auto open_a = [&](GRAPHICS& g) {
+    g.SETSHAPEFILEOBJECT("A", a).SETSHAPECOLORARRAY("A", {kRed, kGreen, kBlue, kYellow});
+  };
+  const Step nothing = [](GRAPHICS&) {};
+  const struct {
+    const char* name;
+    Step before_job, draw, change;
+  } cases[] = {
+      {"view box", open_a, draw_layers, [](GRAPHICS& g) { g.SETSHAPESELECTBOX("A", 0, 0, 40, 40); }},
+      {"layer area", open_a, draw_layers, [](GRAPHICS& g) { g.SETSHAPESELECTAREA("A", 0, 0, 500, 500); }},
+      {"record choice", open_a, draw_layers, [](GRAPHICS& g) { g.SETSHAPEEXTRACTREC("A", {2, 3}, true); }},
+      {"record colours", open_a, draw_layers,
+       [](GRAPHICS& g) { g.SETSHAPECOLORNORMAL("A").SETSHAPECOLORARRAY("A", {kBlue, kBlue, kBlue, kBlue}); }},
+      {"outlines only", open_a, draw_layers, [](GRAPHICS& g) { g.SETSHAPECOLORTRANS("A"); }},
+      {"random colours",
+       [&](GRAPHICS& g) { g.SETSHAPEFILEOBJECT("A", a).SETSHAPECOLORRANDOM("A"); }, draw_layers,
+       [](GRAPHICS& g) { g.SETSHAPECOLORNORMAL("A").SETSHAPECOLORRANDOM("A"); }},
+      {"layer closed", open_a, draw_layers, [](GRAPHICS& g) { g.SETSHAPEFILECLOSE("A"); }},
+      {"layer order",
+       [&](GRAPHICS& g) {
+         open_a(g);
+         g.SETSHAPEFILEOBJECT("B", b).SETSHAPECOLORARRAY("B", {kGreen, kGreen});
+       },
+       draw_layers,
+       [&](GRAPHICS& g) {
+         g.SETSHAPEFILECLOSE("A");
+         open_a(g);  // now drawn after B, over it
+       }},
+      {"layer opened by the page", nothing,
+       [&](GRAPHICS& g) {
+         g.SETSHAPEFILEOBJECT("NEU", a).SETSHAPECOLORARRAY("NEU", {kRed, kRed, kRed, kRed});
+         g.PAINTSHAPEFIGURES("NEU");
+       },
+       [&](GRAPHICS& g) { g.SETSHAPEFILECLOSE("NEU").SETSHAPEFILEOBJECT("NEU", b); }},
+      {"font",
+       nothing, [](GRAPHICS& g) { g.PAINTSTRING(100, 100, "Blatt 5 Aachen"); },
+       [](GRAPHICS& g) { g.SETSTRINGFONT("Times New Roman", 40.0, 80.0, 1.0, 0.0, 30.0); }},
+      {"drawing area",
+       nothing, [](GRAPHICS& g) { g.SETFILLCOLOR(Color(0, 0, 255)).PAINTRECTANGLE(0, 0, 10000, 10000, 1); },
+       [](GRAPHICS& g) {
+         g._NPOSX += 500;
+         g._NWIDTH /= 2;
+       }},
+      {"saved picture",
+       nothing,
+       [](GRAPHICS& g) {
+         g.PAINTSAVEDAREA(0, 0, 1000, 1000);
+         g.SETFILLCOLOR(Color(0, 0, 255)).PAINTRECTANGLE(1200, 1200, 500, 500, 1);
+       },
+       [](GRAPHICS& g) {
+         g.SETBACKGROUNDCOLOR(Color(255, 0, 0)).INTERNGENREFRESHBMP();
+         g.SETSAVEAREA(0, 0, 1000, 1000);
+       }},
+  };
+  int job = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto device = std::make_shared<PrintingDevice>();
+    device->copies = 2;
+    device->pdf_file = dir.folder() + "kopien" + std::to_string(++job) + ".pdf";
+    ChangingPagePrinter p(c.name, device, c.draw, c.change);
+    c.before_job(p.graphics());
+    ASSERT_TRUE(p.Start());
+    const std::vector<QImage> pages = bx::test::pdf_pages(device->pdf_file);
+    EXPECT_TRUE(two_identical_copies(pages));
+    if (!pages.empty()) {
+      EXPECT_TRUE(has_ink(pages[0])) << "the page drew nothing";
+    }
+  }
 }
 
 TEST(PrinterDevice, SmallAreaPrintsNothingAndABadFileLeavesNoFile) {

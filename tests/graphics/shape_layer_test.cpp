@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include <QGuiApplication>
 
+#include "graphics/canvas/canvas_snapshot.h"
 #include "graphics/canvas/graphics.h"
 #include "graphics/shape/shapefile.h"
 #include "graphics/shape/shapehandle.h"
@@ -429,6 +431,68 @@ TEST_F(ShapeLayer, ClosingALayerLeavesTheOthers) {
   EXPECT_TRUE(rec_.named("Polygon").empty());
   g_.PAINTSHAPEFIGURES("B");
   EXPECT_EQ(rec_.named("Polygon").size(), 4u);
+}
+
+// A snapshot of the canvas puts its layers back as they were: their settings, colours and order,
+// a layer closed since (its file read as it was, even after the file was replaced on disk), and
+// none of the layers opened since. The layers still open stay the same objects.
+TEST_F(ShapeLayer, SnapshotPutsTheLayersBackAsTheyWere) {
+  const std::string a = write(squares(), "a");
+  const std::string b = write(squares(), "b");
+  g_.SETSHAPEFILEOBJECT("A", a).SETSHAPESELECTBOX("A", 0, 0, 100, 100).SETSHAPECOLORARRAY("A", {kGreen, kBlue});
+  g_.SETSHAPEFILEOBJECT("B", b).SETSHAPESELECTBOX("B", 10, 10, 110, 110).SETSHAPEEXTRACTREC("B", {2}, true);
+  const auto draw = [&] {
+    g_.PAINTERASECANVAS().PAINTSHAPEFIGURES("A").PAINTSHAPEFIGURES("B");
+    return device_.image().copy();
+  };
+  const QImage drawn = draw();
+  const SHAPEFILE* const kept = layer("B");
+  const CanvasSnapshot noted = g_.snapshot();
+
+  g_.SETSHAPECOLORNORMAL("A").SETSHAPECOLORARRAY("A", {kRed}).SETSHAPEEXTRACTREC("A", {1}, false);
+  g_.SETSHAPEUNSELECTBOX("B").SETSHAPEUNEXTRACTREC("B").SETSHAPESELECTAREA("B", 0, 0, 30, 30);
+  g_.SETSHAPEFILECLOSE("A");
+  ShapeFileWriter other;
+  other.add(test::parts_content(5, {square(60, 60, 30)}));
+  other.write(dir_.path() / "c");
+  std::filesystem::rename(dir_.path() / "c.shp", dir_.path() / "a.shp");
+  std::filesystem::rename(dir_.path() / "c.shx", dir_.path() / "a.shx");
+  g_.SETSHAPEFILEOBJECT("A", a).SETSHAPEFILEOBJECT("NEU", b);
+  ASSERT_FALSE(draw() == drawn);
+
+  g_.restore(noted);
+  EXPECT_EQ(g_._OSHAPEHANDLE->aliases(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(layer("B"), kept);
+  EXPECT_EQ(g_._OSHAPEHANDLE->current(), kept);
+  EXPECT_TRUE(draw() == drawn);
+  // The snapshot holds: it can be put back again.
+  g_.SETSHAPEFILECLOSE("B");
+  g_.restore(noted);
+  EXPECT_TRUE(draw() == drawn);
+  // A canvas whose snapshot had no layers loses the ones made since.
+  GRAPHICS fresh(device_);
+  const CanvasSnapshot none = fresh.snapshot();
+  fresh.SETSHAPEFILEOBJECT("A", a);
+  fresh.restore(none);
+  EXPECT_FALSE(fresh._OSHAPEHANDLE);
+}
+
+// Random record colours not yet fixed when the snapshot was taken come out the same again after
+// it is put back.
+TEST_F(ShapeLayer, SnapshotDrawsTheSameRandomColoursAgain) {
+  ShapeFileWriter many;
+  for (int i = 0; i < 10; ++i) many.add(test::parts_content(5, {square(i * 10, i * 10, 10)}));
+  g_.SETSHAPEFILEOBJECT("L", write(many)).SETSHAPECOLORRANDOM("L");
+  const CanvasSnapshot noted = g_.snapshot();
+  g_.PAINTERASECANVAS().PAINTSHAPEFIGURES("L");
+  const QImage first = device_.image().copy();
+  g_.restore(noted);
+  g_.PAINTERASECANVAS().PAINTSHAPEFIGURES("L");
+  EXPECT_TRUE(device_.image() == first);
+  // Without the snapshot the next unfixed colours are new ones.
+  g_.SETSHAPECOLORNORMAL("L").SETSHAPECOLORRANDOM("L");
+  g_.PAINTERASECANVAS().PAINTSHAPEFIGURES("L");
+  EXPECT_FALSE(device_.image() == first);
 }
 
 TEST_F(ShapeLayer, MethodsThatOnlyActOnLayersMakeNoRegistry) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "graphics/shape/shape_geometry.h"
 #include "graphics/shape/shape_reader.h"
+#include "graphics/shape/shapefile.h"
 #include "platform/sys/fs_path.h"
 #include "support/paths.h"
 #include "support/shape_writer.h"
@@ -19,6 +21,14 @@ using test::ShapeFileWriter;
 using Parts = std::vector<std::vector<ShapePoint>>;
 
 const ShapeFileReader::RecordHook kNoHook;
+
+// The record table is viewed only through a reader or layer held in a variable: a temporary one
+// cannot hand out a view of its rows.
+template <class T>
+concept GivesRows = requires(T&& t) { std::forward<T>(t).rows(); };
+static_assert(GivesRows<ShapeFileReader&> && GivesRows<const ShapeFileReader&>);
+static_assert(!GivesRows<ShapeFileReader> && !GivesRows<const ShapeFileReader>);
+static_assert(GivesRows<const SHAPEFILE&> && !GivesRows<SHAPEFILE> && !GivesRows<const SHAPEFILE>);
 
 std::vector<ShapePoint> ring(double x, double y, double size, std::size_t n) {
   // n points on the square's outline, the last one closing the ring.

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/sys/atomic_file.h"
 #include "platform/table/dbf.h"
+#include "platform/table/ntx.h"
+#include "platform/table/table.h"
 #include "support/paths.h"
 
 using namespace bx::platform;
@@ -39,7 +44,59 @@ void write_bytes(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Views of a table's records and of an index's keys come only from a table or index held in a
+// variable: a temporary one, and a factory's result that is not held (DbfTable::make(...)->...),
+// cannot hand one out, so no view outlives what it views.
+template <class T>
+concept GivesRecord = requires(T&& t) { std::forward<T>(t).record(1u); };
+template <class T>
+concept GivesBlankRecord = requires(T&& t) { std::forward<T>(t).blank_record(); };
+template <class T>
+concept GivesRecordThroughArrow = requires(T&& t) { std::forward<T>(t)->record(1u); };
+template <class T>
+concept GivesCurrentRecord = requires(T&& t) { std::forward<T>(t).record(); };
+template <class T>
+concept GivesField = requires(T&& t) {
+  std::forward<T>(t).get("NAME");
+  std::forward<T>(t).get(std::size_t{1});
+};
+template <class T>
+concept GivesKey = requires(T&& t) { std::forward<T>(t).key(0); };
+template <class T>
+concept GivesKeyThroughArrow = requires(T&& t) { std::forward<T>(t)->key(0); };
+
+static_assert(GivesRecord<DbfTable&> && GivesRecord<const DbfTable&>);
+static_assert(!GivesRecord<DbfTable> && !GivesRecord<const DbfTable>);
+static_assert(GivesBlankRecord<const DbfTable&> && !GivesBlankRecord<DbfTable> && !GivesBlankRecord<const DbfTable>);
+using MadeTable = decltype(DbfTable::make({}, std::declval<std::string&>()));
+using OpenedTable = decltype(DbfTable::open({}, std::declval<std::string&>()));
+using ParsedTable = decltype(DbfTable::parse({}, {}, std::declval<std::string&>()));
+static_assert(GivesRecordThroughArrow<MadeTable&> && GivesRecordThroughArrow<const MadeTable&>);
+static_assert(!GivesRecordThroughArrow<MadeTable> && !GivesRecordThroughArrow<const MadeTable>);
+static_assert(!GivesRecordThroughArrow<OpenedTable> && !GivesRecordThroughArrow<ParsedTable>);
+static_assert(GivesCurrentRecord<const Table&> && !GivesCurrentRecord<Table> && !GivesCurrentRecord<const Table>);
+static_assert(GivesField<const Table&> && !GivesField<Table> && !GivesField<const Table>);
+static_assert(GivesKey<const NtxIndex&> && !GivesKey<NtxIndex> && !GivesKey<const NtxIndex>);
+using BuiltIndex = decltype(NtxIndex::build({}, 0, {}, false, std::declval<std::string&>()));
+using OpenedIndex = decltype(NtxIndex::open({}, std::declval<std::string&>()));
+using ParsedIndex = decltype(NtxIndex::parse({}, {}, std::declval<std::string&>()));
+static_assert(GivesKeyThroughArrow<BuiltIndex&>);
+static_assert(!GivesKeyThroughArrow<BuiltIndex> && !GivesKeyThroughArrow<OpenedIndex> &&
+              !GivesKeyThroughArrow<ParsedIndex>);
+
 }  // namespace
+
+// What a temporary table hands out by reference elsewhere comes as a value of its own.
+TEST(Dbf, ReferencesOfATemporaryTableAreValues) {
+  const std::vector<DbfField>& fields = people().fields();
+  ASSERT_EQ(fields.size(), 3u);
+  EXPECT_EQ(fields[0].name, "NAME");
+  const TableStamp& stamp = people().stamp();
+  EXPECT_EQ(stamp, TableStamp{});
+  std::string error;
+  const std::string& key_text = NtxIndex::build("NAME", 4, {{"ab", 1}}, false, error).value().key_text();
+  EXPECT_EQ(key_text, "NAME");
+}
 
 TEST(Dbf, WrittenTableHasTheDbaseIIILayoutAndReadsBack) {
   bx::test::TempDir dir;
@@ -263,10 +320,10 @@ TEST(Dbf, StampFollowsTheFileAsReadOrWritten) {
   const auto a = DbfTable::parse(bytes, "P.DBF", error);
   ASSERT_TRUE(a) << error;
   EXPECT_EQ(a->stamp(), (TableStamp{bytes.size(), 3, a->stamp().checksum}));
-  EXPECT_EQ(DbfTable::parse(bytes, "Q.DBF", error)->stamp(), a->stamp());
+  EXPECT_EQ(DbfTable::parse(bytes, "Q.DBF", error).value().stamp(), a->stamp());
   std::string changed = bytes;
   changed[bytes.size() - 3] = 'X';  // inside the last record
-  EXPECT_NE(DbfTable::parse(changed, "P.DBF", error)->stamp(), a->stamp());
+  EXPECT_NE(DbfTable::parse(changed, "P.DBF", error).value().stamp(), a->stamp());
 
   auto t = DbfTable::open(dir.path() / "P.DBF", error);
   ASSERT_TRUE(t) << error;
@@ -275,5 +332,5 @@ TEST(Dbf, StampFollowsTheFileAsReadOrWritten) {
   EXPECT_EQ(t->stamp(), a->stamp());  // the file is not changed yet
   ASSERT_TRUE(t->commit(error)) << error;
   EXPECT_NE(t->stamp(), a->stamp());
-  EXPECT_EQ(DbfTable::open(dir.path() / "P.DBF", error)->stamp(), t->stamp());
+  EXPECT_EQ(DbfTable::open(dir.path() / "P.DBF", error).value().stamp(), t->stamp());
 }

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "platform/qt/ui/choice_dialogs.h"
+#include "platform/qt/ui/file_list.h"
 #include "platform/qt/ui/translation.h"
 #include "support/paths.h"
 #include "support/qt_app.h"
@@ -203,7 +204,19 @@ TEST_F(FileDialogsTest, FileListShowsDatesAndSizesInGerman) {
   const QLocale german(QLocale::German, QLocale::Germany);
   EXPECT_EQ(dialog_locale, german);
   EXPECT_EQ(row.date.toStdString(), german.toString(QFileInfo(file).lastModified(), QLocale::ShortFormat).toStdString());
-  EXPECT_EQ(row.size.toStdString(), german.formattedDataSize(0).toStdString());
+  EXPECT_EQ(row.size.toStdString(), "0 Bytes");
+}
+
+// A size is written in German: "Byte" for one byte alone, the decimal comma and the thousands
+// point, binary units from 1024 bytes on.
+TEST(FileSize, IsWrittenInGerman) {
+  const struct {
+    qint64 bytes;
+    const char* text;
+  } cases[] = {{0, "0 Bytes"},          {1, "1 Byte"},           {2, "2 Bytes"},
+               {1023, "1.023 Bytes"},   {1024, "1,00 KiB"},      {1536, "1,50 KiB"},
+               {1048576, "1,00 MiB"},   {1500000000, "1,40 GiB"}};
+  for (const auto& c : cases) EXPECT_EQ(german_file_size(c.bytes).toStdString(), c.text) << c.bytes;
 }
 
 // The folder choice lists its folders with German dates too, and returns the folder chosen.
@@ -297,6 +310,31 @@ TEST_F(FileDialogsTest, FileListNamesFileTypesInGermanWhateverTheSystemLocale) {
     for (const auto& file : expected) wanted << file.type;
     EXPECT_EQ(types.join(u'|').toStdString(), wanted.join(u'|').toStdString());
   }
+}
+
+// The size column writes sizes in German whatever the system's locale: one byte is "1 Byte".
+TEST_F(FileDialogsTest, FileListWritesSizesInGermanWhateverTheSystemLocale) {
+  const struct {
+    const char* name;
+    int bytes;
+    const char* size;
+  } files[] = {{"eins.dat", 1, "1 Byte"}, {"zwei.dat", 2, "2 Bytes"}, {"gross.dat", 1536, "1,50 KiB"}};
+  for (const auto& f : files) {
+    QFile file(make_file(f.name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(QByteArray(f.bytes, 'x')), f.bytes);
+  }
+  const SystemLocale scope(QLocale(QLocale::English, QLocale::UnitedStates));
+  FileDialogRequest request;
+  request.folder = QString::fromStdString(dir.folder());
+  QStringList sizes;
+  when_shown([&](QFileDialog& d) {
+    if (const QTreeView* view = detailed_list(d, 3))
+      for (const auto& f : files) sizes << cell(*view, QString::fromLatin1(f.name), 1);
+    d.reject();
+  });
+  FileDialogs::real().run(request);
+  EXPECT_EQ(sizes.join(u'|').toStdString(), "1 Byte|2 Bytes|1,50 KiB");
 }
 
 // Where a cell of a detailed list is cut off: its column is narrower than the cell's text needs,

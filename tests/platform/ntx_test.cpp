@@ -261,7 +261,7 @@ TEST_F(WrittenIndex, OpensOnlyOverTheTableItWasBuiltOver) {
   EXPECT_EQ(t.index_count(), 0u);
 
   // An index that names no table: opened where no stamp is asked for, refused where one is.
-  NtxIndex::build("NAME", 10, {{"A", 1}, {"B", 2}, {"C", 3}}, false, error)->save(ntx, error);
+  NtxIndex::build("NAME", 10, {{"A", 1}, {"B", 2}, {"C", 3}}, false, error).value().save(ntx, error);
   EXPECT_TRUE(t.open_index(ntx)) << t.error();
   t.close_indexes();
   EXPECT_FALSE(t.open_index(ntx, shape));
@@ -280,7 +280,7 @@ TEST_F(WrittenIndex, ChangedAfterItWasWrittenIsRefused) {
   EXPECT_EQ(written.substr(kSumMarker, 4), "BXIS");
   std::string error;
   ASSERT_TRUE(NtxIndex::parse(written, "t.ntx", error)) << error;
-  EXPECT_TRUE(NtxIndex::parse(written, "t.ntx", error)->has_checksum());
+  EXPECT_TRUE(NtxIndex::parse(written, "t.ntx", error).value().has_checksum());
 
   // Every byte counts: any one of them changed (but the marker's) makes the file refused.
   for (std::size_t at = 0; at < written.size(); ++at) {
@@ -320,7 +320,7 @@ TEST(Ntx, TableStampSurvivesWritingAndReading) {
   std::string error;
   auto x = NtxIndex::build("NAME", 4, {{"ab", 2}, {"cd", 1}}, false, error);
   ASSERT_TRUE(x) << error;
-  EXPECT_FALSE(NtxIndex::parse(x->serialize(), "x.ntx", error)->table_stamp());
+  EXPECT_FALSE(NtxIndex::parse(x->serialize(), "x.ntx", error).value().table_stamp());
   const TableStamp stamp{0x1122334455667788ULL, 0xA0B0C0D0u, 0xF1E2D3C4B5A69788ULL};
   x->bind(stamp);
   const auto back = NtxIndex::parse(x->serialize(), "x.ntx", error);

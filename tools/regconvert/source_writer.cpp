@@ -11,7 +11,7 @@ namespace bx::tools {
 
 namespace {
 
-std::optional<platform::DbfTable> make_table(const SourceTable& source, std::string& error) {
+platform::HeldOptional<platform::DbfTable> make_table(const SourceTable& source, std::string& error) {
   std::vector<platform::DbfField> fields;
   for (const SourceField& f : source.fields)
     fields.push_back({f.name, f.type, static_cast<std::uint8_t>(f.width), 0});

@@ -41,6 +41,7 @@ constexpr std::array<Choice, 16> kLaender = {{
     {"Mecklenburg-Vorpommern", 145, 10}, {"Sachsen", 155, 9}, {"Sachsen-Anhalt", 164, 10}, {"Thüringen", 174, 10},
 }};
 
+// The texts are string literals: the table is static.
 struct Serie {
   const char* name;
   const char* caption;      // UTF-8

@@ -25,8 +25,9 @@ class DLGTKLANDWAHL_UI : public library::GDIALOGWINDOW {
   explicit DLGTKLANDWAHL_UI(QWidget* owner, std::any xExtra = {});
   explicit DLGTKLANDWAHL_UI(const library::FormArgs& args);
 
-  // The controls by name. The two push buttons carry the suffix _BUTTON because the dialog's
-  // methods of their names are what a click runs.
+  // The controls by name: Qt children of the form, made with it and destroyed with it. The two
+  // push buttons carry the suffix _BUTTON because the dialog's methods of their names are what a
+  // click runs.
   QRadioButton *LAND1 = nullptr, *LAND2 = nullptr, *LAND3 = nullptr, *LAND4 = nullptr, *LAND5 = nullptr,
                *LAND6 = nullptr, *LAND7 = nullptr, *LAND8 = nullptr, *LAND9 = nullptr, *LAND10 = nullptr,
                *LAND11 = nullptr, *LAND12 = nullptr, *LAND13 = nullptr, *LAND14 = nullptr, *LAND15 = nullptr,

@@ -81,7 +81,7 @@ class DTADATEIEDITOR : public shell::FormWorkingWindow<DTADATEIEDITOR_UI> {
 
  private:
   struct Placement {
-    QWidget* control;
+    QWidget* control;  // one of the editor's own controls
     QRect rect;
   };
   // Loads a file into the text area; false (with the error box) when it cannot be read.
@@ -94,8 +94,10 @@ class DTADATEIEDITOR : public shell::FormWorkingWindow<DTADATEIEDITOR_UI> {
   void tell_batch_windows(const std::string& path);
   void relayout();
 
+  // The host that the shell's window factory keeps for the editors: the shell deletes the
+  // windows its factories made before the factories, so the host outlives the editor.
   EditorHost& host_;
-  const EditorKind& kind_;
+  const EditorKind kind_;  // its own copy of the kind
   EditorDocument doc_;
   std::string cut_file_;  // the file whose text was loaded cut, if any
   std::vector<QWidget*> _AEINGABEFELDER;

@@ -36,6 +36,7 @@ class DTADATEIEDITOR_UI : public library::GDATAWINDOW {
   // The description of a control (CP1252; empty when it has none).
   static std::string description_of(std::string_view name);
 
+  // The controls: Qt children of the form, made with it and destroyed with it.
   QPlainTextEdit* MEHRFELD;
   QPushButton* SCHALTGRUPPE_BUTTON;  // null without the group button
   QPushButton* SCHALTLOESCHEN_BUTTON;

@@ -17,6 +17,7 @@ class DLGDRUCKWAHL_UI : public library::GDIALOGWINDOW {
   explicit DLGDRUCKWAHL_UI(QWidget* owner, std::any xExtra = {});
   explicit DLGDRUCKWAHL_UI(const library::FormArgs& args);
 
+  // The controls: Qt children of the form, made with it and destroyed with it.
   QPushButton* FENSTERINHALT;
   QPushButton* STEUERDATEI;
   QPushButton* AUSGABEDATEI;

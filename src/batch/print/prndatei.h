@@ -46,6 +46,8 @@ class PRNDATEI : public platform::Printer {
   std::string file_title() const override { return titel_; }
 
  private:
+  // Not owned: the open file, which the caller (PRNDATEIFILE: its own base) keeps open while the
+  // job lives.
   std::istream& file_;
   std::string titel_;
   std::string pfad_;

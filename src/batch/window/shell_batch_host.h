@@ -30,6 +30,8 @@ class ShellBatchHost final : public BatchHost {
   void print(QWidget& window, const std::string& control, const std::string& output) override;
 
  private:
+  // The shell whose window factories keep this host (the shell deletes the windows they made
+  // before them): it outlives the host.
   shell::WINSHELL& shell_;
   shell::ShellFrameHost frame_;
 };

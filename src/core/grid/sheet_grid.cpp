@@ -86,6 +86,8 @@ const KeptSheet* kept_sheet(std::size_t row, std::size_t column) {
 
 // A sheet that KARTEN finds, with its register entry when it was asked for.
 struct FoundSheet {
+  // The sheet kept for its grid cell (kept_sheet), which stays while the register is open; a
+  // FoundSheet lives within one search.
   const KeptSheet* sheet = nullptr;
   GridCell cell;
   double west = 0, sued = 0;

@@ -14,18 +14,14 @@ GRAPHICS::GRAPHICS(CanvasDevice& device, double) : GRAPHICS(device) {}
 
 GRAPHICS::GRAPHICS(CanvasDevice& device, double, double, double) : GRAPHICS(device) {}
 
-GRAPHICS::GRAPHICS(CanvasDevice& device, int nWidth, int nHeight)
-    : _LAUTOSIZE(false), _NWIDTH(nWidth), _NHEIGHT(nHeight), _ODEVICE(&device) {
-  init();
-}
+GRAPHICS::GRAPHICS(CanvasDevice& device, int nWidth, int nHeight) : GRAPHICS(device, 0, 0, nWidth, nHeight) {}
 
-GRAPHICS::GRAPHICS(CanvasDevice& device, int nX, int nY, int nWidth, int nHeight)
-    : _LAUTOSIZE(false),
-      _NPOSX(static_cast<std::uint32_t>(nX)),
-      _NPOSY(static_cast<std::uint32_t>(nY)),
-      _NWIDTH(nWidth),
-      _NHEIGHT(nHeight),
-      _ODEVICE(&device) {
+GRAPHICS::GRAPHICS(CanvasDevice& device, int nX, int nY, int nWidth, int nHeight) : _ODEVICE(&device) {
+  _LAUTOSIZE = false;
+  _NPOSX = static_cast<std::uint32_t>(nX);
+  _NPOSY = static_cast<std::uint32_t>(nY);
+  _NWIDTH = nWidth;
+  _NHEIGHT = nHeight;
   init();
 }
 

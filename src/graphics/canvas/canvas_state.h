@@ -1,15 +1,20 @@
 #pragma once
-// CanvasState: the drawing state of a canvas as plain values: colours, pens, fills, font, text
-// shadow, markers, world system, clip rectangle and raster mode. GRAPHICS derives from it, so
-// these are the canvas's own fields; a copy of it is a snapshot of the state that can be put back
-// (a printer job starts every copy from the state the job started with). The device, the drawing
-// area, the images and the shapefile layers are no part of it.
+// The plain values of a canvas, in two parts that GRAPHICS derives from, so they are the
+// canvas's own fields:
+//   CanvasState    the drawing state: colours, pens, fills, font, text shadow, markers, world
+//                  system, clip rectangle and raster mode;
+//   CanvasBinding  the drawing area on the device and the device's values (INIT, INTERNSETDEVPAR).
+// Copies of them are part of a canvas snapshot (canvas_snapshot.h), which adds the images and the
+// shapefile layers.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
+
+#include <QPoint>
+#include <QSize>
 
 #include "platform/qt/gdi/font.h"
 
@@ -69,6 +74,30 @@ struct CanvasState {
   float _R4BOTTOMV = 0.0f;
   float _R4LEFTV = 0.0f;
   float _R4RIGHTV = 0.0f;
+};
+
+struct CanvasBinding {
+  // Given to INIT: whether the drawing area follows the device's canvas area, else the fixed
+  // area's position and size (a scrolling window resizes it).
+  bool _LAUTOSIZE = true;
+  std::uint32_t _NPOSX = 0;
+  std::uint32_t _NPOSY = 0;
+  std::int32_t _NWIDTH = 0;
+  std::int32_t _NHEIGHT = 0;
+  // Taken from the device by INTERNSETDEVPAR: the drawing area, the screen or canvas-area size,
+  // the own tool bar's height and the resolution.
+  QPoint _OORIGIN;
+  QSize _ODIM{1, 1};
+  std::int32_t _NMAXWIDTH = 1;
+  std::int32_t _NMAXHEIGHT = 1;
+  std::int32_t _NSCREENWIDTH = 0;
+  std::int32_t _NSCREENHEIGHT = 0;
+  std::int32_t _NTOPSPACE = 0;
+  std::uint32_t _NPIXPROINCHX = 96;
+  std::uint32_t _NPIXPROINCHY = 96;
+  // The area size the refresh image was made for (0 while there is none).
+  std::int32_t _NREFRESHWIDTH = 0;
+  std::int32_t _NREFRESHHEIGHT = 0;
 };
 
 }  // namespace bx::graphics

@@ -49,6 +49,7 @@ class QWidget;
 namespace bx::graphics {
 
 class SHAPEHANDLE;
+struct CanvasSnapshot;
 
 // A rectangle in device pixels with y up: left, bottom, width, height.
 struct BoundingBox {
@@ -71,7 +72,7 @@ enum Anchor : int {
   kAnchorCentre = 10,
 };
 
-class GRAPHICS : public CanvasState {
+class GRAPHICS : public CanvasState, public CanvasBinding {
  public:
   // INIT with the device alone: the drawing area follows the device's canvas area.
   explicit GRAPHICS(CanvasDevice& device);
@@ -92,12 +93,12 @@ class GRAPHICS : public CanvasState {
   // DESTROY does nothing.
   GRAPHICS& DESTROY();
   bool destroyed() const { return _ODEVICE == nullptr; }
-  // Puts back a snapshot of the drawing state taken from this canvas before (a copy of its
-  // CanvasState); the device, the drawing area, the images and the layers stay as they are.
-  GRAPHICS& restore_state(const CanvasState& state) {
-    static_cast<CanvasState&>(*this) = state;
-    return *this;
-  }
+  // Everything drawing code can change on the canvas, as values (see CanvasSnapshot), and
+  // putting such a snapshot of this canvas back: the canvas then draws as it did when the
+  // snapshot was taken (a printer starts every copy of a job so). The device stays; a destroyed
+  // canvas stays destroyed.
+  CanvasSnapshot snapshot() const;
+  GRAPHICS& restore(const CanvasSnapshot& snapshot);
 
   // ---- device binding and world system (canvas_init.cpp, canvas_world.cpp) ----
   GRAPHICS& INTERNSETDEVPAR();
@@ -391,24 +392,7 @@ class GRAPHICS : public CanvasState {
   }
 
   // ---- state, read and written directly by drawing objects and devices ----
-  // The drawing area and the device values (INTERNSETDEVPAR); the drawing state itself is
-  // CanvasState's.
-  std::int32_t _NSCREENWIDTH = 0;
-  std::int32_t _NSCREENHEIGHT = 0;
-  bool _LAUTOSIZE = true;
-  QPoint _OORIGIN;
-  QSize _ODIM{1, 1};
-  std::uint32_t _NPOSX = 0;
-  std::uint32_t _NPOSY = 0;
-  std::uint32_t _NPIXPROINCHX = 96;
-  std::uint32_t _NPIXPROINCHY = 96;
-  std::int32_t _NWIDTH = 0;
-  std::int32_t _NHEIGHT = 0;
-  std::int32_t _NMAXWIDTH = 1;
-  std::int32_t _NMAXHEIGHT = 1;
-  std::int32_t _NTOPSPACE = 0;
-  std::int32_t _NREFRESHWIDTH = 0;
-  std::int32_t _NREFRESHHEIGHT = 0;
+  // The drawing state and the drawing area are CanvasState's and CanvasBinding's fields.
   // The shapefile layers; made by the first shapefile call (shared_ptr so the type may stay
   // incomplete here).
   std::shared_ptr<SHAPEHANDLE> _OSHAPEHANDLE;

@@ -22,7 +22,7 @@ class OBJECTBEZIER final : public OBJECTSHAPE {
   void DRAW() override;
 
  private:
-  PointList points_;  // a copy: the object may outlive the caller's list
+  PointList points_;  // its own list (see OBJECTSHAPE)
   bool smooth_;
   std::uint16_t fill_;
 };

@@ -32,7 +32,7 @@ class OBJECTSPLINE final : public OBJECTSHAPE {
   std::optional<std::int32_t> GETCOORDINATE(double x) const { return spline_.GETCOORDINATE(x); }
 
  private:
-  PointList points_;  // a copy: the object may outlive the caller's list
+  PointList points_;  // its own list (see OBJECTSHAPE)
   SmoothingSpline spline_;
 };
 

@@ -56,14 +56,14 @@ GPRINTER::GPRINTER(std::string cJobName, std::shared_ptr<platform::PrintingDevic
 GPRINTER::~GPRINTER() { _OGRAPHICS.reset(); }
 
 void GPRINTER::begin_copy(bool first) {
-  // Whatever the pages of a copy set on the canvas (colours, pen, font, world system, raster
-  // mode, ...) must not reach the next copy: the first copy of each job takes a snapshot of the
-  // drawing state the job starts with, every further copy puts it back. The canvas itself stays, so a
-  // reference taken before the job stays valid and what was set on it before Start holds for
-  // every copy. A destroyed printer draws nothing.
+  // Whatever the pages of a copy change on the canvas (drawing state, drawing area, images,
+  // shapefile layers) must not reach the next copy: the first copy of each job takes a snapshot
+  // of the canvas as the job finds it, every further copy puts it back. The canvas itself stays,
+  // so a reference taken before the job stays valid and what was set on it before Start holds
+  // for every copy. A destroyed printer draws nothing.
   if (destroyed_) return;
-  if (first) job_state_ = static_cast<const CanvasState&>(*_OGRAPHICS);
-  else if (job_state_) _OGRAPHICS->restore_state(*job_state_);
+  if (first) job_state_ = _OGRAPHICS->snapshot();
+  else if (job_state_) _OGRAPHICS->restore(*job_state_);
 }
 
 GPRINTER& GPRINTER::PAINTNEW() {
@@ -73,6 +73,7 @@ GPRINTER& GPRINTER::PAINTNEW() {
 
 GPRINTER& GPRINTER::DESTROY() {
   destroyed_ = true;
+  job_state_.reset();
   _OGRAPHICS->DESTROY();
   return *this;
 }

@@ -11,6 +11,7 @@
 
 #include <QSize>
 
+#include "graphics/canvas/canvas_snapshot.h"
 #include "graphics/canvas/graphics.h"
 #include "graphics/devices/canvas_device.h"
 #include "platform/qt/print/printer.h"
@@ -55,7 +56,7 @@ class GPRINTER : public platform::Printer, public CanvasDevice {
   void Draw(platform::DrawObject& o) override;
 
  protected:
-  // Every copy of a job starts from the canvas's drawing state at the job's first copy.
+  // Every copy of a job starts from the canvas as it was at the job's first copy.
   void begin_copy(bool first) override;
 
  public:
@@ -67,8 +68,9 @@ class GPRINTER : public platform::Printer, public CanvasDevice {
 
  private:
   std::unique_ptr<GRAPHICS> _OGRAPHICS;  // made once, lives as long as the printer
-  // The drawing state the current job started with, taken at its first copy.
-  std::optional<CanvasState> job_state_;
+  // The canvas as the current (or last) job found it, taken at its first copy; it keeps the
+  // files of the layers open until the next job replaces it.
+  std::optional<CanvasSnapshot> job_state_;
   bool destroyed_ = false;
 };
 

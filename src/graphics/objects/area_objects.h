@@ -38,7 +38,7 @@ class OBJECTPOLYGON final : public OBJECTSHAPE {
   void DRAW() override;
 
  private:
-  PointList points_;  // a copy: the object may outlive the caller's list
+  PointList points_;  // its own list (see OBJECTSHAPE)
   std::uint16_t fill_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Figures whose points are already device pixels (the shapefile painter's polygons and
-// polylines). Each object keeps its own point and count buffers (moved in by the painter), so it
-// may outlive what it was made from.
+// polylines). Each object keeps its own point and count buffers, which the painter builds for it
+// and moves in (see OBJECTSHAPE).
 
 #include <cstdint>
 #include <utility>

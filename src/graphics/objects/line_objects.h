@@ -33,7 +33,7 @@ class OBJECTLINIENGROUP final : public OBJECTSHAPE {
   void DRAW() override;
 
  private:
-  PointList points_;  // a copy: the object may outlive the caller's list
+  PointList points_;  // its own list (see OBJECTSHAPE)
   double off_x_, off_y_;
 };
 
@@ -55,7 +55,7 @@ class OBJECTPOINTGROUP final : public OBJECTSHAPE {
   void DRAW() override;
 
  private:
-  PointList points_;  // a copy: the object may outlive the caller's list
+  PointList points_;  // its own list (see OBJECTSHAPE)
   double off_x_, off_y_;
 };
 

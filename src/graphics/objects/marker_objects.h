@@ -42,7 +42,7 @@ class OBJECTMARKERGROUP final : public OBJECTSHAPE {
   void DRAW() override;
 
  private:
-  PointList _APOINTS;  // a copy: the object may outlive the caller's list
+  PointList _APOINTS;  // its own list (see OBJECTSHAPE)
   double _FOFFSETX;
   double _FOFFSETY;
 };

@@ -7,6 +7,12 @@
 // of pass 1 (the device) and then of pass 2 (a window canvas's refresh image), stopping at the
 // first pass without a context (for_each_pass). Per pass it sets up what it needs with DcGuard,
 // so every context setting is put back, and reads the canvas state at drawing time.
+//
+// An object can also be made by itself and drawn later (GRAPHICS::draw_object), after the
+// arguments it was made from have gone (a point list written in the call). So it keeps its own
+// values and point lists (a canvas method moves in the list it was given). What it refers to
+// instead (its canvas; a caller's bitmap object or fractal array) outlives it, as noted where it
+// is held.
 
 #include <array>
 #include <cstdint>

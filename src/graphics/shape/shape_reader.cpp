@@ -50,10 +50,11 @@ std::filesystem::path index_path_of(const std::filesystem::path& main_file) {
 ShapeFileReader::ShapeFileReader(std::string_view main_file)
     : main_path_(main_file.empty() ? std::filesystem::path{} : find_nocase(platform::fs_path(main_file))) {
   if (main_path_.empty()) return;
-  main_.open(main_path_, std::ios::binary);
-  if (!main_.is_open()) return;
-  main_.seekg(0, std::ios::end);
-  const auto end = main_.tellg();
+  auto file = std::make_shared<std::ifstream>(main_path_, std::ios::binary);
+  if (!file->is_open()) return;
+  file->seekg(0, std::ios::end);
+  const auto end = file->tellg();
+  main_ = std::move(file);
   actual_size_ = end > 0 ? static_cast<std::uint64_t>(end) : 0;
 }
 
@@ -68,7 +69,7 @@ std::size_t ShapeFileReader::read_at(std::ifstream& file, std::uint64_t pos, std
 bool ShapeFileReader::read_header() {
   if (!is_open()) return false;
   std::uint8_t h[kHeaderBytes];
-  if (read_at(main_, 0, h, sizeof h) < sizeof h) return false;
+  if (read_at(*main_, 0, h, sizeof h) < sizeof h) return false;
   if (shape_be_int32(h, 0) != kFileCode) return false;
   const std::int64_t stated = 2 * std::int64_t{shape_be_int32(h, 24)};
   file_length_ = static_cast<std::uint32_t>(std::max<std::int64_t>(stated, 0));
@@ -116,7 +117,7 @@ bool ShapeFileReader::build_table(const RecordHook& hook) {
     if (pos >= limit) break;
 
     std::uint8_t head[8];
-    const std::size_t got = read_at(main_, pos, head, sizeof head);
+    const std::size_t got = read_at(*main_, pos, head, sizeof head);
     if (got == 0) break;
     if (got < sizeof head) return false;
     pos += sizeof head;
@@ -144,7 +145,7 @@ bool ShapeFileReader::build_table(const RecordHook& hook) {
     std::int32_t type = kShapeNull;
     if (bytes >= 4) {
       content.resize(bytes);
-      if (read_at(main_, pos, content.data(), bytes) < bytes) return false;
+      if (read_at(*main_, pos, content.data(), bytes) < bytes) return false;
       type = reduce_shape_type(shape_le_int32(content, 0));
     }
     if (type != kShapeNull) {
@@ -168,7 +169,7 @@ bool ShapeFileReader::build_table(const RecordHook& hook) {
 }
 
 void ShapeFileReader::close() {
-  if (main_.is_open()) main_.close();
+  main_.reset();  // the file closes with its last reader
   rows_.clear();
   rows_.shrink_to_fit();
 }
@@ -179,8 +180,9 @@ bool ShapeFileReader::ensure_table(const RecordHook& hook) {
 }
 
 bool ShapeFileReader::read_data(const ShapeRow& row, std::vector<std::uint8_t>& out) {
+  if (!is_open()) return false;
   out.resize(row.data_length);
-  return read_at(main_, row.data_offset, out.data(), out.size()) == out.size();
+  return read_at(*main_, row.data_offset, out.data(), out.size()) == out.size();
 }
 
 std::optional<std::size_t> ShapeFileReader::find_record(std::int32_t record_number) const {

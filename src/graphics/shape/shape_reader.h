@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,9 +29,17 @@ class ShapeFileReader {
   // Opens the main file, a CP1252 path text; the file name is matched without regard to case
   // in its folder, and so is the index file's.
   explicit ShapeFileReader(std::string_view main_file);
+  // A copy reads the same open main file (each read seeks first, so the readers do not disturb
+  // each other) and has its own record table: a snapshot of a layer that can be put back even
+  // after the layer closed its file or the file was replaced on disk.
+  ShapeFileReader(const ShapeFileReader&) = default;
+  ShapeFileReader& operator=(const ShapeFileReader&) = default;
+  ShapeFileReader(ShapeFileReader&&) = default;
+  ShapeFileReader& operator=(ShapeFileReader&&) = default;
 
-  bool is_open() const { return main_.is_open(); }
-  // Closes the main file and frees the record table; every later read fails.
+  bool is_open() const { return main_ != nullptr; }
+  // Lets go of the main file (closed with its last reader) and frees the record table; every
+  // later read fails.
   void close();
 
   // Reads and checks the 100-byte header: file code 9994, a box with Xmin < Xmax and
@@ -47,8 +56,10 @@ class ShapeFileReader {
   // Builds the table unless it holds rows already.
   bool ensure_table(const RecordHook& hook);
   std::uint32_t record_count() const { return static_cast<std::uint32_t>(rows_.size()); }
-  std::span<ShapeRow> rows() { return rows_; }
-  std::span<const ShapeRow> rows() const { return rows_; }
+  // A view of the reader's own table: only a reader held in a variable hands one out.
+  std::span<ShapeRow> rows() & { return rows_; }
+  std::span<const ShapeRow> rows() const& { return rows_; }
+  std::span<const ShapeRow> rows() const&& = delete;
 
   // The data of a row (the content behind its header): one seek, one read. False on a short read.
   bool read_data(const ShapeRow& row, std::vector<std::uint8_t>& out);
@@ -78,7 +89,7 @@ class ShapeFileReader {
   std::optional<ShapeCoords> row_coords(const ShapeRow& row);
 
   std::filesystem::path main_path_;
-  std::ifstream main_;
+  std::shared_ptr<std::ifstream> main_;  // the open main file, shared by the copies; null: none
   std::uint64_t actual_size_ = 0;
   std::int32_t shape_type_ = 0;
   std::uint32_t file_length_ = 0;

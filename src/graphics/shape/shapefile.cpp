@@ -18,15 +18,9 @@ namespace bx::graphics {
 
 namespace {
 
-// The random colours: the size of the colour table and the generator, fixed by the first
-// random colour of the program's run.
-struct RandomColours {
-  std::size_t count = 0;
-  std::mt19937 generator;
-};
-
-RandomColours& random_colours() {
-  static RandomColours r;
+// The random colours of the program's run, started by the first one.
+RandomColourSequence& random_colours() {
+  static RandomColourSequence r;
   if (r.count == 0) {
     r.count = aColorArray.size();
     r.generator.seed(seconds_since_midnight());
@@ -79,14 +73,22 @@ std::optional<std::int32_t> offset_plus(std::int32_t offset, double product) {
 
 }  // namespace
 
+RandomColourSequence random_colour_sequence() { return random_colours(); }
+
+void set_random_colour_sequence(const RandomColourSequence& sequence) { random_colours() = sequence; }
+
 SHAPEFILE::SHAPEFILE(std::string cAlias, SHAPEHANDLE& oShapeHandle, GRAPHICS& oGraphics, std::string cFileName)
-    : _OGRAPHICS(&oGraphics),
-      _OSHAPEHANDLE(&oShapeHandle),
-      _ORECORDS(cFileName),
-      _CALIAS(std::move(cAlias)),
-      _CFILENAME(std::move(cFileName)),
-      _FAREAWIDTH(oGraphics.GETDEVICEWIDTH()),
-      _FAREAHEIGHT(oGraphics.GETDEVICEHEIGHT()) {}
+    : ShapeLayerState(std::move(cAlias), std::move(cFileName), oGraphics.GETDEVICEWIDTH(), oGraphics.GETDEVICEHEIGHT()),
+      _OGRAPHICS(&oGraphics),
+      _OSHAPEHANDLE(&oShapeHandle) {}
+
+SHAPEFILE::SHAPEFILE(const ShapeLayerState& state, SHAPEHANDLE& oShapeHandle, GRAPHICS& oGraphics)
+    : ShapeLayerState(state), _OGRAPHICS(&oGraphics), _OSHAPEHANDLE(&oShapeHandle) {}
+
+SHAPEFILE& SHAPEFILE::restore(const ShapeLayerState& state) {
+  if (!destroyed()) static_cast<ShapeLayerState&>(*this) = state;
+  return *this;
+}
 
 SHAPEFILE::~SHAPEFILE() { DESTROY(); }
 
@@ -264,7 +266,7 @@ SHAPEFILE::RgbValue SHAPEFILE::GETSHAPECOLOR(std::int64_t n) {
     return n >= 1 && static_cast<std::size_t>(n) <= _ACOLORS.size() ? _ACOLORS[static_cast<std::size_t>(n - 1)] : 0;
   }
   if (_NCOLORMODE == 2) {
-    RandomColours& r = random_colours();
+    RandomColourSequence& r = random_colours();
     const double random = std::min(std::generate_canonical<double, 53>(r.generator), std::nextafter(1.0, 0.0));
     const double number = GINTEG(random * static_cast<double>(r.count) - 1.0) + 1.0;
     return GRAPHICS::CHANGENUM2RGB(number);

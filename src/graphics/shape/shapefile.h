@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QPoint>
@@ -22,13 +24,61 @@ namespace bx::graphics {
 class GRAPHICS;
 class SHAPEHANDLE;
 
-class SHAPEFILE {
- public:
+// The values of a layer: its file and record table (with the colours fixed for its records), its
+// view box, layer area, record choice and colour state. SHAPEFILE derives from it, so these are
+// the layer's own fields; a copy is a snapshot of the layer that can be put back (it reads the
+// same open file, see ShapeFileReader).
+struct ShapeLayerState {
   using RgbValue = std::uint32_t;
+
+  // Opens the main file (a CP1252 path text); the layer area is the given size at 0, 0.
+  ShapeLayerState(std::string alias, std::string file_name, double area_width, double area_height)
+      : _ORECORDS(file_name),
+        _CALIAS(std::move(alias)),
+        _CFILENAME(std::move(file_name)),
+        _FAREAWIDTH(area_width),
+        _FAREAHEIGHT(area_height) {}
+
+  ShapeFileReader _ORECORDS;  // main file, header and record table
+  std::int32_t _NFILL = 0;
+  std::int16_t _NCOLORMODE = 0;
+  std::string _CALIAS;
+  std::string _CFILENAME;
+  double _FAREAX = 0.0;
+  double _FAREAY = 0.0;
+  double _FAREAWIDTH = 0.0;
+  double _FAREAHEIGHT = 0.0;
+  bool _LSELECTBOX = false;
+  bool _LTESTSELECTION = false;
+  bool _LEXTRACT = false;
+  bool _LEXTRACTINVERT = false;
+  bool _LSELECTAREA = false;
+  bool _LOWNCOLORS = false;
+  ShapeBox _VIEWBOX;  // _R8SELXMIN ... _R8SELYMAX
+  std::vector<RgbValue> _ACOLORS;
+  std::vector<std::int64_t> _AEXTRACT;
+};
+
+// Where the random record colours of all layers stand: the size of the colour table and the
+// generator, both fixed by the first random colour of the program's run.
+struct RandomColourSequence {
+  std::size_t count = 0;  // 0: no random colour drawn yet
+  std::mt19937 generator;
+};
+// The sequence as it stands, started (as by a first random colour) when it was not yet; a
+// canvas snapshot keeps it so that every copy of a printout draws the same random colours.
+RandomColourSequence random_colour_sequence();
+void set_random_colour_sequence(const RandomColourSequence& sequence);
+
+class SHAPEFILE : private ShapeLayerState {
+ public:
+  using RgbValue = ShapeLayerState::RgbValue;
 
   // INIT: keeps the four values, takes the layer area from the canvas and opens the main file
   // (a CP1252 path text).
   SHAPEFILE(std::string cAlias, SHAPEHANDLE& oShapeHandle, GRAPHICS& oGraphics, std::string cFileName);
+  // A layer of the registry and canvas given, put back from a snapshot of a layer.
+  SHAPEFILE(const ShapeLayerState& state, SHAPEHANDLE& oShapeHandle, GRAPHICS& oGraphics);
   // DESTROY when it was not called before.
   ~SHAPEFILE();
   // Closes the file, frees the record table and lets go of the canvas, the registry and the
@@ -93,11 +143,16 @@ class SHAPEFILE {
   SHAPEFILE& COORDPOLYGON(std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord);
   SHAPEFILE& COORDMULTIPATCH(std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord);
 
+  // The layer's values, and putting back a snapshot of them (the canvas and registry stay).
+  const ShapeLayerState& state() const { return *this; }
+  SHAPEFILE& restore(const ShapeLayerState& state);
+
   // State, read by the registry and by tests.
   const std::string& alias() const { return _CALIAS; }
   const std::string& file_name() const { return _CFILENAME; }
   std::uint32_t record_count() const { return _ORECORDS.record_count(); }
-  std::span<const ShapeRow> rows() const { return _ORECORDS.rows(); }
+  std::span<const ShapeRow> rows() const& { return _ORECORDS.rows(); }
+  std::span<const ShapeRow> rows() const&& = delete;
   const ShapeBox& view_box() const { return _VIEWBOX; }
   bool tests_selection() const { return _LTESTSELECTION; }
   std::int32_t fill() const { return _NFILL; }
@@ -121,27 +176,10 @@ class SHAPEFILE {
   SHAPEFILE& coords_of(std::int32_t type, std::span<const std::uint8_t> cData, std::optional<ShapeCoords>& aCoord);
   std::uint16_t fill_flag() const { return static_cast<std::uint16_t>(_NFILL); }
 
-  // Not owned: the canvas and the registry that hold this layer and outlive it.
+  // Not owned: the canvas and the registry that hold this layer and outlive it; null once
+  // destroyed.
   GRAPHICS* _OGRAPHICS;
   SHAPEHANDLE* _OSHAPEHANDLE;
-  ShapeFileReader _ORECORDS;  // main file, header and record table
-  std::int32_t _NFILL = 0;
-  std::int16_t _NCOLORMODE = 0;
-  std::string _CALIAS;
-  std::string _CFILENAME;
-  double _FAREAX = 0.0;
-  double _FAREAY = 0.0;
-  double _FAREAWIDTH = 0.0;
-  double _FAREAHEIGHT = 0.0;
-  bool _LSELECTBOX = false;
-  bool _LTESTSELECTION = false;
-  bool _LEXTRACT = false;
-  bool _LEXTRACTINVERT = false;
-  bool _LSELECTAREA = false;
-  bool _LOWNCOLORS = false;
-  ShapeBox _VIEWBOX;  // _R8SELXMIN ... _R8SELYMAX
-  std::vector<RgbValue> _ACOLORS;
-  std::vector<std::int64_t> _AEXTRACT;
 };
 
 }  // namespace bx::graphics

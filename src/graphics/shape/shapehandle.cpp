@@ -24,6 +24,37 @@ SHAPEHANDLE& SHAPEHANDLE::DESTROY() {
   return *this;
 }
 
+ShapeLayersState SHAPEHANDLE::state() const {
+  ShapeLayersState s;
+  for (std::size_t i = 0; i < _ASHAPEFILES.size(); ++i) {
+    s.layers.push_back(_ASHAPEFILES[i]->state());
+    if (_ASHAPEFILES[i].get() == _OSHAPEFILE) s.current = i;
+  }
+  return s;
+}
+
+SHAPEHANDLE& SHAPEHANDLE::restore(const ShapeLayersState& state) {
+  if (_OGRAPHICS == nullptr) return *this;
+  std::vector<std::unique_ptr<SHAPEFILE>> layers;
+  std::vector<std::string> aliases;
+  for (const ShapeLayerState& noted : state.layers) {
+    const auto open = std::find(_AALIAS.begin(), _AALIAS.end(), noted._CALIAS);
+    if (open != _AALIAS.end()) {
+      std::unique_ptr<SHAPEFILE>& kept = _ASHAPEFILES[static_cast<std::size_t>(open - _AALIAS.begin())];
+      kept->restore(noted);
+      layers.push_back(std::move(kept));
+    } else {
+      layers.push_back(std::make_unique<SHAPEFILE>(noted, *this, *_OGRAPHICS));
+    }
+    aliases.push_back(noted._CALIAS);
+  }
+  _OSHAPEFILE = state.current && *state.current < layers.size() ? layers[*state.current].get() : nullptr;
+  // The layers opened since the snapshot are left in the old list and closed with it.
+  _ASHAPEFILES.swap(layers);
+  _AALIAS.swap(aliases);
+  return *this;
+}
+
 SHAPEFILE* SHAPEHANDLE::layer(std::string_view cAlias) const {
   const std::string upper = platform::cp1252_upper(cAlias);
   const auto it = std::find(_AALIAS.begin(), _AALIAS.end(), upper);

@@ -13,11 +13,18 @@
 #include <vector>
 
 #include "graphics/shape/shape_types.h"
+#include "graphics/shape/shapefile.h"
 
 namespace bx::graphics {
 
 class GRAPHICS;
-class SHAPEFILE;
+
+// The layers of a registry as values: each layer's snapshot in the order of opening, and which
+// of them is current.
+struct ShapeLayersState {
+  std::vector<ShapeLayerState> layers;
+  std::optional<std::size_t> current;
+};
 
 class SHAPEHANDLE {
  public:
@@ -61,6 +68,12 @@ class SHAPEHANDLE {
                                   std::int32_t& nType, std::optional<ShapeCoords>& aCoord);
   SHAPEHANDLE& GETSHAPEFILEBOX(std::string_view cAlias, std::uint32_t& nRecords, std::optional<ShapeBox>& aBox);
 
+  // The layers as values, and putting such a snapshot of this registry back: the layers it
+  // holds are put back as they were (the same layer objects where their alias is still open),
+  // layers opened since are closed. A destroyed registry stays empty.
+  ShapeLayersState state() const;
+  SHAPEHANDLE& restore(const ShapeLayersState& state);
+
   // The layer of an alias (any case), or null.
   SHAPEFILE* layer(std::string_view cAlias) const;
   // The current layer: the one named by the last SETSHAPEFILEOBJECT; null after a refused file
@@ -72,7 +85,7 @@ class SHAPEHANDLE {
   std::vector<std::string> _AALIAS;
   std::vector<std::unique_ptr<SHAPEFILE>> _ASHAPEFILES;
   SHAPEFILE* _OSHAPEFILE = nullptr;  // not owned: one of this registry's own layers
-  GRAPHICS* _OGRAPHICS;  // not owned: the canvas that holds this registry and outlives it
+  GRAPHICS* _OGRAPHICS;  // not owned: the canvas that holds this registry and outlives it; null once destroyed
 };
 
 }  // namespace bx::graphics

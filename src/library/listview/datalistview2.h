@@ -36,7 +36,7 @@ class DATALISTVIEW2 : public QTreeWidget {
  private:
   void rescale_to(const QFont& next);
 
-  platform::Table* server_ = nullptr;
+  platform::Table* server_ = nullptr;  // not owned: the attached table, which its caller keeps while attached
   std::shared_ptr<const QFont> _OFONT;  // the font set by FONT; null: the system's GUI font
 };
 

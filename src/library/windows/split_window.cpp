@@ -26,6 +26,7 @@ class SplitBar final : public QSplitterHandle {
   }
 
  private:
+  // The split view that holds this bar's splitter as a Qt child, so the bar goes before it.
   SplitView& view_;
 };
 
@@ -39,6 +40,8 @@ class BarSplitter final : public QSplitter {
   QSplitterHandle* createHandle() override { return new SplitBar(orientation(), this, view_); }
 
  private:
+  // The split view that holds this splitter as a Qt child (directly or through the rows'
+  // splitter), so the splitter goes before it.
   SplitView& view_;
 };
 

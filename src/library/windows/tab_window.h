@@ -48,9 +48,9 @@ class TabControl : public QWidget {
  private:
   void show_selected();
 
-  GTABWINDOW& owner_;
+  GTABWINDOW& owner_;  // the tab window, whose Qt child this control is: it outlives the control
   int id_;
-  // Children of the control, which they live as long as.
+  // The control's own Qt children, made with it and destroyed with it.
   QWidget& surface_;
   QTabBar& tabs_;
   std::vector<QPointer<QWidget>> pages_;

@@ -44,7 +44,8 @@ class ListWindow : public shell::FormWorkingWindow<LISTFORM> {
 
   const ListMember& member() const { return member_; }
 
-  // The input edit changed last: the computation works on it; none at first.
+  // The input edit changed last (one of the window's own, Qt children): the computation works
+  // on it; none at first.
   QLineEdit* _OLETZTESFELD = nullptr;
   // The input edit shown in the changed-field colour (any control name or empty).
   std::string _CAKTIVESFELD;

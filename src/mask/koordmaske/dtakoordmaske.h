@@ -142,7 +142,7 @@ class DTAKOORDMASKE : public DTAKOORDMASKE_UI, public shell::ChildWindow {
   MaskHost& host_;  // owned_host_, or the host given, which outlives the mask
   Berechnen berechnen_;
 
-  QLineEdit* _OEINGABEFELD = nullptr;
+  QLineEdit* _OEINGABEFELD = nullptr;  // one of the mask's own edits (Qt children), or none
   std::string _CMARKIERT;
   std::string _CLETZTESFELD;
   std::vector<QLineEdit*> _AEINGABEN;

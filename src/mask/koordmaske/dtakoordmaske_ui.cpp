@@ -25,7 +25,8 @@ constexpr Qt::Alignment kRight = Qt::AlignRight;
 constexpr Qt::Alignment kLeft = Qt::AlignLeft;
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter;
 
-// One row as written in the source (UTF-8); the table turns texts into CP1252.
+// One row as written in the source (UTF-8; its texts are string literals of the static table);
+// the table turns texts into CP1252.
 struct Row {
   int id;
   const char* name;

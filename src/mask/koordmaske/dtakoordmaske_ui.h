@@ -80,8 +80,9 @@ class DTAKOORDMASKE_UI : public library::GDATAWINDOW {
   // The description of a control's hyperlabel (CP1252; empty when it has none).
   static std::string description(std::string_view name);
 
-  // The controls that the mask's logic uses. A button is held as <name>_BUTTON: the name itself
-  // belongs to its click handler in the logic class.
+  // The controls that the mask's logic uses: Qt children of the form, made with it and destroyed
+  // with it. A button is held as <name>_BUTTON: the name itself belongs to its click handler in
+  // the logic class.
   QLineEdit* edit(std::string_view name) const;
   QPlainTextEdit* BEZUGANSCHRIFT;
   QLabel* TEXTMERIWEST;

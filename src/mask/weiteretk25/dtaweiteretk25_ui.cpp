@@ -16,7 +16,7 @@ namespace {
 using library::ControlKind;
 
 // The ids and names of one sheet group: its box, the four sub-group boxes, and the label and
-// field of each value in EckFeld order.
+// field of each value in EckFeld order. The texts are string literals: the table is static.
 struct SheetIds {
   int y;
   int height;
@@ -67,7 +67,8 @@ constexpr std::array<int, 4> kSubX = {6, 166, 270, 376};
 constexpr std::array<int, 4> kSubWidth = {156, 100, 100, 101};
 
 // Per value: field name stem, label caption, lower line?, label x and width, field x and width,
-// description before and after the ordinal word.
+// description before and after the ordinal word. The texts are string literals: the table is
+// static.
 struct ValueLayout {
   const char* stem;
   const char* label;

@@ -102,7 +102,7 @@ bool DbfTable::setup_layout(std::string& error) {
   return true;
 }
 
-std::optional<DbfTable> DbfTable::make(std::vector<DbfField> fields, std::string& error) {
+HeldOptional<DbfTable> DbfTable::make(std::vector<DbfField> fields, std::string& error) {
   DbfTable t;
   for (auto& f : fields) f.name = cp1252_upper(f.name);
   t.fields_ = std::move(fields);
@@ -111,7 +111,7 @@ std::optional<DbfTable> DbfTable::make(std::vector<DbfField> fields, std::string
   return t;
 }
 
-std::optional<DbfTable> DbfTable::open(const std::filesystem::path& path, std::string& error) {
+HeldOptional<DbfTable> DbfTable::open(const std::filesystem::path& path, std::string& error) {
   std::string file;
   if (!read_file(path, file, kReadLimit, error)) return std::nullopt;
   auto t = parse(file, path.filename().string(), error);
@@ -119,7 +119,7 @@ std::optional<DbfTable> DbfTable::open(const std::filesystem::path& path, std::s
   return t;
 }
 
-std::optional<DbfTable> DbfTable::parse(std::string_view file, std::string_view name, std::string& error) {
+HeldOptional<DbfTable> DbfTable::parse(std::string_view file, std::string_view name, std::string& error) {
   auto fail = [&](std::string_view why) {
     error = std::string(name) + ": " + std::string(why);
     return std::nullopt;
@@ -167,7 +167,7 @@ std::optional<std::size_t> DbfTable::field_index(std::string_view name) const {
   return std::nullopt;
 }
 
-RecordView DbfTable::record(std::uint32_t recno) const {
+RecordView DbfTable::record(std::uint32_t recno) const& {
   if (recno == 0 || recno > count_) return blank_record();
   return RecordView(*this, std::string_view(data_).substr((recno - 1) * record_length_, record_length_));
 }

@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/table/held_optional.h"
 #include "platform/table/table_stamp.h"
 
 namespace bx::platform {
@@ -45,31 +47,41 @@ class RecordView {
   std::string_view bytes_;
 };
 
+// A table is the only owner of its records: what views them (a RecordView, a reference to its
+// fields) is handed out only by a table held in a variable, never by a temporary one, which
+// would be gone before the view is read. The factories' results reach their table through ->
+// only while held as well (see HeldOptional); members that hand out a reference give a temporary
+// table's value itself instead.
 class DbfTable {
  public:
   // Reads and checks a table file. Returns nothing and sets error for a missing or damaged file.
-  static std::optional<DbfTable> open(const std::filesystem::path& path, std::string& error);
+  static HeldOptional<DbfTable> open(const std::filesystem::path& path, std::string& error);
   // The same check on a file image held in memory; name only labels the messages.
-  static std::optional<DbfTable> parse(std::string_view file, std::string_view name, std::string& error);
+  static HeldOptional<DbfTable> parse(std::string_view file, std::string_view name, std::string& error);
   // Makes a new, empty table in memory; commit() or save_as() writes it.
-  static std::optional<DbfTable> make(std::vector<DbfField> fields, std::string& error);
+  static HeldOptional<DbfTable> make(std::vector<DbfField> fields, std::string& error);
 
-  const std::vector<DbfField>& fields() const { return fields_; }
+  const std::vector<DbfField>& fields() const& { return fields_; }
+  std::vector<DbfField> fields() && { return std::move(fields_); }
   std::size_t field_count() const { return fields_.size(); }
   // Field number (0-based) of a field name, without regard to case.
   std::optional<std::size_t> field_index(std::string_view name) const;
   std::uint32_t record_count() const { return count_; }
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const& { return path_; }
+  std::filesystem::path path() && { return std::move(path_); }
   // The stamp of the file as last read or written (all zero for a table not yet written).
-  const TableStamp& stamp() const { return stamp_; }
+  const TableStamp& stamp() const& { return stamp_; }
+  TableStamp stamp() && { return stamp_; }
   // Whether the file read held exactly the header and its records, followed by nothing or by the
   // end-of-file byte alone (as every table this engine writes). Tables written elsewhere may
   // carry more; callers that read only their own tables refuse those.
   bool size_fits_header() const { return size_fits_header_; }
 
   // Record numbers count from 1. Records outside 1..record_count() read as blank records.
-  RecordView record(std::uint32_t recno) const;
-  RecordView blank_record() const { return RecordView(*this, blank_); }
+  RecordView record(std::uint32_t recno) const&;
+  RecordView record(std::uint32_t recno) const&& = delete;
+  RecordView blank_record() const& { return RecordView(*this, blank_); }
+  RecordView blank_record() const&& = delete;
   bool deleted(std::uint32_t recno) const { return record(recno).deleted(); }
 
   // Stores a text (character fields: left-aligned, blank-padded, cut to the width; numeric

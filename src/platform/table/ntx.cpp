@@ -86,7 +86,7 @@ bool NtxIndex::fit(std::uint32_t record_count, std::string& error) {
   return true;
 }
 
-std::optional<NtxIndex> NtxIndex::build(std::string key_text, std::size_t key_size, std::vector<Entry> entries,
+HeldOptional<NtxIndex> NtxIndex::build(std::string key_text, std::size_t key_size, std::vector<Entry> entries,
                                         bool unique, std::string& error) {
   if (key_size == 0 || key_size > kMaxKeySize) {
     error = std::string("Schlüssellänge "_cp) + std::to_string(key_size) + std::string(" außerhalb von 1 bis 256"_cp);
@@ -122,13 +122,13 @@ std::optional<NtxIndex> NtxIndex::build(std::string key_text, std::size_t key_si
   return x;
 }
 
-std::optional<NtxIndex> NtxIndex::open(const std::filesystem::path& path, std::string& error) {
+HeldOptional<NtxIndex> NtxIndex::open(const std::filesystem::path& path, std::string& error) {
   std::string file;
   if (!read_file(path, file, kReadLimit, error)) return std::nullopt;
   return parse(file, path.filename().string(), error);
 }
 
-std::optional<NtxIndex> NtxIndex::parse(std::string_view file, std::string_view name, std::string& error) {
+HeldOptional<NtxIndex> NtxIndex::parse(std::string_view file, std::string_view name, std::string& error) {
   auto fail = [&](std::string_view why) {
     error = std::string(name) + ": " + std::string(why);
     return std::nullopt;

@@ -18,8 +18,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/table/held_optional.h"
 #include "platform/table/table_stamp.h"
 
 namespace bx::platform {
@@ -31,9 +33,9 @@ class NtxIndex {
   static constexpr std::size_t kNpos = static_cast<std::size_t>(-1);
 
   // Reads and checks an index file; a damaged file gives nothing and the reason in error.
-  static std::optional<NtxIndex> open(const std::filesystem::path& path, std::string& error);
+  static HeldOptional<NtxIndex> open(const std::filesystem::path& path, std::string& error);
   // The same check on a file image held in memory; name only labels the messages.
-  static std::optional<NtxIndex> parse(std::string_view file, std::string_view name, std::string& error);
+  static HeldOptional<NtxIndex> parse(std::string_view file, std::string_view name, std::string& error);
 
   // Makes an index from keys and their record numbers. Keys are padded with blanks or cut to
   // key_size; equal keys keep record-number order; with unique only the first of equal keys stays.
@@ -41,26 +43,30 @@ class NtxIndex {
     std::string key;
     std::uint32_t recno;
   };
-  static std::optional<NtxIndex> build(std::string key_text, std::size_t key_size, std::vector<Entry> entries,
+  static HeldOptional<NtxIndex> build(std::string key_text, std::size_t key_size, std::vector<Entry> entries,
                                        bool unique, std::string& error);
 
   // The index file image and writing it (completely or not at all).
   std::string serialize() const;
   bool save(const std::filesystem::path& path, std::string& error) const;
 
-  const std::string& key_text() const { return key_text_; }
+  const std::string& key_text() const& { return key_text_; }
+  std::string key_text() && { return std::move(key_text_); }
   std::size_t key_size() const { return key_size_; }
   std::uint16_t decimals() const { return decimals_; }
   bool unique() const { return unique_; }
   // The stamp of the table the index was built over; nothing for an index that names none.
-  const std::optional<TableStamp>& table_stamp() const { return table_; }
+  const std::optional<TableStamp>& table_stamp() const& { return table_; }
+  std::optional<TableStamp> table_stamp() && { return table_; }
   // Whether the file read carried a checksum of its contents (which then matched them).
   bool has_checksum() const { return checksummed_; }
   void bind(const TableStamp& table) { table_ = table; }
 
   // The keys in order: position 0 .. size()-1.
   std::size_t size() const { return recnos_.size(); }
-  std::string_view key(std::size_t pos) const { return {keys_.data() + pos * key_size_, key_size_}; }
+  // A view of the index's own keys: only an index held in a variable hands one out.
+  std::string_view key(std::size_t pos) const& { return {keys_.data() + pos * key_size_, key_size_}; }
+  std::string_view key(std::size_t pos) const&& = delete;
   std::uint32_t recno(std::size_t pos) const { return recnos_[pos]; }
   // The first position whose key is not less than key, comparing only the first key.size()
   // bytes (unsigned); a key longer than the key size is cut to it. size() when there is none.

@@ -19,7 +19,7 @@ bool Table::fail(std::string why) {
   return false;
 }
 
-const std::filesystem::path& Table::path() const {
+const std::filesystem::path& Table::path() const& {
   static const std::filesystem::path none;
   return dbf_ ? dbf_->path() : none;
 }
@@ -280,7 +280,7 @@ bool Table::seek(std::string_view key, bool soft) {
   return false;
 }
 
-RecordView Table::record() const {
+RecordView Table::record() const& {
   if (!dbf_) return {};
   return eof_ ? dbf_->blank_record() : dbf_->record(recno_);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/table/dbf.h"
@@ -60,11 +61,14 @@ class Table {
   bool close();
   // Writes the changed table back to its file (completely or not at all).
   bool commit();
-  const std::string& error() const { return error_; }
-  const std::filesystem::path& path() const;
+  const std::string& error() const& { return error_; }
+  std::string error() && { return std::move(error_); }
+  const std::filesystem::path& path() const&;
+  std::filesystem::path path() && { return static_cast<const Table&>(*this).path(); }
 
   // Structure. The table must be open.
-  const DbfTable& dbf() const { return *dbf_; }
+  const DbfTable& dbf() const& { return *dbf_; }
+  DbfTable dbf() && { return *std::move(dbf_); }
   std::size_t field_count() const { return dbf_ ? dbf_->field_count() : 0; }
   // 1-based field position of a name (any case), 0 when there is none.
   std::size_t field_pos(std::string_view name) const;
@@ -115,10 +119,13 @@ class Table {
   std::uint32_t recno() const { return eof_ ? record_count() + 1 : recno_; }
 
   // Fields of the current record (a blank record at end of file). A RecordView stays valid
-  // until the table is changed or closed.
-  RecordView record() const;
-  std::string_view get(std::string_view field) const { return record().get(field); }
-  std::string_view get(std::size_t pos) const { return record().get(pos - 1); }
+  // until the table is changed or closed; only a table held in a variable hands one out.
+  RecordView record() const&;
+  RecordView record() const&& = delete;
+  std::string_view get(std::string_view field) const& { return record().get(field); }
+  std::string_view get(std::string_view field) const&& = delete;
+  std::string_view get(std::size_t pos) const& { return record().get(pos - 1); }
+  std::string_view get(std::size_t pos) const&& = delete;
   double number(std::string_view field) const { return record().number(field); }
   bool deleted() const { return record().deleted(); }
 

@@ -56,6 +56,7 @@ class ThreadTrafo {
 
  private:
   std::unique_ptr<trafo::TrafoEngine> engine_;
+  // Not owned: the engine the thread used before, put back when this one goes.
   trafo::TrafoEngine* previous_;
 };
 

@@ -30,6 +30,7 @@ class DLGSELECT_UI : public library::GDIALOGWINDOW {
   explicit DLGSELECT_UI(const library::FormArgs& args);
   static const library::FormSpec& form_spec();
 
+  // The controls: Qt children of the form, made with it and destroyed with it.
   QPushButton* HILFE;
   QPushButton* ABBRECHEN;
   QPushButton* AUSGEBEN;

@@ -26,10 +26,12 @@ constexpr std::array<int, 10> kCycle = {124, 125, 374, 320, 309, 233, 82, 384, 3
 // Whole metres of the label placement: rounded half away from zero.
 double metres(double v) { return std::round(v); }
 
-// Sets pen and text colour when they differ from the last ones set.
+// Sets pen and text colour when they differ from the last ones set. A local of one drawing.
 class ColourPen {
  public:
   explicit ColourPen(graphics::GRAPHICS& g) : g_(g) {}
+  ColourPen(const ColourPen&) = delete;
+  ColourPen& operator=(const ColourPen&) = delete;
   void use(int colour) {
     if (colour == last_) return;
     last_ = colour;
@@ -38,7 +40,7 @@ class ColourPen {
   }
 
  private:
-  graphics::GRAPHICS& g_;
+  graphics::GRAPHICS& g_;  // the canvas of the drawing that made the pen and outlives it
   int last_ = -1;
 };
 

@@ -47,6 +47,7 @@ class DLGFARBEN_UI : public library::GDIALOGWINDOW {
   explicit DLGFARBEN_UI(const library::FormArgs& args);
   static const library::FormSpec& form_spec();
 
+  // The controls: Qt children of the form, made with it and destroyed with it.
   std::array<QLineEdit*, 5> FARBFELD{};
   TickSlider* GRADIENTSLIDER;
   QPushButton* FARBRICHTUNG_BUTTON;

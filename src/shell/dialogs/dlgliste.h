@@ -33,6 +33,7 @@ class DLGLISTE_UI : public library::GDIALOGWINDOW {
 
   static const library::FormSpec& form_spec();
 
+  // The controls: Qt children of the form, made with it and destroyed with it.
   library::GTRANSGROUPBOX* GRUPPENFELD1;
   QPushButton* WEITER_BUTTON;
   QLabel* FESTERTEXT1;

@@ -29,6 +29,7 @@ class DLGURHEBER_UI : public library::GDIALOGWINDOW {
   explicit DLGURHEBER_UI(const library::FormArgs& args);
   static const library::FormSpec& form_spec();
 
+  // The controls: Qt children of the form, made with it and destroyed with it.
   QLabel* TEXT1;
   QPlainTextEdit* MULTILINEEDIT;
   QLabel* TEXT2;

@@ -22,7 +22,7 @@ class ShellServices final : public core::Services {
   void sound(std::string_view alias) override;
 
  private:
-  core::Services* previous_;
+  core::Services* previous_;  // not owned: the services installed before these, put back when they go
   bool wait_cursor_ = false;
 };
 

@@ -18,7 +18,7 @@ using namespace platform::literals;
 struct Key {
   int code;
   int flags;
-  const char* text;
+  const char* text;  // a string literal: the keys are a static table
 };
 
 class Builder {

@@ -51,7 +51,9 @@ class ProgramFileDialog final : public QFileDialog {
     return false;
   }
 
-  const FileDialogRequest request_;  // its own copy of the request, which accept() checks by
+  // Its own copy of the request, by which accept() checks the chosen name: the dialog keeps
+  // nothing of its caller's.
+  const FileDialogRequest request_;
 };
 
 class QtFileDialogs final : public FileDialogs {

@@ -15,6 +15,8 @@ struct FileDialogFilter {
 };
 
 struct FileDialogRequest {
+  // The window the dialog stands over (not owned): the caller's, alive while the call that
+  // shows the dialog runs, which is as long as the dialog lives.
   QWidget* owner = nullptr;
   bool open = true;  // open dialog, else save dialog
   QString title;

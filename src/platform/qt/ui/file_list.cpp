@@ -54,8 +54,19 @@ QString german_file_type(const QFileInfo& info) {
   return german.isEmpty() ? type.comment() : german;
 }
 
+}  // namespace
+
+QString german_file_size(qint64 bytes) {
+  const QLocale german = german_locale();
+  // Qt writes the plural "Bytes" after every count below 1024, one byte included.
+  if (bytes == 1) return german.toString(bytes) + QStringLiteral(" Byte");
+  return german.formattedDataSize(bytes);
+}
+
+namespace {
+
 // Qt's file model writes sizes, dates and file types in the system's locale (from LANG); the
-// dialog's file list shows sizes and dates in the dialog's locale and file types in German.
+// dialog's file list shows dates in the dialog's locale (German), sizes and file types in German.
 class LocaleFileList final : public QIdentityProxyModel {
  public:
   LocaleFileList(const QLocale& locale, QObject* parent) : QIdentityProxyModel(parent), locale_(locale) {}
@@ -66,7 +77,7 @@ class LocaleFileList final : public QIdentityProxyModel {
     const QModelIndex source = mapToSource(index);
     switch (index.column()) {
       case kSizeColumn:
-        if (!files->isDir(source)) return locale_.formattedDataSize(files->size(source));
+        if (!files->isDir(source)) return german_file_size(files->size(source));
         break;
       case kTypeColumn:
         if (!files->isDir(source)) return file_type(files->fileInfo(source));
@@ -164,6 +175,8 @@ class ColumnFit final : public QObject {
     if (width > dialog_.width()) dialog_.resize(width, dialog_.height());
   }
 
+  // The dialog, whose Qt child this object is (the dialog destroys it), and the dialog's own
+  // list of files: both outlive it.
   QFileDialog& dialog_;
   QTreeView& view_;
   std::array<bool, kColumns> user_sized_{};

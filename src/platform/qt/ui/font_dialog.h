@@ -9,6 +9,8 @@ class QWidget;
 namespace bx::platform {
 
 struct FontDialogRequest {
+  // The window the dialog stands over (not owned): the caller's, alive while the call that
+  // shows the dialog runs, which is as long as the dialog lives.
   QWidget* owner = nullptr;
   QFont initial;                  // the font the dialog opens with
   bool scalable_only = false;     // offer outline (TrueType-like) fonts only

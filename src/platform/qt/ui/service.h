@@ -15,6 +15,8 @@ class Service {
   static T* install(T* s) { return std::exchange(installed_, s); }
 
  private:
+  // Not owned: the service a ScopedService installed, which puts the one before it back when it
+  // goes; null: the real one.
   static inline T* installed_ = nullptr;
 };
 
