@@ -78,12 +78,15 @@ TEST(MapListFile, AShortWriteIsCutBackSoNoHalfLineStays) {
 }
 
 // Programs appending to one list at once: every line arrives, whole, none overwritten or cut.
-// One more program appends on a full disk (a file-size limit of one byte): each of its appends
-// stops short and is cut back off, which without the lock would cut the lines that the others
-// append meanwhile.
+// One more program appends on a full disk (a file-size limit of one byte) for as long as the
+// others append: each of its appends stops short and is cut back off, which without the lock
+// would cut off the lines that the others append meanwhile.
 TEST(MapListFile, ProgramsAppendingAtOnceKeepEveryLineWhole) {
   constexpr int kPrograms = 4;
-  constexpr int kLines = 60;
+  constexpr int kLines = 300;
+  // The full-disk program gives up after this many appends, when lines were cut off and the
+  // others' lines never all arrive.
+  constexpr int kMostFailedAppends = 100000;
   TempDir dir;
   const std::string path = dir.folder() + "blattix.lst";
   const auto record = [](int program, int line) {
@@ -91,30 +94,41 @@ TEST(MapListFile, ProgramsAppendingAtOnceKeepEveryLineWhole) {
     return shell::map_list_record("TK25", std::to_string(1000 * program + line), std::string(static_cast<std::size_t>(line % 40), static_cast<char>('a' + program)),
                                   "P" + std::to_string(program));
   };
+  std::multiset<std::string> expected;
+  std::uintmax_t all_lines = 0;
+  for (int p = 0; p < kPrograms; ++p)
+    for (int line = 0; line < kLines; ++line) all_lines += expected.insert(record(p, line))->size();
+  // The others start appending once the full-disk program is about to.
+  int started[2];
+  ASSERT_EQ(::pipe(started), 0);
   std::vector<std::function<int()>> programs;
   for (int p = 0; p < kPrograms; ++p)
     programs.push_back([&, p] {
+      char byte;
+      if (::read(started[0], &byte, 1) != 1) return 1;
       shell::MapListFile list(path);
-      if (!list.BESTELLOEFFNEN()) return 1;
+      if (!list.BESTELLOEFFNEN()) return 2;
       for (int line = 0; line < kLines; ++line)
-        if (!list.append(record(p, line))) return 2;
+        if (!list.append(record(p, line))) return 3;
       return 0;
     });
   programs.push_back([&] {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit one_byte{1, 1};
-    if (setrlimit(RLIMIT_FSIZE, &one_byte) != 0) return 1;
     shell::MapListFile list(path);
-    if (!list.BESTELLOEFFNEN()) return 2;
-    for (int line = 0; line < kLines; ++line)
-      if (list.append(record(kPrograms, line))) return 3;
+    const bool ready = setrlimit(RLIMIT_FSIZE, &one_byte) == 0 && list.BESTELLOEFFNEN();
+    const std::string go(kPrograms, 'x');
+    if (::write(started[1], go.data(), go.size()) != static_cast<ssize_t>(go.size()) || !ready) return 1;
+    std::error_code ec;
+    for (int i = 0; i < kMostFailedAppends && fs::file_size(path, ec) < all_lines; ++i)
+      if (list.append(record(kPrograms, 0))) return 2;
     return 0;
   });
-  ASSERT_TRUE(run_together(programs));
+  const bool ended = run_together(programs);
+  ::close(started[0]);
+  ::close(started[1]);
+  ASSERT_TRUE(ended);
 
-  std::multiset<std::string> expected;
-  for (int p = 0; p < kPrograms; ++p)
-    for (int line = 0; line < kLines; ++line) expected.insert(record(p, line));
   std::multiset<std::string> found;
   const std::string all = read_all(path);
   for (std::size_t start = 0; start < all.size();) {
