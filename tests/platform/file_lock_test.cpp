@@ -98,34 +98,49 @@ TEST(FileLock, ASharedLockMakesNoLockFile) {
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-// A lock file that one user made serves every other user who may reach its folder: it is opened
-// for reading only, also for an exclusive lock, and made readable by everyone whatever the umask
-// of the user who made it.
+// A lock file that one user made serves every other user who may reach its folder, whatever the
+// umask of the user who made it: a new one is readable by everyone and writable by whoever may
+// write the folder (a network file system locks exclusively only for writers), and one that the
+// other user may only read (made by an older version) is locked through a descriptor for reading.
 TEST(FileLock, ALockFileMadeByOneUserServesEveryOther) {
   if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
-  bx::test::TempDir dir;
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-  const auto file = dir.path() / "blattix.ini";
-  // The other user's try: 0 when it took the lock, 1 while another holds it, 2 on any other failure.
-  const auto other_user_takes = [&file] {
-    return bx::test::run_as_other_user([&file] {
-      FileLock::Failure failure;
-      const FileLock lock = FileLock::lock_for_change(file, failure, 100ms);
-      if (!lock && !failure.busy) std::fprintf(stderr, "%s\n", failure.reason.c_str());
-      return lock ? 0 : failure.busy ? 1 : 2;
-    });
+  namespace fs = std::filesystem;
+  const struct {
+    const char* name;
+    fs::perms folder;
+    fs::perms made_before;  // fs::perms::none: made by the first lock
+    fs::perms lock_file;
+  } cases[] = {
+      {"folder everyone may write", fs::perms::all, fs::perms::none, fs::perms(0666)},
+      {"folder only its owner may write", fs::perms(0755), fs::perms::none, fs::perms(0644)},
+      {"folder its group may write", fs::perms(0775), fs::perms::none, fs::perms(0664)},
+      {"lock file that only its owner may write", fs::perms::all, fs::perms(0644), fs::perms(0644)},
   };
-  for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
-    SCOPED_TRACE(mask);
-    std::filesystem::remove(lock_file_of(file));
-    const mode_t before = ::umask(mask);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bx::test::TempDir dir;
+    fs::permissions(dir.path(), c.folder);
+    const auto file = dir.path() / "blattix.ini";
+    if (c.made_before != fs::perms::none) {
+      std::ofstream(lock_file_of(file)).close();
+      fs::permissions(lock_file_of(file), c.made_before);
+    }
+    // The other user's try: 0 when it took the lock, 1 while another holds it, 2 on any other
+    // failure.
+    const auto other_user_takes = [&file] {
+      return bx::test::run_as_other_user([&file] {
+        FileLock::Failure failure;
+        const FileLock lock = FileLock::lock_for_change(file, failure, 100ms);
+        if (!lock && !failure.busy) std::fprintf(stderr, "%s\n", failure.reason.c_str());
+        return lock ? 0 : failure.busy ? 1 : 2;
+      });
+    };
+    const mode_t before = ::umask(077);
     std::string error;
     std::optional<FileLock> mine(FileLock::lock_for_change(file, error));
     ::umask(before);
     ASSERT_TRUE(*mine) << error;
-    EXPECT_EQ(std::filesystem::status(lock_file_of(file)).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                  std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    EXPECT_EQ(fs::status(lock_file_of(file)).permissions(), c.lock_file);
     EXPECT_EQ(other_user_takes(), 1) << "the other user waits for the holder";
     mine.reset();
     EXPECT_EQ(other_user_takes(), 0) << "and takes the lock after it";

@@ -220,11 +220,18 @@ TEST(WriteFile, WhatIsNoRegularFileIsRefused) {
   ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
   fs::create_symlink("pipe", dir.path() / "link");
   fs::create_directory(dir.path() / "folder");
-  for (const char* name : {"pipe", "link", "folder"}) {
-    SCOPED_TRACE(name);
-    const WriteStatus status = write_file_atomically(dir.path() / name, "x");
-    EXPECT_FALSE(status);
-    EXPECT_NE(status.error().find("keine gew\xF6hnliche Datei"), std::string::npos) << status.error();
+  const struct {
+    const char* name;
+    const char* refusal;
+  } cases[] = {
+      {"pipe", "pipe kann nicht ersetzt werden: keine gew\xF6hnliche Datei"},
+      {"link", "pipe kann nicht ersetzt werden: keine gew\xF6hnliche Datei"},
+      {"folder", "folder kann nicht ersetzt werden: ist ein Ordner"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WriteStatus status = write_file_atomically(dir.path() / c.name, "x");
+    EXPECT_EQ(status.error(), (dir.path() / c.refusal).string());
   }
   EXPECT_TRUE(fs::is_fifo(dir.path() / "pipe"));
   EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));

@@ -213,7 +213,9 @@ TEST(PrivateProfile, AnotherUserWritesASharedFileThatUserMayWrite) {
   fs::permissions(dir.path(), fs::perms::all);
   const auto file = dir.path() / "blattix.ini";
   ASSERT_TRUE(ini::write_value(file, "Copyright", "Version", "BLATTIX 23.01").ok());
-  ASSERT_TRUE(fs::exists(lock_file_of(file)));
+  // A lock file that the other user may only read, as an older version made it.
+  fs::permissions(lock_file_of(file), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                          fs::perms::others_read);
   // 0 when the other user's write went as expected; the message on stderr otherwise.
   const auto other_user_writes = [&file](const char* expected_error) {
     return bx::test::run_as_other_user([&file, expected_error] {

@@ -236,7 +236,7 @@ WriteStatus write_values(const std::filesystem::path& file, std::string_view sec
   }
   if (auto written = write_file_atomically(target, bytes); !written) return written;
   // The replacement survives a power cut (settings are written seldom, so this costs little).
-  sync_folder(target.parent_path());
+  sync_folder(folder_of(target));
   return outcome();
 }
 
@@ -256,7 +256,7 @@ WriteStatus remove_file(const std::filesystem::path& file) {
   if (!std::filesystem::remove(target, ec) && ec)
     return WriteStatus::failure(path_text(target) + std::string(" kann nicht gelöscht werden: "_cp) +
                                 error_text(ec.value()));
-  sync_folder(target.parent_path());
+  sync_folder(folder_of(target));
   return WriteStatus::success();
 }
 

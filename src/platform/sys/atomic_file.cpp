@@ -70,10 +70,6 @@ std::optional<std::string> write_protection(const std::filesystem::path& file, c
   return std::nullopt;
 }
 
-std::filesystem::path folder_of(const std::filesystem::path& file) {
-  return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-}
-
 // Gives a new file the owner and group of the file it replaces, as far as the caller may: root
 // both, others at most a group they belong to. What cannot be kept is the caller's.
 void keep_owner(int fd, const struct stat& st) {
@@ -83,6 +79,10 @@ void keep_owner(int fd, const struct stat& st) {
 }
 
 }  // namespace
+
+std::filesystem::path folder_of(const std::filesystem::path& file) {
+  return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
 
 bool link_target(const std::filesystem::path& file, std::filesystem::path& target, std::string& error) {
   std::filesystem::path at = file;
@@ -121,8 +121,10 @@ WriteStatus write_file_atomically(const std::filesystem::path& file, std::string
 
   struct stat st {};
   const bool replaces = ::stat(target.c_str(), &st) == 0;
+  // Only files are replaced: a folder, or a device at the end of a link, stays as it is.
   if (replaces && !S_ISREG(st.st_mode))
-    return WriteStatus::failure(shown + std::string(" kann nicht geschrieben werden: keine gewöhnliche Datei"_cp));
+    return WriteStatus::failure(shown + " kann nicht ersetzt werden: " +
+                                (S_ISDIR(st.st_mode) ? error_text(EISDIR) : std::string("keine gewöhnliche Datei"_cp)));
   if (replaces && replace == Replace::Writable)
     if (const auto why = write_protection(resolved, st))
       return WriteStatus::failure(shown + " kann nicht geschrieben werden: " + *why);
@@ -176,7 +178,7 @@ void remove_leftover_temporaries(const std::filesystem::path& file) {
 }
 
 void sync_folder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   static_cast<void>(::fsync(fd));
   ::close(fd);

@@ -47,6 +47,9 @@ enum class Replace {
 WriteStatus write_file_atomically(const std::filesystem::path& file, std::string_view bytes,
                                   Replace replace = Replace::Writable);
 
+// The folder that holds `file`: its parent path, or "." for a bare file name.
+std::filesystem::path folder_of(const std::filesystem::path& file);
+
 // The file that a write of `file` changes: `file` itself, or where its chain of symbolic links
 // ends (a relative link counts from its own folder); that file need not exist. False, with the
 // reason naming `file`, when the chain loops or a link cannot be read.
@@ -61,8 +64,7 @@ void remove_leftover_temporaries(const std::filesystem::path& file);
 
 // Flushes the entries of a folder (the renames and removals in it) to disk, so that they survive
 // a power cut together with the files written before them; about as costly as the flush of a
-// small file. An empty path is the current folder (the parent_path of a bare file name). Only
-// for durability: a file system that cannot flush a folder is no failure.
+// small file. Only for durability: a file system that cannot flush a folder is no failure.
 void sync_folder(const std::filesystem::path& folder);
 
 // The most that read_file takes in without a limit of its caller's.

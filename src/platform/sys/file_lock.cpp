@@ -26,20 +26,39 @@ namespace {
 // the holder lets go, and the waiting process stays asleep in between.
 constexpr milliseconds kLongestPause{50};
 
-// Opens a lock file for reading, which is all that flock needs. An exclusive lock makes a missing
-// one, readable by everyone whatever the umask (it holds nothing), so that every user who may
-// reach its folder can lock it. -1 with errno set when it cannot be opened.
+// The permissions of a new lock file: everyone may read it, which is all that flock needs on a
+// local file system, and whoever may make files in its folder may also write it, since a network
+// file system (NFS) takes an exclusive flock only on a descriptor open for writing.
+mode_t new_lock_file_mode(const std::filesystem::path& file) {
+  struct stat folder {};
+  const mode_t writers = ::stat(folder_of(file).c_str(), &folder) == 0 ? folder.st_mode & (S_IWGRP | S_IWOTH) : 0;
+  return S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH | writers;
+}
+
+// Opens an existing lock file: for a shared lock for reading; for an exclusive one for reading
+// and writing, or for reading only where the caller may not write it (one that another user
+// made), which serves on a local file system.
+int open_existing_lock_file(const std::filesystem::path& file, FileLock::Mode mode) {
+  if (mode == FileLock::Mode::Exclusive) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS)) return fd;
+  }
+  return ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+// Opens a lock file; an exclusive lock makes a missing one (with new_lock_file_mode, whatever
+// the umask). -1 with errno set when it cannot be opened.
 int open_lock_file(const std::filesystem::path& file, FileLock::Mode mode) {
   // Another process may make the file between the two opens; a few rounds settle that (a dangling
   // symbolic link in its place would make them go on for ever).
   for (int round = 0; round < 8; ++round) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open_existing_lock_file(file, mode);
     if (fd >= 0) return fd;
     if (errno == EINTR) continue;
     if (errno != ENOENT || mode == FileLock::Mode::Shared) return -1;
-    fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd >= 0) {
-      ::fchmod(fd, 0644);
+      ::fchmod(fd, new_lock_file_mode(file));
       return fd;
     }
     if (errno != EEXIST && errno != EINTR) return -1;

@@ -4,9 +4,10 @@
 // The lock belongs to the open file (flock), so it goes with the process: a killed process
 // leaves no stale lock, and two objects of one process exclude each other like two processes.
 // The lock file itself is never removed (removing it would let a second process lock a new file
-// of the same name while a third still holds the old one). flock needs only a descriptor opened
-// for reading, so a lock file is opened read-only in either mode and is made readable by
-// everyone: a lock file that one user made never locks another user out.
+// of the same name while a third still holds the old one). A new lock file is readable by
+// everyone and writable by whoever may make files in its folder, and an exclusive lock opens a
+// lock file that the caller may only read for reading (flock needs no more on a local file
+// system): a lock file that one user made does not lock another user out.
 
 #include <chrono>
 #include <filesystem>
