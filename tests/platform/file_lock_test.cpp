@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+
 #include "platform/sys/file_lock.h"
 #include "support/paths.h"
+#include "support/processes.h"
 
 using namespace bx::platform;
 using Mode = FileLock::Mode;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -88,4 +96,162 @@ TEST(FileLock, ASharedLockMakesNoLockFile) {
   EXPECT_FALSE(failure.busy);
   EXPECT_NE(failure.reason.find("run.lock"), std::string::npos) << failure.reason;
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// A lock file that one user made serves every other user who may reach its folder, whatever the
+// umask of the user who made it: a new one is readable by everyone and writable by whoever may
+// write the folder (a network file system locks exclusively only for writers), and one that the
+// other user may only read (made by an older version) is locked through a descriptor for reading.
+TEST(FileLock, ALockFileMadeByOneUserServesEveryOther) {
+  if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
+  namespace fs = std::filesystem;
+  const struct {
+    const char* name;
+    fs::perms folder;
+    fs::perms made_before;  // fs::perms::none: made by the first lock
+    fs::perms lock_file;
+  } cases[] = {
+      {"folder everyone may write", fs::perms::all, fs::perms::none, fs::perms(0666)},
+      {"folder only its owner may write", fs::perms(0755), fs::perms::none, fs::perms(0644)},
+      {"folder its group may write", fs::perms(0775), fs::perms::none, fs::perms(0664)},
+      {"lock file that only its owner may write", fs::perms::all, fs::perms(0644), fs::perms(0644)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bx::test::TempDir dir;
+    fs::permissions(dir.path(), c.folder);
+    const auto file = dir.path() / "blattix.ini";
+    if (c.made_before != fs::perms::none) {
+      std::ofstream(lock_file_of(file)).close();
+      fs::permissions(lock_file_of(file), c.made_before);
+    }
+    // The other user's try: 0 when it took the lock, 1 while another holds it, 2 on any other
+    // failure.
+    const auto other_user_takes = [&file] {
+      return bx::test::run_as_other_user([&file] {
+        FileLock::Failure failure;
+        const FileLock lock = FileLock::lock_for_change(file, failure, 100ms);
+        if (!lock && !failure.busy) std::fprintf(stderr, "%s\n", failure.reason.c_str());
+        return lock ? 0 : failure.busy ? 1 : 2;
+      });
+    };
+    const mode_t before = ::umask(077);
+    std::string error;
+    std::optional<FileLock> mine(FileLock::lock_for_change(file, error));
+    ::umask(before);
+    ASSERT_TRUE(*mine) << error;
+    EXPECT_EQ(fs::status(lock_file_of(file)).permissions(), c.lock_file);
+    EXPECT_EQ(other_user_takes(), 1) << "the other user waits for the holder";
+    mine.reset();
+    EXPECT_EQ(other_user_takes(), 0) << "and takes the lock after it";
+  }
+}
+
+// A holder that never lets go (a program stopped in a debugger) keeps a bounded wait only for its
+// time: the wait then fails with the lock file and the reason. The lock goes with the holder.
+TEST(FileLock, ABoundedWaitEndsAndNamesTheFile) {
+  bx::test::TempDir dir;
+  const auto file = dir.path() / "blattix.ini";
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    std::string error;
+    const FileLock lock = FileLock::lock_for_change(file, error);
+    const char byte = lock ? 'y' : 'n';
+    if (::write(ready[1], &byte, 1) != 1) _exit(1);
+    for (;;) ::pause();
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(byte, 'y');
+
+  FileLock::Failure failure;
+  EXPECT_FALSE(FileLock::lock(lock_file_of(file), Mode::Exclusive, failure, 100ms));
+  EXPECT_TRUE(failure.busy);
+  EXPECT_EQ(failure.reason, lock_file_of(file).string() + ": ein anderes Programm h\xE4lt die Sperre");
+  std::string error;
+  EXPECT_FALSE(FileLock::lock_for_change(file, error, 100ms));
+  EXPECT_EQ(error, "Sperrfehler " + lock_file_of(file).string() + ": ein anderes Programm h\xE4lt die Sperre");
+
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_TRUE(FileLock::lock_for_change(file, error, 100ms)) << error;
+}
+
+// A symbolic link and the file it leads to are two names of one file and take one lock: the one
+// beside the file at the end of the links, which a dangling link gets too.
+TEST(FileLock, TwoNamesOfOneFileTakeOneLock) {
+  bx::test::TempDir dir;
+  namespace fs = std::filesystem;
+  fs::create_directories(dir.path() / "dotfiles");
+  fs::create_directories(dir.path() / "home");
+  const auto target = dir.path() / "dotfiles" / "blattix.ini";
+  const auto link = dir.path() / "home" / "blattix.ini";
+  const auto second_link = dir.path() / "home" / "settings.ini";
+  fs::create_symlink("../dotfiles/blattix.ini", link);
+  fs::create_symlink("blattix.ini", second_link);
+  for (const bool dangling : {true, false}) {
+    SCOPED_TRACE(dangling ? "dangling" : "to a file");
+    if (!dangling) std::ofstream(target) << "[Config]\r\n";
+    std::string error;
+    const FileLock held = FileLock::lock_for_change(second_link, error);
+    ASSERT_TRUE(held) << error;
+    EXPECT_TRUE(fs::exists(lock_file_of(target)));
+    EXPECT_FALSE(fs::exists(lock_file_of(link)));
+    EXPECT_FALSE(fs::exists(lock_file_of(second_link)));
+    for (const auto& name : {link, target}) {
+      FileLock::Failure failure;
+      EXPECT_FALSE(FileLock::lock_for_change(name, failure, 10ms)) << name;
+      EXPECT_TRUE(failure.busy) << failure.reason;
+    }
+  }
+  fs::remove(target);
+  fs::create_symlink(second_link, target);  // a loop of links
+  std::string error;
+  EXPECT_FALSE(FileLock::lock_for_change(link, error));
+  EXPECT_NE(error.find("zu viele symbolische Verkn\xFCpfungen"), std::string::npos) << error;
+}
+
+// What is no regular file gets no lock file beside it (a link to a device would put one among
+// the devices).
+TEST(FileLock, NoLockFileBesideWhatIsNoRegularFile) {
+  bx::test::TempDir dir;
+  namespace fs = std::filesystem;
+  fs::create_symlink("/dev/null", dir.path() / "device");
+  fs::create_directory(dir.path() / "folder");
+  for (const char* name : {"device", "folder"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    EXPECT_FALSE(FileLock::lock_for_change(dir.path() / name, error));
+    EXPECT_NE(error.find("keine gew\xF6hnliche Datei"), std::string::npos) << error;
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "folder.lock"));
+  EXPECT_FALSE(fs::exists("/dev/null.lock"));
+  std::error_code ec;
+  fs::remove("/dev/null.lock", ec);
+}
+
+// A lock on an open file (two opens of one file are two holders) lets go without closing it.
+TEST(FileLock, ALockOnAnOpenFileLeavesItOpen) {
+  bx::test::TempDir dir;
+  const auto file = dir.path() / "blattix.lst";
+  const int first = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const int second = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  FileLock::Failure failure;
+  {
+    const FileLock lock = FileLock::lock_open_file(first, file, 10ms, failure);
+    ASSERT_TRUE(lock) << failure.reason;
+    EXPECT_FALSE(FileLock::lock_open_file(second, file, 10ms, failure));
+    EXPECT_TRUE(failure.busy);
+    EXPECT_NE(failure.reason.find("blattix.lst"), std::string::npos) << failure.reason;
+  }
+  EXPECT_TRUE(FileLock::lock_open_file(second, file, 10ms, failure)) << failure.reason;
+  EXPECT_EQ(::write(first, "x", 1), 1) << "the first descriptor is still open";
+  ::close(first);
+  ::close(second);
 }

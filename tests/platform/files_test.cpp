@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/files.h"
 #include "platform/sys/numbers.h"
+#include "support/file_state.h"
 #include "support/paths.h"
+#include "support/processes.h"
 
 using namespace bx::platform;
 
@@ -82,6 +86,182 @@ TEST(ReadFile, TakesOnlyRegularFilesWithinTheLimit) {
   std::string meminfo;
   EXPECT_TRUE(read_file("/proc/self/status", meminfo));
   EXPECT_NE(meminfo.find("Name:"), std::string::npos);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The names in a folder other than the given ones: temporary files left behind.
+std::vector<std::string> names_besides(const fs::path& folder, std::initializer_list<std::string> known) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (std::find(known.begin(), known.end(), name) == known.end()) names.push_back(name);
+  }
+  return names;
+}
+
+// A write over an existing file, by the test process or by a second user.
+struct ReplaceCase {
+  const char* name;
+  bool by_other_user;
+  bool owned_by_other_user;
+  mode_t mode;
+  Replace replace;
+  const char* refusal;  // nothing: written
+};
+
+// A file that the writer may not write is refused, named with the reason, and left as it is
+// (same file, owner, mode and bytes; no temporary file beside it). A file that is written keeps
+// its mode, and its owner where the writer may keep it.
+void expect_replace(const ReplaceCase& c) {
+  SCOPED_TRACE(c.name);
+  const uid_t other = bx::test::kOtherUser;
+  const uid_t owner = c.owned_by_other_user ? other : ::geteuid();
+  bx::test::TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  const fs::path file = dir.path() / "blattix.ini";
+  std::ofstream(file, std::ios::binary) << "[alt]\r\n";
+  ASSERT_EQ(::chown(file.c_str(), owner, c.owned_by_other_user ? other : ::getegid()), 0);
+  ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+  const bx::test::FileState before = bx::test::file_state(file);
+
+  // 0 when the write went as expected; the message on stderr otherwise.
+  const auto write = [&] {
+    const WriteStatus status = write_file_atomically(file, "[neu]\r\n", c.replace);
+    const std::string expected =
+        c.refusal == nullptr ? "" : file.string() + " kann nicht geschrieben werden: " + c.refusal;
+    if (status.ok() == (c.refusal == nullptr) && status.error() == expected) return 0;
+    std::fprintf(stderr, "%s\n", status.ok() ? "written" : status.error().c_str());
+    return 1;
+  };
+  EXPECT_EQ(c.by_other_user ? bx::test::run_as_other_user(write) : write(), 0);
+
+  EXPECT_EQ(names_besides(dir.path(), {"blattix.ini"}), std::vector<std::string>{});
+  if (c.refusal != nullptr) {
+    EXPECT_EQ(bx::test::file_state(file), before);
+  } else {
+    const bx::test::FileState after = bx::test::file_state(file);
+    EXPECT_EQ(after.bytes, "[neu]\r\n");
+    EXPECT_EQ(after.mode, c.mode);
+    EXPECT_EQ(after.owner, c.by_other_user ? other : owner);
+  }
+}
+
+}  // namespace
+
+// What the writer protected: a file without the owner's write permission is refused to its owner
+// and to root alike (root, whom the system lets write anything, is held to the owner's
+// permission). Index files, which the program renews itself, are replaced all the same.
+TEST(WriteFile, AFileMadeReadOnlyIsRefusedAndLeftAsItIs) {
+  const ReplaceCase cases[] = {
+      {"made read-only", false, false, 0444, Replace::Writable, "schreibgesch\xFCtzt"},
+      {"writable", false, false, 0640, Replace::Writable, nullptr},
+      {"index file made read-only", false, false, 0444, Replace::AnyInItsFolder, nullptr},
+  };
+  for (const auto& c : cases) expect_replace(c);
+}
+
+// Two users: another user's file is refused where the system would not let the writer write it,
+// even in a folder that lets the writer replace it; root keeps the owner of a user's file.
+TEST(WriteFile, AnotherUsersFileIsReplacedOnlyWhereTheWriterMayWriteIt) {
+  if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
+  const ReplaceCase cases[] = {
+      {"root's file in a folder others may write", true, false, 0644, Replace::Writable, "keine Berechtigung"},
+      {"root's file that others may write", true, false, 0666, Replace::Writable, nullptr},
+      {"the user's own file made read-only", true, true, 0444, Replace::Writable, "schreibgesch\xFCtzt"},
+      {"root's index file in a folder others may write", true, false, 0644, Replace::AnyInItsFolder, nullptr},
+      {"a user's file, written by root", false, true, 0600, Replace::Writable, nullptr},
+      {"a user's read-only file, written by root", false, true, 0400, Replace::Writable, "schreibgesch\xFCtzt"},
+  };
+  for (const auto& c : cases) expect_replace(c);
+}
+
+// A symbolic link is written through: the file at the end of its links gets the bytes and keeps
+// its mode, the links stay links, and the temporary file is made beside the target, not beside
+// the link. A dangling link gets its file; a loop of links is refused.
+TEST(WriteFile, ASymbolicLinkIsWrittenThroughAndKept) {
+  bx::test::TempDir dir;
+  fs::create_directories(dir.path() / "dotfiles");
+  fs::create_directories(dir.path() / "home");
+  const fs::path target = dir.path() / "dotfiles" / "blattix.ini";
+  const fs::path link = dir.path() / "home" / "blattix.ini";
+  const fs::path second = dir.path() / "home" / "zweiter.ini";
+  fs::create_symlink("../dotfiles/blattix.ini", link);
+  fs::create_symlink(link, second);
+
+  // Dangling: the target is made.
+  ASSERT_TRUE(write_file_atomically(second, "eins"));
+  EXPECT_EQ(bx::test::file_state(target).bytes, "eins");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  for (const fs::path& name : {link, second}) {
+    SCOPED_TRACE(name.filename().string());
+    ASSERT_TRUE(write_file_atomically(name, name.filename().string()));
+    EXPECT_EQ(bx::test::file_state(target).bytes, name.filename().string());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_symlink(second));
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  }
+  EXPECT_EQ(names_besides(dir.path() / "home", {"blattix.ini", "zweiter.ini"}), std::vector<std::string>{});
+  EXPECT_EQ(names_besides(dir.path() / "dotfiles", {"blattix.ini"}), std::vector<std::string>{});
+
+  fs::remove(target);
+  fs::create_symlink(second, target);
+  const WriteStatus loop = write_file_atomically(link, "x");
+  EXPECT_FALSE(loop);
+  EXPECT_EQ(loop.error(), link.string() + ": zu viele symbolische Verkn\xFCpfungen");
+}
+
+// A name that stands for no regular file is refused as it is, also at the end of a link: a write
+// replaces files only (a link to a device would otherwise have the device replaced).
+TEST(WriteFile, WhatIsNoRegularFileIsRefused) {
+  bx::test::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("pipe", dir.path() / "link");
+  fs::create_directory(dir.path() / "folder");
+  const struct {
+    const char* name;
+    const char* refusal;
+  } cases[] = {
+      {"pipe", "pipe kann nicht ersetzt werden: keine gew\xF6hnliche Datei"},
+      {"link", "pipe kann nicht ersetzt werden: keine gew\xF6hnliche Datei"},
+      {"folder", "folder kann nicht ersetzt werden: ist ein Ordner"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WriteStatus status = write_file_atomically(dir.path() / c.name, "x");
+    EXPECT_EQ(status.error(), (dir.path() / c.refusal).string());
+  }
+  EXPECT_TRUE(fs::is_fifo(dir.path() / "pipe"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
+  EXPECT_TRUE(fs::is_directory(dir.path() / "folder"));
+  EXPECT_EQ(names_besides(dir.path(), {"pipe", "link", "folder"}), std::vector<std::string>{});
+}
+
+// Only the temporary files of the file itself go: its name + ".tmp" + six letters or digits, as
+// regular files; anything else that looks alike stays.
+TEST(WriteFile, LeftoverTemporariesOfTheFileAloneAreRemoved) {
+  bx::test::TempDir dir;
+  const std::vector<std::string> leftovers = {"blattix.ini.tmpAb12Zz", "blattix.ini.tmp000000"};
+  const std::vector<std::string> others = {
+      "blattix.ini",          "blattix.ini.lock",      "blattix.ini.tmpAb12Z",   "blattix.ini.tmpAb12Zz9",
+      "blattix.ini.tmpAb-2Zz", "other.ini.tmpAb12Zz",   "xblattix.ini.tmpAb12Zz", "blattix.ini.tmp\xE4" "b12Zz",
+      "blattix.ini.tmpFOLDER", "blattix.ini.tmpLINK00",
+  };
+  for (const auto& name : leftovers) std::ofstream(dir.path() / name) << "x";
+  for (const auto& name : others) std::ofstream(dir.path() / name) << "x";
+  fs::remove(dir.path() / "blattix.ini.tmpFOLDER");
+  fs::create_directory(dir.path() / "blattix.ini.tmpFOLDER");
+  fs::remove(dir.path() / "blattix.ini.tmpLINK00");
+  fs::create_symlink("other.ini.tmpAb12Zz", dir.path() / "blattix.ini.tmpLINK00");
+
+  remove_leftover_temporaries(dir.path() / "blattix.ini");
+  std::vector<std::string> left = names_besides(dir.path(), {});
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = others;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
 }
 
 TEST(Numbers, IntegTruncatesTowardZero) {

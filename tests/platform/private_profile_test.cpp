@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "platform/ini/private_profile.h"
 #include "platform/sys/file_lock.h"
+#include "support/file_state.h"
 #include "support/paths.h"
 #include "support/processes.h"
 
 using namespace bx::platform;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,6 +41,7 @@ TEST(PrivateProfile, LookUpsInMemory) {
   EXPECT_EQ(ini::find_value("[Config\r\nx=1", "Config", "x"), "1");
 }
 
+// Refusals name the entry, with line breaks and zero bytes shown as \r, \n and \0.
 TEST(PrivateProfile, NamesThatWouldBreakTheLinesAreRefused) {
   bx::test::TempDir dir;
   const auto file = dir.path() / "x.ini";
@@ -44,15 +49,25 @@ TEST(PrivateProfile, NamesThatWouldBreakTheLinesAreRefused) {
     const char* section;
     const char* key;
     std::string_view value;
+    const char* named;  // the entry as the message names it
   } cases[] = {
-      {"", "k", "v"},      {"  ", "k", "v"},        {"a]b", "k", "v"},    {"a\nb", "k", "v"},
-      {"s", "", "v"},      {"s", "a=b", "v"},       {"s", "[k", "v"},     {"s", "k\r", "v"},
-      {"s", "k", "v\r\nx"}, {"s", "k", std::string_view("v\0w", 3)},
+      {"", "k", "v", "\"k\" im Abschnitt []"},
+      {"  ", "k", "v", "\"k\" im Abschnitt [  ]"},
+      {"a]b", "k", "v", "\"k\" im Abschnitt [a]b]"},
+      {"a\nb", "k", "v", "\"k\" im Abschnitt [a\\nb]"},
+      {"s", "", "v", "\"\" im Abschnitt [s]"},
+      {"s", "a=b", "v", "\"a=b\" im Abschnitt [s]"},
+      {"s", "[k", "v", "\"[k\" im Abschnitt [s]"},
+      {"s", "k\r", "v", "\"k\\r\" im Abschnitt [s]"},
+      {"s", "k", "v\r\nx", "\"k\" im Abschnitt [s]"},
+      {"s", "k", std::string_view("v\0w", 3), "\"k\" im Abschnitt [s]"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
     const auto status = ini::write_value(file, c.section, c.key, c.value);
-    EXPECT_FALSE(status.ok()) << c.section << "|" << c.key;
-    EXPECT_FALSE(status.error().empty());
+    EXPECT_FALSE(status.ok());
+    EXPECT_TRUE(status.error().ends_with(std::string(" (Schl\xFCssel ") + c.named + ")")) << status.error();
+    EXPECT_NE(status.error().find(file.string()), std::string::npos) << status.error();
   }
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_TRUE(ini::write_value(file, "s", "k", "v = w; [x]").ok());
@@ -81,7 +96,8 @@ TEST(PrivateProfile, SeveralKeysInOnePass) {
 
   const auto status = ini::write_values(batch, "Config", {{"d", "5"}, {"e", "zwei\nZeilen"}, {"f", "6"}});
   EXPECT_FALSE(status.ok());
-  EXPECT_NE(status.error().find("zusammen.ini"), std::string::npos) << status.error();
+  EXPECT_EQ(status.error(), "Ein Wert mit Zeilenumbruch kann nicht in " + batch.string() +
+                                " gespeichert werden (Schl\xFCssel \"e\" im Abschnitt [Config])");
   EXPECT_EQ(ini::read_value(batch, "Config", "d"), "5");
   EXPECT_EQ(ini::read_value(batch, "Config", "e"), std::nullopt);
   EXPECT_EQ(ini::read_value(batch, "Config", "f"), "6");
@@ -172,6 +188,118 @@ TEST(PrivateProfile, RemovingAndTheLockFile) {
   const auto status = ini::write_value(nowhere, "Copyright", "Version", "x");
   EXPECT_FALSE(status.ok());
   EXPECT_NE(status.error().find("blattix.ini.lock"), std::string::npos) << status.error();
+}
+
+// A settings file made read-only is not replaced, by root neither: the write is refused with the
+// file and the reason, key by key or in one pass, and the file stays as it was.
+TEST(PrivateProfile, ASettingsFileMadeReadOnlyIsRefusedAndLeftAsItIs) {
+  bx::test::TempDir dir;
+  const auto file = dir.path() / "blattix.ini";
+  ASSERT_TRUE(ini::write_value(file, "Config", "Farbe", "rot").ok());
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const bx::test::FileState before = bx::test::file_state(file);
+  const std::string refusal = file.string() + " kann nicht geschrieben werden: schreibgesch\xFCtzt";
+  EXPECT_EQ(ini::write_value(file, "Config", "Farbe", "blau").error(), refusal);
+  EXPECT_EQ(ini::write_values(file, "Maske", {{"a", "1"}, {"b", "2"}}).error(), refusal);
+  EXPECT_EQ(bx::test::file_state(file), before);
+}
+
+// The shared settings file of a network installation: a lock file that one user made does not
+// keep another user from writing a settings file that user may write; one the other user may not
+// write is refused and stays as it is.
+TEST(PrivateProfile, AnotherUserWritesASharedFileThatUserMayWrite) {
+  if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
+  bx::test::TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  const auto file = dir.path() / "blattix.ini";
+  ASSERT_TRUE(ini::write_value(file, "Copyright", "Version", "BLATTIX 23.01").ok());
+  // A lock file that the other user may only read, as an older version made it.
+  fs::permissions(lock_file_of(file), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                          fs::perms::others_read);
+  // 0 when the other user's write went as expected; the message on stderr otherwise.
+  const auto other_user_writes = [&file](const char* expected_error) {
+    return bx::test::run_as_other_user([&file, expected_error] {
+      const auto status = ini::write_value(file, "Copyright", "Version", "BLATTIX 23.02");
+      if (status.error() == expected_error) return 0;
+      std::fprintf(stderr, "%s\n", status.ok() ? "written" : status.error().c_str());
+      return 1;
+    });
+  };
+
+  const bx::test::FileState before = bx::test::file_state(file);
+  const std::string refusal = file.string() + " kann nicht geschrieben werden: keine Berechtigung";
+  EXPECT_EQ(other_user_writes(refusal.c_str()), 0);
+  EXPECT_EQ(bx::test::file_state(file), before);
+
+  fs::permissions(file, fs::perms::others_write, fs::perm_options::add);
+  EXPECT_EQ(other_user_writes(""), 0);
+  EXPECT_EQ(ini::read_value(file, "Copyright", "Version"), "BLATTIX 23.02");
+}
+
+// Settings kept in a dotfiles folder behind a symbolic link: every write reaches the file at the
+// end of the link, which keeps its link; the lock beside that file guards both names. Deleting
+// the settings keeps the link, and the next write makes its file again.
+TEST(PrivateProfile, ASettingsFileBehindASymbolicLinkStaysALink) {
+  bx::test::TempDir dir;
+  fs::create_directories(dir.path() / "dotfiles");
+  fs::create_directories(dir.path() / "home");
+  const auto target = dir.path() / "dotfiles" / "blattix.ini";
+  const auto link = dir.path() / "home" / "blattix.ini";
+  fs::create_symlink("../dotfiles/blattix.ini", link);
+
+  for (const char* value : {"rot", "blau"}) {
+    ASSERT_TRUE(ini::write_value(link, "Config", "Farbe", value).ok());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ini::read_value(target, "Config", "Farbe"), value);
+  }
+  EXPECT_TRUE(fs::exists(lock_file_of(target)));
+  EXPECT_FALSE(fs::exists(lock_file_of(link)));
+  {
+    std::string error;
+    const FileLock held = FileLock::lock_for_change(target, error);
+    ASSERT_TRUE(held) << error;
+    EXPECT_FALSE(ini::write_value(link, "Config", "Farbe", "gruen", ini::NewSection::Adjoin, 10ms).ok());
+  }
+
+  ASSERT_TRUE(ini::remove_file(link).ok());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_FALSE(fs::exists(target));
+  ASSERT_TRUE(ini::write_value(link, "Copyright", "Version", "BLATTIX 23.02").ok());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read_all(target), "[Copyright]\r\nVersion=BLATTIX 23.02\r\n");
+}
+
+// A program that holds the lock and never lets go (stopped in a debugger, on a frozen network
+// file system) makes a write fail after a bounded wait, naming the lock file and that another
+// program holds it; the file stays as it is.
+TEST(PrivateProfile, AWriteWaitsForAnotherProgramsLockOnlyABoundedTime) {
+  bx::test::TempDir dir;
+  const auto file = dir.path() / "blattix.ini";
+  ASSERT_TRUE(ini::write_value(file, "Config", "Farbe", "rot").ok());
+  const bx::test::FileState before = bx::test::file_state(file);
+  std::string error;
+  const FileLock held = FileLock::lock_for_change(file, error);
+  ASSERT_TRUE(held) << error;
+  const auto status = ini::write_value(file, "Config", "Farbe", "blau", ini::NewSection::Adjoin, 100ms);
+  EXPECT_EQ(status.error(),
+            "Sperrfehler " + lock_file_of(file).string() + ": ein anderes Programm h\xE4lt die Sperre");
+  EXPECT_EQ(bx::test::file_state(file), before);
+}
+
+// Writes that were cut off (a killed program) leave their temporary files; the next write of the
+// file removes them under its lock, and nothing else.
+TEST(PrivateProfile, AWriteRemovesTheTemporariesThatCutOffWritesLeft) {
+  bx::test::TempDir dir;
+  const auto file = dir.path() / "blattix.ini";
+  for (const char* name : {"blattix.ini.tmpk3Xb9Q", "blattix.ini.tmp0aZ9zA", "blattix.lst.tmpk3Xb9Q",
+                           "blattix.ini.tmpk3Xb9", "blattix.ini.bak"})
+    std::ofstream(dir.path() / name) << "[Config]\r\n";
+  ASSERT_TRUE(ini::write_value(file, "Config", "Farbe", "rot").ok());
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"blattix.ini", "blattix.ini.bak", "blattix.ini.lock",
+                                             "blattix.ini.tmpk3Xb9", "blattix.lst.tmpk3Xb9Q"}));
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 
 #include "graphics/devices/memory_device.h"
 #include "library/functions/ini_func.h"
 #include "library/functions/window_func.h"
+#include "platform/sys/file_lock.h"
 #include "platform/text/cp1252.h"
 #include "shell/main/profile.h"
 #include "shell_fixture.h"
@@ -241,7 +243,30 @@ INSTANTIATE_TEST_SUITE_P(
                            std::filesystem::rename(aside, ini);
                          };
                        },
-                       "keine gewöhnliche Datei"}),
+                       "keine gewöhnliche Datei"},
+        // A settings file that the user made read-only is not replaced (by root neither).
+        UnwritableCase{"ReadOnlyFile",
+                       [](const std::string&) -> std::function<void()> {
+                         const std::filesystem::path ini = shell::user_ini();
+                         std::filesystem::permissions(ini, std::filesystem::perms::owner_write,
+                                                      std::filesystem::perm_options::remove);
+                         return [ini] {
+                           std::filesystem::permissions(ini, std::filesystem::perms::owner_write,
+                                                        std::filesystem::perm_options::add);
+                         };
+                       },
+                       "kann nicht geschrieben werden: schreibgeschützt"},
+        // Another program that holds the settings file's lock and never lets go (stopped in a
+        // debugger): the end waits its bounded time for it and then says so.
+        UnwritableCase{"LockHeldByAnotherProgram",
+                       [](const std::string&) -> std::function<void()> {
+                         std::string error;
+                         auto held = std::make_shared<platform::FileLock>(
+                             platform::FileLock::lock_for_change(shell::user_ini(), error));
+                         EXPECT_TRUE(*held) << error;
+                         return [held]() mutable { held.reset(); };
+                       },
+                       "blattix.ini.lock: ein anderes Programm hält die Sperre"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(MainWindowTest, AnsweringNoKeepsTheProgramRunning) {

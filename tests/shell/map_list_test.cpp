@@ -1,10 +1,13 @@
 // The map list byte for byte, the undoing of a short write, and on the full register the neighbour
 // commands and the four append commands from sheet 5025.
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDialog>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +21,7 @@
 #include "core/register/servers.h"
 #include "library/menu/menuextra.h"
 #include "platform/qt/print/printer.h"
+#include "platform/sys/file_lock.h"
 #include "library/statusbar/statusbar2.h"
 #include "platform/trafo/trafolib.h"
 #include "library/boxes/waitbox.h"
@@ -73,10 +77,16 @@ TEST(MapListFile, AShortWriteIsCutBackSoNoHalfLineStays) {
   EXPECT_EQ(read_all(list.path()), record + record);
 }
 
-// Programs appending to one list at once: every line arrives, whole, none overwritten.
+// Programs appending to one list at once: every line arrives, whole, none overwritten or cut.
+// One more program appends on a full disk (a file-size limit of one byte) for as long as the
+// others append: each of its appends stops short and is cut back off, which without the lock
+// would cut off the lines that the others append meanwhile.
 TEST(MapListFile, ProgramsAppendingAtOnceKeepEveryLineWhole) {
   constexpr int kPrograms = 4;
-  constexpr int kLines = 60;
+  constexpr int kLines = 300;
+  // The full-disk program gives up after this many appends, when lines were cut off and the
+  // others' lines never all arrive.
+  constexpr int kMostFailedAppends = 100000;
   TempDir dir;
   const std::string path = dir.folder() + "blattix.lst";
   const auto record = [](int program, int line) {
@@ -84,20 +94,41 @@ TEST(MapListFile, ProgramsAppendingAtOnceKeepEveryLineWhole) {
     return shell::map_list_record("TK25", std::to_string(1000 * program + line), std::string(static_cast<std::size_t>(line % 40), static_cast<char>('a' + program)),
                                   "P" + std::to_string(program));
   };
+  std::multiset<std::string> expected;
+  std::uintmax_t all_lines = 0;
+  for (int p = 0; p < kPrograms; ++p)
+    for (int line = 0; line < kLines; ++line) all_lines += expected.insert(record(p, line))->size();
+  // The others start appending once the full-disk program is about to.
+  int started[2];
+  ASSERT_EQ(::pipe(started), 0);
   std::vector<std::function<int()>> programs;
   for (int p = 0; p < kPrograms; ++p)
     programs.push_back([&, p] {
+      char byte;
+      if (::read(started[0], &byte, 1) != 1) return 1;
       shell::MapListFile list(path);
-      if (!list.BESTELLOEFFNEN()) return 1;
+      if (!list.BESTELLOEFFNEN()) return 2;
       for (int line = 0; line < kLines; ++line)
-        if (!list.append(record(p, line))) return 2;
+        if (!list.append(record(p, line))) return 3;
       return 0;
     });
-  ASSERT_TRUE(run_together(programs));
+  programs.push_back([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit one_byte{1, 1};
+    shell::MapListFile list(path);
+    const bool ready = setrlimit(RLIMIT_FSIZE, &one_byte) == 0 && list.BESTELLOEFFNEN();
+    const std::string go(kPrograms, 'x');
+    if (::write(started[1], go.data(), go.size()) != static_cast<ssize_t>(go.size()) || !ready) return 1;
+    std::error_code ec;
+    for (int i = 0; i < kMostFailedAppends && fs::file_size(path, ec) < all_lines; ++i)
+      if (list.append(record(kPrograms, 0))) return 2;
+    return 0;
+  });
+  const bool ended = run_together(programs);
+  ::close(started[0]);
+  ::close(started[1]);
+  ASSERT_TRUE(ended);
 
-  std::multiset<std::string> expected;
-  for (int p = 0; p < kPrograms; ++p)
-    for (int line = 0; line < kLines; ++line) expected.insert(record(p, line));
   std::multiset<std::string> found;
   const std::string all = read_all(path);
   for (std::size_t start = 0; start < all.size();) {
@@ -130,6 +161,106 @@ TEST(MapListFile, AnAppendAfterAnotherProgramDeletedTheListStartsANewOne) {
   std::ofstream(path, std::ios::binary) << first;  // replaced by a file of the same name
   ASSERT_TRUE(mine.append(second));
   EXPECT_EQ(read_all(path), first + second);
+}
+
+// Another program that holds a lock and never lets go (stopped in a debugger): an append waits
+// its bounded time for it and then fails, naming the lock and that another program holds it,
+// whether that program holds the lock file or the list itself.
+TEST(MapListFile, AnAppendWaitsForAnotherProgramsLockOnlyABoundedTime) {
+  using namespace std::chrono_literals;
+  TempDir dir;
+  const fs::path path = dir.path() / "blattix.lst";
+  const std::string first = shell::map_list_record("TK25", "5025", "Nordhausen", "X");
+  shell::MapListFile list(path.string(), 100ms);
+  ASSERT_TRUE(list.BESTELLOEFFNEN());
+  ASSERT_TRUE(list.append(first));
+  const int other = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  const struct {
+    const char* holder;
+    std::function<platform::FileLock(platform::FileLock::Failure&)> take;
+    fs::path named;
+  } cases[] = {
+      {"the lock file", [&](auto& failure) { return platform::FileLock::lock_for_change(path, failure); },
+       platform::lock_file_of(path)},
+      {"the list", [&](auto& failure) { return platform::FileLock::lock_open_file(other, path, 0ms, failure); },
+       path},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.holder);
+    platform::FileLock::Failure failure;
+    const platform::FileLock held = c.take(failure);
+    ASSERT_TRUE(held) << failure.reason;
+    EXPECT_FALSE(list.append(first));
+    EXPECT_EQ(list.error(), "Sperrfehler " + c.named.string() + ": ein anderes Programm h\xE4lt die Sperre");
+    EXPECT_EQ(read_all(path.string()), first);
+  }
+  ::close(other);
+  EXPECT_TRUE(list.append(first));
+  EXPECT_EQ(read_all(path.string()), first + first);
+}
+
+// A list that another user keeps writable in a folder where this user can make no lock file: the
+// append locks the list itself, which excludes the other programs all the same.
+TEST(MapListFile, AWritableListInAFolderWithoutALockFileTakesLines) {
+  if (!can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
+  using namespace std::chrono_literals;
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);  // root's alone to write
+  const fs::path path = dir.path() / "blattix.lst";
+  const std::string first = shell::map_list_record("TK25", "5025", "Nordhausen", "X");
+  const std::string second = shell::map_list_record("TK50", "L5524", "Nordhausen", "X");
+  std::ofstream(path, std::ios::binary) << first;
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+  // 0 when the other user's append went as expected; the message on stderr otherwise.
+  const auto other_user_appends = [&](bool expected) {
+    return run_as_other_user([&] {
+      shell::MapListFile list(path.string(), 100ms);
+      if (!list.BESTELLOEFFNEN()) return 1;
+      if (list.append(second) == expected) return 0;
+      std::fprintf(stderr, "%s\n", list.error().c_str());
+      return 2;
+    });
+  };
+  EXPECT_EQ(other_user_appends(true), 0);
+  EXPECT_EQ(read_all(path.string()), first + second);
+  EXPECT_FALSE(fs::exists(platform::lock_file_of(path)));
+
+  const int mine = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(mine, 0);
+  {
+    platform::FileLock::Failure failure;
+    const platform::FileLock held = platform::FileLock::lock_open_file(mine, path, 0ms, failure);
+    ASSERT_TRUE(held) << failure.reason;
+    EXPECT_EQ(other_user_appends(false), 0) << "the list's own lock excludes the other user";
+  }
+  ::close(mine);
+  EXPECT_EQ(read_all(path.string()), first + second);
+}
+
+// A list behind a symbolic link: appends reach the file at the end of the link, and deleting the
+// list keeps the link, so that the next append starts the new list there.
+TEST(MapListFile, AListBehindASymbolicLinkStaysALink) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "sammlung");
+  const fs::path target = dir.path() / "sammlung" / "karten.lst";
+  const fs::path link = dir.path() / "blattix.lst";
+  fs::create_symlink("sammlung/karten.lst", link);
+  const std::string first = shell::map_list_record("TK25", "5025", "Nordhausen", "X");
+  shell::MapListFile list(link.string());
+  ASSERT_TRUE(list.BESTELLOEFFNEN());
+  ASSERT_TRUE(list.append(first));
+  EXPECT_EQ(read_all(target.string()), first);
+  EXPECT_TRUE(fs::exists(platform::lock_file_of(target)));
+  ASSERT_TRUE(list.remove());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_FALSE(fs::exists(target));
+  ASSERT_TRUE(list.BESTELLOEFFNEN());
+  ASSERT_TRUE(list.append(first));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(read_all(target.string()), first);
 }
 
 // A printer of text files that records the title and the file it was made with.

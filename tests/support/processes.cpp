@@ -1,5 +1,6 @@
 #include "support/processes.h"
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +39,22 @@ bool run_together(const std::vector<std::function<int()>>& work) {
     ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   return ok;
+}
+
+bool can_switch_user() { return ::geteuid() == 0; }
+
+int run_as_other_user(const std::function<int()>& work) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const bool switched = ::setgroups(0, nullptr) == 0 && ::setgid(kOtherUser) == 0 && ::setuid(kOtherUser) == 0;
+    ::_exit(switched ? work() : 125);
+  }
+  if (pid < 0) return -1;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == 125) return -1;
+  return WEXITSTATUS(status);
 }
 
 }  // namespace bx::test

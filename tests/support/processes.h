@@ -11,4 +11,12 @@ namespace bx::test {
 // there and then start together. True when every child ended normally with 0 (its work's result).
 bool run_together(const std::vector<std::function<int()>>& work);
 
+// The second user of tests that need two: nobody, in its own group.
+inline constexpr unsigned kOtherUser = 65534;
+// Whether this process may switch a child to kOtherUser (only root may).
+bool can_switch_user();
+// Runs work in a child process as user and group kOtherUser: the child's exit status (the work's
+// result), or -1 when the child could not switch or did not end normally.
+int run_as_other_user(const std::function<int()>& work);
+
 }  // namespace bx::test

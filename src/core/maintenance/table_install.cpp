@@ -1,8 +1,5 @@
 #include "core/maintenance/table_install.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -74,19 +71,10 @@ std::vector<fs::path> files_in(const fs::path& folder, Pick wanted, std::error_c
   return out;
 }
 
-// Flushes the entries of a folder (the renames and removals in it) to disk, so that a state
-// recorded by a folder's name survives a power cut together with the steps before it. Only for
-// durability: the order of the steps holds without it, so a file system that cannot flush a
-// folder is no failure.
-void sync_folder(const fs::path& folder) {
-  struct Descriptor {
-    int fd;
-    ~Descriptor() {
-      if (fd >= 0) ::close(fd);
-    }
-  } dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  if (dir.fd >= 0) static_cast<void>(::fsync(dir.fd));
-}
+// A state recorded by a folder's name is flushed to disk with the steps before it, so that it
+// survives a power cut together with them. Only for durability: the order of the steps holds
+// without it.
+using platform::sync_folder;
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "platform/sys/error_text.h"
-#include "platform/sys/file_lock.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
 
@@ -128,16 +127,38 @@ std::vector<std::string> section_names(const std::filesystem::path& file) {
 
 namespace {
 
-// Why key=value cannot go into section without breaking the line structure; nothing when it can.
+// A name as a message shows it: line breaks and zero bytes as \r, \n and \0, so that the
+// message keeps its lines.
+std::string visible(std::string_view name) {
+  std::string out;
+  for (const char c : name) {
+    if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\0') {
+      out += "\\0";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Why key=value cannot go into section without breaking the line structure, naming the entry;
+// nothing when it can.
 std::optional<std::string> refusal(const std::filesystem::path& file, std::string_view section, std::string_view key,
                                    std::string_view value) {
+  const auto named = [&](std::string why) {
+    return why + std::string(" (Schlüssel \""_cp) + visible(key) + "\" im Abschnitt [" + visible(section) + "])";
+  };
   if (trim(section).empty() || has_line_break(section) || section.find(']') != std::string_view::npos)
-    return std::string("Ungültiger Abschnittsname für "_cp) + path_text(file);
+    return named(std::string("Ungültiger Abschnittsname für "_cp) + path_text(file));
   if (trim(key).empty() || has_line_break(key) || key.find('=') != std::string_view::npos ||
       trim(key).front() == '[')
-    return std::string("Ungültiger Schlüsselname für "_cp) + path_text(file);
+    return named(std::string("Ungültiger Schlüsselname für "_cp) + path_text(file));
   if (has_line_break(value))
-    return "Ein Wert mit Zeilenumbruch kann nicht in " + path_text(file) + " gespeichert werden";
+    return named("Ein Wert mit Zeilenumbruch kann nicht in " + path_text(file) + " gespeichert werden");
   return std::nullopt;
 }
 
@@ -177,7 +198,7 @@ void set_entry(std::vector<std::string>& lines, std::string_view section, const 
 }  // namespace
 
 WriteStatus write_values(const std::filesystem::path& file, std::string_view section,
-                         const std::vector<Entry>& entries, NewSection placement) {
+                         const std::vector<Entry>& entries, NewSection placement, std::chrono::milliseconds lock_wait) {
   std::optional<std::string> refused;
   std::vector<const Entry*> accepted;
   for (const Entry& e : entries) {
@@ -190,17 +211,21 @@ WriteStatus write_values(const std::filesystem::path& file, std::string_view sec
   const auto outcome = [&refused] { return refused ? WriteStatus::failure(*refused) : WriteStatus::success(); };
   if (accepted.empty()) return outcome();
 
+  // The file that is written: the end of a symbolic link, whose links stay as they are.
+  std::filesystem::path target;
   std::string error;
-  const FileLock lock = FileLock::lock_for_change(file, error);
+  if (!link_target(file, target, error)) return WriteStatus::failure(error);
+  const FileLock lock = FileLock::lock_for_change(target, error, lock_wait);
   if (!lock) return WriteStatus::failure(error);
+  remove_leftover_temporaries(target);
   std::vector<std::string> lines;
   std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
+  if (std::filesystem::exists(target, ec)) {
     std::string bytes;
-    if (!read_file(file, bytes, kMaxIniFileSize, error)) return WriteStatus::failure("Lesefehler " + error);
+    if (!read_file(target, bytes, kMaxIniFileSize, error)) return WriteStatus::failure("Lesefehler " + error);
     lines = split_lines(bytes);
   } else if (ec) {
-    return WriteStatus::failure(path_text(file) + " ist nicht erreichbar: " + error_text(ec.value()));
+    return WriteStatus::failure(path_text(target) + " ist nicht erreichbar: " + error_text(ec.value()));
   }
   for (const Entry* e : accepted) set_entry(lines, section, *e, placement);
 
@@ -209,23 +234,29 @@ WriteStatus write_values(const std::filesystem::path& file, std::string_view sec
     bytes += line;
     bytes += "\r\n";
   }
-  if (auto written = write_file_atomically(file, bytes); !written) return written;
+  if (auto written = write_file_atomically(target, bytes); !written) return written;
+  // The replacement survives a power cut (settings are written seldom, so this costs little).
+  sync_folder(folder_of(target));
   return outcome();
 }
 
 WriteStatus write_value(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                        std::string_view value, NewSection placement) {
-  return write_values(file, section, {Entry{std::string(key), std::string(value)}}, placement);
+                        std::string_view value, NewSection placement, std::chrono::milliseconds lock_wait) {
+  return write_values(file, section, {Entry{std::string(key), std::string(value)}}, placement, lock_wait);
 }
 
 WriteStatus remove_file(const std::filesystem::path& file) {
+  std::filesystem::path target;
   std::string error;
-  const FileLock lock = FileLock::lock_for_change(file, error);
+  if (!link_target(file, target, error)) return WriteStatus::failure(error);
+  const FileLock lock = FileLock::lock_for_change(target, error);
   if (!lock) return WriteStatus::failure(error);
+  remove_leftover_temporaries(target);
   std::error_code ec;
-  if (!std::filesystem::remove(file, ec) && ec)
-    return WriteStatus::failure(path_text(file) + std::string(" kann nicht gelöscht werden: "_cp) +
+  if (!std::filesystem::remove(target, ec) && ec)
+    return WriteStatus::failure(path_text(target) + std::string(" kann nicht gelöscht werden: "_cp) +
                                 error_text(ec.value()));
+  sync_folder(folder_of(target));
   return WriteStatus::success();
 }
 

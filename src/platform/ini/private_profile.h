@@ -7,8 +7,15 @@
 // Several programs may write one file: every write reads, changes and replaces the file under an
 // exclusive lock on the lock file beside it (FileLock::lock_for_change: its name + ".lock"), so
 // no program's key is lost to another's write; where two write the same key, the later write
-// wins. Readers take no lock, since the file is only ever replaced whole by a rename.
+// wins. A write waits a bounded time for another program's lock and then fails, naming the lock
+// file. Under the lock it first removes the temporary files that cut-off writes of the file left.
+// Readers take no lock, since the file is only ever replaced whole by a rename.
+//
+// A file that is a symbolic link is written through to the file at the end of its links, which
+// keeps its links (and takes the lock beside it); a file that its owner made read-only, or that
+// the caller may not write, is refused and left as it is (write_file_atomically).
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -17,6 +24,7 @@
 #include <vector>
 
 #include "platform/sys/atomic_file.h"
+#include "platform/sys/file_lock.h"
 
 namespace bx::platform::ini {
 
@@ -57,17 +65,22 @@ struct Entry {
 // non-empty line of its section, a new section goes to the end of the file. The file is created
 // when missing. Names or values that would break the line structure (line breaks, "]" in a
 // section name, "=" in a key) are refused, as is a file that exists but cannot be read.
+// `lock_wait` is how long the write waits for another program's lock on the file.
 WriteStatus write_value(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                        std::string_view value, NewSection placement = NewSection::Adjoin);
+                        std::string_view value, NewSection placement = NewSection::Adjoin,
+                        std::chrono::milliseconds lock_wait = kChangeLockWait);
 
 // Sets several keys of one section in one pass (one read, one replacement, under one lock), as
 // write_value would one after another. An entry that write_value would refuse is left out and the
-// others are written all the same; the result then names the first refused entry.
+// others are written all the same; the result then names the first refused entry (its key and
+// section) and why.
 WriteStatus write_values(const std::filesystem::path& file, std::string_view section,
-                         const std::vector<Entry>& entries, NewSection placement = NewSection::Adjoin);
+                         const std::vector<Entry>& entries, NewSection placement = NewSection::Adjoin,
+                         std::chrono::milliseconds lock_wait = kChangeLockWait);
 
-// Deletes the file under its lock, so that no write in progress puts it back with the old keys.
-// A missing file is no failure.
+// Deletes the file under its lock, so that no write in progress puts it back with the old keys;
+// a symbolic link stays and loses only its target, which the next write makes again. A missing
+// file is no failure.
 WriteStatus remove_file(const std::filesystem::path& file);
 
 }  // namespace bx::platform::ini

@@ -4,8 +4,10 @@
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,23 +49,94 @@ class TempFile {
   bool committed_ = false;
 };
 
+// The most links a chain may have, as the system allows in a path (SYMLOOP_MAX on Linux).
+constexpr int kMostLinks = 40;
+
+// write_file_atomically's temporary files are the target's name + ".tmp" + the six letters or
+// digits with which mkstemp replaces its "XXXXXX".
+constexpr std::string_view kTemporaryMark = ".tmp";
+constexpr std::string_view kUnique = "XXXXXX";
+
+bool is_letter_or_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Why an existing file may not be replaced by the caller; nothing when it may. Root, whom the
+// system lets write anything, is held to the owner's write permission; anyone else to what the
+// system answers for writing the file in place (mode bits and access lists), as QSaveFile does.
+std::optional<std::string> write_protection(const std::filesystem::path& file, const struct stat& st) {
+  const uid_t caller = ::geteuid();
+  if ((caller == 0 || caller == st.st_uid) && (st.st_mode & S_IWUSR) == 0)
+    return std::string("schreibgeschützt"_cp);
+  if (caller != 0 && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return error_text(errno);
+  return std::nullopt;
+}
+
+// Gives a new file the owner and group of the file it replaces, as far as the caller may: root
+// both, others at most a group they belong to. What cannot be kept is the caller's.
+void keep_owner(int fd, const struct stat& st) {
+  if (::fchown(fd, st.st_uid, st.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+    // Neither could be kept: the new file is the caller's, in the caller's group.
+  }
+}
+
 }  // namespace
 
-WriteStatus write_file_atomically(const std::filesystem::path& file, std::string_view bytes) {
-  const std::string target = file.string();
-  const std::string shown = path_text(file);
+std::filesystem::path folder_of(const std::filesystem::path& file) {
+  return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+bool link_target(const std::filesystem::path& file, std::filesystem::path& target, std::string& error) {
+  std::filesystem::path at = file;
+  for (int links = 0; links <= kMostLinks; ++links) {
+    struct stat st {};
+    // A missing name, or one that cannot be looked at, is the end of the chain; what writes it
+    // then meets the reason.
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      target = std::move(at);
+      return true;
+    }
+    std::error_code ec;
+    const std::filesystem::path to = std::filesystem::read_symlink(at, ec);
+    if (ec) {
+      error = path_text(at) + ": " + error_text(ec.value());
+      return false;
+    }
+    at = to.is_absolute() ? to : at.parent_path() / to;
+  }
+  error = path_text(file) + ": " + error_text(ELOOP);
+  return false;
+}
+
+WriteStatus write_file_atomically(const std::filesystem::path& file, std::string_view bytes, Replace replace) {
+  std::filesystem::path resolved;
+  std::string error;
+  if (!link_target(file, resolved, error)) return WriteStatus::failure(error);
+  const std::string target = resolved.string();
+  const std::string shown = path_text(resolved);
   // errno is taken first, before building the message can touch it.
   const auto fail = [&shown](std::string_view before, std::string_view after) {
     const int e = errno;
     return WriteStatus::failure(std::string(before) + shown + std::string(after) + ": " + error_text(e));
   };
   const auto cannot_write = [&] { return fail("", " kann nicht geschrieben werden"); };
-  TempFile tmp(target + ".tmpXXXXXX");
+
+  struct stat st {};
+  const bool replaces = ::stat(target.c_str(), &st) == 0;
+  // Only files are replaced: a folder, or a device at the end of a link, stays as it is.
+  if (replaces && !S_ISREG(st.st_mode))
+    return WriteStatus::failure(shown + " kann nicht ersetzt werden: " +
+                                (S_ISDIR(st.st_mode) ? error_text(EISDIR) : std::string("keine gewöhnliche Datei"_cp)));
+  if (replaces && replace == Replace::Writable)
+    if (const auto why = write_protection(resolved, st))
+      return WriteStatus::failure(shown + " kann nicht geschrieben werden: " + *why);
+
+  TempFile tmp(target + std::string(kTemporaryMark) + std::string(kUnique));
   if (!tmp.opened()) return fail("Neben ", " kann keine temporäre Datei angelegt werden"_cp);
 
-  // Keep the permissions of a file that is replaced; a new file gets the usual 0666 & ~umask.
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
+  // Keep the owner, group and permissions of a file that is replaced (the owner only where the
+  // caller may give it, as root may); a new file gets the usual 0666 & ~umask. The mode comes
+  // last, since a change of owner clears set-id bits.
+  if (replaces) {
+    keep_owner(tmp.fd(), st);
     ::fchmod(tmp.fd(), st.st_mode & 07777);
   } else {
     const mode_t mask = ::umask(0);
@@ -87,6 +160,28 @@ WriteStatus write_file_atomically(const std::filesystem::path& file, std::string
   if (::rename(tmp.name().c_str(), target.c_str()) != 0) return fail("", " kann nicht ersetzt werden");
   tmp.committed();
   return WriteStatus::success();
+}
+
+void remove_leftover_temporaries(const std::filesystem::path& file) {
+  const std::string prefix = file.filename().string() + std::string(kTemporaryMark);
+  const std::size_t length = prefix.size() + kUnique.size();
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder_of(file), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != length || !name.starts_with(prefix) ||
+        !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), is_letter_or_digit))
+      continue;
+    std::error_code kind;
+    if (it->symlink_status(kind).type() == std::filesystem::file_type::regular)
+      std::filesystem::remove(it->path(), kind);
+  }
+}
+
+void sync_folder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  static_cast<void>(::fsync(fd));
+  ::close(fd);
 }
 
 bool read_file(const std::filesystem::path& file, std::string& bytes, std::uint64_t max_bytes, std::string& error) {

@@ -1,6 +1,8 @@
 #pragma once
 // Writes a whole file or nothing: the bytes go to a temporary file in the same folder, every
 // write is checked and flushed, and only then is the temporary file renamed over the target.
+// A file that its owner protected, and the target of a symbolic link, are treated as QSaveFile
+// treats them: the first is refused, the second is written and keeps its link.
 
 #include <cstdint>
 #include <filesystem>
@@ -25,7 +27,45 @@ class WriteStatus {
   std::string error_;
 };
 
-WriteStatus write_file_atomically(const std::filesystem::path& file, std::string_view bytes);
+// Which existing file a write may replace.
+enum class Replace {
+  // Only one that the caller may write, as QSaveFile does: one that the caller may not write is
+  // refused and stays as it is. Root, whom the system lets write anything, is held to the owner's
+  // write permission, so a file made read-only (chmod a-w) is refused for root too.
+  Writable,
+  // Also one that the caller may not write but may replace in its folder: for files that the
+  // program derives itself and any user of a shared installation renews (the index files).
+  AnyInItsFolder,
+};
+
+// Writes `bytes` as the whole new content of `file`. A symbolic link is followed to the file at
+// the end of its chain (link_target), which is written and keeps its links; a dangling link gets
+// its file made. The replaced file keeps its permissions and, where the caller may keep them,
+// its owner and group. Refused with the file and the reason: an existing name that is no regular
+// file, and a file that `replace` does not allow to be replaced. The folder is not flushed (see
+// sync_folder): writers of many files flush it once after them.
+WriteStatus write_file_atomically(const std::filesystem::path& file, std::string_view bytes,
+                                  Replace replace = Replace::Writable);
+
+// The folder that holds `file`: its parent path, or "." for a bare file name.
+std::filesystem::path folder_of(const std::filesystem::path& file);
+
+// The file that a write of `file` changes: `file` itself, or where its chain of symbolic links
+// ends (a relative link counts from its own folder); that file need not exist. False, with the
+// reason naming `file`, when the chain loops or a link cannot be read.
+bool link_target(const std::filesystem::path& file, std::filesystem::path& target, std::string& error);
+
+// Removes the temporary files that writes of `file` (not a symbolic link) left when they were cut
+// off: the regular files beside it named as write_file_atomically names its temporary files, the
+// file's name + ".tmp" + six letters or digits, and nothing else. Only for a caller that holds
+// the lock that every writer of the file holds (FileLock::lock_for_change), so that no write in
+// progress loses its temporary file. What cannot be removed stays for the next write.
+void remove_leftover_temporaries(const std::filesystem::path& file);
+
+// Flushes the entries of a folder (the renames and removals in it) to disk, so that they survive
+// a power cut together with the files written before them; about as costly as the flush of a
+// small file. Only for durability: a file system that cannot flush a folder is no failure.
+void sync_folder(const std::filesystem::path& folder);
 
 // The most that read_file takes in without a limit of its caller's.
 inline constexpr std::uint64_t kReadLimit = std::uint64_t{1} << 30;

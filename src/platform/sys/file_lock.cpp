@@ -2,55 +2,155 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 #include <utility>
 
+#include "platform/sys/atomic_file.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/fs_path.h"
+#include "platform/text/cp1252.h"
 
 namespace bx::platform {
 
-FileLock FileLock::take(const std::filesystem::path& file, Mode mode, bool wait, Failure& failure) {
+using namespace literals;
+using std::chrono::milliseconds;
+
+namespace {
+
+// The longest pause between two tries of a bounded wait: the wait ends at most this late after
+// the holder lets go, and the waiting process stays asleep in between.
+constexpr milliseconds kLongestPause{50};
+
+// The permissions of a new lock file: everyone may read it, which is all that flock needs on a
+// local file system, and whoever may make files in its folder may also write it, since a network
+// file system (NFS) takes an exclusive flock only on a descriptor open for writing.
+mode_t new_lock_file_mode(const std::filesystem::path& file) {
+  struct stat folder {};
+  const mode_t writers = ::stat(folder_of(file).c_str(), &folder) == 0 ? folder.st_mode & (S_IWGRP | S_IWOTH) : 0;
+  return S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH | writers;
+}
+
+// Opens an existing lock file: for a shared lock for reading; for an exclusive one for reading
+// and writing, or for reading only where the caller may not write it (one that another user
+// made), which serves on a local file system.
+int open_existing_lock_file(const std::filesystem::path& file, FileLock::Mode mode) {
+  if (mode == FileLock::Mode::Exclusive) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS)) return fd;
+  }
+  return ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+// Opens a lock file; an exclusive lock makes a missing one (with new_lock_file_mode, whatever
+// the umask). -1 with errno set when it cannot be opened.
+int open_lock_file(const std::filesystem::path& file, FileLock::Mode mode) {
+  // Another process may make the file between the two opens; a few rounds settle that (a dangling
+  // symbolic link in its place would make them go on for ever).
+  for (int round = 0; round < 8; ++round) {
+    int fd = open_existing_lock_file(file, mode);
+    if (fd >= 0) return fd;
+    if (errno == EINTR) continue;
+    if (errno != ENOENT || mode == FileLock::Mode::Shared) return -1;
+    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0) {
+      ::fchmod(fd, new_lock_file_mode(file));
+      return fd;
+    }
+    if (errno != EEXIST && errno != EINTR) return -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool FileLock::acquire(const std::filesystem::path& file, Mode mode, std::optional<milliseconds> wait,
+                       Failure& failure) {
+  const int operation = (mode == Mode::Shared ? LOCK_SH : LOCK_EX) | (wait ? LOCK_NB : 0);
+  const auto deadline = std::chrono::steady_clock::now() + wait.value_or(milliseconds{0});
+  milliseconds pause{1};
+  for (;;) {
+    if (::flock(fd_, operation) == 0) return true;
+    const int err = errno;
+    if (err == EINTR) continue;
+    if (err != EWOULDBLOCK) {
+      failure.reason = path_text(file) + ": " + error_text(err);
+      break;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
+      failure.busy = true;
+      failure.reason = path_text(file) + std::string(": ein anderes Programm hält die Sperre"_cp);
+      break;
+    }
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, kLongestPause);
+  }
+  release();
+  return false;
+}
+
+FileLock FileLock::take(const std::filesystem::path& file, Mode mode, std::optional<milliseconds> wait,
+                        Failure& failure) {
   failure = {};
   FileLock lock;
-  // A shared lock needs only to read the file, so it also serves where another user (one who
-  // ran the exclusive step) made it without write permission for others; it makes no file.
-  const int flags = mode == Mode::Shared ? O_RDONLY | O_CLOEXEC : O_RDWR | O_CREAT | O_CLOEXEC;
-  do {
-    lock.fd_ = ::open(file.c_str(), flags, 0666);
-  } while (lock.fd_ < 0 && errno == EINTR);
+  lock.fd_ = open_lock_file(file, mode);
   if (lock.fd_ < 0) {
     failure.reason = path_text(file) + ": " + error_text(errno);
     return lock;
   }
-  const int operation = (mode == Mode::Shared ? LOCK_SH : LOCK_EX) | (wait ? 0 : LOCK_NB);
-  int result;
-  do {
-    result = ::flock(lock.fd_, operation);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) {
-    const int err = errno;
-    failure.busy = err == EWOULDBLOCK;
-    failure.reason = path_text(file) + ": " + error_text(err);
-    lock.release();
-  }
+  lock.acquire(file, mode, wait, failure);
   return lock;
 }
 
 FileLock FileLock::lock(const std::filesystem::path& file, Mode mode, Failure& failure) {
-  return take(file, mode, true, failure);
+  return take(file, mode, std::nullopt, failure);
+}
+
+FileLock FileLock::lock(const std::filesystem::path& file, Mode mode, Failure& failure, milliseconds wait) {
+  return take(file, mode, wait, failure);
 }
 
 FileLock FileLock::try_lock(const std::filesystem::path& file, Mode mode, Failure& failure) {
-  return take(file, mode, false, failure);
+  return take(file, mode, milliseconds{0}, failure);
 }
 
-FileLock FileLock::lock_for_change(const std::filesystem::path& file, std::string& error) {
+FileLock FileLock::lock_open_file(int fd, const std::filesystem::path& file, milliseconds wait, Failure& failure) {
+  failure = {};
+  FileLock lock;
+  // A second descriptor of the same open file: the lock is the open file's, and this object lets
+  // go of it without closing the caller's descriptor.
+  lock.fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (lock.fd_ < 0) {
+    failure.reason = path_text(file) + ": " + error_text(errno);
+    return lock;
+  }
+  lock.acquire(file, Mode::Exclusive, wait, failure);
+  return lock;
+}
+
+FileLock FileLock::lock_for_change(const std::filesystem::path& file, Failure& failure, milliseconds wait) {
+  failure = {};
+  std::filesystem::path target;
+  if (!link_target(file, target, failure.reason)) return FileLock{};
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    failure.reason = path_text(target) + std::string(": keine gewöhnliche Datei"_cp);
+    return FileLock{};
+  }
+  FileLock lock = FileLock::lock(lock_file_of(target), Mode::Exclusive, failure, wait);
+  if (!lock) failure.reason = "Sperrfehler " + failure.reason;
+  return lock;
+}
+
+FileLock FileLock::lock_for_change(const std::filesystem::path& file, std::string& error, milliseconds wait) {
   Failure failure;
-  FileLock lock = FileLock::lock(lock_file_of(file), Mode::Exclusive, failure);
-  if (!lock) error = "Sperrfehler " + failure.reason;
+  FileLock lock = lock_for_change(file, failure, wait);
+  if (!lock) error = failure.reason;
   return lock;
 }
 
@@ -73,8 +173,12 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 FileLock::~FileLock() { release(); }
 
 void FileLock::release() noexcept {
-  // Closing the file lets go of the lock.
-  if (fd_ >= 0) ::close(fd_);
+  // Unlocking first lets go of a lock taken through a second descriptor of a file that stays
+  // open elsewhere; for a lock file of its own, closing it would do.
+  if (fd_ >= 0) {
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+  }
   fd_ = -1;
 }
 

@@ -4,35 +4,59 @@
 // The lock belongs to the open file (flock), so it goes with the process: a killed process
 // leaves no stale lock, and two objects of one process exclude each other like two processes.
 // The lock file itself is never removed (removing it would let a second process lock a new file
-// of the same name while a third still holds the old one).
+// of the same name while a third still holds the old one). A new lock file is readable by
+// everyone and writable by whoever may make files in its folder, and an exclusive lock opens a
+// lock file that the caller may only read for reading (flock needs no more on a local file
+// system): a lock file that one user made does not lock another user out.
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace bx::platform {
 
+// How long a change of a shared file waits for another program's lock on it before it gives up:
+// long enough for any write of a settings file, short enough that a program stopped while it
+// holds the lock (in a debugger, on a frozen network file system) blocks nobody for long.
+inline constexpr std::chrono::milliseconds kChangeLockWait{5000};
+
 class FileLock {
  public:
   enum class Mode { Shared, Exclusive };
 
-  // Why a lock was not taken: `busy` when another holder has it (only for try_lock), else the
-  // lock file could not be opened or locked and `reason` names it with the system's reason.
+  // Why a lock was not taken: `busy` when another holder has it (at once for try_lock, or still
+  // at the end of a bounded wait), else the lock file could not be opened or locked; `reason`
+  // names the file with the system's reason.
   struct Failure {
     bool busy = false;
     std::string reason;
   };
 
   // Takes the lock, waiting for other holders to let go of it. An exclusive lock makes the lock
-  // file when it is missing; a shared one opens it only for reading and fails on a missing file
-  // (no exclusive holder can have had it then).
+  // file when it is missing; a shared one fails on a missing file (no exclusive holder can have
+  // had it then).
   static FileLock lock(const std::filesystem::path& file, Mode mode, Failure& failure);
+  // The same, waiting at most `wait` for other holders.
+  static FileLock lock(const std::filesystem::path& file, Mode mode, Failure& failure, std::chrono::milliseconds wait);
   // Takes the lock only when nobody holds it in a conflicting mode; otherwise fails at once.
   static FileLock try_lock(const std::filesystem::path& file, Mode mode, Failure& failure);
+  // An exclusive lock on a file the caller holds open (`fd`, which must stay open while the lock
+  // is held), waiting at most `wait`; `file` only names it in the failure.
+  static FileLock lock_open_file(int fd, const std::filesystem::path& file, std::chrono::milliseconds wait,
+                                 Failure& failure);
+
   // The exclusive lock that every program changing `file` holds while it reads, changes and
-  // replaces it: on the lock file beside it (lock_file_of), waiting for other writers. When it
-  // cannot be taken, `error` names the lock file and the reason.
-  static FileLock lock_for_change(const std::filesystem::path& file, std::string& error);
+  // replaces it: on the lock file beside the file itself (lock_file_of of link_target, so that
+  // a symbolic link and its target take one lock), waiting at most `wait` for other writers. A
+  // name that stands for something other than a regular file (a device, a folder) gets no lock
+  // file. When the lock cannot be taken, failure.reason is the whole message: the lock file and
+  // the reason, or that another program holds it.
+  static FileLock lock_for_change(const std::filesystem::path& file, Failure& failure,
+                                  std::chrono::milliseconds wait = kChangeLockWait);
+  // The same with the message only.
+  static FileLock lock_for_change(const std::filesystem::path& file, std::string& error,
+                                  std::chrono::milliseconds wait = kChangeLockWait);
 
   FileLock(FileLock&& other) noexcept;
   FileLock& operator=(FileLock&& other) noexcept;
@@ -45,7 +69,11 @@ class FileLock {
 
  private:
   FileLock() = default;
-  static FileLock take(const std::filesystem::path& file, Mode mode, bool wait, Failure& failure);
+  // wait: nothing to wait without end, zero to try once.
+  static FileLock take(const std::filesystem::path& file, Mode mode, std::optional<std::chrono::milliseconds> wait,
+                       Failure& failure);
+  bool acquire(const std::filesystem::path& file, Mode mode, std::optional<std::chrono::milliseconds> wait,
+               Failure& failure);
   void release() noexcept;
 
   int fd_ = -1;

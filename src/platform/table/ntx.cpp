@@ -310,7 +310,9 @@ std::string NtxIndex::serialize() const {
 }
 
 bool NtxIndex::save(const std::filesystem::path& path, std::string& error) const {
-  const auto status = write_file_atomically(path, serialize());
+  // Index files are the program's own derived data: any user of a shared installation renews
+  // them, also those that another user made.
+  const auto status = write_file_atomically(path, serialize(), Replace::AnyInItsFolder);
   if (!status) error = status.error();
   return status.ok();
 }

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <system_error>
 
+#include "platform/sys/atomic_file.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/file_lock.h"
 #include "platform/sys/fs_path.h"
@@ -55,13 +57,31 @@ bool MapListFile::append(std::string_view record) {
     error_ = "die Datei ist nicht offen";
     return false;
   }
-  const auto lock = platform::FileLock::lock_for_change(platform::fs_path(path_), error_);
-  if (!lock) return false;
+  const std::filesystem::path file = platform::fs_path(path_);
+  platform::FileLock::Failure failure;
+  // Where no lock file can be made, the lock on the list itself below is the only one.
+  const auto beside = platform::FileLock::lock_for_change(file, failure, lock_wait_);
+  if (!beside && failure.busy) {
+    error_ = failure.reason;
+    return false;
+  }
   if (!still_named() && !open_file()) return false;
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) {
+  const auto size_now = [&] {
+    if (::fstat(fd_, &st) == 0) return true;
     error_ = platform::error_text(errno);
     return false;
+  };
+  if (!size_now()) return false;
+  // A list that is no regular file (a device) has nothing to lock or cut.
+  std::optional<platform::FileLock> own;
+  if (S_ISREG(st.st_mode)) {
+    own.emplace(platform::FileLock::lock_open_file(fd_, file, lock_wait_, failure));
+    if (!*own) {
+      error_ = "Sperrfehler " + failure.reason;
+      return false;
+    }
+    if (!size_now()) return false;
   }
   const off_t before = st.st_size;
   std::size_t written = 0;
@@ -75,18 +95,20 @@ bool MapListFile::append(std::string_view record) {
     written += static_cast<std::size_t>(n);
   }
   if (written == record.size()) return true;
-  // Every writer holds the lock, so the bytes after `before` are this record's alone. A list that
-  // is no regular file (a device) has nothing to cut.
-  if (S_ISREG(st.st_mode) && ::ftruncate(fd_, before) != 0) error_ += "; " + platform::error_text(errno);
+  // Every writer holds the lock on the list, so the bytes after `before` are this record's alone.
+  if (own && ::ftruncate(fd_, before) != 0) error_ += "; " + platform::error_text(errno);
   return false;
 }
 
 bool MapListFile::remove() {
-  const auto lock = platform::FileLock::lock_for_change(platform::fs_path(path_), error_);
+  // The file at the end of a symbolic link is deleted; the link stays for the next list.
+  std::filesystem::path target;
+  if (!platform::link_target(platform::fs_path(path_), target, error_)) return false;
+  const auto lock = platform::FileLock::lock_for_change(target, error_, lock_wait_);
   if (!lock) return false;
   BESTELLSCHLIESSEN();
   std::error_code ec;
-  if (!std::filesystem::remove(platform::fs_path(path_), ec) && ec) {
+  if (!std::filesystem::remove(target, ec) && ec) {
     error_ = platform::error_text(ec.value());
     return false;
   }

@@ -3,8 +3,11 @@
 // one record per line, only ever appended. A record is the series in 9 columns, the sheet number
 // in 9, the sheet name in 38 (a longer name is cut) and the source of supply in brackets.
 
+#include <chrono>
 #include <string>
 #include <string_view>
+
+#include "platform/sys/file_lock.h"
 
 namespace bx::shell {
 
@@ -15,14 +18,17 @@ std::string map_list_record(std::string_view series, std::string_view number, st
 // The file, held open for appending from the first append until it is closed.
 //
 // Several programs may write the list: every append and the deletion hold an exclusive lock on
-// the lock file beside it (FileLock::lock_for_change: its name + ".lock"). An append goes to the
-// file's end as it is at that moment (O_APPEND) with the whole record in one write, and one that
-// stops short is cut off again under the lock, so that no program overwrites or cuts another's
-// line. When another program has deleted or replaced the list meanwhile, the append reopens it by
-// its name first.
+// the lock file beside it (FileLock::lock_for_change: its name + ".lock", beside the file at the
+// end of a symbolic link), and every append also locks the list file itself, so that a program
+// that cannot make the lock file (a folder it may not write) still excludes the others. Each lock
+// is waited for at most `lock_wait`. An append goes to the file's end as it is at that moment
+// (O_APPEND), and one that stops short is cut off again under the locks, so that no program
+// overwrites or cuts another's line. When another program has deleted or replaced the list
+// meanwhile, the append reopens it by its name first.
 class MapListFile {
  public:
-  explicit MapListFile(std::string path) : path_(std::move(path)) {}
+  explicit MapListFile(std::string path, std::chrono::milliseconds lock_wait = platform::kChangeLockWait)
+      : path_(std::move(path)), lock_wait_(lock_wait) {}
   ~MapListFile() { BESTELLSCHLIESSEN(); }
   MapListFile(const MapListFile&) = delete;
   MapListFile& operator=(const MapListFile&) = delete;
@@ -38,7 +44,8 @@ class MapListFile {
   // Writes the record at the end of the file. A write that stops short is undone (the file is
   // cut back to its length before the record), so the list never holds half a line; false then.
   bool append(std::string_view record);
-  // Closes the file and deletes it under the lock; a missing file is no failure.
+  // Closes the file and deletes it under the lock; a symbolic link stays and loses only its
+  // target. A missing file is no failure.
   bool remove();
 
  private:
@@ -47,6 +54,7 @@ class MapListFile {
   bool still_named() const;
 
   std::string path_;
+  std::chrono::milliseconds lock_wait_;
   int fd_ = -1;
   std::string error_;
 };
