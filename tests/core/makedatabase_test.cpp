@@ -382,6 +382,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "TK100: Fehlendes Datenfeld TK100NR!"},
         FailureCase{"KreisAsTk50", [](const fs::path& s) { put_in_place(s, "TK50", "KREIS"); },
                     "TK50: Fehlendes Datenfeld TK50NR!"},
+        // The main places have all fields of the place parts: their types tell them apart.
+        FailureCase{"OrtrefAsOrttlref", [](const fs::path& s) { put_in_place(s, "ORTTLREF", "ORTREF"); },
+                    "ORTTLREF: Datenfeld TYP in Satz 1 enthält „3“ wie die Sätze von ORTREF, erwartet eine Ziffer "
+                    "von 5 bis 9!"},
+        FailureCase{"OrttlrefAsOrtref", [](const fs::path& s) { put_in_place(s, "ORTREF", "ORTTLREF"); },
+                    "ORTREF: Fehlendes Datenfeld PLZZUS!"},
         FailureCase{"KreisCountsFiveOfSeven", counties_counted_short,
                     "KREIS: Die Dateigröße passt nicht zu den 5 Datensätzen des Dateikopfs!"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
@@ -399,13 +405,13 @@ INSTANTIATE_TEST_SUITE_P(
                       write_table(source_file(s, "TK50"), {{"TK50NAME", 'C', 5}, {"TK50NR", 'C', 28}},
                                   {{"L7446", "Passau"}, {"L6916", "Karlsruhe"}});
                     },
-                    "TK50: Datenfeld TK50NR in Satz 1 enthält \"Passau\", erwartet L und vier Ziffern!"},
+                    "TK50: Datenfeld TK50NR in Satz 1 enthält „Passau“, erwartet L und vier Ziffern!"},
         FailureCase{"Tk100NumberOfAnotherSeries",
                     [](const fs::path& s) {
                       write_table(source_file(s, "TK100"), {{"TK100NR", 'C', 6}, {"TK100NAME", 'C', 30}},
                                   {{"C7542", "Passau"}, {"CC7942", "Passau"}});
                     },
-                    "TK100: Datenfeld TK100NR in Satz 2 enthält \"CC7942\", erwartet C und vier Ziffern!"},
+                    "TK100: Datenfeld TK100NR in Satz 2 enthält „CC7942“, erwartet C und vier Ziffern!"},
         FailureCase{"Tk200NumberTooNarrow",
                     [](const fs::path& s) {
                       write_table(source_file(s, "TK200"), {{"TK200NR", 'C', 5}, {"TK200NAME", 'C', 30}},
@@ -474,28 +480,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"OrtrefLongitudeAndLatitude",
                     [](const fs::path& s) { write_swapped(s, SourceTable::OrtRef, "LAENGE_B", "BREITE_B", kZell); },
-                    "ORTREF: Datenfeld LAENGE_B in Satz 1 enthält \"490000.0\", erwartet eine Länge ggmmss.z von "
+                    "ORTREF: Datenfeld LAENGE_B in Satz 1 enthält „490000.0“, erwartet eine Länge ggmmss.z von "
                     "050000.0 bis 160000.0!"},
         FailureCase{"OrttlrefLongitudeAndLatitude",
                     [](const fs::path& s) { write_swapped(s, SourceTable::OrtTlRef, "LAENGE_B", "BREITE_B", kAadorf); },
-                    "ORTTLREF: Datenfeld LAENGE_B in Satz 1 enthält \"490200.0\", erwartet eine Länge ggmmss.z von "
+                    "ORTTLREF: Datenfeld LAENGE_B in Satz 1 enthält „490200.0“, erwartet eine Länge ggmmss.z von "
                     "050000.0 bis 160000.0!"},
         FailureCase{"OrtrefIdAndLongitude",
                     [](const fs::path& s) { write_swapped(s, SourceTable::OrtRef, "AGS", "LAENGE_B", kZell); },
-                    "ORTREF: Datenfeld AGS in Satz 1 enthält \"100000.0\", erwartet acht Ziffern!"},
+                    "ORTREF: Datenfeld AGS in Satz 1 enthält „100000.0“, erwartet acht Ziffern!"},
         FailureCase{"OrttlrefIdAndLatitude",
                     [](const fs::path& s) { write_swapped(s, SourceTable::OrtTlRef, "AGS", "BREITE_B", kAadorf); },
-                    "ORTTLREF: Datenfeld AGS in Satz 1 enthält \"490200.0\", erwartet acht Ziffern!"},
+                    "ORTTLREF: Datenfeld AGS in Satz 1 enthält „490200.0“, erwartet acht Ziffern!"},
         // Of another width, but the wider one takes the other's values all the same.
         FailureCase{"OrtrefPostalCodeAndName",
                     [](const fs::path& s) { write_swapped(s, SourceTable::OrtRef, "ORT", "PLZZUS", kZell); },
-                    "ORTREF: Datenfeld PLZZUS in Satz 1 enthält \"Zell\", erwartet fünf Ziffern oder nichts!"},
+                    "ORTREF: Datenfeld PLZZUS in Satz 1 enthält „Zell“, erwartet fünf Ziffern oder nichts!"},
         FailureCase{"LandPostalTownAndStreet",
                     [](const fs::path& s) {
                       write_swapped(s, SourceTable::Land, "PLZORT", "STRASSE",
                                     {{"Bayern", "09", "LDBV", "Landesamt", "80538 München", "Alexandrastraße 4", "", ""}});
                     },
-                    "LAND: Datenfeld PLZORT in Satz 1 enthält \"Alexandrastraße 4\", erwartet fünf Ziffern, ein "
+                    "LAND: Datenfeld PLZORT in Satz 1 enthält „Alexandrastraße 4“, erwartet fünf Ziffern, ein "
                     "Leerzeichen und den Ort, oder nichts!"},
         // Values of the right field that lack its form: the record is named.
         FailureCase{"PlaceEastOfTheArea",
@@ -504,35 +510,35 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{"Zell", "09000002", "100000.0", "490000.0", "94000", "3"},
                                     {"Aach", "09000001", "160000.1", "490100.0", "", "2"}});
                     },
-                    "ORTREF: Datenfeld LAENGE_B in Satz 2 enthält \"160000.1\", erwartet eine Länge ggmmss.z von "
+                    "ORTREF: Datenfeld LAENGE_B in Satz 2 enthält „160000.1“, erwartet eine Länge ggmmss.z von "
                     "050000.0 bis 160000.0!"},
         FailureCase{"LatitudeWithSixtyMinutes",
                     [](const fs::path& s) {
                       write_layout(s, SourceTable::OrtTlRef, {{"Aadorf", "09000002", "100200.0", "486000.0", "7"}});
                     },
-                    "ORTTLREF: Datenfeld BREITE_B in Satz 1 enthält \"486000.0\", erwartet eine Breite ggmmss.z von "
+                    "ORTTLREF: Datenfeld BREITE_B in Satz 1 enthält „486000.0“, erwartet eine Breite ggmmss.z von "
                     "470000.0 bis 560000.0!"},
         FailureCase{"CoordinatePaddedWithBlanks",
                     [](const fs::path& s) {
                       write_layout(s, SourceTable::OrtTlRef, {{"Aadorf", "09000002", " 95200.0", "490200.0", "7"}});
                     },
-                    "ORTTLREF: Datenfeld LAENGE_B in Satz 1 enthält \" 95200.0\", erwartet eine Länge ggmmss.z von "
+                    "ORTTLREF: Datenfeld LAENGE_B in Satz 1 enthält „ 95200.0“, erwartet eine Länge ggmmss.z von "
                     "050000.0 bis 160000.0!"},
         FailureCase{"SheetNumberWithALetter",
                     [](const fs::path& s) {
                       write_layout(s, SourceTable::Tk25, {{"74a6", "Passau", "09", "09000002"}});
                     },
-                    "TK25: Datenfeld TK25NR in Satz 1 enthält \"74a6\", erwartet vier Ziffern!"},
+                    "TK25: Datenfeld TK25NR in Satz 1 enthält „74a6“, erwartet vier Ziffern!"},
         FailureCase{"CountyIdShort",
                     [](const fs::path& s) {
                       write_layout(s, SourceTable::Kreis, {{"Landkreis Passau", "0927", "PA"}});
                     },
-                    "KREIS: Datenfeld AGS in Satz 1 enthält \"0927\", erwartet fünf Ziffern!"},
+                    "KREIS: Datenfeld AGS in Satz 1 enthält „0927“, erwartet fünf Ziffern!"},
         FailureCase{"PostalCodeOfFourDigits",
                     [](const fs::path& s) {
                       write_layout(s, SourceTable::OrtRef, {{"Zell", "09000002", "100000.0", "490000.0", "9400", "3"}});
                     },
-                    "ORTREF: Datenfeld PLZZUS in Satz 1 enthält \"9400\", erwartet fünf Ziffern oder nichts!"}),
+                    "ORTREF: Datenfeld PLZZUS in Satz 1 enthält „9400“, erwartet fünf Ziffern oder nichts!"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // The limits of the forms are taken: coordinates on the edges of the register's area, a place

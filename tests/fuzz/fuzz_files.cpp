@@ -104,11 +104,14 @@ std::string source_value(const core::SourceField& field, std::uint32_t r) {
       return "8053" + n;
     case Need::PostalTown:
       return "8053" + n + " Ort\xD6";
-    case Need::Digit:
-      return std::to_string(r * 2 % 9);
+    case Need::Digit: {
+      const auto digits = static_cast<std::uint32_t>(field.highest - field.lowest + 1);
+      return std::string(1, static_cast<char>(field.lowest + static_cast<int>(r % digits)));
+    }
     case Need::SheetNumber:
       return field.series + "100" + n;
     case Need::Text:
+    case Need::Name:
       break;
   }
   return field.name.substr(0, 3) + "\xD6" + n;

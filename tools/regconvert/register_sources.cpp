@@ -39,7 +39,12 @@ constexpr Rule text() { return rule(Rule::Kind::Text); }
 constexpr Rule name() { return rule(Rule::Kind::Name); }
 constexpr Rule digits(std::size_t n) { return rule(Rule::Kind::Digits, n); }
 constexpr Rule packed() { return rule(Rule::Kind::Packed); }
-constexpr Rule typ(int low, int high) { return rule(Rule::Kind::Typ, 1, low, high); }
+// The place type: the digits that the maintenance mode takes in the place table's TYP field.
+Rule typ(core::SourceTable table) {
+  for (const core::SourceField& f : core::source_layout(table).fields)
+    if (f.need == core::SourceField::Need::Digit) return rule(Rule::Kind::Typ, 1, f.lowest - '0', f.highest - '0');
+  throw std::logic_error(core::source_layout(table).name + " has no place type");
+}
 constexpr Rule sheet_number(std::string_view prefix) { return rule(Rule::Kind::SheetNumber, 4, 0, 0, prefix); }
 
 // Which values of a column must differ from every other value of it.
@@ -74,9 +79,9 @@ const std::vector<TableSpec>& table_specs() {
   static const std::vector<TableSpec> specs = {
       {core::SourceTable::OrtRef, "orte.csv", {},
        {{"ORT", name()}, {"AGS", digits(core::kAgsWidth), kKey}, {"LAENGE_B", packed()}, {"BREITE_B", packed()},
-        {"PLZZUS", text()}, {"TYP", typ(1, 4)}}},
+        {"PLZZUS", text()}, {"TYP", typ(core::SourceTable::OrtRef)}}},
       {core::SourceTable::OrtTlRef, "ortsteile.csv", {},
-       {{"ORT", name()}, {"AGS", digits(core::kAgsWidth)}, {"LAENGE_B", packed()}, {"BREITE_B", packed()}, {"TYP", typ(5, 9)}}},
+       {{"ORT", name()}, {"AGS", digits(core::kAgsWidth)}, {"LAENGE_B", packed()}, {"BREITE_B", packed()}, {"TYP", typ(core::SourceTable::OrtTlRef)}}},
       {core::SourceTable::Kreis, "kreise.csv", {}, {{"KREIS", name(), Unique::NameKey}, {"AGS", digits(core::kKreisIdWidth), kKey}, {"KFZ", text()}}},
       {core::SourceTable::RegBez, "regbez.csv", {}, {{"REGBEZ", name(), Unique::NameKey}, {"AGS", digits(core::kRegBezIdWidth), kKey}}},
       {core::SourceTable::Land, "laender.csv", {},

@@ -24,8 +24,9 @@ inline constexpr std::array<SourceTable, 9> kSourceTables = {
 // (so that two fields of one type and width that swapped their names are told apart).
 struct SourceField : platform::DbfField {
   enum class Need {
-    Text,         // free text of any width: a name, an address, a telephone number (a longer value
-                  // is cut where its register field is narrower)
+    Text,         // free text of any width: an address, a telephone number (a longer value is cut
+                  // where its register field is narrower)
+    Name,         // free text as Text, but never empty: the register finds the record by it
     Id,           // digits only, exactly as many as the field is wide, whose width the register's
                   // keys take over: a municipality, county, district or state id, a TK25 number
     Longitude,    // a packed coordinate "ggmmss.z" (eight characters, zero-padded) inside the
@@ -33,12 +34,14 @@ struct SourceField : platform::DbfField {
     Latitude,     // the same from 47 to 56 degrees north, so that the two are never mistaken
     PostalCode,   // five digits, or blank (a place without one), in a field at least that wide
     PostalTown,   // five digits, a blank and the town; or blank
-    Digit,        // a numeric field of one digit without decimals (the place type)
+    Digit,        // a numeric field of one digit without decimals, every value one of the digits
+                  // from `lowest` to `highest` (the place type: main places or place parts)
     SheetNumber,  // a character field wide enough for `series` and four digits, every value
                   // beginning with them (a longer value is cut to the register's six characters)
   };
   Need need = Need::Text;
-  std::string series;  // SheetNumber: the series letters
+  std::string series;                // SheetNumber: the series letters
+  char lowest = '0', highest = '9';  // Digit: the values it takes
 };
 
 struct SourceTableLayout {

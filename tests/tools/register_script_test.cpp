@@ -1,0 +1,117 @@
+// scripts/register on a build folder of its own, whose programs are this build's source converter
+// and program, and on the small set of register sources in tests/fixtures/register_sources.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/sys/sha256.h"
+#include "support/paths.h"
+
+extern char** environ;
+
+namespace bx::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_all(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class RegisterScript : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* program : {"tools/regconvert/regconvert", "app/blattix"}) {
+      const fs::path built = fs::path(BLATTIX_BINARY_DIR) / program;
+      ASSERT_TRUE(fs::exists(built)) << built << " is not built";
+      fs::create_directories((build_.path() / program).parent_path());
+      fs::create_symlink(built, build_.path() / program);
+    }
+    // The sources with their checksum list, and stand-ins for the state outlines, which the
+    // script only copies.
+    std::string sums;
+    for (const auto& e : fs::directory_iterator(test::fixtures_dir() / "register_sources")) {
+      fs::copy_file(e.path(), sources_.path() / e.path().filename());
+      sums += platform::sha256_hex(read_all(e.path())) + "  " + e.path().filename().string() + "\n";
+    }
+    std::ofstream(sources_.path() / "SHA256SUMS") << sums;
+    for (const char* f : {"GRENZE.SHP", "GRENZE.SHX", "GRENZE.DBF"}) std::ofstream(sources_.path() / f) << f;
+  }
+
+  // Runs the script on the build folder; its exit code, its output in output_.
+  int run_script() {
+    const std::string script = std::string(BLATTIX_SOURCE_DIR) + "/scripts/register";
+    const std::string build = build_.path().string(), log = (build_.path() / "script.log").string();
+    const std::string sources = "BLATTIX_REGISTER_SOURCES=" + sources_.path().string();
+    std::vector<char*> env{const_cast<char*>(sources.c_str())};
+    for (char** e = environ; *e != nullptr; ++e)
+      if (!std::string_view(*e).starts_with("BLATTIX_REGISTER_SOURCES=")) env.push_back(*e);
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    char* argv[] = {const_cast<char*>(script.c_str()), const_cast<char*>(build.c_str()), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, script.c_str(), &actions, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    output_ = read_all(log);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  bool said(std::string_view text) const { return output_.find(text) != std::string::npos; }
+  fs::path converted(const std::string& table) const { return build_.path() / "regsources" / table / (table + ".DBF"); }
+  fs::path stamp() const { return build_.path() / "register.stamp"; }
+
+  test::TempDir build_, sources_;
+  std::string output_;
+};
+
+// The help's remedy for a refused source table: the script converts the sources again when a
+// table it converted is no longer as it wrote it, and the maintenance mode then builds the
+// register from them.
+TEST_F(RegisterScript, ConvertsAgainASourceTableThatWasChanged) {
+  ASSERT_EQ(run_script(), 0) << output_;
+  ASSERT_TRUE(said("Building the register tables")) << output_;
+  ASSERT_EQ(run_script(), 0) << output_;
+  EXPECT_TRUE(said("Register up to date")) << output_;
+
+  // The places' table in the place parts' place, which the maintenance mode refuses.
+  const std::string place_parts = read_all(converted("ORTTLREF"));
+  fs::copy_file(converted("ORTREF"), converted("ORTTLREF"), fs::copy_options::overwrite_existing);
+  ASSERT_EQ(run_script(), 0) << output_;
+  EXPECT_TRUE(said("Converting the register sources")) << output_;
+  EXPECT_TRUE(said("Building the register tables")) << output_;
+  // The same table again; the header's date of writing (bytes 1 to 3) aside.
+  EXPECT_EQ(read_all(converted("ORTTLREF")).substr(4), place_parts.substr(4));
+  ASSERT_EQ(run_script(), 0) << output_;
+  EXPECT_TRUE(said("Register up to date")) << output_;
+}
+
+// A run that fails leaves no stamp: the next run builds the register whatever it finds.
+TEST_F(RegisterScript, AFailedRunLeavesNoStamp) {
+  ASSERT_EQ(run_script(), 0) << output_;
+  ASSERT_TRUE(fs::exists(stamp()));
+  const fs::path tk25 = sources_.path() / "tk25.csv";
+  const std::string sheets = read_all(tk25);
+  std::ofstream(tk25, std::ios::app) << "5125,Niederaula,06,06632002\r\n";  // not in SHA256SUMS
+  EXPECT_NE(run_script(), 0) << output_;
+  EXPECT_FALSE(fs::exists(stamp()));
+
+  std::ofstream(tk25, std::ios::trunc | std::ios::binary) << sheets;
+  ASSERT_EQ(run_script(), 0) << output_;
+  EXPECT_TRUE(said("Building the register tables")) << output_;
+  EXPECT_TRUE(fs::exists(stamp()));
+}
+
+}  // namespace
+}  // namespace bx::tools
