@@ -3,14 +3,6 @@
 set(BLATTIX_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Wcast-align -Woverloaded-virtual -Wconversion -Wsign-conversion -Wnull-dereference
     -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
-# GCC 12's optimiser reports -Wrestrict inside libstdc++'s std::string (memcpy of an impossible
-# size that "may overlap", wherever strings and literals are joined or replace() is inlined), where
-# nothing can overlap: known false reports of that compiler (GCC bugs 105329 and 105651), which
-# turn up in a new source with every new string expression. Off for GCC 12 only.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
-   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  list(APPEND BLATTIX_WARNINGS -Wno-restrict)
-endif()
 if(BLATTIX_WERROR)
   list(APPEND BLATTIX_WARNINGS -Werror)
 endif()
@@ -22,6 +14,28 @@ endif()
 
 function(blattix_warnings target)
   target_compile_options(${target} PRIVATE ${BLATTIX_WARNINGS})
+endfunction()
+
+# blattix_false_report(<warning> <target> <source>...)
+# Turns <warning> (a name as in -W<warning>) off in the given sources of <target> (paths from the
+# top of the tree), for GCC 12 and in optimised builds only: for a false report of that
+# compiler's optimiser, which the test build (Debug, -O1) does not give, so there every source
+# keeps the warning. Called once the target exists (cmake/FalseReports.cmake); a target that is
+# not built (tests off) is passed over.
+function(blattix_false_report warning target)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_VERSION VERSION_LESS 12
+     OR CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 13 OR NOT TARGET ${target})
+    return()
+  endif()
+  get_target_property(target_sources ${target} SOURCES)
+  foreach(source IN LISTS ARGN)
+    set(path ${PROJECT_SOURCE_DIR}/${source})
+    if(NOT path IN_LIST target_sources)
+      message(FATAL_ERROR "blattix_false_report: ${source} is no source of ${target}")
+    endif()
+    set_property(SOURCE ${path} TARGET_DIRECTORY ${target} APPEND PROPERTY
+                 COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Wno-${warning}>)
+  endforeach()
 endfunction()
 
 # blattix_add_library(<name> <folder> [QT] [DEPS ...])

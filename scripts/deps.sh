@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing BLATTIX need, when missing.
+# Installs the Debian packages that building, running and testing BLATTIX need, when missing:
+# every command the scripts, the tests and the build run comes from one of these packages or from
+# Debian's essential set (bash, coreutils, grep, sed, diffutils, perl-base), which every Debian
+# system has.
 set -euo pipefail
 
 packages=(
+  # The build: compiler, CMake with Ninja, ccache, pkg-config (finds PROJ) and the libraries.
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-serialport-dev
   libproj-dev proj-data proj-bin
   libgeographiclib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
-  poppler-utils xvfb openbox xdotool x11-utils wmctrl
+  # The program's hand-overs through xdg-open and the file types the file dialogs name.
   xdg-utils shared-mime-info
+  # What the tests and scripts run: pdftotext, pdfinfo and pdftoppm (poppler-utils); Xvfb, openbox,
+  # xdotool, xprop and xwininfo (x11-utils), wmctrl; awk (mawk); python3 (python3-minimal holds
+  # /usr/bin/python3 and the struct module that reads the window manager test's screen file);
+  # perl's XBase modules (the NTX test reads the index files with them).
+  poppler-utils xvfb openbox xdotool x11-utils wmctrl
+  mawk python3-minimal
   libdbd-xbase-perl
+  # The fuzz targets: clang 14 with its libFuzzer and sanitizer runtimes.
   clang-14 libclang-rt-14-dev
 )
 
@@ -25,7 +36,13 @@ done
 
 echo "Installing missing packages: ${missing[*]}"
 as_root=()
-if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "Missing packages: ${missing[*]}; run scripts/deps.sh as root to install them (sudo is not installed)." >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -61,11 +61,12 @@ TEST(MemoryDevice, BlankBitmapSizes) {
   } cases[] = {{0, 0, {500, 500}}, {300, 0, {300, 500}}, {0, 40, {500, 40}}, {30, 20, {30, 20}}};
   for (const auto& c : cases) {
     GMEMORY m(PictureSource{2.0}, c.w, c.h);
-    ASSERT_NE(m.graphics(), nullptr);
+    auto* graphics = m.graphics();
+    ASSERT_NE(graphics, nullptr);
     EXPECT_EQ(m.bitmap()->size(), c.size);
     EXPECT_EQ(m.CANVASAREA(), c.size);
-    EXPECT_EQ(m.graphics()->_ODIM, c.size);
-    EXPECT_EQ(m.graphics()->GETDEVICETYPE(), 2);
+    EXPECT_EQ(graphics->_ODIM, c.size);
+    EXPECT_EQ(graphics->GETDEVICETYPE(), 2);
   }
 }
 

@@ -62,7 +62,9 @@ TEST_F(FormBuilderTest, PlacesControlsInDialogUnitsOfTheFormFont) {
   auto* box = form_.get<GTRANSGROUPBOX>("GRUPPE1");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->geometry(), group.adjusted(0, 0, 1, 2));
-  EXPECT_EQ(form_.get<GFORMPUSHBUTTON>("BERECHNEN")->geometry(), dialog_to_pixels({105, 60, 60, 14}, units_));
+  auto* button = form_.get<GFORMPUSHBUTTON>("BERECHNEN");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->geometry(), dialog_to_pixels({105, 60, 60, 14}, units_));
   EXPECT_EQ(form_.by_id(101), form_.by_name("TEXT1"));
   EXPECT_EQ(form_.by_id(999), nullptr);
   EXPECT_EQ(form_.get<QLabel>("TEXT1")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);

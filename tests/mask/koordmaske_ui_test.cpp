@@ -112,7 +112,9 @@ TEST_F(KoordMaskeFormTest, CaptionsDescriptionsAndFontsAsTheFormSays) {
     EXPECT_EQ(w->font().pointSize(), c.points) << c.name;
     EXPECT_EQ(w->font().bold(), c.bold) << c.name;
   }
-  EXPECT_TRUE(form_.control_as<QLabel>("FESTERTEXT34")->font().italic());
+  const auto* festertext = form_.control_as<QLabel>("FESTERTEXT34");
+  ASSERT_NE(festertext, nullptr);
+  EXPECT_TRUE(festertext->font().italic());
   EXPECT_EQ(form_.TEXTMERIWEST->text(), QStringLiteral("Koordinaten passend"));
   EXPECT_EQ(form_.TEXTMERIOST->text(), QStringLiteral("Koord. umgerechnet"));
   EXPECT_EQ(form_.windowTitle(), QStringLiteral("Koordinatentransformation / Information"));

@@ -60,9 +60,10 @@ TEST_F(OpenersTest, OnlyInstalledWindowsEnableTheirOpenersAndEachOpensOnce) {
 
   // The batch windows' call: the editor is restored behind them, or created and shown.
   shell_->OEFSTEUER(false);
-  ASSERT_NE(window("STEUER"), nullptr);
-  EXPECT_TRUE(window("STEUER")->isVisible());
-  window("STEUER")->showMinimized();
+  TestWindow* editor = window("STEUER");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->isVisible());
+  editor->showMinimized();
   shell_->OEFSTEUER(false);
   EXPECT_FALSE(window("STEUER")->isMinimized());
   EXPECT_EQ(made["STEUER"], 1);

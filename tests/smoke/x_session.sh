@@ -62,10 +62,17 @@ fail() {
   exit 1
 }
 
+# The Debian package of each tool the tests require, all of which scripts/deps.sh installs.
+declare -A tool_package=([Xvfb]=xvfb [openbox]=openbox [xdotool]=xdotool [xwininfo]=x11-utils
+  [xprop]=x11-utils [wmctrl]=wmctrl [python3]=python3-minimal)
 require_tools() {
   for tool in "$@"; do
     if ! command -v "$tool" >/dev/null; then
-      echo "SKIPPED: $tool is not installed (scripts/deps.sh installs it)"
+      if [ -n "${tool_package[$tool]:-}" ]; then
+        echo "SKIPPED: $tool is not installed (scripts/deps.sh installs it with the package ${tool_package[$tool]})"
+      else
+        echo "SKIPPED: $tool is not installed (name its package in scripts/deps.sh and in tool_package)"
+      fi
       exit 77
     fi
   done

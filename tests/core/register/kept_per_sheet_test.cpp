@@ -1,5 +1,6 @@
 #include "core/register/kept_per_sheet.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -25,15 +26,14 @@ TEST(KeptPerSheet, ClosingTheRegisterForgetsEveryAnswer) {
   EXPECT_EQ(kept.find(5025), nullptr);
   kept.keep(5025, "Bonn");
   kept.keep(9999, "Rand");
-  ASSERT_NE(kept.find(5025), nullptr);
-  EXPECT_EQ(*kept.find(5025), "Bonn");
-  EXPECT_EQ(*kept.find(9999), "Rand");
+  EXPECT_THAT(kept.find(5025), ::testing::Pointee(std::string("Bonn")));
+  EXPECT_THAT(kept.find(9999), ::testing::Pointee(std::string("Rand")));
   EXPECT_EQ(kept.find(5026), nullptr);
   DBSCHLIESSEN();
   EXPECT_EQ(kept.find(5025), nullptr);
   EXPECT_EQ(kept.find(9999), nullptr);
   EXPECT_EQ(kept.keep(5025, "Siegburg"), "Siegburg");
-  EXPECT_EQ(*kept.find(5025), "Siegburg");
+  EXPECT_THAT(kept.find(5025), ::testing::Pointee(std::string("Siegburg")));
 }
 
 }  // namespace
