@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QStyle>
@@ -99,10 +100,20 @@ void WAITBOX::stop_timer() {
   timer_ = 0;
 }
 
-WAITBOX& WAITBOX::SHOW(std::optional<int> /*kShowState*/) {
+void WAITBOX::show_centred() {
   FENZENTRIEREN(*this);
   show();
+}
+
+WAITBOX& WAITBOX::SHOW(std::optional<int> /*kShowState*/) {
+  show_centred();
   platform::ui<platform::Clock>().process_events();
+  return *this;
+}
+
+WAITBOX& WAITBOX::show_holding_input() {
+  show_centred();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   return *this;
 }
 
