@@ -29,16 +29,12 @@ set_tests_properties(smoke_xvfb window_manager_xvfb small_screen_xvfb help_over_
 add_test(NAME message_boxes_xvfb COMMAND ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR}
                                          test_shell "MessageBoxesOnAWindowManager.*")
 add_test(NAME forms_xvfb COMMAND ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR} test_forms "Forms.*")
-# Input that waits while the register core's notice stands, sent with xdotool (skipped without it).
-add_test(NAME wait_notice_xvfb
-         COMMAND bash -c "command -v xdotool >/dev/null || { echo 'SKIPPED: xdotool is not installed'; exit 77; }; exec \"$0\" \"$@\""
-                 ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR} test_shell "WaitNoticeOnAWindowManager.*")
 
 # Every step waits through rounds of short X client processes (xprop, xdotool, wmctrl), which a
 # busy machine slows down many times over: the window manager test, 100 s on a quiet machine,
 # took 9 to 18 minutes at loads of 14 to 29 on 8 cores, hence its hour. Each wait fails first,
 # with a message, where something hangs.
-set_tests_properties(smoke_xvfb small_screen_xvfb help_over_dialog_xvfb message_boxes_xvfb forms_xvfb wait_notice_xvfb
+set_tests_properties(smoke_xvfb small_screen_xvfb help_over_dialog_xvfb message_boxes_xvfb forms_xvfb
                      PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800)
 set_tests_properties(window_manager_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 3600)
 

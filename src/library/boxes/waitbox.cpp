@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QStyle>
@@ -100,20 +99,10 @@ void WAITBOX::stop_timer() {
   timer_ = 0;
 }
 
-void WAITBOX::show_centred() {
+WAITBOX& WAITBOX::SHOW(std::optional<int> /*kShowState*/) {
   FENZENTRIEREN(*this);
   show();
-}
-
-WAITBOX& WAITBOX::SHOW(std::optional<int> /*kShowState*/) {
-  show_centred();
   platform::ui<platform::Clock>().process_events();
-  return *this;
-}
-
-WAITBOX& WAITBOX::show_holding_input() {
-  show_centred();
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   return *this;
 }
 

@@ -39,10 +39,6 @@ class WAITBOX : public QWidget {
   // Shows the box centred on the screen and lets pending events (its painting) be handled. The
   // box is always shown normal: a show state is accepted and not used.
   WAITBOX& SHOW(std::optional<int> kShowState = std::nullopt);
-  // Shows the box as SHOW does, but handles only the pending events that are no user input: keys,
-  // clicks and close requests stay queued for the next turn of the event loop, lost to no one. For
-  // a notice over work during which no command may run.
-  WAITBOX& show_holding_input();
   // Waits out the minimum display time, then replaces the text and lays the box out again.
   WAITBOX& SETTEXT(std::optional<std::string> cText);
   WAITBOX& TEXTVALUE(std::optional<std::string> cText) { return SETTEXT(std::move(cText)); }
@@ -70,7 +66,6 @@ class WAITBOX : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void show_centred();
   void tick();
   void wait_minimum_time();
   std::vector<std::string> wrap(const std::string& text) const;

@@ -19,16 +19,12 @@ namespace bx::shell {
 
 namespace {
 
-// The notice box is owned by the main window, which deletes it if it is still alive. The core
-// shows it while it holds the register's lock and its tables are only partly open: the box is
-// painted, but input that is pending then (a click on a menu or button, a key) waits until the
-// work is done, so no command runs on a half-open register and no dialog waits on the user while
-// the lock is held.
+// The notice box is owned by the main window, which deletes it if it is still alive.
 class WaitBoxNotice final : public core::WaitNotice {
  public:
   WaitBoxNotice(QWidget* owner, std::string_view caption, std::string_view text)
       : box_(new library::WAITBOX(owner, std::string(caption), std::string(text))) {
-    box_->show_holding_input();
+    box_->SHOW();
   }
   // A box whose owner has gone is gone with it.
   ~WaitBoxNotice() override { delete box_.data(); }
