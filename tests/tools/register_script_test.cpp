@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 #include "platform/sys/sha256.h"
 #include "support/paths.h"
@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 
 std::string read_all(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
 }
 
 class RegisterScript : public ::testing::Test {

@@ -14,7 +14,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,7 +42,9 @@ const std::string kClosing = "\r\nDas Programm wird beendet!";
 void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 std::string contents(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
 }
 
 // Names and contents of everything below a folder (folders as "<folder>", links as their target),
