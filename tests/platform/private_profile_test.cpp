@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "platform/ini/private_profile.h"
 #include "platform/sys/file_lock.h"
@@ -74,13 +73,6 @@ TEST(PrivateProfile, NamesThatWouldBreakTheLinesAreRefused) {
   EXPECT_EQ(ini::read_value(file, "s", "k"), "v = w; [x]");
 }
 
-std::string read_all(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Several keys in one pass land where single writes one after another put them; a key that
 // would break the lines is left out and named, and the others are written all the same.
 TEST(PrivateProfile, SeveralKeysInOnePass) {
@@ -91,8 +83,8 @@ TEST(PrivateProfile, SeveralKeysInOnePass) {
   const std::vector<ini::Entry> entries = {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"a", "4"}};
   for (const auto& e : entries) ASSERT_TRUE(ini::write_value(one_by_one, "Config", e.key, e.value).ok());
   ASSERT_TRUE(ini::write_values(batch, "Config", entries).ok());
-  EXPECT_EQ(read_all(batch), read_all(one_by_one));
-  EXPECT_EQ(read_all(batch), "[Config]\r\nb=2\r\na=4\r\nc=3\r\n\r\n[Maske]\r\nx=1\r\n");
+  EXPECT_EQ(bx::test::file_bytes(batch), bx::test::file_bytes(one_by_one));
+  EXPECT_EQ(bx::test::file_bytes(batch), "[Config]\r\nb=2\r\na=4\r\nc=3\r\n\r\n[Maske]\r\nx=1\r\n");
 
   const auto status = ini::write_values(batch, "Config", {{"d", "5"}, {"e", "zwei\nZeilen"}, {"f", "6"}});
   EXPECT_FALSE(status.ok());
@@ -123,7 +115,7 @@ TEST(PrivateProfile, ANewSectionIsSetOffUnlessItsNameIsContainedInAnother) {
     SCOPED_TRACE(c.before);
     std::ofstream(file, std::ios::binary) << c.before;
     ASSERT_TRUE(ini::write_value(file, "Config", "k", "v", ini::NewSection::AfterBlankLineUnlessNamed).ok());
-    EXPECT_EQ(read_all(file), c.after);
+    EXPECT_EQ(bx::test::file_bytes(file), c.after);
   }
 }
 
@@ -266,7 +258,7 @@ TEST(PrivateProfile, ASettingsFileBehindASymbolicLinkStaysALink) {
   EXPECT_FALSE(fs::exists(target));
   ASSERT_TRUE(ini::write_value(link, "Copyright", "Version", "BLATTIX 23.02").ok());
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(read_all(target), "[Copyright]\r\nVersion=BLATTIX 23.02\r\n");
+  EXPECT_EQ(bx::test::file_bytes(target), "[Copyright]\r\nVersion=BLATTIX 23.02\r\n");
 }
 
 // A program that holds the lock and never lets go (stopped in a debugger, on a frozen network

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 
 #include "core/position/berechnen.h"
 #include "core/current_position/kartenparameter.h"
@@ -32,6 +31,7 @@
 #include "shell_fixture.h"
 #include "support/fake_print.h"
 #include "support/full_register.h"
+#include "support/paths.h"
 #include "support/processes.h"
 #include "support/register_fixture.h"
 
@@ -39,13 +39,6 @@ namespace bx::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_all(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(MapListRecord, ColumnsArePaddedAndTheSourceStartsAtColumn57) {
   EXPECT_EQ(shell::map_list_record("TK25", "5025", "Nordhausen", "LVermGeo Thüringen"),
@@ -72,9 +65,9 @@ TEST(MapListFile, AShortWriteIsCutBackSoNoHalfLineStays) {
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, previous);
   EXPECT_FALSE(second);
-  EXPECT_EQ(read_all(list.path()), record) << "the partial line is gone";
+  EXPECT_EQ(file_bytes(list.path()), record) << "the partial line is gone";
   EXPECT_TRUE(list.append(record)) << "the next append works again";
-  EXPECT_EQ(read_all(list.path()), record + record);
+  EXPECT_EQ(file_bytes(list.path()), record + record);
 }
 
 // Programs appending to one list at once: every line arrives, whole, none overwritten or cut.
@@ -130,7 +123,7 @@ TEST(MapListFile, ProgramsAppendingAtOnceKeepEveryLineWhole) {
   ASSERT_TRUE(ended);
 
   std::multiset<std::string> found;
-  const std::string all = read_all(path);
+  const std::string all = file_bytes(path);
   for (std::size_t start = 0; start < all.size();) {
     const std::size_t end = all.find("\r\n", start);
     ASSERT_NE(end, std::string::npos) << "the list ends in half a line";
@@ -155,12 +148,12 @@ TEST(MapListFile, AnAppendAfterAnotherProgramDeletedTheListStartsANewOne) {
   EXPECT_FALSE(fs::exists(path));
   EXPECT_TRUE(other.remove()) << "a missing list is no failure";
   ASSERT_TRUE(mine.append(second));
-  EXPECT_EQ(read_all(path), second);
+  EXPECT_EQ(file_bytes(path), second);
 
   fs::remove(path);
   std::ofstream(path, std::ios::binary) << first;  // replaced by a file of the same name
   ASSERT_TRUE(mine.append(second));
-  EXPECT_EQ(read_all(path), first + second);
+  EXPECT_EQ(file_bytes(path), first + second);
 }
 
 // Another program that holds a lock and never lets go (stopped in a debugger): an append waits
@@ -193,11 +186,11 @@ TEST(MapListFile, AnAppendWaitsForAnotherProgramsLockOnlyABoundedTime) {
     ASSERT_TRUE(held) << failure.reason;
     EXPECT_FALSE(list.append(first));
     EXPECT_EQ(list.error(), "Sperrfehler " + c.named.string() + ": ein anderes Programm h\xE4lt die Sperre");
-    EXPECT_EQ(read_all(path.string()), first);
+    EXPECT_EQ(file_bytes(path.string()), first);
   }
   ::close(other);
   EXPECT_TRUE(list.append(first));
-  EXPECT_EQ(read_all(path.string()), first + first);
+  EXPECT_EQ(file_bytes(path.string()), first + first);
 }
 
 // A list that another user keeps writable in a folder where this user can make no lock file: the
@@ -225,7 +218,7 @@ TEST(MapListFile, AWritableListInAFolderWithoutALockFileTakesLines) {
     });
   };
   EXPECT_EQ(other_user_appends(true), 0);
-  EXPECT_EQ(read_all(path.string()), first + second);
+  EXPECT_EQ(file_bytes(path.string()), first + second);
   EXPECT_FALSE(fs::exists(platform::lock_file_of(path)));
 
   const int mine = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
@@ -237,7 +230,7 @@ TEST(MapListFile, AWritableListInAFolderWithoutALockFileTakesLines) {
     EXPECT_EQ(other_user_appends(false), 0) << "the list's own lock excludes the other user";
   }
   ::close(mine);
-  EXPECT_EQ(read_all(path.string()), first + second);
+  EXPECT_EQ(file_bytes(path.string()), first + second);
 }
 
 // A list behind a symbolic link: appends reach the file at the end of the link, and deleting the
@@ -252,7 +245,7 @@ TEST(MapListFile, AListBehindASymbolicLinkStaysALink) {
   shell::MapListFile list(link.string());
   ASSERT_TRUE(list.BESTELLOEFFNEN());
   ASSERT_TRUE(list.append(first));
-  EXPECT_EQ(read_all(target.string()), first);
+  EXPECT_EQ(file_bytes(target.string()), first);
   EXPECT_TRUE(fs::exists(platform::lock_file_of(target)));
   ASSERT_TRUE(list.remove());
   EXPECT_TRUE(fs::is_symlink(link));
@@ -260,7 +253,7 @@ TEST(MapListFile, AListBehindASymbolicLinkStaysALink) {
   ASSERT_TRUE(list.BESTELLOEFFNEN());
   ASSERT_TRUE(list.append(first));
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(read_all(target.string()), first);
+  EXPECT_EQ(file_bytes(target.string()), first);
 }
 
 // A printer of text files that records the title and the file it was made with.
@@ -409,18 +402,18 @@ TEST_F(FullRegisterShellTest, AppendCommandsWriteOneLinePerSeriesAndReportIt) {
   ASSERT_FALSE(fs::exists(list_file()));
   EXPECT_TRUE(shell_->run_command("INFOBESTELLTK25"));
   const std::string tk25 = shell::map_list_record("TK25", "5025", name, source);
-  EXPECT_EQ(read_all(list_file()), tk25);
+  EXPECT_EQ(file_bytes(list_file()), tk25);
   EXPECT_EQ(shell_->status_bar()->message_area(), "TK25 Blatt 5025 in die Kartenliste eingetragen ...");
 
   EXPECT_TRUE(shell_->run_command("INFOBESTELLTKU200"));
-  const std::string content = read_all(list_file());
+  const std::string content = file_bytes(list_file());
   const std::string line = content.substr(tk25.size());
   EXPECT_EQ(line.substr(0, 9), "TK\xdc" "200   ");
   EXPECT_EQ(line.substr(9, 2), "CC");
   EXPECT_EQ(line.substr(56), "[BKG]\r\n");
 
   EXPECT_TRUE(shell_->run_command("INFOBESTELLTK25"));
-  EXPECT_EQ(read_all(list_file()).substr(content.size()), tk25) << "the same sheet twice: two equal lines";
+  EXPECT_EQ(file_bytes(list_file()).substr(content.size()), tk25) << "the same sheet twice: two equal lines";
 }
 
 TEST_F(FullRegisterShellTest, NoPositionOnlySoundsAndDeletingAsksFirst) {
@@ -444,7 +437,7 @@ TEST_F(FullRegisterShellTest, NoPositionOnlySoundsAndDeletingAsksFirst) {
   shell_->INFOBESTELLLOESCHEN();
   EXPECT_FALSE(fs::exists(list_file()));
   shell_->INFOBESTELLTK25();
-  EXPECT_EQ(read_all(list_file()).size(), shell::map_list_record("TK25", "5025", "", "").size() +
+  EXPECT_EQ(file_bytes(list_file()).size(), shell::map_list_record("TK25", "5025", "", "").size() +
                                              core::KARTENPARAMETER.cBezugsquelle.size())
       << "a new file after the deletion";
 }

@@ -1,7 +1,10 @@
 #include "support/paths.h"
 
 #include <atomic>
+#include <fstream>
 #include <random>
+#include <sstream>
+#include <utility>
 #include <unistd.h>
 
 namespace bx::test {
@@ -12,6 +15,13 @@ std::filesystem::path register_sources_dir() {
   std::filesystem::path p = BLATTIX_REGISTER_SOURCES;
   std::error_code ec;
   return std::filesystem::exists(p / "tk25.csv", ec) ? p : std::filesystem::path{};
+}
+
+std::string file_bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
 }
 
 TempDir::TempDir() {

@@ -10,6 +10,9 @@ std::filesystem::path fixtures_dir();
 // The public register sources beside the clone; empty when they are absent.
 std::filesystem::path register_sources_dir();
 
+// The whole content of a file; empty when it cannot be read.
+std::string file_bytes(const std::filesystem::path& file);
+
 // A fresh, empty folder removed again when the object goes out of scope.
 class TempDir {
  public:

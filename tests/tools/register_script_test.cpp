@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "platform/sys/sha256.h"
 #include "support/paths.h"
@@ -19,13 +18,6 @@ namespace bx::tools {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_all(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return std::move(bytes).str();
-}
 
 class RegisterScript : public ::testing::Test {
  protected:
@@ -41,7 +33,7 @@ class RegisterScript : public ::testing::Test {
     std::string sums;
     for (const auto& e : fs::directory_iterator(test::fixtures_dir() / "register_sources")) {
       fs::copy_file(e.path(), sources_.path() / e.path().filename());
-      sums += platform::sha256_hex(read_all(e.path())) + "  " + e.path().filename().string() + "\n";
+      sums += platform::sha256_hex(test::file_bytes(e.path())) + "  " + e.path().filename().string() + "\n";
     }
     std::ofstream(sources_.path() / "SHA256SUMS") << sums;
     for (const char* f : {"GRENZE.SHP", "GRENZE.SHX", "GRENZE.DBF"}) std::ofstream(sources_.path() / f) << f;
@@ -67,7 +59,7 @@ class RegisterScript : public ::testing::Test {
     if (spawned != 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
-    output_ = read_all(log);
+    output_ = test::file_bytes(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   bool said(std::string_view text) const { return output_.find(text) != std::string::npos; }
@@ -88,13 +80,13 @@ TEST_F(RegisterScript, ConvertsAgainASourceTableThatWasChanged) {
   EXPECT_TRUE(said("Register up to date")) << output_;
 
   // The places' table in the place parts' place, which the maintenance mode refuses.
-  const std::string place_parts = read_all(converted("ORTTLREF"));
+  const std::string place_parts = test::file_bytes(converted("ORTTLREF"));
   fs::copy_file(converted("ORTREF"), converted("ORTTLREF"), fs::copy_options::overwrite_existing);
   ASSERT_EQ(run_script(), 0) << output_;
   EXPECT_TRUE(said("Converting the register sources")) << output_;
   EXPECT_TRUE(said("Building the register tables")) << output_;
   // The same table again; the header's date of writing (bytes 1 to 3) aside.
-  EXPECT_EQ(read_all(converted("ORTTLREF")).substr(4), place_parts.substr(4));
+  EXPECT_EQ(test::file_bytes(converted("ORTTLREF")).substr(4), place_parts.substr(4));
   ASSERT_EQ(run_script(), 0) << output_;
   EXPECT_TRUE(said("Register up to date")) << output_;
 }
@@ -104,7 +96,7 @@ TEST_F(RegisterScript, AFailedRunLeavesNoStamp) {
   ASSERT_EQ(run_script(), 0) << output_;
   ASSERT_TRUE(fs::exists(stamp()));
   const fs::path tk25 = sources_.path() / "tk25.csv";
-  const std::string sheets = read_all(tk25);
+  const std::string sheets = test::file_bytes(tk25);
   std::ofstream(tk25, std::ios::app) << "5125,Niederaula,06,06632002\r\n";  // not in SHA256SUMS
   EXPECT_NE(run_script(), 0) << output_;
   EXPECT_FALSE(fs::exists(stamp()));

@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,12 +39,6 @@ const std::vector<std::string> kTables = {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF", 
 const std::string kClosing = "\r\nDas Programm wird beendet!";
 
 void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-std::string contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return std::move(bytes).str();
-}
 
 // Names and contents of everything below a folder (folders as "<folder>", links as their target),
 // but for the lock file, which a run leaves once it made it.
@@ -59,7 +52,7 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
     else if (e.is_directory())
       files[name] = "<folder>";
     else
-      files[name] = contents(e.path());
+      files[name] = test::file_bytes(e.path());
   }
   return files;
 }
