@@ -50,16 +50,16 @@ TEST(PrivateProfile, NamesThatWouldBreakTheLinesAreRefused) {
     std::string_view value;
     const char* named;  // the entry as the message names it
   } cases[] = {
-      {"", "k", "v", "\"k\" im Abschnitt []"},
-      {"  ", "k", "v", "\"k\" im Abschnitt [  ]"},
-      {"a]b", "k", "v", "\"k\" im Abschnitt [a]b]"},
-      {"a\nb", "k", "v", "\"k\" im Abschnitt [a\\nb]"},
-      {"s", "", "v", "\"\" im Abschnitt [s]"},
-      {"s", "a=b", "v", "\"a=b\" im Abschnitt [s]"},
-      {"s", "[k", "v", "\"[k\" im Abschnitt [s]"},
-      {"s", "k\r", "v", "\"k\\r\" im Abschnitt [s]"},
-      {"s", "k", "v\r\nx", "\"k\" im Abschnitt [s]"},
-      {"s", "k", std::string_view("v\0w", 3), "\"k\" im Abschnitt [s]"},
+      {"", "k", "v", "\x84" "k" "\x93 im Abschnitt []"},
+      {"  ", "k", "v", "\x84" "k" "\x93 im Abschnitt [  ]"},
+      {"a]b", "k", "v", "\x84" "k" "\x93 im Abschnitt [a]b]"},
+      {"a\nb", "k", "v", "\x84" "k" "\x93 im Abschnitt [a\\nb]"},
+      {"s", "", "v", "\x84" "" "\x93 im Abschnitt [s]"},
+      {"s", "a=b", "v", "\x84" "a=b" "\x93 im Abschnitt [s]"},
+      {"s", "[k", "v", "\x84" "[k" "\x93 im Abschnitt [s]"},
+      {"s", "k\r", "v", "\x84" "k\\r" "\x93 im Abschnitt [s]"},
+      {"s", "k", "v\r\nx", "\x84" "k" "\x93 im Abschnitt [s]"},
+      {"s", "k", std::string_view("v\0w", 3), "\x84" "k" "\x93 im Abschnitt [s]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.named);
@@ -89,7 +89,7 @@ TEST(PrivateProfile, SeveralKeysInOnePass) {
   const auto status = ini::write_values(batch, "Config", {{"d", "5"}, {"e", "zwei\nZeilen"}, {"f", "6"}});
   EXPECT_FALSE(status.ok());
   EXPECT_EQ(status.error(), "Ein Wert mit Zeilenumbruch kann nicht in " + batch.string() +
-                                " gespeichert werden (Schl\xFCssel \"e\" im Abschnitt [Config])");
+                                " gespeichert werden (Schl\xFCssel \x84" "e\x93 im Abschnitt [Config])");
   EXPECT_EQ(ini::read_value(batch, "Config", "d"), "5");
   EXPECT_EQ(ini::read_value(batch, "Config", "e"), std::nullopt);
   EXPECT_EQ(ini::read_value(batch, "Config", "f"), "6");

@@ -150,7 +150,8 @@ std::string visible(std::string_view name) {
 std::optional<std::string> refusal(const std::filesystem::path& file, std::string_view section, std::string_view key,
                                    std::string_view value) {
   const auto named = [&](std::string why) {
-    return why + std::string(" (Schlüssel \""_cp) + visible(key) + "\" im Abschnitt [" + visible(section) + "])";
+    return why + std::string(" (Schlüssel „"_cp) + visible(key) + std::string("“ im Abschnitt ["_cp) + visible(section) +
+           "])";
   };
   if (trim(section).empty() || has_line_break(section) || section.find(']') != std::string_view::npos)
     return named(std::string("Ungültiger Abschnittsname für "_cp) + path_text(file));
