@@ -25,11 +25,13 @@ void FakeServices::status(core::StatusKind kind, std::string_view text) {
 }
 
 std::unique_ptr<core::WaitNotice> FakeServices::wait_notice(std::string_view caption, std::string_view text) {
+  if (at_notice) at_notice();
   notices.push_back({std::string(caption), std::string(text)});
   return std::make_unique<FakeNotice>(open_notices);
 }
 
 void FakeServices::message_box(std::string_view caption, std::string_view text, core::BoxIcon icon) {
+  if (at_box) at_box();
   boxes.push_back({std::string(caption), std::string(text), icon});
 }
 

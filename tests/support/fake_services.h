@@ -1,6 +1,7 @@
 #pragma once
 // Records everything the core shows the user, for assertions; installed for its lifetime.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ class FakeServices final : public core::Services {
   std::vector<Box> boxes;
   std::vector<core::Pointer> pointers;
   std::vector<std::string> sounds;
+  // Called as a notice or a box is shown, while it stands: what a program started meanwhile
+  // would find can be looked at there.
+  std::function<void()> at_notice;
+  std::function<void()> at_box;
 
  private:
   core::Services* previous_;

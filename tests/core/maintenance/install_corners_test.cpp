@@ -27,6 +27,7 @@
 #include "platform/sys/error_text.h"
 #include "platform/sys/file_lock.h"
 #include "platform/text/cp1252.h"
+#include "support/fake_services.h"
 #include "support/paths.h"
 
 namespace bx::core {
@@ -57,44 +58,21 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
   return files;
 }
 
-// The core's services for a run: the boxes it shows, and at each box whether the register's lock
-// is free and the run's work folder gone, as a program started while the box waits finds them.
-class BoxProbe final : public Services {
- public:
-  explicit BoxProbe(fs::path target) : target_(std::move(target)), previous_(set_services(this)) {}
-  ~BoxProbe() override { set_services(previous_); }
-  BoxProbe(const BoxProbe&) = delete;
-  BoxProbe& operator=(const BoxProbe&) = delete;
-
-  void hint(std::string_view) override {}
-  void status(StatusKind, std::string_view) override {}
-  std::unique_ptr<WaitNotice> wait_notice(std::string_view, std::string_view) override {
-    return std::make_unique<WaitNotice>();
-  }
-  void message_box(std::string_view, std::string_view text, BoxIcon) override {
-    boxes.emplace_back(text);
-    platform::FileLock::Failure failure;
-    lock_free.push_back(static_cast<bool>(platform::FileLock::try_lock(
-        target_ / std::string(kRegisterLock), platform::FileLock::Mode::Exclusive, failure)));
-    work_folder_left.push_back(fs::exists(fs::symlink_status(target_ / ".makedatabase")));
-  }
-  void pointer(Pointer) override {}
-  void sound(std::string_view) override {}
-
-  std::vector<std::string> boxes;
-  std::vector<bool> lock_free;
-  std::vector<bool> work_folder_left;
-
- private:
-  fs::path target_;
-  Services* previous_;
-};
-
 // A target folder with its marker and a source folder without tables: a run there gets as far as
 // its work folder and then fails at its first source table.
 class InstallCorners : public ::testing::Test {
  protected:
-  InstallCorners() { write(target("BLATTIX.AEF"), ""); }
+  // Notes at each box whether the register's lock is free and the run's work folder gone, as a
+  // program started while the box waits finds them.
+  InstallCorners() {
+    write(target("BLATTIX.AEF"), "");
+    ui_.at_box = [this] {
+      platform::FileLock::Failure failure;
+      lock_free_.push_back(static_cast<bool>(
+          platform::FileLock::try_lock(target(std::string(kRegisterLock)), platform::FileLock::Mode::Exclusive, failure)));
+      work_folder_left_.push_back(fs::exists(fs::symlink_status(target(".makedatabase"))));
+    };
+  }
   fs::path target(const std::string& name = {}) const { return name.empty() ? target_.path() : target_.path() / name; }
   bool run() { return MAKEDATABASE({source_.path(), target_.path(), "BLATTIX"}); }
   // The tables of a register, each with contents of its own.
@@ -103,7 +81,9 @@ class InstallCorners : public ::testing::Test {
   }
 
   test::TempDir source_, target_;
-  BoxProbe ui_{target_.path()};
+  test::FakeServices ui_;
+  std::vector<bool> lock_free_;
+  std::vector<bool> work_folder_left_;
 };
 
 // A failed run shows its box only once it let go of the register's lock and removed its work
@@ -122,13 +102,13 @@ TEST_F(InstallCorners, AFailedRunsBoxWaitsWithoutLockOrWorkFolder) {
     SCOPED_TRACE(c.name);
     c.prepare(target());
     ui_.boxes.clear();
-    ui_.lock_free.clear();
-    ui_.work_folder_left.clear();
+    lock_free_.clear();
+    work_folder_left_.clear();
     EXPECT_FALSE(run());
     ASSERT_EQ(ui_.boxes.size(), 1u);
-    EXPECT_TRUE(ui_.boxes[0].starts_with(platform::utf8_to_cp1252(c.message_begins))) << ui_.boxes[0];
-    EXPECT_TRUE(ui_.lock_free[0]) << "the box waits while the run holds the lock";
-    EXPECT_FALSE(ui_.work_folder_left[0]) << "the box waits beside the run's work folder";
+    EXPECT_TRUE(ui_.boxes[0].text.starts_with(platform::utf8_to_cp1252(c.message_begins))) << ui_.boxes[0].text;
+    EXPECT_TRUE(lock_free_[0]) << "the box waits while the run holds the lock";
+    EXPECT_FALSE(work_folder_left_[0]) << "the box waits beside the run's work folder";
   }
 }
 
@@ -159,7 +139,7 @@ TEST_F(InstallCorners, AStateNameThatIsNoFolderIsReportedAndLeftAlone) {
       ui_.boxes.clear();
       EXPECT_FALSE(run());
       ASSERT_EQ(ui_.boxes.size(), 1u);
-      EXPECT_EQ(ui_.boxes[0], c.state + std::string(": Fehler beim Prüfen des abgebrochenen Austauschs!\n"_cp) +
+      EXPECT_EQ(ui_.boxes[0].text, c.state + std::string(": Fehler beim Prüfen des abgebrochenen Austauschs!\n"_cp) +
                                   state.string() + ": ist kein Ordner" + kClosing);
       EXPECT_EQ(snapshot(target()), before);
       EXPECT_EQ(snapshot(elsewhere.path()), linked);
@@ -177,7 +157,7 @@ TEST_F(InstallCorners, TablesCopiedInByHandAfterACutAreNotTakenOut) {
   const auto before = snapshot(target());
   EXPECT_FALSE(run());
   ASSERT_EQ(ui_.boxes.size(), 1u);
-  EXPECT_EQ(ui_.boxes[0], std::string(".makedatabase-old-complete: Fehler beim Prüfen des abgebrochenen Austauschs!\n"_cp) +
+  EXPECT_EQ(ui_.boxes[0].text, std::string(".makedatabase-old-complete: Fehler beim Prüfen des abgebrochenen Austauschs!\n"_cp) +
                               target(".makedatabase-old-complete").string() +
                               std::string(": enthält für KREIS.DBF, LAND.DBF, ORT.DBF, REGBEZ.DBF, TKKL.DBF, TKME.DBF im "
                                           "Zielordner weder die alte Fassung noch einen Vermerk als neue Tabelle"_cp) +
@@ -343,7 +323,7 @@ TEST_F(InstallCorners, AFolderLeftThatCannotBeRemovedIsNamedWithItsReason) {
       message = c.message(folder, stays.error());
     }
     ASSERT_EQ(ui_.boxes.size(), 1u);
-    EXPECT_EQ(ui_.boxes[0], message + kClosing);
+    EXPECT_EQ(ui_.boxes[0].text, message + kClosing);
     EXPECT_TRUE(fs::exists(folder / "ORT.DBF"));
     fs::remove_all(folder);
   }

@@ -32,27 +32,16 @@ const std::string kClosing = "\r\nDas Programm wird beendet!";
 
 // Records what the fake records, and besides whether a maintenance run could take the register's
 // lock (exclusive) while a box waits for the user and while the notice is shown.
-class LockProbe final : public Services {
+class LockProbe {
  public:
-  explicit LockProbe(fs::path lock_file) : lock_file_(std::move(lock_file)), previous_(set_services(this)) {}
-  ~LockProbe() override { set_services(previous_); }
+  explicit LockProbe(fs::path lock_file) : lock_file_(std::move(lock_file)) {
+    ui.at_notice = [this] { free_at_notice.push_back(run_could_lock()); };
+    ui.at_box = [this] { free_at_box.push_back(run_could_lock()); };
+  }
   LockProbe(const LockProbe&) = delete;
   LockProbe& operator=(const LockProbe&) = delete;
 
-  void hint(std::string_view text) override { ui.hint(text); }
-  void status(StatusKind kind, std::string_view text) override { ui.status(kind, text); }
-  std::unique_ptr<WaitNotice> wait_notice(std::string_view caption, std::string_view text) override {
-    free_at_notice.push_back(run_could_lock());
-    return ui.wait_notice(caption, text);
-  }
-  void message_box(std::string_view caption, std::string_view text, BoxIcon icon) override {
-    free_at_box.push_back(run_could_lock());
-    ui.message_box(caption, text, icon);
-  }
-  void pointer(Pointer p) override { ui.pointer(p); }
-  void sound(std::string_view alias) override { ui.sound(alias); }
-
-  test::FakeServices ui;  // installed first, then replaced by the probe
+  test::FakeServices ui;
   std::vector<bool> free_at_notice;
   std::vector<bool> free_at_box;
 
@@ -63,7 +52,6 @@ class LockProbe final : public Services {
   }
 
   fs::path lock_file_;
-  Services* previous_;
 };
 
 // The register of the fixture ("old") and a second one whose every table differs ("new"), in a
