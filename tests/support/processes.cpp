@@ -1,18 +1,40 @@
 #include "support/processes.h"
 
 #include <grp.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <optional>
 
 namespace bx::test {
+
+namespace {
+
+// The exit status of a child that ended normally; nothing when it did not, or when waiting for it
+// failed (other than by a signal that broke the wait off).
+std::optional<int> exit_status(pid_t pid) {
+  int status = 0;
+  pid_t waited = -1;
+  do waited = ::waitpid(pid, &status, 0);
+  while (waited < 0 && errno == EINTR);
+  if (waited != pid || !WIFEXITED(status)) return std::nullopt;
+  return WEXITSTATUS(status);
+}
+
+// The exit status of a child that could not become the other user.
+constexpr int kNotSwitched = 125;
+
+}  // namespace
 
 bool run_together(const std::vector<std::function<int()>>& work) {
   // Every child waits for the end of this pipe, which comes when the parent closes its end after
   // the last child has been made.
   int start[2];
   if (::pipe(start) != 0) return false;
+  std::fflush(nullptr);  // what is buffered is written once, not once more by every child
   std::vector<pid_t> children;
   bool ok = true;
   for (const auto& each : work) {
@@ -32,29 +54,27 @@ bool run_together(const std::vector<std::function<int()>>& work) {
   }
   ::close(start[0]);
   ::close(start[1]);
-  for (const pid_t pid : children) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
+  for (const pid_t pid : children) ok = exit_status(pid) == 0 && ok;
   return ok;
 }
 
 bool can_switch_user() { return ::geteuid() == 0; }
 
-int run_as_other_user(const std::function<int()>& work) {
+int run_as_other_user(const std::function<int()>& work, WithoutRoot without_root) {
+  std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    const bool switched = ::setgroups(0, nullptr) == 0 && ::setgid(kOtherUser) == 0 && ::setuid(kOtherUser) == 0;
-    ::_exit(switched ? work() : 125);
+    if (can_switch_user()) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) ::_exit(kNotSwitched);
+      ::prctl(PR_SET_DUMPABLE, 1);  // the sanitizers read the process's own /proc files
+    } else if (without_root == WithoutRoot::Fail) {
+      ::_exit(kNotSwitched);
+    }
+    ::_exit(work());
   }
   if (pid < 0) return -1;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) == 125) return -1;
-  return WEXITSTATUS(status);
+  const std::optional<int> status = exit_status(pid);
+  return status && *status != kNotSwitched ? *status : -1;
 }
 
 }  // namespace bx::test

@@ -15,8 +15,12 @@ bool run_together(const std::vector<std::function<int()>>& work);
 inline constexpr unsigned kOtherUser = 65534;
 // Whether this process may switch a child to kOtherUser (only root may).
 bool can_switch_user();
+// What a child does where it cannot switch user because this process is no root: fail, or run the
+// work as this process's user (for work that only needs a user without root's rights).
+enum class WithoutRoot { Fail, RunAsSelf };
 // Runs work in a child process as user and group kOtherUser: the child's exit status (the work's
-// result), or -1 when the child could not switch or did not end normally.
-int run_as_other_user(const std::function<int()>& work);
+// result), or -1 when the child could not switch (and may not run as itself), could not be made
+// or waited for, or did not end normally.
+int run_as_other_user(const std::function<int()>& work, WithoutRoot without_root = WithoutRoot::Fail);
 
 }  // namespace bx::test

@@ -1,14 +1,10 @@
 // The register's opening and the maintenance mode's lock: no lock is held while a box waits for
 // the user, and an opening without the lock never ends with tables of two registers.
 
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -20,6 +16,7 @@
 #include "core/register/open_close.h"
 #include "platform/sys/file_lock.h"
 #include "support/fake_services.h"
+#include "support/processes.h"
 #include "support/register_fixture.h"
 
 namespace bx::core {
@@ -257,24 +254,6 @@ TEST_F(RegisterOpening, RunThatGoesOnIsRefusedAsBusy) {
   }
 }
 
-// Runs body in a child process, as the unprivileged user "nobody" where the test runs as root
-// (for whom no read permission is ever missing); the child's exit code, or -1.
-int as_unprivileged_child(const std::function<int()>& body) {
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::geteuid() == 0) {
-      constexpr ::uid_t kNobody = 65534;
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(125);
-      ::prctl(PR_SET_DUMPABLE, 1);  // the sanitizers read the process's own /proc files
-    }
-    ::_exit(body());
-  }
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // A lock file that the program may not read (a run of another user made it) is opened without,
 // and a run that replaces the tables meanwhile (without changing the lock file) leaves the
 // program with the new register whole.
@@ -285,17 +264,20 @@ TEST_F(RegisterOpening, UnreadableLockFileLeavesNoMixedRegister) {
   const auto everyone = fs::perms::all;
   for (const fs::path& p : {reg.data().parent_path(), reg.data(), reg.index(), fresh(), kept()})
     fs::permissions(p, everyone);
-  const int code = as_unprivileged_child([this] {
-    if (::access(lock_file().c_str(), R_OK) == 0) return 2;  // the lock file is readable after all
-    test::FakeServices ui;
-    bool replaced = false;
-    const auto run = [&](RegisterTable t) {
-      if (t == RegisterTable::Land && !std::exchange(replaced, true)) replace_tables(fresh());
-    };
-    if (!DBOEFFNEN(reg.paths(), run)) return 3;
-    return replaced && registers_read() == all("new") ? 0 : 1;
-  });
-  ASSERT_NE(code, 125) << "the child could not become the user nobody";
+  // As root (for whom no read permission is ever missing) the child runs as the other user.
+  const int code = test::run_as_other_user(
+      [this] {
+        if (::access(lock_file().c_str(), R_OK) == 0) return 2;  // the lock file is readable after all
+        test::FakeServices ui;
+        bool replaced = false;
+        const auto run = [&](RegisterTable t) {
+          if (t == RegisterTable::Land && !std::exchange(replaced, true)) replace_tables(fresh());
+        };
+        if (!DBOEFFNEN(reg.paths(), run)) return 3;
+        return replaced && registers_read() == all("new") ? 0 : 1;
+      },
+      test::WithoutRoot::RunAsSelf);
+  ASSERT_NE(code, -1) << "the child could not become the other user, or did not end normally";
   ASSERT_NE(code, 2) << "the lock file was readable";
   EXPECT_EQ(code, 0) << "3: the register was refused, 1: the program read a mixed register";
 }
