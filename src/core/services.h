@@ -22,7 +22,8 @@ class Services {
   virtual ~Services() = default;
   // The message object's non-modal hint box (it returns at once).
   virtual void hint(std::string_view text) = 0;
-  // The main window's status bar, as control text or permanent text.
+  // The main window's status bar, as control text or permanent text. A blank control text takes
+  // the control text away (the bar shows its permanent text again).
   virtual void status(StatusKind kind, std::string_view text) = 0;
   // A notice box owned by the main window, until the handle is destroyed.
   virtual std::unique_ptr<WaitNotice> wait_notice(std::string_view caption, std::string_view text) = 0;

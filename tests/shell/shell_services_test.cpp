@@ -29,6 +29,10 @@ TEST_F(ShellServicesTest, HintsStatusTextsBoxesPointerAndSounds) {
   EXPECT_EQ(shell_->status_bar()->last_text(library::kMessageControl), "Index tkmenr wird erzeugt...");
   core::services().status(core::StatusKind::Permanent, "Bereit");
   EXPECT_EQ(shell_->status_bar()->last_text(library::kMessagePermanent), "Bereit");
+  // A blank control text takes the control text away: the permanent text shows again.
+  EXPECT_EQ(shell_->status_bar()->message_area(), "Index tkmenr wird erzeugt...");
+  core::services().status(core::StatusKind::Control, "");
+  EXPECT_EQ(shell_->status_bar()->message_area(), "Bereit");
 
   std::string caption;
   dialogs.answer = [&](QDialog& d) {

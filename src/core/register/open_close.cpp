@@ -156,8 +156,10 @@ std::string open_register(const RegisterPaths& paths, const TableOpened& table_o
   return busy_message(paths);
 }
 
-// Shows why the register did not open, closing with the end of the program; false.
+// Shows why the register did not open, closing with the end of the program; false. The progress
+// text of an index that was being built goes first: the box says how the opening ended.
 bool refuse(const RegisterPaths& paths, const std::string& message) {
+  services().status(StatusKind::Control, "");
   services().message_box(paths.cProgName + " Service", message + "\r\nDas Programm wird beendet!", BoxIcon::Stop);
   return false;
 }

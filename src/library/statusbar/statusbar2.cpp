@@ -64,6 +64,14 @@ void STATUSBAR2::show_text(const std::string& text, int kind) {
 void STATUSBAR2::timeout_tick() {
   if (!timeout_running_) return;
   if (++timeout_count_ < timeout_) return;
+  show_permanent();
+}
+
+void STATUSBAR2::end_text(int kind) {
+  if (kind == shown_kind_ && kind > kMessagePermanent) show_permanent();
+}
+
+void STATUSBAR2::show_permanent() {
   timeout_running_ = false;
   const auto& permanent = slots_[index(kMessagePermanent)];
   show_text(permanent.value_or(std::string()), permanent ? kMessagePermanent : kMessageNone);

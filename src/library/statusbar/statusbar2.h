@@ -58,6 +58,9 @@ class STATUSBAR2 : public QStatusBar {
 
   // One second of the time-out: when it runs out, the transient text gives way to the permanent one.
   void timeout_tick();
+  // Ends a shown transient text of that kind at once, as its time-out does; a text of another
+  // kind stays.
+  void end_text(int kind);
 
   std::string message_area() const;
   int shown_kind() const { return shown_kind_; }
@@ -73,6 +76,8 @@ class STATUSBAR2 : public QStatusBar {
  private:
   static std::size_t index(int kind) { return static_cast<std::size_t>(kind - 1); }
   void show_text(const std::string& text, int kind);
+  // The transient text gives way to the permanent one.
+  void show_permanent();
   bool menu_tracking() const;
 
   QMainWindow* owner_;  // not owned: the main window that holds the status bar and outlives it

@@ -11,6 +11,7 @@
 #include "library/statusbar/statusbar2.h"
 #include "platform/qt/ui/service.h"
 #include "platform/qt/ui/sound.h"
+#include "platform/text/blanks.h"
 #include "shell/globals.h"
 #include "shell/main/winshell.h"
 #include "shell/message/dlgmsg.h"
@@ -59,8 +60,12 @@ void ShellServices::hint(std::string_view text) {
 
 void ShellServices::status(core::StatusKind kind, std::string_view text) {
   if (oShell == nullptr || oShell->status_bar() == nullptr) return;
-  oShell->status_bar()->SETMESSAGE(
-      text, kind == core::StatusKind::Control ? library::kMessageControl : library::kMessagePermanent);
+  const int rank = kind == core::StatusKind::Control ? library::kMessageControl : library::kMessagePermanent;
+  // The bar keeps a transient text against a blank one; the core's blank control text ends its own.
+  if (rank == library::kMessageControl && platform::is_white_space(text))
+    oShell->status_bar()->end_text(rank);
+  else
+    oShell->status_bar()->SETMESSAGE(text, rank);
 }
 
 std::unique_ptr<core::WaitNotice> ShellServices::wait_notice(std::string_view caption, std::string_view text) {

@@ -27,13 +27,22 @@ using platform::FileLock;
 
 const std::string kClosing = "\r\nDas Programm wird beendet!";
 
+// The control text that the status bar shows after the texts the core gave it (none: "").
+std::string control_text(const test::FakeServices& ui) {
+  return ui.control_texts.empty() ? std::string() : ui.control_texts.back();
+}
+
 // Records what the fake records, and besides whether a maintenance run could take the register's
-// lock (exclusive) while a box waits for the user and while the notice is shown.
+// lock (exclusive) while a box waits for the user and while the notice is shown, and the status
+// bar's control text while a box waits.
 class LockProbe {
  public:
   explicit LockProbe(fs::path lock_file) : lock_file_(std::move(lock_file)) {
     ui.at_notice = [this] { free_at_notice.push_back(run_could_lock()); };
-    ui.at_box = [this] { free_at_box.push_back(run_could_lock()); };
+    ui.at_box = [this] {
+      free_at_box.push_back(run_could_lock());
+      control_at_box.push_back(control_text(ui));
+    };
   }
   LockProbe(const LockProbe&) = delete;
   LockProbe& operator=(const LockProbe&) = delete;
@@ -41,6 +50,7 @@ class LockProbe {
   test::FakeServices ui;
   std::vector<bool> free_at_notice;
   std::vector<bool> free_at_box;
+  std::vector<std::string> control_at_box;
 
  private:
   bool run_could_lock() const {
@@ -129,7 +139,8 @@ void until_a_change_shows(const fs::path& file) {
 
 // Every box that refuses the register waits for the user with the lock free, so that a run of
 // the maintenance mode started meanwhile is not refused; the notice, which asks nothing, stands
-// while the tables open under the lock.
+// while the tables open under the lock. The status bar no longer says that an index is built
+// while the box says that the opening failed.
 TEST_F(RegisterOpening, NoLockIsHeldWhileABoxWaits) {
   const struct {
     const char* name;
@@ -158,6 +169,8 @@ TEST_F(RegisterOpening, NoLockIsHeldWhileABoxWaits) {
     EXPECT_TRUE(probe.ui.boxes[0].text.starts_with(c.box_begins)) << probe.ui.boxes[0].text;
     EXPECT_EQ(probe.free_at_box, std::vector<bool>{true});
     EXPECT_EQ(probe.free_at_notice, std::vector<bool>{false});
+    ASSERT_FALSE(probe.ui.control_texts.empty()) << "no index was built";
+    EXPECT_EQ(probe.control_at_box, std::vector<std::string>{""});
     DBSCHLIESSEN();
   }
 }
@@ -219,11 +232,17 @@ TEST_F(RegisterOpening, RunDuringAnOpeningWithoutTheLockLeavesNoMixedRegister) {
 }
 
 // A run that holds the lock when the opening starts again, or that changes the folder at every
-// opening, leaves the register closed with the message for a register being rebuilt.
+// opening, leaves the register closed with the message for a register being rebuilt; the indexes
+// built meanwhile leave no text in the status bar behind the box.
 TEST_F(RegisterOpening, RunThatGoesOnIsRefusedAsBusy) {
+  std::vector<std::string> control_at_box;
+  const auto note_control_text = [&control_at_box](const test::FakeServices& ui) {
+    return [&control_at_box, &ui] { control_at_box.push_back(control_text(ui)); };
+  };
   {
     SCOPED_TRACE("the run holds the lock");
     test::FakeServices ui;
+    ui.at_box = note_control_text(ui);
     std::optional<FileLock> held;
     const auto run = [&](RegisterTable t) {
       if (t != RegisterTable::Land || held) return;
@@ -242,6 +261,7 @@ TEST_F(RegisterOpening, RunThatGoesOnIsRefusedAsBusy) {
     replace_tables(kept());
     fs::remove(lock_file());
     test::FakeServices ui;
+    ui.at_box = note_control_text(ui);
     int runs = 0;
     const auto run = [&](RegisterTable t) {
       if (t == RegisterTable::Lokal) replace_tables(++runs % 2 == 1 ? fresh() : kept());
@@ -251,7 +271,9 @@ TEST_F(RegisterOpening, RunThatGoesOnIsRefusedAsBusy) {
     EXPECT_EQ(registers_read(), all("closed"));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, busy_box());
+    EXPECT_FALSE(ui.control_texts.empty()) << "no index was built";
   }
+  EXPECT_EQ(control_at_box, (std::vector<std::string>{"", ""}));
 }
 
 // A lock file that the program may not read (a run of another user made it) is opened without,

@@ -125,6 +125,25 @@ TEST_F(StatusBar2Test, RunOutTimeoutGivesWayToThePermanentText) {
   EXPECT_EQ(bar->message_area(), "Menü"_cp);
 }
 
+// Ending a transient text at once gives way to the permanent text as the time-out does; a text
+// of another kind than the one ended stays.
+TEST_F(StatusBar2Test, AnEndedTransientTextGivesWayToThePermanentTextAtOnce) {
+  bar->SETMESSAGE("Bereit", 1);
+  bar->SETMESSAGE("Index tkmenr wird erzeugt...", 3);
+  bar->end_text(2);
+  EXPECT_EQ(bar->message_area(), "Index tkmenr wird erzeugt...");
+  bar->end_text(3);
+  EXPECT_EQ(bar->message_area(), "Bereit");
+  EXPECT_EQ(bar->shown_kind(), 1);
+  EXPECT_FALSE(bar->timeout_running());
+
+  bar->SETMESSAGE("Fehler", 4);
+  bar->end_text(3);
+  EXPECT_EQ(bar->message_area(), "Fehler");
+  bar->end_text(1);  // the permanent text is no transient one
+  EXPECT_EQ(bar->message_area(), "Fehler");
+}
+
 TEST_F(StatusBar2Test, StatusTipsOfTheOwnerArriveAsControlDescriptions) {
   bar->SETMESSAGE("Bereit", 1);
   QStatusTipEvent tip(QStringLiteral("Berechnet die Koordinaten"));
