@@ -11,7 +11,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <future>
 #include <map>
+#include <optional>
+#include <thread>
 #include <utility>
 
 #include "core/maintenance/source_tables.h"
@@ -19,6 +22,7 @@
 #include "core/register/globals.h"
 #include "core/register/krypt.h"
 #include "core/register/open_close.h"
+#include "platform/sys/file_lock.h"
 #include "platform/table/dbf.h"
 #include "platform/text/cp1252.h"
 #include "support/fake_services.h"
@@ -712,8 +716,9 @@ class Pipe {
 };
 
 // One run at a time works on a target: while a run works (here held, in a process of its own,
-// before its first change to the target), a second run is refused at once, and the program opens
-// no table; the first run then finishes as if alone, its work folder untouched by the second.
+// before its first change to the target), a second run is refused after its wait for the lock,
+// and the program opens no table; the first run then finishes as if alone, its work folder
+// untouched by the second.
 TEST_F(MakeDatabase, WhileARunWorksASecondRunAndTheProgramAreRefused) {
   Pipe held, go;
   Child first([&] {
@@ -726,7 +731,9 @@ TEST_F(MakeDatabase, WhileARunWorksASecondRunAndTheProgramAreRefused) {
   });
   ASSERT_TRUE(held.receive());
 
-  EXPECT_FALSE(run());
+  MaintenanceSettings second{source_.path(), target_.path(), "BLATTIX"};
+  second.lock_wait = std::chrono::milliseconds{1};
+  EXPECT_FALSE(MAKEDATABASE(second));
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].text, "Zielverzeichnis wird gerade bearbeitet!\n" + target_.path().string() +
                                    std::string(": ein anderer Lauf des Wartungsmodus arbeitet darin (oder "
@@ -751,6 +758,61 @@ TEST_F(MakeDatabase, WhileARunWorksASecondRunAndTheProgramAreRefused) {
   EXPECT_TRUE(DBOEFFNEN(paths)) << ui_.boxes.back().text;
   EXPECT_EQ(ui_.boxes.size(), 2u);
   DBSCHLIESSEN();
+}
+
+// A run started while a program opens the register (and holds its lock shared for a moment)
+// says that it waits and takes the lock once the program lets go of it; a holder that keeps the
+// lock past the wait gets the run refused as busy, the target untouched.
+TEST_F(MakeDatabase, ARunWaitsABoundedTimeForTheRegistersLock) {
+  using std::chrono::milliseconds;
+  const struct {
+    const char* name;
+    bool let_go;  // the program lets go of its lock once the run says that it waits
+    milliseconds wait;
+    std::string says;
+  } cases[] = {
+      // The wait is long enough for any thread to let go.
+      {"the program lets go meanwhile", true, kRegisterLockWait,
+       "Zielverzeichnis wird gerade bearbeitet: bis zu 30 Sekunden warten"},
+      {"the program keeps the lock", false, milliseconds{1},
+       "Zielverzeichnis wird gerade bearbeitet: bis zu 1 Sekunde warten"},
+  };
+  touch(target(kLock));  // a program takes the lock shared only on an existing lock file
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::FakeServices ui;
+    platform::FileLock::Failure failure;
+    auto program =
+        std::make_optional(platform::FileLock::try_lock(target(kLock), platform::FileLock::Mode::Shared, failure));
+    ASSERT_TRUE(*program) << failure.reason;
+    const auto before = files_in(target_.path());
+    // The program lets go from a thread of its own while the run waits (or is about to).
+    std::promise<void> waiting;
+    std::thread program_thread([&program, let_go = c.let_go, said = waiting.get_future()] {
+      said.wait();
+      if (let_go) program.reset();
+    });
+    int said = 0;
+    ui.at_status = [&](std::string_view text) {
+      if (text == c.says && ++said == 1) waiting.set_value();
+    };
+    MaintenanceSettings settings{source_.path(), target_.path(), "BLATTIX"};
+    settings.lock_wait = c.wait;
+    const bool ok = MAKEDATABASE(settings);
+    if (said == 0) waiting.set_value();
+    program_thread.join();
+
+    EXPECT_EQ(said, 1) << "the run did not say once that it waits";
+    if (c.let_go) {
+      EXPECT_TRUE(ok) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
+      EXPECT_TRUE(fs::exists(target("TKME.DBF")));
+    } else {
+      EXPECT_FALSE(ok);
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_TRUE(ui.boxes[0].text.starts_with("Zielverzeichnis wird gerade bearbeitet!\n")) << ui.boxes[0].text;
+      EXPECT_EQ(files_in(target_.path()), before);
+    }
+  }
 }
 
 // A fresh folder in memory (/dev/shm) where the system has one, else in the temporary folder;

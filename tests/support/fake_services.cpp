@@ -22,6 +22,7 @@ void FakeServices::hint(std::string_view text) { hints.emplace_back(text); }
 
 void FakeServices::status(core::StatusKind kind, std::string_view text) {
   (kind == core::StatusKind::Control ? control_texts : permanent_texts).emplace_back(text);
+  if (at_status) at_status(text);
 }
 
 std::unique_ptr<core::WaitNotice> FakeServices::wait_notice(std::string_view caption, std::string_view text) {

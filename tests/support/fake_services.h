@@ -45,6 +45,8 @@ class FakeServices final : public core::Services {
   // would find can be looked at there.
   std::function<void()> at_notice;
   std::function<void()> at_box;
+  // Called with each status text as it is given.
+  std::function<void(std::string_view)> at_status;
 
  private:
   core::Services* previous_;

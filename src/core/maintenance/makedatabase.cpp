@@ -193,12 +193,21 @@ class Run {
       fail("Zielverzeichnis nicht gefunden!", platform::missing_file_reason(settings_.target, kTargetMarker));
   }
 
-  // Takes the register's lock for the rest of the run, or refuses the run while another run
-  // holds it (the target is then left to that run), or a program start while it opens the tables.
+  // Takes the register's lock for the rest of the run. While another holds it (a program opening
+  // the tables holds it shared for a moment, another run for its whole work) the run says so and
+  // waits a bounded time for it, then refuses to start and leaves the target to the holder.
   void lock_target() {
-    platform::FileLock::Failure failure;
-    platform::FileLock lock = platform::FileLock::try_lock(settings_.target / std::string(kRegisterLock),
-                                                           platform::FileLock::Mode::Exclusive, failure);
+    using platform::FileLock;
+    const fs::path file = settings_.target / std::string(kRegisterLock);
+    FileLock::Failure failure;
+    FileLock lock = FileLock::try_lock(file, FileLock::Mode::Exclusive, failure);
+    if (!lock && failure.busy && settings_.lock_wait.count() > 0) {
+      const auto seconds = (settings_.lock_wait.count() + 999) / 1000;
+      status(cat("Zielverzeichnis wird gerade bearbeitet: bis zu ",
+                 seconds == 1 ? std::string("1 Sekunde") : std::to_string(seconds) + " Sekunden", " warten"));
+      failure = {};
+      lock = FileLock::lock(file, FileLock::Mode::Exclusive, failure, settings_.lock_wait);
+    }
     if (lock)
       lock_.emplace(std::move(lock));
     else if (failure.busy)

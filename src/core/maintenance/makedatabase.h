@@ -3,12 +3,19 @@
 // TKME, TKKL) from the plain source tables and scrambles them. The program runs it instead of its
 // normal work when started with the command-line word "service:makedatabase".
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace bx::core {
+
+// How long a run waits for the register's lock when another holds it before it refuses to start.
+// A program holds the lock shared while it opens the tables: under a second, some seconds where it
+// renews every index file of the full register. Another run holds it for the whole of its work,
+// minutes; this run then gives up after the wait.
+inline constexpr std::chrono::milliseconds kRegisterLockWait{30000};
 
 // The settings of the maintenance mode: its two folders (the defaults lie in the build tree) and
 // the program's name for its captions.
@@ -22,6 +29,8 @@ struct MaintenanceSettings {
   // Called before each change that replacing the target's tables (or putting its old tables
   // back) makes on disk. Empty in the program; tests cut a run off there, or hold it there.
   std::function<void()> before_install_change = {};
+  // How long the run waits for the register's lock that another holds; tests shorten it.
+  std::chrono::milliseconds lock_wait = kRegisterLockWait;
 };
 
 // The marker file that makes a folder the target of the maintenance mode.
@@ -29,7 +38,8 @@ inline constexpr std::string_view kTargetMarker = "BLATTIX.AEF";
 
 // True when every step succeeded. Shows its progress and its failure through services(). One run
 // at a time works on a target folder: a run holds the register's lock (kRegisterLock) for its
-// whole length and refuses to start while another holds it.
+// whole length; while another holds it, the run says that it waits, waits for it at most
+// settings.lock_wait and then refuses to start.
 bool MAKEDATABASE(const MaintenanceSettings& settings);
 
 // True when the command-line word asks for the maintenance mode (any case).
