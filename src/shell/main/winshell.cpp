@@ -28,6 +28,7 @@
 #include "shell/main/profile_values.h"
 #include "shell/dialogs/question.h"
 #include "shell/help/help_display.h"
+#include "shell/main/held_input.h"
 #include "shell/maplist/map_list.h"
 #include "shell/menu/menu_definition.h"
 #include "shell/message/dlgmsg.h"
@@ -158,11 +159,41 @@ void WINSHELL::set_command(const std::string& event, std::function<void()> comma
 bool WINSHELL::run_command(std::string_view event) {
   const auto it = commands_.find(event);
   if (it == commands_.end()) return false;
+  if (held_) {
+    held_->note([this, name = std::string(event)] { run_command(name); });
+    return true;
+  }
   const auto command = it->second;  // the command may replace its own entry
   ++running_commands_;
   command();
   --running_commands_;
   return true;
+}
+
+bool WINSHELL::open_register() {
+  return with_input_held([] { return core::DBOEFFNEN(core::RegisterPaths{PFADE.cDaten, PFADE.cIndex, cProgName}); },
+                         true);
+}
+
+bool WINSHELL::run_maintenance(const std::function<bool()>& run) { return with_input_held(run, false); }
+
+bool WINSHELL::with_input_held(const std::function<bool()>& work, bool carry_out) {
+  if (held_) return work();
+  std::vector<QWidget*> others{&client_area()};
+  registry_.for_each([&others](ChildWindow& w) { others.push_back(&w.widget()); });
+  held_ = std::make_unique<HeldInput>(*this, others);
+  const bool ok = work();
+  std::vector<std::function<void()>> noted = held_->take();
+  held_.reset();
+  if (!ok || !carry_out || noted.empty()) return ok;
+  // Later, so that a command runs as from its own event, never inside the one running this.
+  QTimer::singleShot(0, this, [this, noted = std::move(noted)] {
+    for (const auto& input : noted) {
+      if (cleaned_up_) return;  // a close carried out ended the program
+      input();
+    }
+  });
+  return ok;
 }
 
 WINSHELL& WINSHELL::PROBEENDEN() {

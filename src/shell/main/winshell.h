@@ -36,6 +36,7 @@ namespace bx::shell {
 
 class DLGMSG;
 class ChildWindow;
+class HeldInput;
 class HelpWindow;
 class MapListFile;
 
@@ -149,6 +150,14 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   void set_command(const std::string& event, std::function<void()> command);
   // Runs a command by its name; false when the main window has no such command.
   bool run_command(std::string_view event);
+  // Opens the register (DBOEFFNEN) with the user's input held (see HeldInput): commands of the
+  // menu, tool bar and keys and close requests given meanwhile are carried out, in their order,
+  // once the event that runs this has been handled (a close with its question "Programm
+  // beenden?"). When the register did not open they are dropped: the program ends.
+  bool open_register();
+  // Runs a maintenance run with the user's input held; input given meanwhile is dropped, as the
+  // program ends after the run.
+  bool run_maintenance(const std::function<bool()>& run);
   // Closes the main window; asked by a command (its menu entry, tool-bar button, key or a
   // window's button), once the event that runs the command has been handled.
   WINSHELL& PROBEENDEN();
@@ -252,6 +261,9 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   // The shell's own commands of the menu, tool bar and keys.
   void install_commands();
   WINSHELL& neighbour(std::string (*neighbour_of)(), bool sound_on_refusal);
+  // Runs work with the input held; carries out the noted input afterwards when work succeeded and
+  // carry_out is set, else drops it.
+  bool with_input_held(const std::function<bool()>& work, bool carry_out);
   // Runs a command that the coordinate mask installed; nothing while there is none.
   WINSHELL& run_mask_command(std::string_view event) {
     run_command(event);
@@ -294,6 +306,8 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   bool close_waits_for_children_ = false;
   bool close_confirmed_ = false;
   bool save_settings_ = true;
+  // While the register's lock is held: the input that waits.
+  std::unique_ptr<HeldInput> held_;
 };
 
 }  // namespace bx::shell

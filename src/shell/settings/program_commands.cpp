@@ -116,7 +116,7 @@ WINSHELL& WINSHELL::PROINDEXNEU() {
     std::error_code ec;
     std::filesystem::remove(*index, ec);
   }
-  if (core::DBOEFFNEN(core::RegisterPaths{PFADE.cDaten, PFADE.cIndex, cProgName})) {
+  if (open_register()) {
     // The reopened place table filters as before.
     if (nOrtsFilter != 0 && core::oDbLokal) core::oDbLokal->FILTERTYP(nOrtsFilter);
     return *this;

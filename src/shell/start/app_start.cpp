@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "core/maintenance/makedatabase.h"
-#include "core/register/open_close.h"
 #include "library/msgbox/msg_strings.h"
 #include "library/msgbox/textboxmb.h"
 #include "library/text/fast_string.h"
@@ -68,12 +67,12 @@ int APP_START(const StartOptions& options) {
 
   if (maintenance_requested(options.command_line)) {
     pump_events();
-    const bool ok = options.maintenance && options.maintenance();
+    const bool ok = options.maintenance && shell->run_maintenance(options.maintenance);
     shell->PROBEENDEN();
     return ok ? 0 : 1;
   }
 
-  if (!core::DBOEFFNEN(core::RegisterPaths{PFADE.cDaten, PFADE.cIndex, cProgName})) {
+  if (!shell->open_register()) {
     // The box has told the user; the program ends without asking and leaves every stored
     // setting as it was, so the next start behaves as before.
     shell->end_after_failure(false);

@@ -1,0 +1,174 @@
+// The register opens under its lock behind a notice that lets pending input run. Input given
+// while the notice stands (a close of the main window, a menu command, a close of another
+// window) waits until the opening is over: no question or dialog waits for the user while a run
+// of the maintenance mode is kept out, and nothing reads the half-open register.
+
+#include <QApplication>
+#include <QDialog>
+#include <QWindow>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/register/globals.h"
+#include "core/register/open_close.h"
+#include "library/boxes/waitbox.h"
+#include "platform/sys/file_lock.h"
+#include "shell/main/shell_services.h"
+#include "shell_fixture.h"
+#include "support/register_fixture.h"
+
+namespace bx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whether the notice of the renewed index files stands.
+bool notice_stands() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    const auto* box = dynamic_cast<const library::WAITBOX*>(w);
+    if (box != nullptr && box->isVisible() && !box->lines().empty() &&
+        box->lines().front().starts_with("Die Indexdateien werden erneuert!"))
+      return true;
+  }
+  return false;
+}
+
+// A question or dialog, and whether the register's lock was free while it waited.
+struct Asked {
+  std::string text;
+  bool lock_free;
+  bool operator==(const Asked&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Asked& a) {
+  return out << "{" << a.text << (a.lock_free ? ", lock free}" : ", lock held}");
+}
+
+class InputDuringTheOpening : public ShellTest {
+ protected:
+  InputDuringTheOpening() {
+    shell::PFADE.cDaten = reg.data().string() + "/";
+    shell::PFADE.cIndex = reg.index().string() + "/";  // empty: the opening renews every index file
+    std::ofstream(reg.data() / std::string(core::kRegisterLock)).flush();  // the opening takes the lock
+    make_shell().show();
+    dialogs.answer = [this](QDialog& d) {
+      const std::string text = box_text(d);
+      asked.push_back({text.empty() ? d.windowTitle().toStdString() : text, lock_free()});
+      d.done(answer);
+      return answer;
+    };
+  }
+  ~InputDuringTheOpening() override { core::DBSCHLIESSEN(); }
+
+  // Whether a run of the maintenance mode could take the register's lock now.
+  bool lock_free() const {
+    platform::FileLock::Failure failure;
+    return static_cast<bool>(platform::FileLock::try_lock(reg.data() / std::string(core::kRegisterLock),
+                                                          platform::FileLock::Mode::Exclusive, failure));
+  }
+
+  // Gives `input` to the program where the notice lets pending events run: while the notice
+  // stands and the lock is held (noted in input_under_lock).
+  void give_while_the_notice_stands(std::function<void()> input) {
+    timer = clock.start_timer(1, [this, input = std::move(input)] {
+      clock.kill_timer(timer);
+      input_under_lock.push_back(notice_stands() && !lock_free());
+      input();
+    });
+  }
+
+  RegisterFixture reg;
+  shell::ShellServices services;
+  std::vector<Asked> asked;
+  int answer = 2;  // No
+  platform::Clock::TimerId timer = 0;
+  std::vector<bool> input_under_lock;
+};
+
+// A close of the main window and a menu command given at the start, while the register opens,
+// run once it is open: the command's dialog and then "Programm beenden?" ask with the lock free.
+TEST_F(InputDuringTheOpening, CloseAndCommandsOfTheMainWindowWaitUntilTheRegisterIsOpen) {
+  give_while_the_notice_stands([this] {
+    ASSERT_TRUE(shell_->run_command("HILURHEBERHINWEIS"));
+    ASSERT_NE(shell_->windowHandle(), nullptr);
+    shell_->windowHandle()->close();  // as the window manager asks for it
+  });
+  ASSERT_TRUE(shell_->open_register());
+  EXPECT_EQ(input_under_lock, std::vector<bool>{true}) << "the input did not come while the notice stood";
+  EXPECT_TRUE(asked.empty()) << asked.front();
+  EXPECT_TRUE(shell_->isVisible());
+
+  QApplication::processEvents();
+  EXPECT_EQ(asked, (std::vector<Asked>{{"Urheber und Informationen", true}, {"Programm beenden?", true}}));
+  // Answered No: the program goes on with its register.
+  EXPECT_TRUE(shell_->isVisible());
+  EXPECT_EQ(shell::oShell, shell_.get());
+  EXPECT_TRUE(core::oDbTk25);
+
+  // Yes ends it, the question asked once more only for this close.
+  answer = 1;
+  asked.clear();
+  give_while_the_notice_stands([this] { shell_->windowHandle()->close(); });
+  core::DBSCHLIESSEN();
+  for (const auto& entry : fs::directory_iterator(reg.index())) fs::remove(entry.path());
+  ASSERT_TRUE(shell_->open_register());
+  EXPECT_TRUE(asked.empty());
+  QApplication::processEvents();
+  EXPECT_EQ(asked, (std::vector<Asked>{{"Programm beenden?", true}}));
+  EXPECT_FALSE(shell_->isVisible());
+  EXPECT_EQ(shell::oShell, nullptr);
+}
+
+// When the register does not open, the box says that the program ends; what was given meanwhile
+// is dropped, and the program ends without a further question.
+TEST_F(InputDuringTheOpening, InputGivenBeforeARefusalIsDropped) {
+  fs::remove(reg.data() / "KREIS.DBF");
+  give_while_the_notice_stands([this] {
+    shell_->run_command("HILURHEBERHINWEIS");
+    shell_->windowHandle()->close();
+  });
+  EXPECT_FALSE(shell_->open_register());
+  EXPECT_EQ(input_under_lock, std::vector<bool>{true});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].text.starts_with("Die Datenbank KREIS.DBF konnte nicht gefunden werden!")) << asked[0];
+  EXPECT_TRUE(asked[0].lock_free);
+  shell_->end_after_failure(false);
+  QApplication::processEvents();
+  EXPECT_EQ(asked.size(), 1u) << asked.back();
+  EXPECT_EQ(shell::oShell, nullptr);
+}
+
+// The renewal of the index files reopens the register while the coordinate mask and the other
+// windows stand: they take no input meanwhile, and a close asked of one of them is carried out
+// once the register is open again.
+TEST_F(InputDuringTheOpening, OtherWindowsTakeNoInputWhileTheIndexFilesAreRenewed) {
+  ASSERT_TRUE(shell_->open_register());
+  TestWindow* window = open("BLATTSCHNITT");
+  window->show();
+  QPointer<TestWindow> watched(window);
+  answer = 1;  // Yes: renew the index files
+  bool others_enabled = true;
+  give_while_the_notice_stands([&] {
+    others_enabled = window->isEnabled() || shell_->client_area().isEnabled();
+    window->close();
+  });
+  shell_->PROINDEXNEU();
+  EXPECT_EQ(input_under_lock, std::vector<bool>{true});
+  EXPECT_FALSE(others_enabled);
+  ASSERT_FALSE(watched.isNull());
+  EXPECT_TRUE(window->isVisible()) << "the close did not wait";
+  EXPECT_TRUE(window->isEnabled());
+  EXPECT_TRUE(shell_->client_area().isEnabled());
+
+  QApplication::processEvents();
+  flush_deletes();
+  EXPECT_TRUE(watched.isNull()) << "the close was lost";
+  EXPECT_TRUE(core::oDbTk25);
+  EXPECT_TRUE(shell_->isVisible());
+}
+
+}  // namespace
+}  // namespace bx::test
