@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QDialog>
+#include <QWindow>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -249,6 +250,7 @@ class AppStartTest : public StartTest {
     options.command_line = std::move(line);
     options.maintenance = [this] {
       ++maintenance_runs;
+      if (during_maintenance) during_maintenance();
       return maintenance_ok;
     };
     options.on_main_window = [this](shell::WINSHELL&) { ++main_windows; };
@@ -271,6 +273,7 @@ class AppStartTest : public StartTest {
   int answer = 1;  // Yes
   int maintenance_runs = 0;
   bool maintenance_ok = true;
+  std::function<void()> during_maintenance;  // input given while the run holds the register's lock
   int main_windows = 0;
   int installs = 0;
 };
@@ -314,6 +317,23 @@ TEST_F(AppStartTest, AfterAFailedMaintenanceRunTheProgramEndsWhateverTheClosingA
     EXPECT_EQ(texts, c.asked ? std::vector<std::string>{"Programm beenden?"} : std::vector<std::string>{});
     EXPECT_EQ(shell::oShell, nullptr);
   }
+}
+
+// A close and a menu command given while a maintenance run works (and holds the register's lock)
+// ask nothing then; the program ends after the run with its one question.
+TEST_F(AppStartTest, InputDuringAMaintenanceRunAsksNothingWhileTheRunWorks) {
+  std::size_t asked_during_run = 0;
+  during_maintenance = [&] {
+    ASSERT_NE(shell::oShell, nullptr);
+    ASSERT_NE(shell::oShell->windowHandle(), nullptr);
+    EXPECT_TRUE(shell::oShell->run_command("HILURHEBERHINWEIS"));
+    shell::oShell->windowHandle()->close();
+    asked_during_run = boxes.size();
+  };
+  EXPECT_EQ(start({"blattix", "service:makedatabase"}), 0);
+  EXPECT_EQ(asked_during_run, 0u);
+  EXPECT_EQ(texts, std::vector<std::string>{"Programm beenden?"});
+  EXPECT_EQ(shell::oShell, nullptr);
 }
 
 TEST_F(AppStartTest, MissingRegisterEndsTheProgramWithoutQuestion) {

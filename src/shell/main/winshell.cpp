@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QLayout>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -181,10 +182,14 @@ bool WINSHELL::with_input_held(const std::function<bool()>& work, bool carry_out
   if (held_) return work();
   std::vector<QWidget*> others{&client_area()};
   registry_.for_each([&others](ChildWindow& w) { others.push_back(&w.widget()); });
-  held_ = std::make_unique<HeldInput>(*this, others);
-  const bool ok = work();
-  std::vector<std::function<void()>> noted = held_->take();
-  held_.reset();
+  bool ok = false;
+  std::vector<std::function<void()>> noted;
+  {
+    held_ = std::make_unique<HeldInput>(*this, others);
+    const auto release = qScopeGuard([this] { held_.reset(); });
+    ok = work();
+    noted = held_->take();
+  }
   if (!ok || !carry_out || noted.empty()) return ok;
   // Later, so that a command runs as from its own event, never inside the one running this.
   QTimer::singleShot(0, this, [this, noted = std::move(noted)] {
