@@ -19,9 +19,9 @@ HeldInput::HeldInput(QWidget& main_window, const std::vector<QWidget*>& others)
 }
 
 HeldInput::~HeldInput() {
-  for (const QPointer<QWidget>& w : disabled_)
-    if (w) w->setEnabled(true);
-  if (focus_ && focus_->isEnabled() && focus_->isVisible()) focus_->setFocus();
+  for (const QPointer<QWidget>& disabled : disabled_)
+    if (QWidget* w = disabled.data(); w != nullptr) w->setEnabled(true);
+  if (QWidget* w = focus_.data(); w != nullptr && w->isEnabled() && w->isVisible()) w->setFocus();
 }
 
 void HeldInput::note(std::function<void()> input) { noted_.push_back(std::move(input)); }
@@ -32,7 +32,7 @@ bool HeldInput::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Close || !watched->isWidgetType()) return false;
   // The window stays open for now; the close is asked for again once the input is carried out.
   note([window = QPointer<QWidget>(static_cast<QWidget*>(watched))] {
-    if (window) window->close();
+    if (QWidget* w = window.data(); w != nullptr) w->close();
   });
   event->ignore();
   return true;
