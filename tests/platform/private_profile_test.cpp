@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -226,6 +228,129 @@ TEST(PrivateProfile, AnotherUserWritesASharedFileThatUserMayWrite) {
   fs::permissions(file, fs::perms::others_write, fs::perm_options::add);
   EXPECT_EQ(other_user_writes(""), 0);
   EXPECT_EQ(ini::read_value(file, "Copyright", "Version"), "BLATTIX 23.02");
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// In a shared folder another user links the settings file to a file in a folder that only root
+// may read, or to a file that does not exist there yet: root's write follows neither link. It is
+// refused with the link and its owner, and nothing changes: not the file behind the link, not
+// that folder (no lock file, no new file), not the shared folder (no lock file, no temporary
+// file). The lock and the plain write refuse the link alike.
+TEST(PrivateProfile, ALinkThatAnotherUserPlantedInASharedFolderIsNotFollowed) {
+  if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
+  const struct {
+    const char* name;
+    fs::perms folder;
+  } folders[] = {
+      {"everyone may write, sticky bit", fs::perms::all | fs::perms::sticky_bit},
+      {"the other user's group may write", fs::perms(0775)},
+  };
+  for (const auto& f : folders) {
+    SCOPED_TRACE(f.name);
+    bx::test::TempDir dir;
+    fs::permissions(dir.path(), fs::perms(0755));
+    const fs::path secret = dir.path() / "geheim";
+    fs::create_directory(secret);
+    fs::permissions(secret, fs::perms::owner_all);
+    std::ofstream(secret / "blattix.ini", std::ios::binary) << "[Geheim]\r\nx=1\r\n";
+    const bx::test::FileState before = bx::test::file_state(secret / "blattix.ini");
+    const fs::path shared = dir.path() / "gemeinsam";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chown(shared.c_str(), ::geteuid(), bx::test::kOtherUser), 0);
+    fs::permissions(shared, f.folder);
+    ASSERT_EQ(bx::test::run_as_other_user([&] {
+                return ::symlink((secret / "blattix.ini").c_str(), (shared / "blattix.ini").c_str()) == 0 &&
+                               ::symlink((secret / "neu.ini").c_str(), (shared / "neu.ini").c_str()) == 0
+                           ? 0
+                           : 1;
+              }),
+              0);
+    for (const char* name : {"blattix.ini", "neu.ini"}) {
+      SCOPED_TRACE(name);
+      const fs::path link = shared / name;
+      const std::string refusal = link.string() +
+                                  ": die symbolische Verkn\xFCpfung geh\xF6rt dem Benutzer \x84nobody\x93, und in ihren "
+                                  "Ordner d\xFCrfen auch andere schreiben; das Programm folgt ihr deshalb nicht";
+      EXPECT_EQ(ini::write_value(link, "Config", "Farbe", "rot").error(), refusal);
+      EXPECT_EQ(ini::write_values(link, "Config", {{"a", "1"}, {"b", "2"}}).error(), refusal);
+      EXPECT_EQ(write_file_atomically(link, "[Config]\r\n").error(), refusal);
+      std::string error;
+      EXPECT_FALSE(FileLock::lock_for_change(link, error));
+      EXPECT_EQ(error, refusal);
+    }
+    EXPECT_EQ(bx::test::file_state(secret / "blattix.ini"), before);
+    EXPECT_EQ(names_in(secret), std::vector<std::string>{"blattix.ini"});
+    EXPECT_EQ(names_in(shared), (std::vector<std::string>{"blattix.ini", "neu.ini"}));
+  }
+}
+
+// A shared settings file in a folder with the sticky bit: only the file's owner may replace it
+// there, so another user's write is refused saying so, and the file stays as it is (a folder
+// that the users' group may write, without the sticky bit, is the one that serves them all).
+TEST(PrivateProfile, AnotherUsersWriteInAStickyFolderSaysWhyItFails) {
+  if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
+  bx::test::TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all | fs::perms::sticky_bit);
+  const auto file = dir.path() / "blattix.ini";
+  ASSERT_TRUE(ini::write_value(file, "Copyright", "Version", "BLATTIX 23.01").ok());
+  fs::permissions(file, fs::perms(0666));
+  const bx::test::FileState before = bx::test::file_state(file);
+  EXPECT_EQ(bx::test::run_as_other_user([&file] {
+              const auto status = ini::write_value(file, "Copyright", "Version", "BLATTIX 23.02");
+              const std::string expected =
+                  file.string() +
+                  " kann nicht ersetzt werden: ihr Ordner hat das Sticky-Bit, und darin darf nur der Eigent\xFCmer der "
+                  "Datei sie ersetzen (sie geh\xF6rt dem Benutzer \x84root\x93)";
+              if (status.error() == expected) return 0;
+              std::fprintf(stderr, "%s\n", status.ok() ? "written" : status.error().c_str());
+              return 1;
+            }),
+            0);
+  EXPECT_EQ(bx::test::file_state(file), before);
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"blattix.ini", "blattix.ini.lock"}));
+}
+
+// A writable settings file in a folder that its user may not write cannot be replaced there:
+// whether the lock file is missing (it cannot be made) or there (the temporary file cannot be
+// made), the message names the folder as what cannot be written.
+TEST(PrivateProfile, AFolderThatTheUserMayNotWriteIsNamed) {
+  for (const bool lock_file_there : {false, true}) {
+    SCOPED_TRACE(lock_file_there ? "lock file there" : "no lock file");
+    bx::test::TempDir dir;
+    fs::permissions(dir.path(), fs::perms(0755));
+    const fs::path folder = dir.path() / "nur lesbar";
+    fs::create_directory(folder);
+    const auto file = folder / "blattix.ini";
+    ASSERT_TRUE(ini::write_value(file, "Config", "Farbe", "rot").ok());
+    fs::permissions(file, fs::perms(0666));
+    if (lock_file_there) {
+      fs::permissions(lock_file_of(file), fs::perms(0666));
+    } else {
+      fs::remove(lock_file_of(file));
+    }
+    fs::permissions(folder, fs::perms(0555));
+    const bx::test::FileState before = bx::test::file_state(file);
+    const std::string folder_named = "der Ordner " + folder.string() + " ist nicht beschreibbar (keine Berechtigung)";
+    const std::string expected = lock_file_there ? file.string() + " kann nicht geschrieben werden: " + folder_named
+                                                 : "Sperrfehler " + lock_file_of(file).string() + ": " + folder_named;
+    const auto write = [&] {
+      const auto status = ini::write_value(file, "Config", "Farbe", "blau");
+      if (status.error() == expected) return 0;
+      std::fprintf(stderr, "%s\n", status.ok() ? "written" : status.error().c_str());
+      return 1;
+    };
+    // Root, whom no permission keeps from writing a folder, takes the other user's part.
+    EXPECT_EQ(bx::test::can_switch_user() ? bx::test::run_as_other_user(write) : write(), 0);
+    EXPECT_EQ(bx::test::file_state(file), before);
+    fs::permissions(folder, fs::perms(0755));
+  }
 }
 
 // Settings kept in a dotfiles folder behind a symbolic link: every write reaches the file at the

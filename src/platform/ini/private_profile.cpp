@@ -212,11 +212,13 @@ WriteStatus write_values(const std::filesystem::path& file, std::string_view sec
   const auto outcome = [&refused] { return refused ? WriteStatus::failure(*refused) : WriteStatus::success(); };
   if (accepted.empty()) return outcome();
 
-  // The file that is written: the end of a symbolic link, whose links stay as they are.
-  std::filesystem::path target;
+  // The file that is written: the end of a symbolic link, whose links stay as they are. It is
+  // resolved once: the lock, the clean-up and the write all go by this answer.
   std::string error;
-  if (!link_target(file, target, error)) return WriteStatus::failure(error);
-  const FileLock lock = FileLock::lock_for_change(target, error, lock_wait);
+  const auto resolved = write_target(file, error);
+  if (!resolved) return WriteStatus::failure(error);
+  const std::filesystem::path& target = resolved->file();
+  const FileLock lock = FileLock::lock_for_change(*resolved, error, lock_wait);
   if (!lock) return WriteStatus::failure(error);
   remove_leftover_temporaries(target);
   std::vector<std::string> lines;
@@ -235,7 +237,7 @@ WriteStatus write_values(const std::filesystem::path& file, std::string_view sec
     bytes += line;
     bytes += "\r\n";
   }
-  if (auto written = write_file_atomically(target, bytes); !written) return written;
+  if (auto written = write_file_atomically(*resolved, bytes); !written) return written;
   // The replacement survives a power cut (settings are written seldom, so this costs little).
   sync_folder(folder_of(target));
   return outcome();
