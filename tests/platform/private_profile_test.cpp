@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 
+#include <sys/stat.h>
+
 #include "platform/ini/private_profile.h"
 #include "platform/sys/file_lock.h"
 #include "support/file_state.h"
@@ -196,6 +198,89 @@ TEST(PrivateProfile, ASettingsFileMadeReadOnlyIsRefusedAndLeftAsItIs) {
   EXPECT_EQ(ini::write_value(file, "Config", "Farbe", "blau").error(), refusal);
   EXPECT_EQ(ini::write_values(file, "Maske", {{"a", "1"}, {"b", "2"}}).error(), refusal);
   EXPECT_EQ(bx::test::file_state(file), before);
+}
+
+// Removing a settings file honours what writing it honours: a file made read-only (root too),
+// one behind a link made read-only and what is no regular file are refused, naming the file at
+// the link's end and the reason, and nothing is removed, the link neither.
+TEST(PrivateProfile, RemovingRefusesWhatAWriteWouldNotReplace) {
+  bx::test::TempDir dir;
+  const auto file = dir.path() / "blattix.ini";
+  const auto target = dir.path() / "dotfiles" / "blattix.ini";
+  const auto read_only = [](const fs::path& f) {
+    ASSERT_TRUE(ini::write_value(f, "Copyright", "Version", "BLATTIX 22.10").ok());
+    fs::permissions(f, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  };
+  const std::string protected_file = "kann nicht gel\xF6scht werden: schreibgesch\xFCtzt";
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    fs::path refused;  // the file the refusal names
+    std::string reason;
+  } cases[] = {
+      {"read-only file", [&] { read_only(file); }, file, protected_file},
+      {"link to a read-only file",
+       [&] {
+         fs::create_directories(target.parent_path());
+         read_only(target);
+         fs::create_symlink(target, file);
+       },
+       target, protected_file},
+      {"empty folder", [&] { fs::create_directory(file); }, file, "keine gew\xF6hnliche Datei"},
+      {"link to a pipe",
+       [&] {
+         ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0644), 0);
+         fs::create_symlink(dir.path() / "pipe", file);
+       },
+       dir.path() / "pipe", "keine gew\xF6hnliche Datei"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(file);
+    fs::remove_all(target.parent_path());
+    c.make();
+    // A temporary file that a cut-off write of the refused file left.
+    const fs::path leftover = c.refused.string() + ".tmpk3Xb9Q";
+    std::ofstream(leftover) << "[Config]\r\n";
+    const auto before = fs::status(c.refused).type();
+    const std::string error = ini::remove_file(file).error();
+    EXPECT_TRUE(error.starts_with(c.refused.string())) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(fs::status(c.refused).type(), before);
+    if (c.reason == protected_file) {
+      EXPECT_EQ(ini::read_value(c.refused, "Copyright", "Version"), "BLATTIX 22.10");
+    }
+    EXPECT_TRUE(fs::exists(fs::symlink_status(file)));
+    EXPECT_TRUE(fs::exists(leftover)) << "a refused removal removes nothing";
+  }
+}
+
+// Another user may not remove a settings file that user may not write, even from a folder that
+// user may write; one made writable for that user is removed.
+TEST(PrivateProfile, AnotherUserRemovesOnlyASharedFileThatUserMayWrite) {
+  if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
+  bx::test::TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  const auto file = dir.path() / "blattix.ini";
+  ASSERT_TRUE(ini::write_value(file, "Copyright", "Version", "BLATTIX 22.10").ok());
+  fs::permissions(lock_file_of(file), fs::perms::all);
+  // 0 when the other user's removal went as expected; the outcome on stderr otherwise.
+  const auto other_user_removes = [&file](const std::string& expected_error) {
+    return bx::test::run_as_other_user([&file, &expected_error] {
+      const auto status = ini::remove_file(file);
+      if (status.error() == expected_error) return 0;
+      std::fprintf(stderr, "%s\n", status.ok() ? "removed" : status.error().c_str());
+      return 1;
+    });
+  };
+  const bx::test::FileState before = bx::test::file_state(file);
+  EXPECT_EQ(other_user_removes(file.string() + " kann nicht gel\xF6scht werden: keine Berechtigung"), 0);
+  EXPECT_EQ(bx::test::file_state(file), before);
+
+  fs::permissions(file, fs::perms::others_write, fs::perm_options::add);
+  EXPECT_EQ(other_user_removes(""), 0);
+  EXPECT_FALSE(fs::exists(file));
 }
 
 // The shared settings file of a network installation: a lock file that one user made does not

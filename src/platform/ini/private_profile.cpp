@@ -249,16 +249,21 @@ WriteStatus write_value(const std::filesystem::path& file, std::string_view sect
 }
 
 WriteStatus remove_file(const std::filesystem::path& file) {
-  std::filesystem::path target;
+  // Resolved once, as for a write: the lock, the check and the removal go by this answer.
   std::string error;
-  if (!link_target(file, target, error)) return WriteStatus::failure(error);
-  const FileLock lock = FileLock::lock_for_change(target, error);
+  const auto resolved = write_target(file, error);
+  if (!resolved) return WriteStatus::failure(error);
+  const std::filesystem::path& target = resolved->file();
+  const FileLock lock = FileLock::lock_for_change(*resolved, error);
   if (!lock) return WriteStatus::failure(error);
+  const auto refused = [&target](const std::string& why) {
+    return WriteStatus::failure(path_text(target) + std::string(" kann nicht gelöscht werden: "_cp) + why);
+  };
+  // A file that a write would not replace is not removed either.
+  if (const auto why = replace_refusal(*resolved)) return refused(*why);
   remove_leftover_temporaries(target);
   std::error_code ec;
-  if (!std::filesystem::remove(target, ec) && ec)
-    return WriteStatus::failure(path_text(target) + std::string(" kann nicht gelöscht werden: "_cp) +
-                                error_text(ec.value()));
+  if (!std::filesystem::remove(target, ec) && ec) return refused(error_text(ec.value()));
   sync_folder(folder_of(target));
   return WriteStatus::success();
 }

@@ -88,7 +88,9 @@ WriteStatus write_values(const std::filesystem::path& file, std::string_view sec
 
 // Deletes the file under its lock, so that no write in progress puts it back with the old keys;
 // a symbolic link stays and loses only its target, which the next write makes again. A missing
-// file is no failure.
+// file is no failure. A file that a write would refuse to replace (no regular file, made
+// read-only by its owner, root included, or one the caller may not write) is refused with its
+// name and the reason, and nothing is removed.
 WriteStatus remove_file(const std::filesystem::path& file);
 
 }  // namespace bx::platform::ini

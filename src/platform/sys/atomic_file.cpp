@@ -71,6 +71,11 @@ std::optional<std::string> write_protection(const std::filesystem::path& file, c
   return std::nullopt;
 }
 
+// What stands in the place of a file that is no regular file.
+std::string no_regular_file(const struct stat& st) {
+  return S_ISDIR(st.st_mode) ? error_text(EISDIR) : std::string("keine gewöhnliche Datei"_cp);
+}
+
 // Gives a new file the owner and group of the file it replaces, as far as the caller may: root
 // both, others at most a group they belong to. What cannot be kept is the caller's.
 void keep_owner(int fd, const struct stat& st) {
@@ -105,8 +110,7 @@ WriteStatus write_file_atomically(const WriteTarget& to, std::string_view bytes,
   const bool replaces = ::lstat(target.c_str(), &st) == 0;
   // Only files are replaced: a folder, or a device at the end of a link, stays as it is.
   if (replaces && !S_ISREG(st.st_mode))
-    return WriteStatus::failure(shown + " kann nicht ersetzt werden: " +
-                                (S_ISDIR(st.st_mode) ? error_text(EISDIR) : std::string("keine gewöhnliche Datei"_cp)));
+    return WriteStatus::failure(shown + " kann nicht ersetzt werden: " + no_regular_file(st));
   if (replaces && replace == Replace::Writable)
     if (const auto why = write_protection(resolved, st))
       return WriteStatus::failure(shown + " kann nicht geschrieben werden: " + *why);
@@ -150,6 +154,13 @@ WriteStatus write_file_atomically(const WriteTarget& to, std::string_view bytes,
   if (::rename(tmp.name().c_str(), target.c_str()) != 0) return fail("", " kann nicht ersetzt werden");
   tmp.committed();
   return WriteStatus::success();
+}
+
+std::optional<std::string> replace_refusal(const WriteTarget& target, Replace replace) {
+  struct stat st {};
+  if (::lstat(target.file().c_str(), &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode)) return no_regular_file(st);
+  return replace == Replace::Writable ? write_protection(target.file(), st) : std::nullopt;
 }
 
 void remove_leftover_temporaries(const std::filesystem::path& file) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,13 @@ WriteStatus write_file_atomically(const std::filesystem::path& file, std::string
 // The same for a name already resolved, as it stands: a symbolic link in its place now is refused.
 WriteStatus write_file_atomically(const WriteTarget& target, std::string_view bytes,
                                   Replace replace = Replace::Writable);
+
+// Why write_file_atomically(target, ..., replace) would refuse to replace the existing file at
+// `target`, looked at as it stands: it is no regular file (a link in its place included), or it
+// is protected as `replace` says. Nothing when it would be replaced, or does not exist. For
+// callers that change a file otherwise (remove it) and hold to the protection that writing
+// honours.
+std::optional<std::string> replace_refusal(const WriteTarget& target, Replace replace = Replace::Writable);
 
 // Removes the temporary files that writes of `file` (not a symbolic link) left when they were cut
 // off: the regular files beside it named as write_file_atomically names its temporary files, the
