@@ -368,9 +368,12 @@ TEST_F(AppStartTest, KeptSettingsOfAnOlderVersionAreToldInABoxAndTheStartGoesOn)
   EXPECT_EQ(main_windows, 1);
   ASSERT_EQ(texts.size(), 2u);  // the notice, then the table box
   EXPECT_EQ(boxes.front(), "BLATTIX");
-  // The box's lines, joined by blanks.
-  EXPECT_EQ(texts.front(), "Die Einstellungen einer \xE4lteren Version bleiben erhalten und werden nicht ge\xE4ndert: " +
-                               ini + " kann nicht gel\xF6scht werden: schreibgesch\xFCtzt");
+  // The box's lines joined by blanks; a line too long for the box is shortened in its middle.
+  EXPECT_TRUE(texts.front().starts_with(
+      "Die Einstellungen einer \xE4lteren Version bleiben erhalten und werden nicht ge\xE4ndert: /"))
+      << texts.front();
+  EXPECT_TRUE(texts.front().ends_with("/blattix.ini kann nicht gel\xF6scht werden: schreibgesch\xFCtzt"))
+      << texts.front();
 }
 
 TEST_F(AppStartTest, MissingRegisterEndsTheProgramWithoutQuestion) {

@@ -146,9 +146,10 @@ void write_copyright(const std::string& ini) {
   library::WRITEINISTRING("Copyright", "Version", cProgName + " " + cVersion, ini);
 }
 
-// The version change that the user's folder has carried out last, recorded where the settings
-// file could not take the new version (it is read-only, or the user may not change it): without
-// the record such a file would have its index files renewed and its notice shown at every start.
+// The program version whose change a start carried out last for this user, recorded where the
+// settings file could not take the new version (it is read-only, or the user may not change it):
+// without the record such a file would have the index files renewed and its notice shown at
+// every start.
 constexpr const char* kVersionChangeRecord = ".version-change";
 constexpr std::uint64_t kVersionChangeRecordLimit = 256;
 
@@ -191,6 +192,7 @@ void check_version(bool development, const StartMessage& message) {
     taken = library::WRITEINISTRING("Copyright", "Version", cProgName + " " + cVersion, shared);
     if (separate) library::WRITEINISTRING("Copyright", "Version", cProgName + " " + cVersion, user);
   }
+  // An earlier start of this version renewed the index files and told of a file it kept.
   if (!first) return;
   remove_index_file();
   if (!taken) record_version_change();
