@@ -256,37 +256,11 @@ TEST(PrivateProfile, RemovingRefusesWhatAWriteWouldNotReplace) {
   }
 }
 
-// Another user may not remove a settings file that user may not write, even from a folder that
-// user may write; one made writable for that user is removed.
-TEST(PrivateProfile, AnotherUserRemovesOnlyASharedFileThatUserMayWrite) {
-  if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
-  bx::test::TempDir dir;
-  fs::permissions(dir.path(), fs::perms::all);
-  const auto file = dir.path() / "blattix.ini";
-  ASSERT_TRUE(ini::write_value(file, "Copyright", "Version", "BLATTIX 22.10").ok());
-  fs::permissions(lock_file_of(file), fs::perms::all);
-  // 0 when the other user's removal went as expected; the outcome on stderr otherwise.
-  const auto other_user_removes = [&file](const std::string& expected_error) {
-    return bx::test::run_as_other_user([&file, &expected_error] {
-      const auto status = ini::remove_file(file);
-      if (status.error() == expected_error) return 0;
-      std::fprintf(stderr, "%s\n", status.ok() ? "removed" : status.error().c_str());
-      return 1;
-    });
-  };
-  const bx::test::FileState before = bx::test::file_state(file);
-  EXPECT_EQ(other_user_removes(file.string() + " kann nicht gel\xF6scht werden: keine Berechtigung"), 0);
-  EXPECT_EQ(bx::test::file_state(file), before);
-
-  fs::permissions(file, fs::perms::others_write, fs::perm_options::add);
-  EXPECT_EQ(other_user_removes(""), 0);
-  EXPECT_FALSE(fs::exists(file));
-}
-
 // The shared settings file of a network installation: a lock file that one user made does not
-// keep another user from writing a settings file that user may write; one the other user may not
-// write is refused and stays as it is.
-TEST(PrivateProfile, AnotherUserWritesASharedFileThatUserMayWrite) {
+// keep another user from writing or removing a settings file that user may write; one the other
+// user may not write is refused, for removal too (even from a folder that user may write), and
+// stays as it is.
+TEST(PrivateProfile, AnotherUserChangesOnlyASharedFileThatUserMayWrite) {
   if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
   bx::test::TempDir dir;
   fs::permissions(dir.path(), fs::perms::all);
@@ -295,24 +269,29 @@ TEST(PrivateProfile, AnotherUserWritesASharedFileThatUserMayWrite) {
   // A lock file that the other user may only read, as an older version made it.
   fs::permissions(lock_file_of(file), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                           fs::perms::others_read);
-  // 0 when the other user's write went as expected; the message on stderr otherwise.
-  const auto other_user_writes = [&file](const char* expected_error) {
-    return bx::test::run_as_other_user([&file, expected_error] {
-      const auto status = ini::write_value(file, "Copyright", "Version", "BLATTIX 23.02");
+  // 0 when the other user's change ended with the expected error ("" for none); its outcome on
+  // stderr otherwise.
+  const auto other_user = [](const std::function<WriteStatus()>& change, const std::string& expected_error) {
+    return bx::test::run_as_other_user([&change, &expected_error] {
+      const auto status = change();
       if (status.error() == expected_error) return 0;
-      std::fprintf(stderr, "%s\n", status.ok() ? "written" : status.error().c_str());
+      std::fprintf(stderr, "%s\n", status.ok() ? "done" : status.error().c_str());
       return 1;
     });
   };
+  const auto write = [&file] { return ini::write_value(file, "Copyright", "Version", "BLATTIX 23.02"); };
+  const auto remove = [&file] { return ini::remove_file(file); };
 
   const bx::test::FileState before = bx::test::file_state(file);
-  const std::string refusal = file.string() + " kann nicht geschrieben werden: keine Berechtigung";
-  EXPECT_EQ(other_user_writes(refusal.c_str()), 0);
+  EXPECT_EQ(other_user(write, file.string() + " kann nicht geschrieben werden: keine Berechtigung"), 0);
+  EXPECT_EQ(other_user(remove, file.string() + " kann nicht gel\xF6scht werden: keine Berechtigung"), 0);
   EXPECT_EQ(bx::test::file_state(file), before);
 
   fs::permissions(file, fs::perms::others_write, fs::perm_options::add);
-  EXPECT_EQ(other_user_writes(""), 0);
+  EXPECT_EQ(other_user(write, ""), 0);
   EXPECT_EQ(ini::read_value(file, "Copyright", "Version"), "BLATTIX 23.02");
+  EXPECT_EQ(other_user(remove, ""), 0);
+  EXPECT_FALSE(fs::exists(file));
 }
 
 // The names in a folder, sorted.
