@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPicture>
 #include <QTemporaryFile>
 
 #include "platform/qt/gdi/image_dc.h"
@@ -44,6 +45,31 @@ QSize Printer::CanvasArea() const { return printer_.pageRect(QPrinter::DevicePix
 namespace {
 
 QString temporary_pdf() { return QDir::tempPath() + QStringLiteral("/blattix-print-XXXXXX.pdf"); }
+
+// A page recorded for playing it onto its target once per copy. It measures as the target does,
+// so that fonts, text widths and the context's dots per inch come out as on the target itself.
+class PageRecording final : public QPicture {
+ public:
+  explicit PageRecording(const QPaintDevice& target) : target_(target) {}
+
+  // Plays the page with the target's painter. QPicture scales what it plays from the default
+  // resolution (a plain picture's) to the target's; the page is in the target's own pixels
+  // already, so that scale is taken back first.
+  bool play_on(QPainter& painter) {
+    const QPicture plain;
+    painter.save();
+    painter.scale(qreal(plain.logicalDpiX()) / target_.logicalDpiX(), qreal(plain.logicalDpiY()) / target_.logicalDpiY());
+    const bool ok = play(&painter);
+    painter.restore();
+    return ok;
+  }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override { return qt_paint_device_metric(&target_, m); }
+
+ private:
+  const QPaintDevice& target_;  // not owned: the target, which outlives the recording of its page
+};
 
 // Moves a complete temporary PDF file to its target.
 bool move_into(const QString& temp, const std::string& file) {
@@ -101,9 +127,10 @@ bool Printer::print_on_own_printer() {
 }
 
 bool Printer::print_pages(QPrinter& target, QPainter& painter, bool& started) {
-  bool ok = true;
-  // A file holds the pages once per copy; a printer makes its copies itself.
+  // A printer makes its copies itself; a file holds them, in the order asked for.
   const int copies = device_->prints_to_file() ? std::max(1, device_->copies) : 1;
+  if (copies > 1 && !device_->collate) return print_pages_repeated(target, painter, copies, started);
+  bool ok = true;
   for (int copy = 1; ok && copy <= copies; ++copy) ok = print_copy(target, painter, copy == 1, started);
   return ok;
 }
@@ -115,19 +142,47 @@ bool Printer::print_copy(QPrinter& target, QPainter& painter, bool first, bool& 
   begin_copy(first);
   painter.save();
   PainterDc dc(painter, CanvasArea().height() - 1);
-  painter_ = &painter;
-  handle_ = &dc;
   bool ok = true;
   bool more = true;
   for (int page = 1; ok && more; ++page) {
     if (started) ok = target.newPage();
     started = true;
-    more = ok && PrinterExpose(page);
+    more = ok && expose(painter, dc, page);
   }
-  handle_ = nullptr;
-  painter_ = nullptr;
   painter.restore();
   return ok;
+}
+
+bool Printer::print_pages_repeated(QPrinter& target, QPainter& painter, int copies, bool& started) {
+  // Each page is printed once, into a recording, which is played onto the target once per copy:
+  // the pages need not be printed again from the first, and every copy of a page is the same.
+  // One device context serves all pages, as in a copy printed whole.
+  begin_copy(true);
+  QPainter recorder;
+  PainterDc dc(recorder, CanvasArea().height() - 1);
+  bool ok = true;
+  bool more = true;
+  for (int page = 1; ok && more; ++page) {
+    PageRecording recording(target);
+    ok = recorder.begin(&recording);
+    more = ok && expose(recorder, dc, page);
+    ok = ok && recorder.end();
+    for (int copy = 1; ok && copy <= copies; ++copy) {
+      if (started) ok = target.newPage();
+      started = true;
+      ok = ok && recording.play_on(painter);
+    }
+  }
+  return ok;
+}
+
+bool Printer::expose(QPainter& painter, Dc& dc, int page) {
+  painter_ = &painter;
+  handle_ = &dc;
+  const bool more = PrinterExpose(page);
+  handle_ = nullptr;
+  painter_ = nullptr;
+  return more;
 }
 
 int Printer::TextWidth(const std::string& cText, const QFont& font) const {
