@@ -106,14 +106,11 @@ class CountingPrintout final : public Printer {
       : Printer("Seiten", std::move(device)), name_(std::move(name)) {}
 
   bool PrinterExpose(int nPage) override {
-    pages.push_back(nPage);
     ++printed_;
     TextPrint(name_ + std::to_string(nPage) + " als " + std::to_string(printed_) + ". gedruckt", 400, 800,
               PrinterFont(10, false));
     return nPage < 3;
   }
-
-  std::vector<int> pages;
 
  protected:
   void begin_copy(bool /*first*/) override { printed_ = 0; }
@@ -151,12 +148,9 @@ TEST(PrinterCopies, TheFileHoldsThemInTheOrderAskedFor) {
     int copies;
     bool collate;
     std::vector<int> order;
-    std::vector<int> exposed;  // the pages the printout was asked for
   };
-  for (const Case& c : {Case{2, true, {1, 2, 3, 1, 2, 3}, {1, 2, 3, 1, 2, 3}},
-                        Case{2, false, {1, 1, 2, 2, 3, 3}, {1, 2, 3}},
-                        Case{3, false, {1, 1, 1, 2, 2, 2, 3, 3, 3}, {1, 2, 3}},
-                        Case{1, false, {1, 2, 3}, {1, 2, 3}}}) {
+  for (const Case& c : {Case{2, true, {1, 2, 3, 1, 2, 3}}, Case{2, false, {1, 1, 2, 2, 3, 3}},
+                        Case{3, false, {1, 1, 1, 2, 2, 2, 3, 3, 3}}, Case{1, false, {1, 2, 3}}}) {
     SCOPED_TRACE(std::to_string(c.copies) + (c.collate ? " collated" : " not collated"));
     auto device = std::make_shared<PrintingDevice>();
     device->copies = c.copies;
@@ -165,7 +159,6 @@ TEST(PrinterCopies, TheFileHoldsThemInTheOrderAskedFor) {
     CountingPrintout job(device);
     ASSERT_TRUE(job.Start());
     EXPECT_EQ(page_order(device->pdf_file), named("A", c.order));
-    EXPECT_EQ(job.pages, c.exposed);
     // Each copy of a page is that page as printed in order, never one printed out of turn.
     const std::string text = test::pdf_text(device->pdf_file);
     for (int page = 1; page <= 3; ++page)
@@ -200,19 +193,8 @@ TEST(PrinterCopies, EachJobOfADocumentHasItsCopiesInTheOrderAskedFor) {
   }
 }
 
-// How many pixels of two pictures of one size differ.
-int pixels_apart(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return a.width() * a.height();
-  int n = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-  return n;
-}
-
 // Not collated, every page is drawn as a collated copy draws it: lines, hatching, text and the
-// state the page before left on the context; the copies of a page are one picture. (A text may
-// sit a fraction of a printer's pixel apart, which drawn at 100 dpi moves a few pixels of its
-// smoothed edge: a ten-thousandth of the page at most.)
+// state the page before left on the context.
 TEST(PrinterCopies, PagesRepeatedOneByOneLookAsInACollatedCopy) {
   test::qt_app();
   test::FakePrintService no_printer;
@@ -226,20 +208,16 @@ TEST(PrinterCopies, PagesRepeatedOneByOneLookAsInACollatedCopy) {
     UntidyPrintout job(device);
     ASSERT_TRUE(job.Start());
     EXPECT_EQ(job.jobs_begun, 1);
-    EXPECT_EQ(job.pages, collate ? (std::vector<int>{1, 2, 1, 2}) : (std::vector<int>{1, 2}));
     drawn.push_back(test::pdf_pages(device->pdf_file, 100));
   }
   const std::vector<QImage>& sorted = drawn[0];
   const std::vector<QImage>& repeated = drawn[1];
   ASSERT_EQ(sorted.size(), 4u);
   ASSERT_EQ(repeated.size(), 4u);
-  const int tolerance = sorted[0].width() * sorted[0].height() / 10000;
-  EXPECT_GT(pixels_apart(sorted[0], sorted[1]), 100 * tolerance) << "the two pages differ";
+  EXPECT_TRUE(sorted[0] != sorted[1]) << "the two pages differ";
   // Collated 1,2,1,2; repeated 1,1,2,2.
-  EXPECT_TRUE(repeated[0] == repeated[1]) << "the copies of page 1 differ";
-  EXPECT_TRUE(repeated[2] == repeated[3]) << "the copies of page 2 differ";
-  EXPECT_LE(pixels_apart(repeated[0], sorted[0]), tolerance) << "page 1";
-  EXPECT_LE(pixels_apart(repeated[2], sorted[1]), tolerance) << "page 2";
+  for (const std::size_t i : {0u, 1u}) EXPECT_TRUE(repeated[i] == sorted[0]) << "page 1, copy " << i + 1;
+  for (const std::size_t i : {2u, 3u}) EXPECT_TRUE(repeated[i] == sorted[1]) << "page 2, copy " << i - 1;
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
-#include <QPicture>
 #include <QTemporaryFile>
 
 #include "platform/qt/gdi/image_dc.h"
@@ -46,29 +46,43 @@ namespace {
 
 QString temporary_pdf() { return QDir::tempPath() + QStringLiteral("/blattix-print-XXXXXX.pdf"); }
 
-// A page recorded for playing it onto its target once per copy. It measures as the target does,
-// so that fonts, text widths and the context's dots per inch come out as on the target itself.
-class PageRecording final : public QPicture {
+// A paint engine that draws nothing.
+class NoPaintEngine final : public QPaintEngine {
  public:
-  explicit PageRecording(const QPaintDevice& target) : target_(target) {}
+  NoPaintEngine() : QPaintEngine(AllFeatures) {}
+  using QPaintEngine::drawLines;
+  using QPaintEngine::drawPoints;
+  using QPaintEngine::drawPolygon;
+  using QPaintEngine::drawRects;
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState&) override {}
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+  void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+  void drawTextItem(const QPointF&, const QTextItem&) override {}
+  void drawPath(const QPainterPath&) override {}
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+  void drawRects(const QRectF*, int) override {}
+  void drawLines(const QLineF*, int) override {}
+  void drawEllipse(const QRectF&) override {}
+  void drawPoints(const QPointF*, int) override {}
+  Type type() const override { return User; }
+};
 
-  // Plays the page with the target's painter. QPicture scales what it plays from the default
-  // resolution (a plain picture's) to the target's; the page is in the target's own pixels
-  // already, so that scale is taken back first.
-  bool play_on(QPainter& painter) {
-    const QPicture plain;
-    painter.save();
-    painter.scale(qreal(plain.logicalDpiX()) / target_.logicalDpiX(), qreal(plain.logicalDpiY()) / target_.logicalDpiY());
-    const bool ok = play(&painter);
-    painter.restore();
-    return ok;
-  }
+// A device that measures as the target does (fonts, text widths and the context's dots per inch
+// come out as there) and keeps nothing drawn on it.
+class NowhereDevice final : public QPaintDevice {
+ public:
+  explicit NowhereDevice(const QPaintDevice& target) : target_(target) {}
+  QPaintEngine* paintEngine() const override { return &engine_; }
 
  protected:
   int metric(PaintDeviceMetric m) const override { return qt_paint_device_metric(&target_, m); }
 
  private:
-  const QPaintDevice& target_;  // not owned: the target, which outlives the recording of its page
+  const QPaintDevice& target_;  // not owned: the target, which outlives the device
+  mutable NoPaintEngine engine_;
 };
 
 // Moves a complete temporary PDF file to its target.
@@ -154,26 +168,35 @@ bool Printer::print_copy(QPrinter& target, QPainter& painter, bool first, bool& 
 }
 
 bool Printer::print_pages_repeated(QPrinter& target, QPainter& painter, int copies, bool& started) {
-  // Each page is printed once, into a recording, which is played onto the target once per copy:
-  // the pages need not be printed again from the first, and every copy of a page is the same.
-  // One device context serves all pages, as in a copy printed whole.
-  begin_copy(true);
-  QPainter recorder;
-  PainterDc dc(recorder, CanvasArea().height() - 1);
+  // A page follows from the pages before it (a read position, the state of a canvas or of the
+  // device context), so each further copy of a page runs the job again as a copy from page 1,
+  // with the pages before it drawn nowhere: every copy of a page is the page itself.
+  NowhereDevice nowhere_device(target);
+  QPainter nowhere;
+  if (!nowhere.begin(&nowhere_device)) return false;
   bool ok = true;
   bool more = true;
+  begin_copy(true);
+  painter.save();
+  auto dc = std::make_unique<PainterDc>(painter, CanvasArea().height() - 1);
   for (int page = 1; ok && more; ++page) {
-    PageRecording recording(target);
-    ok = recorder.begin(&recording);
-    more = ok && expose(recorder, dc, page);
-    ok = ok && recorder.end();
     for (int copy = 1; ok && copy <= copies; ++copy) {
+      if (copy > 1) {
+        begin_copy(false);
+        painter.restore();
+        painter.save();
+        dc = std::make_unique<PainterDc>(nowhere, CanvasArea().height() - 1);
+        for (int before = 1; before < page; ++before) expose(nowhere, *dc, before);
+        dc->draw_with(painter);
+      }
       if (started) ok = target.newPage();
       started = true;
-      ok = ok && recording.play_on(painter);
+      const bool further = ok && expose(painter, *dc, page);
+      if (copy == 1) more = further;
     }
   }
-  return ok;
+  painter.restore();
+  return nowhere.end() && ok;
 }
 
 bool Printer::expose(QPainter& painter, Dc& dc, int page) {
