@@ -107,8 +107,9 @@ class CountingPrintout final : public Printer {
 
   bool PrinterExpose(int nPage) override {
     ++printed_;
-    TextPrint(name_ + std::to_string(nPage) + " als " + std::to_string(printed_) + ". gedruckt", 400, 800,
-              PrinterFont(10, false));
+    TextPrint(std::string(name_).append(std::to_string(nPage)).append(" als ").append(std::to_string(printed_)).append(
+                  ". gedruckt"),
+              400, 800, PrinterFont(10, false));
     return nPage < 3;
   }
 
@@ -136,7 +137,7 @@ std::vector<std::string> page_order(const std::string& pdf) {
 
 std::vector<std::string> named(const std::string& job, const std::vector<int>& pages) {
   std::vector<std::string> names;
-  for (const int p : pages) names.push_back(job + std::to_string(p));
+  for (const int p : pages) names.push_back(std::string(job).append(std::to_string(p)));
   return names;
 }
 
@@ -161,8 +162,8 @@ TEST(PrinterCopies, TheFileHoldsThemInTheOrderAskedFor) {
     EXPECT_EQ(page_order(device->pdf_file), named("A", c.order));
     // Each copy of a page is that page as printed in order, never one printed out of turn.
     const std::string text = test::pdf_text(device->pdf_file);
-    for (int page = 1; page <= 3; ++page)
-      EXPECT_NE(text.find("A" + std::to_string(page) + " als " + std::to_string(page) + "."), std::string::npos)
+    for (const std::string page : {"1", "2", "3"})
+      EXPECT_NE(text.find(std::string("A").append(page).append(" als ").append(page).append(".")), std::string::npos)
           << text;
     EXPECT_EQ(text.find("A1 als 2."), std::string::npos) << text;
   }

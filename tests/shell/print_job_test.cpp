@@ -65,7 +65,7 @@ class TwoPagePrinter : public platform::Printer {
  public:
   explicit TwoPagePrinter(std::shared_ptr<platform::PrintingDevice> device) : Printer("Seiten", std::move(device)) {}
   bool PrinterExpose(int nPage) override {
-    TextPrint("Seite" + std::to_string(nPage), 200, 400, platform::PrinterFont(10, false));
+    TextPrint(std::string("Seite").append(std::to_string(nPage)), 200, 400, platform::PrinterFont(10, false));
     return nPage < 2;
   }
 };
