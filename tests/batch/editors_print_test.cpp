@@ -14,6 +14,7 @@
 #include "batch/editors/dtadateisteuer.h"
 #include "batch/print/dlgdruckwahl.h"
 #include "batch/print/print_choice.h"
+#include "batch/print/print_file.h"
 #include "batch/print/prndatei.h"
 #include "editors_fixture.h"
 #include "platform/qt/qtext.h"
@@ -98,6 +99,36 @@ TEST_F(PrintTest, AThreePageFileHasItsHeaderOnceAndEveryLineAndFooterOnItsPages)
   for (const std::string& line : lines) {
     at = all.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << " is missing or out of order";
+  }
+}
+
+// Two copies of a three-page control file, printed to a file through the print sequence: the
+// print dialog's "Sortieren" decides the order, each copy whole after the other or each page
+// twice before the next; every copy of a page is that page.
+TEST_F(PrintTest, TwoCopiesOfAThreePageFileComeInTheOrderTheDialogChose) {
+  std::string bytes;
+  for (int i = 1; i <= 130; ++i) bytes += "Zeile" + std::to_string(1000 + i) + "\r\n";
+  const std::string path = dir.folder() + "steuer.dat";
+  test::write_bytes(path, bytes);
+  const std::vector<std::string> single = pages_of(print(bytes));
+  ASSERT_EQ(single.size(), 3u);
+  no_printer.accept = true;
+  for (const bool collate : {true, false}) {
+    SCOPED_TRACE(collate ? "collated" : "not collated");
+    shell::oDrucker.reset();
+    no_printer.answer.copies = 2;
+    no_printer.answer.collate = collate;
+    no_printer.answer.pdf_file = dir.folder() + (collate ? "sortiert.pdf" : "nicht sortiert.pdf");
+    QWidget owner;
+    std::string error;
+    ASSERT_EQ(print_text_file(owner, path, "Steuerdatei", [&](std::string_view e) { error = e; }),
+              PrintOutcome::Printed)
+        << error;
+    const std::vector<std::string> pages = pages_of(platform::utf8_to_cp1252(pdf_text(no_printer.answer.pdf_file)));
+    const std::vector<std::size_t> order =
+        collate ? std::vector<std::size_t>{1, 2, 3, 1, 2, 3} : std::vector<std::size_t>{1, 1, 2, 2, 3, 3};
+    ASSERT_EQ(pages.size(), order.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(pages[i], single[order[i] - 1]) << "page " << i + 1;
   }
 }
 

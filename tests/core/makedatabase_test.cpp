@@ -596,9 +596,10 @@ TEST_P(MakeDatabaseInstall, FailureAtATableLeavesTheTargetAsItWas) {
 INSTANTIATE_TEST_SUITE_P(EachTable, MakeDatabaseInstall,
                          ::testing::Values("ORT", "KREIS", "REGBEZ", "LAND", "TKME", "TKKL"));
 
-// When putting the old files back fails as well (here a folder left in the way of the aside
-// folder's rename back), the box names both steps, each with its reason, and where the old files
-// stay; the next run puts them back.
+// When putting the old files back fails as well (here a folder in the way of the aside folder's
+// rename back, which stops the recovery before it takes out the new table that came in), the box
+// names both steps, each with its reason, and where the old files stay; once the folder in the
+// way is gone, the next run puts them back.
 TEST_F(MakeDatabase, AFailedPutBackAfterAFailedInstallNamesBothSteps) {
   write_old_register(target_.path());
   const fs::path blocked = target("KREIS.DBF");
@@ -613,10 +614,12 @@ TEST_F(MakeDatabase, AFailedPutBackAfterAFailedInstallNamesBothSteps) {
   EXPECT_FALSE(MAKEDATABASE(settings));
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].text, "KREIS: Fehler beim Einsetzen der neuen Tabelle!\n" + blocked.string() +
-                                   ": ist ein Ordner\n.makedatabase-old-complete: Fehler beim Herausnehmen der neuen "
-                                   "Tabellen!\n" +
-                                   complete.string() + ": Ordner ist nicht leer\nDie alten Dateien bleiben in " +
-                                   complete.string() + std::string("; der nächste Lauf legt sie zurück."_cp) + kClosing);
+                                   std::string(": ist ein Ordner\n.makedatabase-old: Fehler beim Prüfen des "
+                                               "abgebrochenen Austauschs!\n"_cp) +
+                                   in_the_way.string() + ": liegt neben " + complete.string() +
+                                   "\nDie alten Dateien bleiben in " + complete.string() + "." + kClosing);
+  EXPECT_NE(snapshot(target_.path()).at("ORT.DBF"), before.at("ORT.DBF"))
+      << "the new table that came in stays while the recovery stops";
   fs::remove_all(in_the_way);
   EXPECT_FALSE(run());
   EXPECT_EQ(snapshot(target_.path()), before);
@@ -860,17 +863,20 @@ TEST_F(MakeDatabase, RunsCutOffAtAnyStepAndResumedLoseNoTable) {
   write_old_register(dir);
   std::ofstream(dir / "TEMP.DBF") << "Arbeitsdatei eines alten Laufs";
   const Snapshot old_register = snapshot(dir);
-  test::TempDir saved;
+  // States are saved and restored by hard links, which keep each file's inode as the renames of an
+  // install do: the recovery takes out only the very files that its record names.
+  const fs::path saved = ram.path() / "saved";
+  fs::create_directory(saved);
   const auto save = [](const fs::path& from, const fs::path& to) {
     fs::remove_all(to);
-    fs::copy(from, to, fs::copy_options::recursive);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::create_hard_links);
   };
-  save(dir, saved.path() / "old");
+  save(dir, saved / "old");
   ASSERT_TRUE(run_on(dir));
   const Snapshot new_register = snapshot(dir);
   // The work folder of a run as it is before the tables are replaced: the new tables in it.
-  fs::create_directory(saved.path() / "work");
-  for (const std::string& t : tables) fs::copy_file(dir / t, saved.path() / "work" / t);
+  fs::create_directory(saved / "work");
+  for (const std::string& t : tables) fs::copy_file(dir / t, saved / "work" / t);
   const fs::path work = dir / ".makedatabase";
 
   // Which register the tables of a state belong to: old, new, or (a fault) both.
@@ -896,7 +902,7 @@ TEST_F(MakeDatabase, RunsCutOffAtAnyStepAndResumedLoseNoTable) {
   // An install cut off before its nth change; whether it was (else it finished).
   struct Cut {};
   const auto cut_run = [&](int n) {
-    save(saved.path() / "work", work);
+    save(saved / "work", work);
     int changes = 0;
     TableInstall install(dir, tables, {"TEMP.DBF"}, {}, [&changes, n] {
       if (++changes == n) throw Cut{};
@@ -916,14 +922,14 @@ TEST_F(MakeDatabase, RunsCutOffAtAnyStepAndResumedLoseNoTable) {
   }();
 
   for (int first = 1;; ++first) {
-    save(saved.path() / "old", dir);
+    save(saved / "old", dir);
     const bool first_cut = cut_run(first);
     const Snapshot after_first = snapshot(dir);
     check_not_mixed(after_first);
-    save(dir, saved.path() / "first");
+    save(dir, saved / "first");
     for (int second = 1;; ++second) {
       SCOPED_TRACE("first run cut at change " + std::to_string(first) + ", second at " + std::to_string(second));
-      save(saved.path() / "first", dir);
+      save(saved / "first", dir);
       const bool second_cut = cut_run(second);
       const Snapshot after_second = snapshot(dir);
       check_not_mixed(after_second);

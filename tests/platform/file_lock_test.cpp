@@ -220,18 +220,119 @@ TEST(FileLock, TwoNamesOfOneFileTakeOneLock) {
 TEST(FileLock, NoLockFileBesideWhatIsNoRegularFile) {
   bx::test::TempDir dir;
   namespace fs = std::filesystem;
-  fs::create_symlink("/dev/null", dir.path() / "device");
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("pipe", dir.path() / "link to a pipe");
   fs::create_directory(dir.path() / "folder");
-  for (const char* name : {"device", "folder"}) {
+  fs::create_symlink("/dev/null", dir.path() / "device");
+  // The device's folder is not the test's: it is only looked at, never changed.
+  const bool device_lock_before = fs::exists("/dev/null.lock");
+  for (const char* name : {"pipe", "link to a pipe", "folder", "device"}) {
     SCOPED_TRACE(name);
     std::string error;
     EXPECT_FALSE(FileLock::lock_for_change(dir.path() / name, error));
     EXPECT_NE(error.find("keine gew\xF6hnliche Datei"), std::string::npos) << error;
   }
-  EXPECT_FALSE(fs::exists(dir.path() / "folder.lock"));
-  EXPECT_FALSE(fs::exists("/dev/null.lock"));
-  std::error_code ec;
-  fs::remove("/dev/null.lock", ec);
+  for (const char* lock : {"pipe.lock", "link to a pipe.lock", "folder.lock", "device.lock"})
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / lock))) << lock;
+  EXPECT_EQ(fs::exists("/dev/null.lock"), device_lock_before);
+}
+
+// Something other than a regular file in the place of a lock file (a folder that others may
+// write lets anyone put it there) is refused at once with its name, by every way of locking: a
+// pipe does not hold up the opening (reading a pipe waits for a writer), and a symbolic link is
+// not followed, whether it leads to a file or nowhere.
+TEST(FileLock, ALockFileThatIsNoRegularFileIsRefusedAtOnce) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* name;
+    void (*make)(const fs::path& lock_file);
+    const char* reason;
+  } kinds[] = {
+      {"pipe", [](const fs::path& l) { ASSERT_EQ(::mkfifo(l.c_str(), 0644), 0); }, "keine gew\xF6hnliche Datei"},
+      {"link to a file",
+       [](const fs::path& l) {
+         std::ofstream(l.string() + ".echt").close();
+         fs::create_symlink(l.filename().string() + ".echt", l);
+       },
+       "keine gew\xF6hnliche Datei, sondern eine symbolische Verkn\xFCpfung"},
+      {"dangling link", [](const fs::path& l) { fs::create_symlink("nirgends", l); },
+       "keine gew\xF6hnliche Datei, sondern eine symbolische Verkn\xFCpfung"},
+      {"folder", [](const fs::path& l) { fs::create_directory(l); }, "ist ein Ordner"},
+  };
+  const struct {
+    const char* name;
+    FileLock (*take)(const fs::path& file, FileLock::Failure& failure);
+    const char* prefix;  // before the lock file's name in the reason
+  } ways[] = {
+      {"shared lock", [](const fs::path& f, FileLock::Failure& r) { return FileLock::lock(lock_file_of(f), Mode::Shared, r); }, ""},
+      {"exclusive lock",
+       [](const fs::path& f, FileLock::Failure& r) { return FileLock::lock(lock_file_of(f), Mode::Exclusive, r); }, ""},
+      {"bounded wait",
+       [](const fs::path& f, FileLock::Failure& r) { return FileLock::lock(lock_file_of(f), Mode::Exclusive, r, 5000ms); },
+       ""},
+      {"shared try",
+       [](const fs::path& f, FileLock::Failure& r) { return FileLock::try_lock(lock_file_of(f), Mode::Shared, r); }, ""},
+      {"exclusive try",
+       [](const fs::path& f, FileLock::Failure& r) { return FileLock::try_lock(lock_file_of(f), Mode::Exclusive, r); }, ""},
+      {"change", [](const fs::path& f, FileLock::Failure& r) { return FileLock::lock_for_change(f, r); }, "Sperrfehler "},
+  };
+  for (const auto& kind : kinds) {
+    bx::test::TempDir dir;
+    const fs::path file = dir.path() / "blattix.ini";
+    kind.make(lock_file_of(file));
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + way.name);
+      FileLock::Failure failure;
+      EXPECT_FALSE(way.take(file, failure));
+      EXPECT_FALSE(failure.busy);
+      EXPECT_EQ(failure.reason, way.prefix + lock_file_of(file).string() + ": " + kind.reason);
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / "nirgends")));
+  }
+}
+
+// The same for another user: a pipe that one user put in the place of a shared file's lock file
+// (which the other may only read) does not hold up the other user's change.
+TEST(FileLock, APipeAsLockFileDoesNotHoldUpAnotherUser) {
+  if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
+  namespace fs = std::filesystem;
+  bx::test::TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  const fs::path file = dir.path() / "blattix.ini";
+  ASSERT_EQ(::mkfifo(lock_file_of(file).c_str(), 0644), 0);
+  EXPECT_EQ(bx::test::run_as_other_user([&file] {
+              std::string error;
+              const FileLock lock = FileLock::lock_for_change(file, error);
+              const std::string expected = "Sperrfehler " + lock_file_of(file).string() + ": keine gew\xF6hnliche Datei";
+              if (!lock && error == expected) return 0;
+              std::fprintf(stderr, "%s\n", lock ? "locked" : error.c_str());
+              return 1;
+            }),
+            0);
+}
+
+// A lock file that cannot be made because the caller may not write its folder names the folder.
+TEST(FileLock, ALockFileInAFolderThatTheCallerMayNotWriteNamesTheFolder) {
+  namespace fs = std::filesystem;
+  bx::test::TempDir dir;
+  fs::permissions(dir.path(), fs::perms(0755));
+  const fs::path folder = dir.path() / "nur lesbar";
+  fs::create_directory(folder);
+  const fs::path file = folder / "blattix.ini";
+  const auto take = [&file, &folder] {
+    std::string error;
+    const FileLock lock = FileLock::lock_for_change(file, error);
+    const std::string expected = "Sperrfehler " + lock_file_of(file).string() + ": der Ordner " + folder.string() +
+                                 " ist nicht beschreibbar (keine Berechtigung)";
+    if (!lock && error == expected) return 0;
+    std::fprintf(stderr, "%s\n", lock ? "locked" : error.c_str());
+    return 1;
+  };
+  fs::permissions(folder, fs::perms(0555));
+  // Root, whom no permission keeps from writing a folder, takes the other user's part.
+  EXPECT_EQ(bx::test::can_switch_user() ? bx::test::run_as_other_user(take) : take(), 0);
+  EXPECT_FALSE(fs::exists(lock_file_of(file)));
+  fs::permissions(folder, fs::perms(0755));
 }
 
 // A lock on an open file (two opens of one file are two holders) lets go without closing it.

@@ -178,6 +178,55 @@ TEST(WriteFile, AnotherUsersFileIsReplacedOnlyWhereTheWriterMayWriteIt) {
   for (const auto& c : cases) expect_replace(c);
 }
 
+// In a folder with the sticky bit (such as /tmp) only a file's owner, the folder's owner and root
+// may replace the file: another user's write is refused before anything is written, saying why,
+// even where that user may write the file itself.
+TEST(WriteFile, InAStickyFolderOnlyTheOwnersReplaceAFile) {
+  if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
+  const uid_t root = ::geteuid();
+  const uid_t other = bx::test::kOtherUser;
+  const struct {
+    const char* name;
+    uid_t file_owner, folder_owner;
+    bool by_other_user;
+    bool refused;
+  } cases[] = {
+      {"root's file in root's folder, written by another user", root, root, true, true},
+      {"the user's own file in root's folder", other, root, true, false},
+      {"root's file in the user's own folder", root, other, true, false},
+      {"a user's file, written by root", other, other, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bx::test::TempDir dir;
+    ASSERT_EQ(::chown(dir.path().c_str(), c.folder_owner, static_cast<gid_t>(-1)), 0);
+    fs::permissions(dir.path(), fs::perms::all | fs::perms::sticky_bit);
+    const fs::path file = dir.path() / "blattix.ini";
+    std::ofstream(file, std::ios::binary) << "[alt]\r\n";
+    ASSERT_EQ(::chown(file.c_str(), c.file_owner, static_cast<gid_t>(-1)), 0);
+    fs::permissions(file, fs::perms(0666));
+    const bx::test::FileState before = bx::test::file_state(file);
+    const auto write = [&] {
+      const WriteStatus status = write_file_atomically(file, "[neu]\r\n");
+      const std::string expected =
+          c.refused ? file.string() +
+                          " kann nicht ersetzt werden: ihr Ordner hat das Sticky-Bit, und darin darf nur der "
+                          "Eigent\xFCmer der Datei sie ersetzen (sie geh\xF6rt dem Benutzer \x84root\x93)"
+                    : "";
+      if (status.error() == expected) return 0;
+      std::fprintf(stderr, "%s\n", status.ok() ? "written" : status.error().c_str());
+      return 1;
+    };
+    EXPECT_EQ(c.by_other_user ? bx::test::run_as_other_user(write) : write(), 0);
+    EXPECT_EQ(names_besides(dir.path(), {"blattix.ini"}), std::vector<std::string>{});
+    if (c.refused) {
+      EXPECT_EQ(bx::test::file_state(file), before);
+    } else {
+      EXPECT_EQ(bx::test::file_state(file).bytes, "[neu]\r\n");
+    }
+  }
+}
+
 // A symbolic link is written through: the file at the end of its links gets the bytes and keeps
 // its mode, the links stay links, and the temporary file is made beside the target, not beside
 // the link. A dangling link gets its file; a loop of links is refused.

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+
+#include <sys/stat.h>
 
 #include "platform/ini/private_profile.h"
 #include "platform/sys/file_lock.h"
@@ -196,10 +200,67 @@ TEST(PrivateProfile, ASettingsFileMadeReadOnlyIsRefusedAndLeftAsItIs) {
   EXPECT_EQ(bx::test::file_state(file), before);
 }
 
+// Removing a settings file honours what writing it honours: a file made read-only (root too),
+// one behind a link made read-only and what is no regular file are refused, naming the file at
+// the link's end and the reason, and nothing is removed, the link neither.
+TEST(PrivateProfile, RemovingRefusesWhatAWriteWouldNotReplace) {
+  bx::test::TempDir dir;
+  const auto file = dir.path() / "blattix.ini";
+  const auto target = dir.path() / "dotfiles" / "blattix.ini";
+  const auto read_only = [](const fs::path& f) {
+    ASSERT_TRUE(ini::write_value(f, "Copyright", "Version", "BLATTIX 22.10").ok());
+    fs::permissions(f, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  };
+  const std::string protected_file = "kann nicht gel\xF6scht werden: schreibgesch\xFCtzt";
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    fs::path refused;  // the file the refusal names
+    std::string reason;
+  } cases[] = {
+      {"read-only file", [&] { read_only(file); }, file, protected_file},
+      {"link to a read-only file",
+       [&] {
+         fs::create_directories(target.parent_path());
+         read_only(target);
+         fs::create_symlink(target, file);
+       },
+       target, protected_file},
+      {"empty folder", [&] { fs::create_directory(file); }, file, "keine gew\xF6hnliche Datei"},
+      {"link to a pipe",
+       [&] {
+         ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0644), 0);
+         fs::create_symlink(dir.path() / "pipe", file);
+       },
+       dir.path() / "pipe", "keine gew\xF6hnliche Datei"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(file);
+    fs::remove_all(target.parent_path());
+    c.make();
+    // A temporary file that a cut-off write of the refused file left.
+    const fs::path leftover = c.refused.string() + ".tmpk3Xb9Q";
+    std::ofstream(leftover) << "[Config]\r\n";
+    const auto before = fs::status(c.refused).type();
+    const std::string error = ini::remove_file(file).error();
+    EXPECT_TRUE(error.starts_with(c.refused.string())) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(fs::status(c.refused).type(), before);
+    if (c.reason == protected_file) {
+      EXPECT_EQ(ini::read_value(c.refused, "Copyright", "Version"), "BLATTIX 22.10");
+    }
+    EXPECT_TRUE(fs::exists(fs::symlink_status(file)));
+    EXPECT_TRUE(fs::exists(leftover)) << "a refused removal removes nothing";
+  }
+}
+
 // The shared settings file of a network installation: a lock file that one user made does not
-// keep another user from writing a settings file that user may write; one the other user may not
-// write is refused and stays as it is.
-TEST(PrivateProfile, AnotherUserWritesASharedFileThatUserMayWrite) {
+// keep another user from writing or removing a settings file that user may write; one the other
+// user may not write is refused, for removal too (even from a folder that user may write), and
+// stays as it is.
+TEST(PrivateProfile, AnotherUserChangesOnlyASharedFileThatUserMayWrite) {
   if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
   bx::test::TempDir dir;
   fs::permissions(dir.path(), fs::perms::all);
@@ -208,24 +269,152 @@ TEST(PrivateProfile, AnotherUserWritesASharedFileThatUserMayWrite) {
   // A lock file that the other user may only read, as an older version made it.
   fs::permissions(lock_file_of(file), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                           fs::perms::others_read);
-  // 0 when the other user's write went as expected; the message on stderr otherwise.
-  const auto other_user_writes = [&file](const char* expected_error) {
-    return bx::test::run_as_other_user([&file, expected_error] {
-      const auto status = ini::write_value(file, "Copyright", "Version", "BLATTIX 23.02");
+  // 0 when the other user's change ended with the expected error ("" for none); its outcome on
+  // stderr otherwise.
+  const auto other_user = [](const std::function<WriteStatus()>& change, const std::string& expected_error) {
+    return bx::test::run_as_other_user([&change, &expected_error] {
+      const auto status = change();
       if (status.error() == expected_error) return 0;
-      std::fprintf(stderr, "%s\n", status.ok() ? "written" : status.error().c_str());
+      std::fprintf(stderr, "%s\n", status.ok() ? "done" : status.error().c_str());
       return 1;
     });
   };
+  const auto write = [&file] { return ini::write_value(file, "Copyright", "Version", "BLATTIX 23.02"); };
+  const auto remove = [&file] { return ini::remove_file(file); };
 
   const bx::test::FileState before = bx::test::file_state(file);
-  const std::string refusal = file.string() + " kann nicht geschrieben werden: keine Berechtigung";
-  EXPECT_EQ(other_user_writes(refusal.c_str()), 0);
+  EXPECT_EQ(other_user(write, file.string() + " kann nicht geschrieben werden: keine Berechtigung"), 0);
+  EXPECT_EQ(other_user(remove, file.string() + " kann nicht gel\xF6scht werden: keine Berechtigung"), 0);
   EXPECT_EQ(bx::test::file_state(file), before);
 
   fs::permissions(file, fs::perms::others_write, fs::perm_options::add);
-  EXPECT_EQ(other_user_writes(""), 0);
+  EXPECT_EQ(other_user(write, ""), 0);
   EXPECT_EQ(ini::read_value(file, "Copyright", "Version"), "BLATTIX 23.02");
+  EXPECT_EQ(other_user(remove, ""), 0);
+  EXPECT_FALSE(fs::exists(file));
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// In a shared folder another user links the settings file to a file in a folder that only root
+// may read, or to a file that does not exist there yet: root's write follows neither link. It is
+// refused with the link and its owner, and nothing changes: not the file behind the link, not
+// that folder (no lock file, no new file), not the shared folder (no lock file, no temporary
+// file). The lock and the plain write refuse the link alike.
+TEST(PrivateProfile, ALinkThatAnotherUserPlantedInASharedFolderIsNotFollowed) {
+  if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
+  const struct {
+    const char* name;
+    fs::perms folder;
+  } folders[] = {
+      {"everyone may write, sticky bit", fs::perms::all | fs::perms::sticky_bit},
+      {"the other user's group may write", fs::perms(0775)},
+  };
+  for (const auto& f : folders) {
+    SCOPED_TRACE(f.name);
+    bx::test::TempDir dir;
+    fs::permissions(dir.path(), fs::perms(0755));
+    const fs::path secret = dir.path() / "geheim";
+    fs::create_directory(secret);
+    fs::permissions(secret, fs::perms::owner_all);
+    std::ofstream(secret / "blattix.ini", std::ios::binary) << "[Geheim]\r\nx=1\r\n";
+    const bx::test::FileState before = bx::test::file_state(secret / "blattix.ini");
+    const fs::path shared = dir.path() / "gemeinsam";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chown(shared.c_str(), ::geteuid(), bx::test::kOtherUser), 0);
+    fs::permissions(shared, f.folder);
+    ASSERT_EQ(bx::test::run_as_other_user([&] {
+                return ::symlink((secret / "blattix.ini").c_str(), (shared / "blattix.ini").c_str()) == 0 &&
+                               ::symlink((secret / "neu.ini").c_str(), (shared / "neu.ini").c_str()) == 0
+                           ? 0
+                           : 1;
+              }),
+              0);
+    for (const char* name : {"blattix.ini", "neu.ini"}) {
+      SCOPED_TRACE(name);
+      const fs::path link = shared / name;
+      const std::string refusal = link.string() +
+                                  ": die symbolische Verkn\xFCpfung geh\xF6rt dem Benutzer \x84nobody\x93, und in ihren "
+                                  "Ordner d\xFCrfen auch andere schreiben; das Programm folgt ihr deshalb nicht";
+      EXPECT_EQ(ini::write_value(link, "Config", "Farbe", "rot").error(), refusal);
+      EXPECT_EQ(ini::write_values(link, "Config", {{"a", "1"}, {"b", "2"}}).error(), refusal);
+      EXPECT_EQ(write_file_atomically(link, "[Config]\r\n").error(), refusal);
+      std::string error;
+      EXPECT_FALSE(FileLock::lock_for_change(link, error));
+      EXPECT_EQ(error, refusal);
+    }
+    EXPECT_EQ(bx::test::file_state(secret / "blattix.ini"), before);
+    EXPECT_EQ(names_in(secret), std::vector<std::string>{"blattix.ini"});
+    EXPECT_EQ(names_in(shared), (std::vector<std::string>{"blattix.ini", "neu.ini"}));
+  }
+}
+
+// A shared settings file in a folder with the sticky bit: only the file's owner may replace it
+// there, so another user's write is refused saying so, and the file stays as it is (a folder
+// that the users' group may write, without the sticky bit, is the one that serves them all).
+TEST(PrivateProfile, AnotherUsersWriteInAStickyFolderSaysWhyItFails) {
+  if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
+  bx::test::TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all | fs::perms::sticky_bit);
+  const auto file = dir.path() / "blattix.ini";
+  ASSERT_TRUE(ini::write_value(file, "Copyright", "Version", "BLATTIX 23.01").ok());
+  fs::permissions(file, fs::perms(0666));
+  const bx::test::FileState before = bx::test::file_state(file);
+  EXPECT_EQ(bx::test::run_as_other_user([&file] {
+              const auto status = ini::write_value(file, "Copyright", "Version", "BLATTIX 23.02");
+              const std::string expected =
+                  file.string() +
+                  " kann nicht ersetzt werden: ihr Ordner hat das Sticky-Bit, und darin darf nur der Eigent\xFCmer der "
+                  "Datei sie ersetzen (sie geh\xF6rt dem Benutzer \x84root\x93)";
+              if (status.error() == expected) return 0;
+              std::fprintf(stderr, "%s\n", status.ok() ? "written" : status.error().c_str());
+              return 1;
+            }),
+            0);
+  EXPECT_EQ(bx::test::file_state(file), before);
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"blattix.ini", "blattix.ini.lock"}));
+}
+
+// A writable settings file in a folder that its user may not write cannot be replaced there:
+// whether the lock file is missing (it cannot be made) or there (the temporary file cannot be
+// made), the message names the folder as what cannot be written.
+TEST(PrivateProfile, AFolderThatTheUserMayNotWriteIsNamed) {
+  for (const bool lock_file_there : {false, true}) {
+    SCOPED_TRACE(lock_file_there ? "lock file there" : "no lock file");
+    bx::test::TempDir dir;
+    fs::permissions(dir.path(), fs::perms(0755));
+    const fs::path folder = dir.path() / "nur lesbar";
+    fs::create_directory(folder);
+    const auto file = folder / "blattix.ini";
+    ASSERT_TRUE(ini::write_value(file, "Config", "Farbe", "rot").ok());
+    fs::permissions(file, fs::perms(0666));
+    if (lock_file_there) {
+      fs::permissions(lock_file_of(file), fs::perms(0666));
+    } else {
+      fs::remove(lock_file_of(file));
+    }
+    fs::permissions(folder, fs::perms(0555));
+    const bx::test::FileState before = bx::test::file_state(file);
+    const std::string folder_named = "der Ordner " + folder.string() + " ist nicht beschreibbar (keine Berechtigung)";
+    const std::string expected = lock_file_there ? file.string() + " kann nicht geschrieben werden: " + folder_named
+                                                 : "Sperrfehler " + lock_file_of(file).string() + ": " + folder_named;
+    const auto write = [&] {
+      const auto status = ini::write_value(file, "Config", "Farbe", "blau");
+      if (status.error() == expected) return 0;
+      std::fprintf(stderr, "%s\n", status.ok() ? "written" : status.error().c_str());
+      return 1;
+    };
+    // Root, whom no permission keeps from writing a folder, takes the other user's part.
+    EXPECT_EQ(bx::test::can_switch_user() ? bx::test::run_as_other_user(write) : write(), 0);
+    EXPECT_EQ(bx::test::file_state(file), before);
+    fs::permissions(folder, fs::perms(0755));
+  }
 }
 
 // Settings kept in a dotfiles folder behind a symbolic link: every write reaches the file at the

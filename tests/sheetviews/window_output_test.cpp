@@ -376,6 +376,24 @@ TEST_F(WindowOutput, EveryCopyOfEveryPrintoutIsTheSamePicture) {
     EXPECT_TRUE(pages[2 * i] == pages[2 * i + 1]) << "the copies of " << stems[i] << " differ";
 }
 
+// Not collated ("Sortieren" off), each printout's copies follow each other as before, and every
+// page looks as collated: the graphic window's drawing, the window's picture and the data sheet.
+TEST_F(WindowOutput, NotCollatedEveryPrintoutLooksAsCollated) {
+  real_data_sheet = true;
+  printers.answer.copies = 2;
+  std::vector<std::vector<QImage>> drawn;
+  for (const bool collate : {true, false}) {
+    printers.answer.collate = collate;
+    print_to(out_.folder() + (collate ? "sortiert.pdf" : "einzeln.pdf"),
+             {"blx_Datenblatt", "blx_HauptFenster", "blx_Blattschnitt", "blx_Uebersicht"});
+    EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
+    drawn.push_back(test::pdf_pages(printers.answer.pdf_file, 100));
+  }
+  ASSERT_EQ(drawn[0].size(), 8u);
+  ASSERT_EQ(drawn[1].size(), 8u);
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_TRUE(drawn[1][i] == drawn[0][i]) << "page " << i + 1;
+}
+
 // Made without arguments, the graphic printout prints the active child window on the program's
 // shared printing device, in its orientation; without an active graphic window its page holds
 // the footer lines only.

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDialog>
@@ -254,6 +255,66 @@ TEST(MapListFile, AListBehindASymbolicLinkStaysALink) {
   ASSERT_TRUE(list.append(first));
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(file_bytes(target.string()), first);
+}
+
+// A list that another user linked, in a folder that others may write, to a file of root's: the
+// list is neither opened, appended to nor deleted through the link. Each is refused naming the
+// link and its owner, and the file, its folder and the shared folder stay as they are.
+TEST(MapListFile, AListThatAnotherUserLinkedInASharedFolderIsNotFollowed) {
+  if (!can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms(0755));
+  const fs::path secret = dir.path() / "geheim";
+  fs::create_directory(secret);
+  fs::permissions(secret, fs::perms::owner_all);
+  const std::string first = shell::map_list_record("TK25", "5025", "Nordhausen", "X");
+  std::ofstream(secret / "liste.txt", std::ios::binary) << first;
+  const fs::path shared = dir.path() / "gemeinsam";
+  fs::create_directory(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  const fs::path link = shared / "blattix.lst";
+  const auto plant = [&] {
+    return run_as_other_user([&] { return ::symlink((secret / "liste.txt").c_str(), link.c_str()) == 0 ? 0 : 1; });
+  };
+  ASSERT_EQ(plant(), 0);
+  const std::string refusal = link.string() +
+                              ": die symbolische Verkn\xFCpfung geh\xF6rt dem Benutzer \x84nobody\x93, und in ihren "
+                              "Ordner d\xFCrfen auch andere schreiben; das Programm folgt ihr deshalb nicht";
+  shell::MapListFile list(link.string());
+  EXPECT_FALSE(list.BESTELLOEFFNEN());
+  EXPECT_EQ(list.error(), refusal);
+  EXPECT_FALSE(list.remove());
+  EXPECT_EQ(list.error(), refusal);
+
+  // A list that was open before the link took its place is not reopened through the link.
+  fs::remove(link);
+  shell::MapListFile before(link.string());
+  ASSERT_TRUE(before.BESTELLOEFFNEN());
+  fs::remove(link);
+  ASSERT_EQ(plant(), 0);
+  EXPECT_FALSE(before.append(first));
+  EXPECT_EQ(before.error(), refusal);
+
+  EXPECT_EQ(file_bytes(secret / "liste.txt"), first);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(secret)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"liste.txt"});
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(platform::lock_file_of(link))));
+}
+
+// A pipe that someone put in the place of the list's lock file holds up no append: the lock on
+// the list itself excludes the other programs, as where no lock file can be made.
+TEST(MapListFile, APipeAsLockFileHoldsUpNoAppend) {
+  TempDir dir;
+  const fs::path path = dir.path() / "blattix.lst";
+  ASSERT_EQ(::mkfifo(platform::lock_file_of(path).c_str(), 0644), 0);
+  const std::string first = shell::map_list_record("TK25", "5025", "Nordhausen", "X");
+  shell::MapListFile list(path.string());
+  ASSERT_TRUE(list.BESTELLOEFFNEN());
+  ASSERT_TRUE(list.append(first)) << list.error();
+  EXPECT_EQ(file_bytes(path), first);
+  EXPECT_TRUE(fs::is_fifo(platform::lock_file_of(path)));
 }
 
 // A printer of text files that records the title and the file it was made with.

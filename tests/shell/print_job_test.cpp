@@ -1,12 +1,13 @@
 // The print sequence: a cancelled set-up prints nothing and says so, a printed job reports that
 // it is under way, and a job that could not be written is reported as an error, never as success.
 // Printing to a file: the file chosen in the set-up is the file written, with the paper,
-// orientation and copies chosen; what the set-up chose holds for later printouts; a printout
-// without a chosen name goes to the documents folder under its title and never over an earlier
-// one; the status bar names the file.
+// orientation and copies chosen, in the order "Sortieren" chose; what the set-up chose holds for
+// later printouts; a printout without a chosen name goes to the documents folder under its title
+// and never over an earlier one; the status bar names the file.
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QSpinBox>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "library/boxes/waitbox.h"
 #include "library/statusbar/statusbar2.h"
@@ -57,6 +59,29 @@ class TitlePrinter : public platform::Printer {
  private:
   std::string title_;
 };
+
+// Two pages, each naming itself.
+class TwoPagePrinter : public platform::Printer {
+ public:
+  explicit TwoPagePrinter(std::shared_ptr<platform::PrintingDevice> device) : Printer("Seiten", std::move(device)) {}
+  bool PrinterExpose(int nPage) override {
+    TextPrint(std::string("Seite").append(std::to_string(nPage)), 200, 400, platform::PrinterFont(10, false));
+    return nPage < 2;
+  }
+};
+
+// The pages of a PDF file as they name themselves, in their order.
+std::vector<std::string> page_names(const std::string& pdf) {
+  std::vector<std::string> names;
+  std::istringstream text(pdf_text(pdf));
+  for (std::string page; std::getline(text, page, '\f');) {
+    std::istringstream words(page);
+    std::string name;
+    words >> name;
+    names.push_back(name);
+  }
+  return names;
+}
 
 class PrintJobTest : public ShellTest {
  protected:
@@ -217,6 +242,44 @@ TEST_F(PrintJobTest, TheFileTypedInThePrintDialogIsTheFileWritten) {
   EXPECT_EQ(pdf_info(typed, "Pages"), "2");
   EXPECT_NE(pdf_text(typed).find("Datenblatt"), std::string::npos);
   EXPECT_EQ(status_text(), "Ausdruck gespeichert in " + typed);
+}
+
+// The real print dialog's "Sortieren": unticked, two copies of a two-page printout hold each page
+// twice before the next; the next print dialog opens with it unticked, and so prints again.
+TEST_F(PrintJobTest, SortierenInThePrintDialogDecidesTheOrderOfTheCopiesInTheFile) {
+  printers.printers.clear();
+  platform::ScopedService<platform::PrintService> real(platform::PrintService::real());
+  if (platform::PrintService::real().printer_installed()) GTEST_SKIP() << "a printer is installed on this machine";
+  std::vector<bool> shown;  // "Sortieren" as each dialog opened
+  bool untick = true;
+  std::string file;
+  dialogs.answer = [&](QDialog& dialog) {
+    dialog.show();
+    QApplication::processEvents();
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
+    auto* collate = dialog.findChild<QCheckBox*>(QStringLiteral("collate"));
+    if (name == nullptr || copies == nullptr || collate == nullptr) return int(QDialog::Rejected);
+    shown.push_back(collate->isChecked());
+    name->setText(platform::to_qstring(file));
+    copies->setValue(2);
+    if (untick) collate->setChecked(false);
+    dialog.accept();
+    return dialog.result();
+  };
+  const auto print = [&] {
+    return shell::print_job("Seiten", [](std::shared_ptr<platform::PrintingDevice> device) {
+      return std::make_unique<TwoPagePrinter>(std::move(device));
+    });
+  };
+  file = home.folder() + "einzeln.pdf";
+  ASSERT_TRUE(print());
+  EXPECT_EQ(page_names(file), (std::vector<std::string>{"Seite1", "Seite1", "Seite2", "Seite2"}));
+  untick = false;
+  file = home.folder() + "wieder.pdf";
+  ASSERT_TRUE(print());
+  EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+  EXPECT_EQ(page_names(file), (std::vector<std::string>{"Seite1", "Seite1", "Seite2", "Seite2"}));
 }
 
 // "Drucker einstellen" sets the printer up and prints nothing: its dialog says so in its caption

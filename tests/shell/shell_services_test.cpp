@@ -1,11 +1,20 @@
 // The core's messages reach the user through the main window's real boxes.
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QWindow>
+#include <filesystem>
 
+#include "library/functions/ini_func.h"
+#include "library/functions/window_func.h"
+#include "library/statusbar/message_field.h"
 #include "library/statusbar/statusbar2.h"
+#include "platform/qt/qtext.h"
+#include "platform/text/cp1252.h"
+#include "shell/main/profile.h"
 #include "shell/main/shell_services.h"
 #include "shell/message/dlgmsg.h"
 #include "shell_fixture.h"
@@ -86,6 +95,46 @@ TEST_F(ShellServicesTest, TheNoticeBoxBelongsToTheMainWindow) {
   auto late = core::services().wait_notice("BLATTIX", "Die Indexdateien werden erneuert!");
   shell_.reset();
   late.reset();
+}
+
+// A setting that cannot be saved, at the main window's default width: the status bar shows what
+// happened and why with the file's name, beside the date and the time, and the whole text with
+// the path as the tip. New, it is not hidden by descriptions; it outlasts the time-out and gives
+// way to the next text.
+TEST_F(ShellServicesTest, AnUnsavedSettingIsReadableInTheStatusBarUntilTheNextText) {
+  using namespace platform::literals;
+  shell_->SHOW();
+  ASSERT_EQ(library::window_placement(*shell_).width, shell::kStandardWidth);
+  const std::string ini = shell::user_ini();
+  ASSERT_TRUE(library::WRITEINISTRING("BLATTSCHNITT", "Ansicht", "10 10 300 200", ini));
+  // Made read-only by the user: not replaced, also for root.
+  std::filesystem::permissions(ini, std::filesystem::perms::all, std::filesystem::perm_options::remove);
+  std::filesystem::permissions(ini, std::filesystem::perms::owner_read, std::filesystem::perm_options::add);
+  EXPECT_FALSE(library::WRITEINISTRING("BLATTSCHNITT", "Ansicht", "20 20 300 200", ini));
+  std::filesystem::permissions(ini, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  QApplication::processEvents();
+
+  library::STATUSBAR2& bar = *shell_->status_bar();
+  const std::string whole =
+      "Einstellung nicht gespeichert: " + ini + std::string(" kann nicht geschrieben werden: schreibgeschützt"_cp);
+  EXPECT_EQ(bar.message_area(), whole);
+  EXPECT_EQ(bar.shown_kind(), library::kMessageError);
+  const library::MessageField& field = bar.message_field();
+  const QString shown = field.text();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("Einstellung nicht gespeichert: "))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("blattix.ini kann nicht geschrieben werden: schreibgeschützt")))
+      << shown.toStdString();
+  EXPECT_LE(field.fontMetrics().horizontalAdvance(shown), field.contentsRect().width());
+  const auto* date = bar.findChild<QLabel*>(QStringLiteral("SB_DATE"));
+  ASSERT_NE(date, nullptr);
+  EXPECT_LT(field.geometry().right(), date->geometry().left());
+  EXPECT_EQ(platform::from_qstring(field.toolTip()), whole) << "the tip holds the whole path";
+
+  bar.CONTROLTEXT("Rechtswert eingeben");
+  for (int second = 0; second < 30; ++second) bar.timeout_tick();
+  EXPECT_EQ(bar.message_area(), whole);
+  bar.CONTROLTEXT("Hochwert eingeben");
+  EXPECT_EQ(bar.message_area(), "Hochwert eingeben");
 }
 
 }  // namespace

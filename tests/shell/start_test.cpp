@@ -17,6 +17,7 @@
 #include "shell/start/app_start.h"
 #include "shell/start/getpfade.h"
 #include "shell_fixture.h"
+#include "support/file_state.h"
 #include "support/register_fixture.h"
 
 namespace bx::test {
@@ -111,6 +112,7 @@ TEST_P(VersionRules, ActOnTheRecordedVersion) {
   EXPECT_EQ(fs::exists(user() + "TKMENR.NTX"), GetParam().index_kept);
   const std::string expected = std::string(GetParam().version) == "BLATTIX 24.00" ? "BLATTIX 24.00" : "BLATTIX 23.02";
   EXPECT_EQ(library::GETINISTRING("Copyright", "Version", ini), expected);
+  EXPECT_TRUE(messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, VersionRules,
@@ -118,6 +120,45 @@ INSTANTIATE_TEST_SUITE_P(Versions, VersionRules,
                                            VersionCase{"BLATTIX 23.01", true, false},
                                            VersionCase{"BLATTIX 23.02", true, true},
                                            VersionCase{"BLATTIX 24.00", true, true}, VersionCase{"", false, false}));
+
+// A settings file of an older version that its user made read-only keeps its bytes. The first
+// start of the new version renews the index files and, for an older major version, tells once
+// that the settings stay; the next start does neither. Made writable again, the file takes the
+// change at the next start, whose index files were renewed for this version already.
+TEST_F(StartTest, AReadOnlySettingsFileOfAnOlderVersionIsKeptAndTheChangeCarriedOutOnce) {
+  const std::string ini = user() + "blattix.ini";
+  const struct {
+    const char* version;
+    bool major;
+  } cases[] = {{"BLATTIX 22.10", true}, {"BLATTIX 23.01", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    fs::remove_all(user());
+    ASSERT_TRUE(getpfade());
+    ASSERT_TRUE(library::WRITEINISTRING("Copyright", "Version", c.version, ini));
+    ASSERT_TRUE(library::WRITEINISTRING("Config", "Gradient", "003", ini));
+    fs::permissions(ini, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const FileState before = file_state(ini);
+    const std::string notice =
+        "Die Einstellungen einer \xE4lteren Version bleiben erhalten und werden nicht ge\xE4ndert:\n" + ini +
+        " kann nicht gel\xF6scht werden: schreibgesch\xFCtzt";
+    for (const bool first : {true, false}) {
+      SCOPED_TRACE(first ? "first start" : "second start");
+      write(user() + "TKMENR.NTX", "index");  // as the start before built it
+      ASSERT_TRUE(getpfade());
+      EXPECT_EQ(messages, first && c.major ? std::vector<std::string>{notice} : std::vector<std::string>{});
+      EXPECT_EQ(fs::exists(user() + "TKMENR.NTX"), !first);
+      EXPECT_EQ(file_state(ini), before);
+    }
+    fs::permissions(ini, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_TRUE(getpfade());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(fs::exists(user() + "TKMENR.NTX"));
+    EXPECT_EQ(library::GETINISTRING("Copyright", "Version", ini), "BLATTIX 23.02");
+    EXPECT_EQ(library::GETINISTRING("Config", "Gradient", ini), c.major ? "" : "003");
+  }
+}
 
 // The message names the folder the files go to and, on further lines, the program's missing
 // file or folder, or why the copy failed.
@@ -334,6 +375,25 @@ TEST_F(AppStartTest, InputDuringAMaintenanceRunAsksNothingWhileTheRunWorks) {
   EXPECT_EQ(asked_during_run, 0u);
   EXPECT_EQ(texts, std::vector<std::string>{"Programm beenden?"});
   EXPECT_EQ(shell::oShell, nullptr);
+}
+
+// The notice on kept settings of an older version is a box after which the start goes on.
+TEST_F(AppStartTest, KeptSettingsOfAnOlderVersionAreToldInABoxAndTheStartGoesOn) {
+  ASSERT_TRUE(getpfade());
+  const std::string ini = user() + "blattix.ini";
+  ASSERT_TRUE(library::WRITEINISTRING("Copyright", "Version", "BLATTIX 22.10", ini));
+  fs::permissions(ini, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_EQ(start({"blattix"}), 1);  // no register in the data folder
+  EXPECT_EQ(main_windows, 1);
+  ASSERT_EQ(texts.size(), 2u);  // the notice, then the table box
+  EXPECT_EQ(boxes.front(), "BLATTIX");
+  // The box's lines joined by blanks; a line too long for the box is shortened in its middle.
+  EXPECT_TRUE(texts.front().starts_with(
+      "Die Einstellungen einer \xE4lteren Version bleiben erhalten und werden nicht ge\xE4ndert: /"))
+      << texts.front();
+  EXPECT_TRUE(texts.front().ends_with("/blattix.ini kann nicht gel\xF6scht werden: schreibgesch\xFCtzt"))
+      << texts.front();
 }
 
 TEST_F(AppStartTest, MissingRegisterEndsTheProgramWithoutQuestion) {

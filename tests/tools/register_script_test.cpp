@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "platform/sys/sha256.h"
 #include "support/paths.h"
@@ -39,11 +41,20 @@ class RegisterScript : public ::testing::Test {
     for (const char* f : {"GRENZE.SHP", "GRENZE.SHX", "GRENZE.DBF"}) std::ofstream(sources_.path() / f) << f;
   }
 
-  // Runs the script on the build folder; its exit code, its output in output_.
-  int run_script() {
+  // How the script is called: in which folder, with which build folder and sources folder (as
+  // the user writes them, relative ones counting from that folder).
+  struct Call {
+    fs::path folder;
+    std::string build, sources;
+  };
+  Call absolute() const { return {fs::current_path(), build_.path().string(), sources_.path().string()}; }
+
+  // Runs the script; its exit code, its output in output_.
+  int run_script() { return run_script(absolute()); }
+  int run_script(const Call& call) {
     const std::string script = std::string(BLATTIX_SOURCE_DIR) + "/scripts/register";
-    const std::string build = build_.path().string(), log = (build_.path() / "script.log").string();
-    const std::string sources = "BLATTIX_REGISTER_SOURCES=" + sources_.path().string();
+    const std::string log = (build_.path() / "script.log").string();
+    const std::string sources = "BLATTIX_REGISTER_SOURCES=" + call.sources;
     std::vector<char*> env{const_cast<char*>(sources.c_str())};
     for (char** e = environ; *e != nullptr; ++e)
       if (!std::string_view(*e).starts_with("BLATTIX_REGISTER_SOURCES=")) env.push_back(*e);
@@ -52,7 +63,8 @@ class RegisterScript : public ::testing::Test {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    char* argv[] = {const_cast<char*>(script.c_str()), const_cast<char*>(build.c_str()), nullptr};
+    posix_spawn_file_actions_addchdir_np(&actions, call.folder.c_str());
+    char* argv[] = {const_cast<char*>(script.c_str()), const_cast<char*>(call.build.c_str()), nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, script.c_str(), &actions, nullptr, argv, env.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -105,6 +117,59 @@ TEST_F(RegisterScript, AFailedRunLeavesNoStamp) {
   ASSERT_EQ(run_script(), 0) << output_;
   EXPECT_TRUE(said("Building the register tables")) << output_;
   EXPECT_TRUE(fs::exists(stamp()));
+}
+
+// The help's call, `scripts/register build/release` in the program's folder, and other folders
+// written relative to the current one: every step names the same folders, so the first call builds
+// the register and leaves its stamp, and every later one, whichever way it writes the folders,
+// finds the register up to date and keeps the stamp as it is.
+TEST_F(RegisterScript, TakesFoldersRelativeToTheCurrentOne) {
+  const fs::path repo = BLATTIX_SOURCE_DIR, scratch = build_.path().parent_path();
+  ASSERT_EQ(scratch, sources_.path().parent_path());
+  const std::vector<std::pair<const char*, Call>> forms{
+      {"from the program's folder", {repo, fs::relative(build_.path(), repo).string(), sources_.path().string()}},
+      {"both relative to another folder",
+       {scratch, build_.path().filename().string(), sources_.path().filename().string()}},
+      {"the build folder as the current one", {build_.path(), ".", fs::relative(sources_.path(), build_.path()).string()}},
+  };
+  for (const auto& [first, call] : forms) {
+    SCOPED_TRACE(first);
+    for (const char* made : {"regsources", "register", "register.stamp"}) fs::remove_all(build_.path() / made);
+    ASSERT_EQ(run_script(call), 0) << output_;
+    EXPECT_TRUE(said("Building the register tables")) << output_;
+    EXPECT_FALSE(said("No such file")) << output_;
+    const std::string stamped = test::file_bytes(stamp());
+    ASSERT_FALSE(stamped.empty());
+    for (const auto& [next, again] : forms) {
+      SCOPED_TRACE(next);
+      ASSERT_EQ(run_script(again), 0) << output_;
+      EXPECT_TRUE(said("Register up to date")) << output_;
+      EXPECT_EQ(test::file_bytes(stamp()), stamped);
+    }
+    ASSERT_EQ(run_script(), 0) << output_;
+    EXPECT_TRUE(said("Register up to date")) << output_;
+  }
+}
+
+// A converted source table that cannot be summed (here a folder in a table's place) fails the
+// run with a message: its stamp goes and no other is written, half or whole, and once the table
+// can be read again the next run builds the register and stamps it.
+TEST_F(RegisterScript, ASourceTableThatCannotBeSummedLeavesNoStamp) {
+  ASSERT_EQ(run_script(), 0) << output_;
+  ASSERT_TRUE(fs::exists(stamp()));
+  const fs::path unreadable = build_.path() / "regsources" / "EXTRA" / "EXTRA.DBF";
+  fs::create_directories(unreadable);
+  EXPECT_NE(run_script(), 0) << output_;
+  EXPECT_TRUE(said("no stamp was written")) << output_;
+  EXPECT_FALSE(fs::exists(stamp()));
+  EXPECT_FALSE(fs::exists(fs::path(stamp()) += ".tmp"));
+
+  fs::remove(unreadable);
+  ASSERT_EQ(run_script(), 0) << output_;
+  EXPECT_TRUE(said("Building the register tables")) << output_;
+  EXPECT_TRUE(fs::exists(stamp()));
+  ASSERT_EQ(run_script(), 0) << output_;
+  EXPECT_TRUE(said("Register up to date")) << output_;
 }
 
 }  // namespace

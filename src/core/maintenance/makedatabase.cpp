@@ -153,11 +153,13 @@ std::string install_message(const InstallStepFailure& f) {
 }
 
 // The reason of a failed install, on the lines after its message: its own reason and, when
-// putting the old files back failed too, that step, its reason and where the old files stay.
+// putting the old files back failed too, that step, its reason and where the old files stay. The
+// next run puts them back unless the recovery stopped at a state that the user has to settle.
 std::string install_reason(const InstallFailure& f) {
   if (!f.recovery) return f.reason;
   return cat(f.reason, "\n", install_message(*f.recovery), "\n") + cat(f.recovery->reason, "\n") +
-         cat("Die alten Dateien bleiben in "_cp, platform::path_text(f.kept), "; der nächste Lauf legt sie zurück."_cp);
+         cat("Die alten Dateien bleiben in "_cp, platform::path_text(f.kept),
+             f.recovery->step == InstallStepFailure::Step::State ? "." : "; der nächste Lauf legt sie zurück."_cp);
 }
 
 // The work folder of a run, inside the target folder (so that the finished tables move into the
@@ -175,12 +177,13 @@ class Run {
         staging_(settings_.target / std::string(kStagingFolder)),
         install_(settings_.target, built_tables(), leftovers(),
                  [](InstallPhase phase) { status(install_status(phase)); }, settings_.before_install_change) {}
-  // The staging folder belongs to the run that holds the lock; a refused run leaves it alone. It
-  // goes before the lock: the next run finds none. One that cannot be removed now is named by the
-  // next run.
+  // The staging folder belongs to the run that holds the lock and found the target in order; a
+  // refused run, and one that the recovery stopped, leave it alone (such a stop changes nothing).
+  // It goes before the lock: the next run finds none. One that cannot be removed now is named by
+  // the next run.
   ~Run() {
     std::error_code ec;
-    if (lock_) remove_staging(ec);
+    if (lock_ && recovered_) remove_staging(ec);
   }
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
@@ -220,7 +223,8 @@ class Run {
 
   // Puts back the old tables that a run cut off while it replaced them left aside.
   void recover() {
-    if (const auto f = install_.recover()) fail(install_message(*f), install_reason(*f));
+    if (const auto f = install_.recover()) return fail(install_message(*f), install_reason(*f));
+    recovered_ = true;
   }
 
   // Every source table that opens is checked before anything is written: one without a field
@@ -389,6 +393,7 @@ class Run {
   const fs::path staging_;
   TableInstall install_;
   std::optional<platform::FileLock> lock_;
+  bool recovered_ = false;
   bool failed_ = false;
   std::string message_;
 };

@@ -1,7 +1,11 @@
 #include "core/maintenance/table_install.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <system_error>
@@ -41,11 +45,16 @@ InstallFailure failure(Step step, std::string file, const fs::path& path, const 
 
 bool is_record(std::string_view name) { return name.starts_with(kRecord); }
 
-// Whether a text of lines ending in "\n" holds this line.
-bool has_line(std::string_view text, std::string_view line) {
+// Whether a text of lines ending in "\n" holds a line that `pick` picks.
+template <class Pick>
+bool any_line(std::string_view text, Pick pick) {
   for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string_view::npos; at = end + 1)
-    if (text.substr(at, end - at) == line) return true;
+    if (pick(text.substr(at, end - at))) return true;
   return false;
+}
+
+bool has_line(std::string_view text, std::string_view line) {
+  return any_line(text, [line](std::string_view l) { return l == line; });
 }
 
 // What identifies a table's contents in the record: its size and the checksum of its bytes.
@@ -56,6 +65,36 @@ bool fingerprint(const fs::path& file, std::string& print, std::string& error) {
   std::snprintf(text, sizeof text, "%zu %016" PRIx64, bytes.size(), platform::fnv1a(bytes));
   print = text;
   return true;
+}
+
+// What identifies the file itself in the record: its device and inode, which a rename keeps and
+// a copy does not. A symbolic link is a file of its own here, not the file it leads to.
+bool file_id(const fs::path& file, std::string& id, std::string& error) {
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0) {
+    error = platform::path_text(file) + ": " + platform::error_text(errno);
+    return false;
+  }
+  char text[48];
+  std::snprintf(text, sizeof text, "%" PRIu64 " %" PRIu64, static_cast<std::uint64_t>(st.st_dev),
+                static_cast<std::uint64_t>(st.st_ino));
+  id = text;
+  return true;
+}
+
+// The record's line for a table (without its line end): its name, size, checksum, device and
+// inode.
+bool record_line(const std::string& table, const fs::path& file, std::string& line, std::string& error) {
+  std::string print, id;
+  if (!file_id(file, id, error) || !fingerprint(file, print, error)) return false;
+  line = table + " " + print + " " + id;
+  return true;
+}
+
+// Whether a record was written by an earlier version, whose lines held a table's name, size and
+// checksum only: by those it cannot show which file the install moved in.
+bool names_no_files(std::string_view record) {
+  return any_line(record, [](std::string_view line) { return std::count(line.begin(), line.end(), ' ') == 2; });
 }
 
 std::string name_of(const fs::path& p) { return platform::path_text(p.filename()); }
@@ -130,28 +169,52 @@ std::optional<InstallFailure> TableInstall::state_problem(std::string_view state
   return failure(Step::State, std::string(state), platform::path_text(path) + ": ist kein Ordner");
 }
 
+std::optional<InstallFailure> TableInstall::states_together() const {
+  std::error_code ec;
+  std::optional<std::string_view> first;
+  for (const std::string_view state : {kAsideComplete, kAside, kDone}) {
+    if (!fs::exists(fs::symlink_status(inside(state), ec))) continue;
+    if (!first) {
+      first = state;
+      continue;
+    }
+    return failure(Step::State, std::string(state),
+                   platform::path_text(inside(state)) + ": liegt neben " + platform::path_text(inside(*first)));
+  }
+  return std::nullopt;
+}
+
 std::optional<InstallFailure> TableInstall::unproven_new(const std::vector<fs::path>& fresh) const {
   const fs::path complete = inside(kAsideComplete);
+  const fs::path record_file = complete / std::string(kRecord);
   std::error_code ec;
-  const std::set<std::string> old = tables_in(complete, ec);
-  if (ec) return failure(Step::State, std::string(kAsideComplete), complete, ec);
-  // An aside folder left by a run without the record has none: then only the old copies count.
+  // An aside folder left by a version that wrote no record has none: then only its old copies
+  // show which tables are new.
+  const bool recorded = fs::exists(record_file, ec);
+  if (ec) return failure(Step::State, std::string(kAsideComplete), record_file, ec);
   std::string record, error;
-  if (fs::exists(complete / std::string(kRecord), ec) &&
-      !platform::read_file(complete / std::string(kRecord), record, platform::kReadLimit, error))
+  if (recorded && !platform::read_file(record_file, record, platform::kReadLimit, error))
     return failure(Step::State, std::string(kAsideComplete), error);
+  std::set<std::string> old;
+  if (!recorded) old = tables_in(complete, ec);
+  if (ec) return failure(Step::State, std::string(kAsideComplete), complete, ec);
+  // A record of an earlier version shows contents only, which a copy made by hand may share.
+  const bool earlier = recorded && names_no_files(record);
   std::string unproven;
   for (const fs::path& name : fresh) {
     const std::string& table = *table_of(name_of(name));
-    if (old.count(table)) continue;
-    std::string print;
-    if (fingerprint(folder_ / name, print, error) && has_line(record, table + " " + print)) continue;
-    unproven += (unproven.empty() ? "" : ", ") + name_of(name);
+    std::string line;
+    const bool proven = recorded ? !earlier && record_line(table, folder_ / name, line, error) && has_line(record, line)
+                                 : old.count(table) > 0;
+    if (!proven) unproven += (unproven.empty() ? "" : ", ") + name_of(name);
   }
   if (unproven.empty()) return std::nullopt;
+  const std::string_view why =
+      !recorded ? " im Zielordner weder die alte Fassung noch einen Vermerk als neue Tabelle"_cp
+      : earlier ? " im Zielordner nur einen Vermerk einer früheren Version, ohne Gerät und Inode der Dateien"_cp
+                : " im Zielordner keinen Vermerk als neue Tabelle (Datei oder Inhalt anders als vermerkt)"_cp;
   return failure(Step::State, std::string(kAsideComplete),
-                 platform::path_text(complete) + std::string(": enthält für "_cp) + unproven +
-                     std::string(" im Zielordner weder die alte Fassung noch einen Vermerk als neue Tabelle"_cp));
+                 platform::path_text(complete) + std::string(": enthält für "_cp) + unproven + std::string(why));
 }
 
 std::optional<InstallFailure> TableInstall::take_new_out() {
@@ -208,6 +271,7 @@ std::optional<InstallFailure> TableInstall::put_back() {
 std::optional<InstallFailure> TableInstall::recover() {
   for (const std::string_view state : {kAsideComplete, kAside, kDone})
     if (auto f = state_problem(state)) return f;
+  if (auto f = states_together()) return f;
   std::error_code ec;
   const bool complete = fs::exists(inside(kAsideComplete), ec);
   if (complete || fs::exists(inside(kAside), ec)) announce(InstallPhase::PutBack);
@@ -226,10 +290,10 @@ std::optional<InstallFailure> TableInstall::recover() {
 
 std::optional<InstallFailure> TableInstall::record_of(const fs::path& work, std::string& record) const {
   for (const std::string& table : tables_) {
-    std::string print, error;
-    if (!fingerprint(platform::resolve_file_nocase(work, table), print, error))
+    std::string line, error;
+    if (!record_line(table, platform::resolve_file_nocase(work, table), line, error))
       return failure(Step::Record, table, error);
-    record += table + " " + print + "\n";
+    record += line + "\n";
   }
   return std::nullopt;
 }

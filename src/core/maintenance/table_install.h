@@ -9,22 +9,25 @@
 //                                 the folder holds no new table;
 //   ".makedatabase-old-complete"  every old file is in it; the new tables are coming in;
 //   ".makedatabase-done"          every new table is in; the old files in it are to be removed.
-// The aside folder also holds the record ".new-tables": the size and checksum of each new table,
-// written whole before the first old file goes aside. The folder's tables, its index files and
-// work files of earlier runs move aside into the first, which is renamed to the second once all
-// of them are there; then the new tables move in, and only when all are in is it renamed to the
-// third and removed.
+// The aside folder also holds the record ".new-tables": the size and checksum of each new table
+// and the device and inode of its file in the work folder (which the rename into the folder
+// keeps), written whole before the first old file goes aside. The folder's tables, its index
+// files and work files of earlier runs move aside into the first, which is renamed to the second
+// once all of them are there; then the new tables move in, and only when all are in is it renamed
+// to the third and removed.
 //
 // recover() finishes what a run cut off left: from "-old-complete" it first takes the new tables
 // out and then says so by renaming the folder back to "-old", from which the old files go back,
-// and it removes "-done". It takes a table out as new only where it can show that the install put
-// it there: the aside folder holds that table's old copy, or the record names the table with the
-// size and checksum it has. Any other table (one copied in by hand after a cut), a table that
-// would be put back over one in the folder, and a state name that is no folder stop it before it
-// changes anything. So old and new tables never lie side by side, no table that the install did
-// not make is ever taken for a new one, and a program start in between opens whole registers
-// only: it finds a table missing and says so, or (cut after the last new table came in) opens
-// the six new ones.
+// and it removes "-done". It takes a table out as new only where the record shows that the
+// install moved that very file in: the same device and inode, size and checksum. Only an aside
+// folder without a record (left by a version that wrote none) shows its new tables by holding
+// their old copies; a record of a version that noted no device and inode shows none. Any other
+// table (one copied in by hand after a cut, even one byte for byte like the new one), a table
+// that would be put back over one in the folder, a state name that is no folder, and two state
+// names at once stop it before it changes anything. So old and new tables never lie side by
+// side, no table that the install did not make is ever taken for a new one, and a program start
+// in between opens whole registers only: it finds a table missing and says so, or (cut after the
+// last new table came in) opens the six new ones.
 
 #include <filesystem>
 #include <functional>
@@ -100,12 +103,16 @@ class TableInstall {
   // The files of a folder that are tables, and the table names they stand for.
   std::vector<std::filesystem::path> table_files_in(const std::filesystem::path& folder, std::error_code& ec) const;
   std::set<std::string> tables_in(const std::filesystem::path& folder, std::error_code& ec) const;
-  // The record of the new tables in `work`: a line of name, size and checksum for each table.
+  // The record of the new tables in `work`: a line of name, size, checksum, device and inode for
+  // each table.
   std::optional<InstallFailure> record_of(const std::filesystem::path& work, std::string& record) const;
   std::optional<InstallFailure> move_aside(const std::string& record);
   std::optional<InstallFailure> move_in(const std::filesystem::path& work);
   // A state name that is there but no folder (a file, a symbolic link).
   std::optional<InstallFailure> state_problem(std::string_view state) const;
+  // Two state names at once, which no install leaves (each state's folder is renamed into the
+  // next): the later one is named.
+  std::optional<InstallFailure> states_together() const;
   // The tables among `fresh` (of the folder) that "-old-complete" cannot show to be new.
   std::optional<InstallFailure> unproven_new(const std::vector<std::filesystem::path>& fresh) const;
   // The recovery from "-old-complete": the new tables out, then the folder renamed to "-old".

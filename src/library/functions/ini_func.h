@@ -15,7 +15,7 @@ std::string GETINISTRING(std::string_view cSection, std::string_view cKey, std::
 
 // Writes cKey=cValue into cSection of cFile. A section new to a file that already has sections is
 // set off by an empty line; a name contained in the existing section names counts as present.
-// FALSE when the file cannot be written; the reason then goes to the status bar.
+// FALSE when the file cannot be written; the reason then goes to the status bar as an error text.
 bool WRITEINISTRING(std::string_view cSection, std::string_view cKey, std::string_view cValue,
                     std::string_view cFile);
 // The same write with its outcome in place of the status bar: on failure the reason, which names

@@ -9,6 +9,7 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 
+#include "library/statusbar/message_field.h"
 #include "platform/qt/qtext.h"
 #include "platform/qt/ui/service.h"
 #include "platform/qt/ui/sound.h"
@@ -16,8 +17,12 @@
 
 namespace bx::library {
 
-STATUSBAR2::STATUSBAR2(QMainWindow* owner) : QStatusBar(owner), owner_(owner), clock_(new QTimer(this)) {
+STATUSBAR2::STATUSBAR2(QMainWindow* owner)
+    : QStatusBar(owner), owner_(owner), message_(new MessageField(this)), clock_(new QTimer(this)) {
   if (owner_ != nullptr) owner_->installEventFilter(this);
+  // The texts go into a field of their own rather than the platform's message line, which cuts
+  // a long text off where the date and time begin.
+  addWidget(message_, 1);
   clock_->setInterval(1000);
   connect(clock_, &QTimer::timeout, this, [this] {
     update_clock(QDateTime::currentDateTime());
@@ -53,10 +58,7 @@ void STATUSBAR2::SETMESSAGE(std::string_view text, int kind) {
 }
 
 void STATUSBAR2::show_text(const std::string& text, int kind) {
-  if (text.empty())
-    clearMessage();
-  else
-    showMessage(platform::to_qstring(text));
+  message_->set_message(platform::to_qstring(text));
   shown_kind_ = kind;
   timeout_count_ = 0;
 }
@@ -73,11 +75,16 @@ void STATUSBAR2::end_text(int kind) {
 
 void STATUSBAR2::show_permanent() {
   timeout_running_ = false;
+  // A failure must not vanish before it is read: it stays until the next text replaces it.
+  if (shown_kind_ == kMessageError) {
+    shown_kind_ = kMessagePermanent;
+    return;
+  }
   const auto& permanent = slots_[index(kMessagePermanent)];
   show_text(permanent.value_or(std::string()), permanent ? kMessagePermanent : kMessageNone);
 }
 
-std::string STATUSBAR2::message_area() const { return platform::from_qstring(currentMessage()); }
+std::string STATUSBAR2::message_area() const { return platform::from_qstring(message_->message()); }
 
 void STATUSBAR2::add_date_item(const QDate& today) {
   if (date_ != nullptr) return;

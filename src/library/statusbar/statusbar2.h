@@ -2,6 +2,9 @@
 // The main window's status bar with ranked messages: every text arrives with a kind, the bar keeps
 // the last text of each kind and shows a text only when its kind is at least the kind shown, so a
 // lower-ranking text never hides a higher-ranking one. It also shows the date and the time.
+// Transient texts give way to the permanent text when the time-out runs out; an error text then
+// stays in view and only gives up its rank, so that the next text of any kind replaces it.
+// A text too long for the message area is shortened there (MessageField) and whole in its tip.
 
 #include <QStatusBar>
 #include <array>
@@ -16,6 +19,8 @@ class QMainWindow;
 class QTimer;
 
 namespace bx::library {
+
+class MessageField;
 
 // Message kinds in rising rank; 0 stands for nothing shown.
 enum MessageKind : int {
@@ -56,13 +61,17 @@ class STATUSBAR2 : public QStatusBar {
   std::string date_text() const;
   std::string time_text() const;
 
-  // One second of the time-out: when it runs out, the transient text gives way to the permanent one.
+  // One second of the time-out: when it runs out, the transient text gives way to the permanent
+  // one, and an error text stays with the rank of the permanent text.
   void timeout_tick();
   // Ends a shown transient text of that kind at once, as its time-out does; a text of another
   // kind stays.
   void end_text(int kind);
 
+  // The whole text of the message area (the field may show it shortened).
   std::string message_area() const;
+  MessageField& message_field() const { return *message_; }
+  // The rank of the text in the message area.
   int shown_kind() const { return shown_kind_; }
   // The text stored for a kind (nothing while none arrived), and the last text received for it.
   const std::optional<std::string>& slot(int kind) const { return slots_.at(index(kind)); }
@@ -88,6 +97,7 @@ class STATUSBAR2 : public QStatusBar {
   int timeout_count_ = 0;
   bool timeout_running_ = false;
   bool error_beep_ = false;
+  MessageField* message_;   // owned by the status bar as its one normal widget
   QLabel* date_ = nullptr;  // owned by the status bar as permanent widgets
   QLabel* time_ = nullptr;  // owned by the status bar as a permanent widget
   QTimer* clock_;  // a Qt child of the status bar, which deletes it

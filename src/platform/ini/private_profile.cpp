@@ -212,11 +212,13 @@ WriteStatus write_values(const std::filesystem::path& file, std::string_view sec
   const auto outcome = [&refused] { return refused ? WriteStatus::failure(*refused) : WriteStatus::success(); };
   if (accepted.empty()) return outcome();
 
-  // The file that is written: the end of a symbolic link, whose links stay as they are.
-  std::filesystem::path target;
+  // The file that is written: the end of a symbolic link, whose links stay as they are. It is
+  // resolved once: the lock, the clean-up and the write all go by this answer.
   std::string error;
-  if (!link_target(file, target, error)) return WriteStatus::failure(error);
-  const FileLock lock = FileLock::lock_for_change(target, error, lock_wait);
+  const auto resolved = write_target(file, error);
+  if (!resolved) return WriteStatus::failure(error);
+  const std::filesystem::path& target = resolved->file();
+  const FileLock lock = FileLock::lock_for_change(*resolved, error, lock_wait);
   if (!lock) return WriteStatus::failure(error);
   remove_leftover_temporaries(target);
   std::vector<std::string> lines;
@@ -235,7 +237,7 @@ WriteStatus write_values(const std::filesystem::path& file, std::string_view sec
     bytes += line;
     bytes += "\r\n";
   }
-  if (auto written = write_file_atomically(target, bytes); !written) return written;
+  if (auto written = write_file_atomically(*resolved, bytes); !written) return written;
   // The replacement survives a power cut (settings are written seldom, so this costs little).
   sync_folder(folder_of(target));
   return outcome();
@@ -247,16 +249,21 @@ WriteStatus write_value(const std::filesystem::path& file, std::string_view sect
 }
 
 WriteStatus remove_file(const std::filesystem::path& file) {
-  std::filesystem::path target;
+  // Resolved once, as for a write: the lock, the check and the removal go by this answer.
   std::string error;
-  if (!link_target(file, target, error)) return WriteStatus::failure(error);
-  const FileLock lock = FileLock::lock_for_change(target, error);
+  const auto resolved = write_target(file, error);
+  if (!resolved) return WriteStatus::failure(error);
+  const std::filesystem::path& target = resolved->file();
+  const FileLock lock = FileLock::lock_for_change(*resolved, error);
   if (!lock) return WriteStatus::failure(error);
+  const auto refused = [&target](const std::string& why) {
+    return WriteStatus::failure(path_text(target) + std::string(" kann nicht gelöscht werden: "_cp) + why);
+  };
+  // A file that a write would not replace is not removed either.
+  if (const auto why = replace_refusal(*resolved)) return refused(*why);
   remove_leftover_temporaries(target);
   std::error_code ec;
-  if (!std::filesystem::remove(target, ec) && ec)
-    return WriteStatus::failure(path_text(target) + std::string(" kann nicht gelöscht werden: "_cp) +
-                                error_text(ec.value()));
+  if (!std::filesystem::remove(target, ec) && ec) return refused(error_text(ec.value()));
   sync_folder(folder_of(target));
   return WriteStatus::success();
 }

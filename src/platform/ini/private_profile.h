@@ -13,7 +13,15 @@
 //
 // A file that is a symbolic link is written through to the file at the end of its links, which
 // keeps its links (and takes the lock beside it); a file that its owner made read-only, or that
-// the caller may not write, is refused and left as it is (write_file_atomically).
+// the caller may not write, is refused and left as it is (write_file_atomically). A write resolves
+// the name once (write_target) and takes the lock, removes the leftovers and replaces the file
+// by that one answer. In a folder that other users may write (the shared folder of a network
+// installation) a link is followed only where the system would follow it: one that the caller
+// made, or one in a folder that no one but its owner may write, or whose owner owns the folder;
+// any other is refused with its name and owner, and nothing is changed. Several users can share
+// a file in a folder that their group may write, without the sticky bit, when the file is
+// writable for the group too; in a folder with the sticky bit only the file's owner may replace
+// it, and another user's write is refused saying so.
 
 #include <chrono>
 #include <cstdint>
@@ -80,7 +88,9 @@ WriteStatus write_values(const std::filesystem::path& file, std::string_view sec
 
 // Deletes the file under its lock, so that no write in progress puts it back with the old keys;
 // a symbolic link stays and loses only its target, which the next write makes again. A missing
-// file is no failure.
+// file is no failure. A file that a write would refuse to replace (no regular file, made
+// read-only by its owner, root included, or one the caller may not write) is refused with its
+// name and the reason, and nothing is removed.
 WriteStatus remove_file(const std::filesystem::path& file);
 
 }  // namespace bx::platform::ini

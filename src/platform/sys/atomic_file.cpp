@@ -2,12 +2,16 @@
 
 #include "platform/sys/error_text.h"
 #include "platform/sys/fs_path.h"
+#include "platform/sys/unique_fd.h"
 #include "platform/text/cp1252.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +26,7 @@ namespace {
 class TempFile {
  public:
   explicit TempFile(std::string pattern) : name_(std::move(pattern)) {
-    fd_ = ::mkstemp(name_.data());
+    fd_ = ::mkostemp(name_.data(), O_CLOEXEC);
     created_ = fd_ >= 0;
   }
   ~TempFile() {
@@ -49,9 +53,6 @@ class TempFile {
   bool committed_ = false;
 };
 
-// The most links a chain may have, as the system allows in a path (SYMLOOP_MAX on Linux).
-constexpr int kMostLinks = 40;
-
 // write_file_atomically's temporary files are the target's name + ".tmp" + the six letters or
 // digits with which mkstemp replaces its "XXXXXX".
 constexpr std::string_view kTemporaryMark = ".tmp";
@@ -70,6 +71,11 @@ std::optional<std::string> write_protection(const std::filesystem::path& file, c
   return std::nullopt;
 }
 
+// What stands in the place of a file that is no regular file.
+std::string no_regular_file(const struct stat& st) {
+  return S_ISDIR(st.st_mode) ? error_text(EISDIR) : std::string("keine gewöhnliche Datei"_cp);
+}
+
 // Gives a new file the owner and group of the file it replaces, as far as the caller may: root
 // both, others at most a group they belong to. What cannot be kept is the caller's.
 void keep_owner(int fd, const struct stat& st) {
@@ -80,36 +86,15 @@ void keep_owner(int fd, const struct stat& st) {
 
 }  // namespace
 
-std::filesystem::path folder_of(const std::filesystem::path& file) {
-  return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-}
-
-bool link_target(const std::filesystem::path& file, std::filesystem::path& target, std::string& error) {
-  std::filesystem::path at = file;
-  for (int links = 0; links <= kMostLinks; ++links) {
-    struct stat st {};
-    // A missing name, or one that cannot be looked at, is the end of the chain; what writes it
-    // then meets the reason.
-    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-      target = std::move(at);
-      return true;
-    }
-    std::error_code ec;
-    const std::filesystem::path to = std::filesystem::read_symlink(at, ec);
-    if (ec) {
-      error = path_text(at) + ": " + error_text(ec.value());
-      return false;
-    }
-    at = to.is_absolute() ? to : at.parent_path() / to;
-  }
-  error = path_text(file) + ": " + error_text(ELOOP);
-  return false;
-}
-
 WriteStatus write_file_atomically(const std::filesystem::path& file, std::string_view bytes, Replace replace) {
-  std::filesystem::path resolved;
   std::string error;
-  if (!link_target(file, resolved, error)) return WriteStatus::failure(error);
+  const auto target = write_target(file, error);
+  if (!target) return WriteStatus::failure(error);
+  return write_file_atomically(*target, bytes, replace);
+}
+
+WriteStatus write_file_atomically(const WriteTarget& to, std::string_view bytes, Replace replace) {
+  const std::filesystem::path& resolved = to.file();
   const std::string target = resolved.string();
   const std::string shown = path_text(resolved);
   // errno is taken first, before building the message can touch it.
@@ -119,18 +104,27 @@ WriteStatus write_file_atomically(const std::filesystem::path& file, std::string
   };
   const auto cannot_write = [&] { return fail("", " kann nicht geschrieben werden"); };
 
+  // The name is looked at as it stands: a link that took the place of the resolved file since is
+  // no regular file and refused, not followed.
   struct stat st {};
-  const bool replaces = ::stat(target.c_str(), &st) == 0;
+  const bool replaces = ::lstat(target.c_str(), &st) == 0;
   // Only files are replaced: a folder, or a device at the end of a link, stays as it is.
   if (replaces && !S_ISREG(st.st_mode))
-    return WriteStatus::failure(shown + " kann nicht ersetzt werden: " +
-                                (S_ISDIR(st.st_mode) ? error_text(EISDIR) : std::string("keine gewöhnliche Datei"_cp)));
+    return WriteStatus::failure(shown + " kann nicht ersetzt werden: " + no_regular_file(st));
   if (replaces && replace == Replace::Writable)
     if (const auto why = write_protection(resolved, st))
       return WriteStatus::failure(shown + " kann nicht geschrieben werden: " + *why);
+  if (replaces)
+    if (auto why = sticky_refusal(resolved, st.st_uid)) return WriteStatus::failure(std::move(*why));
 
   TempFile tmp(target + std::string(kTemporaryMark) + std::string(kUnique));
-  if (!tmp.opened()) return fail("Neben ", " kann keine temporäre Datei angelegt werden"_cp);
+  if (!tmp.opened()) {
+    const int e = errno;
+    if (const auto why = folder_not_writable(folder_of(resolved), e))
+      return WriteStatus::failure(shown + " kann nicht geschrieben werden: " + *why);
+    errno = e;
+    return fail("Neben ", " kann keine temporäre Datei angelegt werden"_cp);
+  }
 
   // Keep the owner, group and permissions of a file that is replaced (the owner only where the
   // caller may give it, as root may); a new file gets the usual 0666 & ~umask. The mode comes
@@ -162,26 +156,34 @@ WriteStatus write_file_atomically(const std::filesystem::path& file, std::string
   return WriteStatus::success();
 }
 
+std::optional<std::string> replace_refusal(const WriteTarget& target, Replace replace) {
+  struct stat st {};
+  if (::lstat(target.file().c_str(), &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode)) return no_regular_file(st);
+  return replace == Replace::Writable ? write_protection(target.file(), st) : std::nullopt;
+}
+
 void remove_leftover_temporaries(const std::filesystem::path& file) {
   const std::string prefix = file.filename().string() + std::string(kTemporaryMark);
   const std::size_t length = prefix.size() + kUnique.size();
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder_of(file), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() != length || !name.starts_with(prefix) ||
-        !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), is_letter_or_digit))
+  const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(folder_of(file).c_str()), ::closedir);
+  if (!folder) return;
+  const int at = ::dirfd(folder.get());
+  while (const dirent* entry = ::readdir(folder.get())) {
+    const char* name = entry->d_name;
+    if (std::strlen(name) != length || std::strncmp(name, prefix.data(), prefix.size()) != 0 ||
+        !std::all_of(name + prefix.size(), name + length, is_letter_or_digit))
       continue;
-    std::error_code kind;
-    if (it->symlink_status(kind).type() == std::filesystem::file_type::regular)
-      std::filesystem::remove(it->path(), kind);
+    // Only regular files: a link of such a name (which would be followed nowhere) and a folder stay.
+    struct stat st {};
+    if (::fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      static_cast<void>(::unlinkat(at, name, 0));
   }
 }
 
 void sync_folder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  static_cast<void>(::fsync(fd));
-  ::close(fd);
+  const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) static_cast<void>(::fsync(fd.get()));
 }
 
 bool read_file(const std::filesystem::path& file, std::string& bytes, std::uint64_t max_bytes, std::string& error) {
@@ -191,12 +193,9 @@ bool read_file(const std::filesystem::path& file, std::string& bytes, std::uint6
     return false;
   };
   // Without O_NONBLOCK, opening a pipe would wait for a writer.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return fail(error_text(errno));
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
+  const UniqueFd opened(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!opened) return fail(error_text(errno));
+  const int fd = opened.get();
   struct stat st {};
   if (::fstat(fd, &st) != 0) return fail(error_text(errno));
   if (!S_ISREG(st.st_mode)) return fail(std::string("keine gewöhnliche Datei"_cp));

@@ -2,12 +2,18 @@
 // Writes a whole file or nothing: the bytes go to a temporary file in the same folder, every
 // write is checked and flushed, and only then is the temporary file renamed over the target.
 // A file that its owner protected, and the target of a symbolic link, are treated as QSaveFile
-// treats them: the first is refused, the second is written and keeps its link.
+// treats them: the first is refused, the second is written and keeps its link. In a folder that
+// other users may write, a link is followed only where the system itself would follow it
+// (write_target), and a file that the folder does not let the caller replace (the sticky bit) is
+// refused before anything is written.
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/sys/write_target.h"
 
 namespace bx::platform {
 
@@ -39,27 +45,34 @@ enum class Replace {
 };
 
 // Writes `bytes` as the whole new content of `file`. A symbolic link is followed to the file at
-// the end of its chain (link_target), which is written and keeps its links; a dangling link gets
-// its file made. The replaced file keeps its permissions and, where the caller may keep them,
-// its owner and group. Refused with the file and the reason: an existing name that is no regular
-// file, and a file that `replace` does not allow to be replaced. The folder is not flushed (see
-// sync_folder): writers of many files flush it once after them.
+// the end of its chain (write_target, which refuses a link that another user may have planted),
+// which is written and keeps its links; a dangling link gets its file made. The replaced file
+// keeps its permissions and, where the caller may keep them, its owner and group. Refused with
+// the file and the reason, leaving everything as it is: an existing name that is no regular
+// file, a file that `replace` does not allow to be replaced, one that its folder's sticky bit
+// keeps the caller from replacing, and a folder that the caller may not write (named as such).
+// The temporary file is not inherited by programs that the caller starts. The folder is not
+// flushed (see sync_folder): writers of many files flush it once after them.
 WriteStatus write_file_atomically(const std::filesystem::path& file, std::string_view bytes,
                                   Replace replace = Replace::Writable);
+// The same for a name already resolved, as it stands: a symbolic link in its place now is refused.
+WriteStatus write_file_atomically(const WriteTarget& target, std::string_view bytes,
+                                  Replace replace = Replace::Writable);
 
-// The folder that holds `file`: its parent path, or "." for a bare file name.
-std::filesystem::path folder_of(const std::filesystem::path& file);
-
-// The file that a write of `file` changes: `file` itself, or where its chain of symbolic links
-// ends (a relative link counts from its own folder); that file need not exist. False, with the
-// reason naming `file`, when the chain loops or a link cannot be read.
-bool link_target(const std::filesystem::path& file, std::filesystem::path& target, std::string& error);
+// Why write_file_atomically(target, ..., replace) would refuse to replace the existing file at
+// `target`, looked at as it stands: it is no regular file (a link in its place included), or it
+// is protected as `replace` says. Nothing when it would be replaced, or does not exist. For
+// callers that change a file otherwise (remove it) and hold to the protection that writing
+// honours.
+std::optional<std::string> replace_refusal(const WriteTarget& target, Replace replace = Replace::Writable);
 
 // Removes the temporary files that writes of `file` (not a symbolic link) left when they were cut
 // off: the regular files beside it named as write_file_atomically names its temporary files, the
-// file's name + ".tmp" + six letters or digits, and nothing else. Only for a caller that holds
-// the lock that every writer of the file holds (FileLock::lock_for_change), so that no write in
-// progress loses its temporary file. What cannot be removed stays for the next write.
+// file's name + ".tmp" + six letters or digits, and nothing else (a link of such a name stays).
+// Only for a caller that holds the lock that every writer of the file holds
+// (FileLock::lock_for_change), so that no write in progress loses its temporary file. What cannot
+// be removed stays for the next write. The names are compared as the folder lists them, so a
+// folder full of other files costs little more than reading its list.
 void remove_leftover_temporaries(const std::filesystem::path& file);
 
 // Flushes the entries of a folder (the renames and removals in it) to disk, so that they survive

@@ -10,9 +10,9 @@
 #include <thread>
 #include <utility>
 
-#include "platform/sys/atomic_file.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/fs_path.h"
+#include "platform/sys/unique_fd.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::platform {
@@ -35,35 +35,75 @@ mode_t new_lock_file_mode(const std::filesystem::path& file) {
   return S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH | writers;
 }
 
+// How every lock file is opened: a pipe in its place must not block the open, a symbolic link
+// in its place is not followed, a terminal does not become the program's, and programs that the
+// caller starts do not inherit it.
+constexpr int kLockFileFlags = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+
 // Opens an existing lock file: for a shared lock for reading; for an exclusive one for reading
 // and writing, or for reading only where the caller may not write it (one that another user
 // made), which serves on a local file system.
-int open_existing_lock_file(const std::filesystem::path& file, FileLock::Mode mode) {
+UniqueFd open_existing_lock_file(const std::filesystem::path& file, FileLock::Mode mode) {
   if (mode == FileLock::Mode::Exclusive) {
-    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS)) return fd;
+    UniqueFd fd(::open(file.c_str(), O_RDWR | kLockFileFlags));
+    if (fd || (errno != EACCES && errno != EPERM && errno != EROFS)) return fd;
   }
-  return ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  return UniqueFd(::open(file.c_str(), O_RDONLY | kLockFileFlags));
 }
 
-// Opens a lock file; an exclusive lock makes a missing one (with new_lock_file_mode, whatever
-// the umask). -1 with errno set when it cannot be opened.
-int open_lock_file(const std::filesystem::path& file, FileLock::Mode mode) {
-  // Another process may make the file between the two opens; a few rounds settle that (a dangling
-  // symbolic link in its place would make them go on for ever).
+// Why what stands at the lock file's name is no lock file.
+std::string no_lock_file(const std::filesystem::path& file, mode_t mode) {
+  if (S_ISDIR(mode)) return path_text(file) + ": " + error_text(EISDIR);
+  return path_text(file) + (S_ISLNK(mode) ? std::string(": keine gewöhnliche Datei, sondern eine symbolische Verknüpfung"_cp)
+                                          : std::string(": keine gewöhnliche Datei"_cp));
+}
+
+// The opened lock file when it is a regular file; else nothing, with the reason.
+UniqueFd only_regular(UniqueFd fd, const std::filesystem::path& file, std::string& reason) {
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) {
+    reason = path_text(file) + ": " + error_text(errno);
+    return {};
+  }
+  if (!S_ISREG(st.st_mode)) {
+    reason = no_lock_file(file, st.st_mode);
+    return {};
+  }
+  return fd;
+}
+
+// Why a lock file could not be opened after `errnum`, naming it (and its folder where the caller
+// may not make files there).
+std::string open_failure(const std::filesystem::path& file, int errnum) {
+  struct stat st {};
+  if (errnum == ELOOP && ::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return no_lock_file(file, st.st_mode);
+  if (errnum != ENOENT)
+    if (const auto why = folder_not_writable(folder_of(file), errnum)) return path_text(file) + ": " + *why;
+  return path_text(file) + ": " + error_text(errnum);
+}
+
+// Opens a lock file, a regular file only; an exclusive lock makes a missing one (with
+// new_lock_file_mode, whatever the umask). Nothing, with the reason naming the file, when it
+// cannot be opened.
+UniqueFd open_lock_file(const std::filesystem::path& file, FileLock::Mode mode, std::string& reason) {
+  // Another process may make the file between the two opens; a few rounds settle that.
+  int err = EEXIST;
   for (int round = 0; round < 8; ++round) {
-    int fd = open_existing_lock_file(file, mode);
-    if (fd >= 0) return fd;
-    if (errno == EINTR) continue;
-    if (errno != ENOENT || mode == FileLock::Mode::Shared) return -1;
-    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd >= 0) {
-      ::fchmod(fd, new_lock_file_mode(file));
+    UniqueFd fd = open_existing_lock_file(file, mode);
+    if (fd) return only_regular(std::move(fd), file, reason);
+    err = errno;
+    if (err == EINTR) continue;
+    if (err != ENOENT || mode == FileLock::Mode::Shared) break;
+    fd = UniqueFd(::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | kLockFileFlags, S_IRUSR | S_IWUSR));
+    if (fd) {
+      ::fchmod(fd.get(), new_lock_file_mode(file));
       return fd;
     }
-    if (errno != EEXIST && errno != EINTR) return -1;
+    err = errno;
+    if (err != EEXIST && err != EINTR) break;
   }
-  return -1;
+  reason = open_failure(file, err);
+  return {};
 }
 
 }  // namespace
@@ -98,12 +138,8 @@ FileLock FileLock::take(const std::filesystem::path& file, Mode mode, std::optio
                         Failure& failure) {
   failure = {};
   FileLock lock;
-  lock.fd_ = open_lock_file(file, mode);
-  if (lock.fd_ < 0) {
-    failure.reason = path_text(file) + ": " + error_text(errno);
-    return lock;
-  }
-  lock.acquire(file, mode, wait, failure);
+  lock.fd_ = open_lock_file(file, mode, failure.reason).release();
+  if (lock.fd_ >= 0) lock.acquire(file, mode, wait, failure);
   return lock;
 }
 
@@ -135,21 +171,34 @@ FileLock FileLock::lock_open_file(int fd, const std::filesystem::path& file, mil
 
 FileLock FileLock::lock_for_change(const std::filesystem::path& file, Failure& failure, milliseconds wait) {
   failure = {};
-  std::filesystem::path target;
-  if (!link_target(file, target, failure.reason)) return FileLock{};
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    failure.reason = path_text(target) + std::string(": keine gewöhnliche Datei"_cp);
-    return FileLock{};
-  }
-  FileLock lock = FileLock::lock(lock_file_of(target), Mode::Exclusive, failure, wait);
-  if (!lock) failure.reason = "Sperrfehler " + failure.reason;
-  return lock;
+  const auto target = write_target(file, failure.reason);
+  if (!target) return FileLock{};
+  return lock_for_change(*target, failure, wait);
 }
 
 FileLock FileLock::lock_for_change(const std::filesystem::path& file, std::string& error, milliseconds wait) {
   Failure failure;
   FileLock lock = lock_for_change(file, failure, wait);
+  if (!lock) error = failure.reason;
+  return lock;
+}
+
+FileLock FileLock::lock_for_change(const WriteTarget& target, Failure& failure, milliseconds wait) {
+  failure = {};
+  // The name as it stands: a device, a folder or a link that took the resolved file's place.
+  struct stat st {};
+  if (::lstat(target.file().c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    failure.reason = path_text(target.file()) + std::string(": keine gewöhnliche Datei"_cp);
+    return FileLock{};
+  }
+  FileLock lock = FileLock::lock(lock_file_of(target.file()), Mode::Exclusive, failure, wait);
+  if (!lock) failure.reason = "Sperrfehler " + failure.reason;
+  return lock;
+}
+
+FileLock FileLock::lock_for_change(const WriteTarget& target, std::string& error, milliseconds wait) {
+  Failure failure;
+  FileLock lock = lock_for_change(target, failure, wait);
   if (!lock) error = failure.reason;
   return lock;
 }

@@ -8,11 +8,18 @@
 // everyone and writable by whoever may make files in its folder, and an exclusive lock opens a
 // lock file that the caller may only read for reading (flock needs no more on a local file
 // system): a lock file that one user made does not lock another user out.
+//
+// A lock file may lie in a folder that other users may write, where anyone can put something else
+// in its place: it is opened without blocking and without following a symbolic link, and only a
+// regular file serves. A pipe, a device, a folder or a link of its name is refused at once with
+// its name, for every way of locking; nothing waits on it and nothing is made beside it.
 
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "platform/sys/write_target.h"
 
 namespace bx::platform {
 
@@ -35,7 +42,8 @@ class FileLock {
 
   // Takes the lock, waiting for other holders to let go of it. An exclusive lock makes the lock
   // file when it is missing; a shared one fails on a missing file (no exclusive holder can have
-  // had it then).
+  // had it then). A lock file that cannot be made because the caller may not write its folder
+  // is refused naming that folder.
   static FileLock lock(const std::filesystem::path& file, Mode mode, Failure& failure);
   // The same, waiting at most `wait` for other holders.
   static FileLock lock(const std::filesystem::path& file, Mode mode, Failure& failure, std::chrono::milliseconds wait);
@@ -47,15 +55,22 @@ class FileLock {
                                  Failure& failure);
 
   // The exclusive lock that every program changing `file` holds while it reads, changes and
-  // replaces it: on the lock file beside the file itself (lock_file_of of link_target, so that
-  // a symbolic link and its target take one lock), waiting at most `wait` for other writers. A
-  // name that stands for something other than a regular file (a device, a folder) gets no lock
-  // file. When the lock cannot be taken, failure.reason is the whole message: the lock file and
-  // the reason, or that another program holds it.
+  // replaces it: on the lock file beside the file itself (lock_file_of of write_target, so that
+  // a symbolic link and its target take one lock, and a link that another user may have planted
+  // is refused), waiting at most `wait` for other writers. A name that stands for something
+  // other than a regular file (a device, a folder) gets no lock file. When the lock cannot be
+  // taken, failure.reason is the whole message: the link, or the lock file and the reason, or
+  // that another program holds it.
   static FileLock lock_for_change(const std::filesystem::path& file, Failure& failure,
                                   std::chrono::milliseconds wait = kChangeLockWait);
   // The same with the message only.
   static FileLock lock_for_change(const std::filesystem::path& file, std::string& error,
+                                  std::chrono::milliseconds wait = kChangeLockWait);
+  // The same two for a name that the caller resolved already and also writes as `target`, so
+  // that the lock and the write go by one answer.
+  static FileLock lock_for_change(const WriteTarget& target, Failure& failure,
+                                  std::chrono::milliseconds wait = kChangeLockWait);
+  static FileLock lock_for_change(const WriteTarget& target, std::string& error,
                                   std::chrono::milliseconds wait = kChangeLockWait);
 
   FileLock(FileLock&& other) noexcept;

@@ -68,6 +68,11 @@ void ShellServices::status(core::StatusKind kind, std::string_view text) {
     oShell->status_bar()->SETMESSAGE(text, rank);
 }
 
+void ShellServices::error_status(std::string_view text) {
+  if (oShell == nullptr || oShell->status_bar() == nullptr) return;
+  oShell->status_bar()->SETMESSAGE(text, library::kMessageError);
+}
+
 std::unique_ptr<core::WaitNotice> ShellServices::wait_notice(std::string_view caption, std::string_view text) {
   return std::make_unique<WaitBoxNotice>(oShell, caption, text);
 }

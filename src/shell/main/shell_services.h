@@ -1,13 +1,15 @@
 #pragma once
 // How the register core reaches the user once the main window exists: hints in the message
 // object's hint box, status texts in the main window's status bar, notices in a wait box,
-// modal message boxes, the mouse pointer and system sounds. Installed for its lifetime.
+// modal message boxes, the mouse pointer and system sounds. Installed for its lifetime. The
+// library's failures reach the status bar through it as error texts.
 
 #include "core/services.h"
+#include "library/statusbar/error_status.h"
 
 namespace bx::shell {
 
-class ShellServices final : public core::Services {
+class ShellServices final : public core::Services, public library::ErrorStatus {
  public:
   ShellServices();
   ~ShellServices() override;
@@ -20,6 +22,7 @@ class ShellServices final : public core::Services {
   void message_box(std::string_view caption, std::string_view text, core::BoxIcon icon) override;
   void pointer(core::Pointer p) override;
   void sound(std::string_view alias) override;
+  void error_status(std::string_view text) override;
 
  private:
   core::Services* previous_;  // not owned: the services installed before these, put back when they go

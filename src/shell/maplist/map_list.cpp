@@ -6,9 +6,7 @@
 
 #include <cerrno>
 #include <optional>
-#include <system_error>
 
-#include "platform/sys/atomic_file.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/file_lock.h"
 #include "platform/sys/fs_path.h"
@@ -31,8 +29,14 @@ std::string map_list_record(std::string_view series, std::string_view number, st
 }
 
 bool MapListFile::open_file() {
+  const auto target = platform::write_target(platform::fs_path(path_), error_);
+  return target && open_target(*target);
+}
+
+bool MapListFile::open_target(const platform::WriteTarget& target) {
   BESTELLSCHLIESSEN();
-  fd_ = ::open(platform::fs_path(path_).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // The name was resolved already: a link that took its place since is not followed.
+  fd_ = ::open(target.file().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd_ < 0) error_ = platform::error_text(errno);
   return fd_ >= 0;
 }
@@ -45,10 +49,10 @@ void MapListFile::BESTELLSCHLIESSEN() {
   fd_ = -1;
 }
 
-bool MapListFile::still_named() const {
+bool MapListFile::still_named(const platform::WriteTarget& target) const {
   struct stat open_file {};
   struct stat named {};
-  return ::fstat(fd_, &open_file) == 0 && ::stat(platform::fs_path(path_).c_str(), &named) == 0 &&
+  return ::fstat(fd_, &open_file) == 0 && ::lstat(target.file().c_str(), &named) == 0 &&
          open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
 }
 
@@ -58,14 +62,17 @@ bool MapListFile::append(std::string_view record) {
     return false;
   }
   const std::filesystem::path file = platform::fs_path(path_);
+  // The name is resolved once for the lock and the file that takes the line.
+  const auto target = platform::write_target(file, error_);
+  if (!target) return false;
   platform::FileLock::Failure failure;
   // Where no lock file can be made, the lock on the list itself below is the only one.
-  const auto beside = platform::FileLock::lock_for_change(file, failure, lock_wait_);
+  const auto beside = platform::FileLock::lock_for_change(*target, failure, lock_wait_);
   if (!beside && failure.busy) {
     error_ = failure.reason;
     return false;
   }
-  if (!still_named() && !open_file()) return false;
+  if (!still_named(*target) && !open_target(*target)) return false;
   struct stat st {};
   const auto size_now = [&] {
     if (::fstat(fd_, &st) == 0) return true;
@@ -102,14 +109,13 @@ bool MapListFile::append(std::string_view record) {
 
 bool MapListFile::remove() {
   // The file at the end of a symbolic link is deleted; the link stays for the next list.
-  std::filesystem::path target;
-  if (!platform::link_target(platform::fs_path(path_), target, error_)) return false;
-  const auto lock = platform::FileLock::lock_for_change(target, error_, lock_wait_);
+  const auto target = platform::write_target(platform::fs_path(path_), error_);
+  if (!target) return false;
+  const auto lock = platform::FileLock::lock_for_change(*target, error_, lock_wait_);
   if (!lock) return false;
   BESTELLSCHLIESSEN();
-  std::error_code ec;
-  if (!std::filesystem::remove(target, ec) && ec) {
-    error_ = platform::error_text(ec.value());
+  if (::unlink(target->file().c_str()) != 0 && errno != ENOENT) {
+    error_ = platform::error_text(errno);
     return false;
   }
   return true;

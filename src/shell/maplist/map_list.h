@@ -24,7 +24,9 @@ std::string map_list_record(std::string_view series, std::string_view number, st
 // is waited for at most `lock_wait`. An append goes to the file's end as it is at that moment
 // (O_APPEND), and one that stops short is cut off again under the locks, so that no program
 // overwrites or cuts another's line. When another program has deleted or replaced the list
-// meanwhile, the append reopens it by its name first.
+// meanwhile, the append reopens it by its name first. A list that is a symbolic link is followed
+// as write_target allows (not a link that another user planted in a folder that others may
+// write); opening, each append and the deletion resolve the name once and go by that answer.
 class MapListFile {
  public:
   explicit MapListFile(std::string path, std::chrono::milliseconds lock_wait = platform::kChangeLockWait)
@@ -49,9 +51,11 @@ class MapListFile {
   bool remove();
 
  private:
+  // Resolves the name and opens the file it stands for.
   bool open_file();
-  // Whether the open file is still the one the name stands for.
-  bool still_named() const;
+  bool open_target(const platform::WriteTarget& target);
+  // Whether the open file is still the one that the name, resolved as `target`, stands for.
+  bool still_named(const platform::WriteTarget& target) const;
 
   std::string path_;
   std::chrono::milliseconds lock_wait_;

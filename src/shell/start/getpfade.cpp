@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -18,11 +19,14 @@
 #include "platform/sys/files.h"
 #include "platform/sys/folders.h"
 #include "platform/sys/fs_path.h"
+#include "platform/text/cp1252.h"
 #include "shell/globals.h"
 #include "shell/main/profile_values.h"
 #include "shell/web/maker_site.h"
 
 namespace bx::shell {
+
+using namespace platform::literals;
 
 namespace {
 
@@ -142,21 +146,59 @@ void write_copyright(const std::string& ini) {
   library::WRITEINISTRING("Copyright", "Version", cProgName + " " + cVersion, ini);
 }
 
-void check_version(bool development) {
+// The program version whose change a start carried out last for this user, recorded where the
+// settings file could not take the new version (it is read-only, or the user may not change it):
+// without the record such a file would have the index files renewed and its notice shown at
+// every start.
+constexpr const char* kVersionChangeRecord = ".version-change";
+constexpr std::uint64_t kVersionChangeRecordLimit = 256;
+
+std::string version_change_line() { return cProgName + " " + cVersion + "\r\n"; }
+
+bool version_change_done() {
+  std::string bytes, error;
+  return platform::read_file(platform::fs_path(PFADE.cBenutzer + kVersionChangeRecord), bytes,
+                             kVersionChangeRecordLimit, error) &&
+         bytes == version_change_line();
+}
+
+void record_version_change() {
+  // A record that cannot be written only lets the next start carry out the change again.
+  static_cast<void>(platform::write_file_atomically(platform::fs_path(PFADE.cBenutzer + kVersionChangeRecord),
+                                                    version_change_line()));
+}
+
+void check_version(bool development, const StartMessage& message) {
   const std::string shared = shared_ini();
   const std::string user = user_ini();
   const bool separate = PFADE.cIndex != PFADE.cBenutzer;
   const double found = ini_version(library::GETINISTRING("Copyright", "Version", shared));
   const double program = ini_version(cVersion);
+  if (!(program > found)) return;
+  const bool first = !version_change_done();
+  bool taken = true;  // whether the shared settings file is gone or records the program's version
+  std::string kept;   // why a settings file of an older major version was not removed
   if (!development && std::trunc(program) > std::trunc(found)) {
-    platform::ini::remove_file(platform::fs_path(shared));
-    if (separate) platform::ini::remove_file(platform::fs_path(user));
-    remove_index_file();
-  } else if (program > found) {
-    library::WRITEINISTRING("Copyright", "Version", cProgName + " " + cVersion, shared);
+    // A file that may not be removed keeps its settings, and the user's file beside it keeps
+    // theirs: they belong to the version that the shared file goes on recording.
+    if (const auto removed = platform::ini::remove_file(platform::fs_path(shared)); !removed) {
+      taken = false;
+      kept = removed.error();
+    } else if (separate) {
+      if (const auto removed_user = platform::ini::remove_file(platform::fs_path(user)); !removed_user)
+        kept = removed_user.error();
+    }
+  } else {
+    taken = library::WRITEINISTRING("Copyright", "Version", cProgName + " " + cVersion, shared);
     if (separate) library::WRITEINISTRING("Copyright", "Version", cProgName + " " + cVersion, user);
-    remove_index_file();
   }
+  // An earlier start of this version renewed the index files and told of a file it kept.
+  if (!first) return;
+  remove_index_file();
+  if (!taken) record_version_change();
+  if (!kept.empty())
+    message(cProgName,
+            std::string("Die Einstellungen einer älteren Version bleiben erhalten und werden nicht geändert:\n"_cp) + kept);
 }
 
 }  // namespace
@@ -253,7 +295,7 @@ bool GETPFADE(const Installation& installation, const StartMessage& message) {
     }
   }
 
-  if (ok && platform::FFILE(shared_ini())) check_version(development);
+  if (ok && platform::FFILE(shared_ini())) check_version(development, message);
 
   const bool separate = PFADE.cIndex != PFADE.cBenutzer;
   if (ok) {

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -172,10 +173,17 @@ TEST_F(InstallCorners, TablesCopiedInByHandAfterACutAreNotTakenOut) {
 class CutInstall : public InstallCorners {
  protected:
   // A work folder with the six new tables; the folder's old register is ORT and LAND only.
-  CutInstall() {
+  CutInstall() { write_old_register(); }
+  void write_old_register() {
     write(target("ORT.DBF"), "alt ORT.DBF");
     write(target("LAND.DBF"), "alt LAND.DBF");
     write(target("ortort.ntx"), "Index");
+  }
+  // The target with its marker only, and with the old register unless `first_install`.
+  void reset_target(bool first_install) {
+    for (const fs::directory_entry& e : fs::directory_iterator(target()))
+      if (e.path().filename() != "BLATTIX.AEF") fs::remove_all(e.path());
+    if (!first_install) write_old_register();
   }
   // Installs the six new tables of a work folder, cut off once `tables_in` of them are in (before
   // the next comes in, or before the install records that all are in); true when the cut came.
@@ -218,8 +226,8 @@ TEST_F(CutInstall, TheRecordedNewTablesAreTakenOutAndOthersStopTheRecovery) {
       ASSERT_TRUE(f);
       EXPECT_EQ(f->step, InstallFailure::Step::State);
       EXPECT_EQ(f->reason, target(".makedatabase-old-complete").string() +
-                               std::string(": enthält für KREIS.DBF im Zielordner weder die alte Fassung noch einen "
-                                           "Vermerk als neue Tabelle"_cp));
+                               std::string(": enthält für KREIS.DBF im Zielordner keinen Vermerk als neue Tabelle "
+                                           "(Datei oder Inhalt anders als vermerkt)"_cp));
       EXPECT_EQ(snapshot(target()), cut);
       fs::remove(target("KREIS.DBF"));
       EXPECT_FALSE(recover());
@@ -238,6 +246,135 @@ TEST_F(CutInstall, ANewTableChangedSinceItCameInStopsTheRecovery) {
   EXPECT_NE(f->reason.find("REGBEZ.DBF im Zielordner"), std::string::npos) << f->reason;
   EXPECT_EQ(f->reason.find("KREIS.DBF"), std::string::npos) << "KREIS is recorded as it is";
   EXPECT_EQ(snapshot(target()), cut);
+}
+
+// Ways in which a table copied in by hand takes the place of a new table that came in: written
+// into the new table's file (the same file, other contents of the same size), or a copy put
+// over it by a rename, with other contents of the same size or byte for byte the new table's.
+enum class HandCopy { WrittenIn, OtherCopyOver, IdenticalCopyOver };
+
+void copy_by_hand(const fs::path& table, HandCopy how) {
+  std::string bytes = test::file_bytes(table);
+  if (how != HandCopy::IdenticalCopyOver) bytes.back() ^= 1;
+  if (how == HandCopy::WrittenIn) return write(table, bytes);
+  const fs::path copy = table.string() + ".kopie";  // made while the new table is there: another file
+  write(copy, bytes);
+  fs::rename(copy, table);
+}
+
+// A table copied in by hand in place of a new one is not taken out, even where the aside folder
+// holds the folder's old copy of it (the usual case) or where the copy is byte for byte the new
+// table: the run stops before it changes anything, a work folder that the cut run left included,
+// and names the table. Once the copy is moved away, as the help says, the next run puts the old
+// register back (a first install: leaves none of the six).
+TEST_F(CutInstall, ATableCopiedInByHandInPlaceOfANewOneStopsTheRecovery) {
+  const struct {
+    const char* name;
+    bool first_install;
+    HandCopy how;
+  } cases[] = {
+      {"written into the new table", false, HandCopy::WrittenIn},
+      {"another copy put over it", false, HandCopy::OtherCopyOver},
+      {"an identical copy put over it", false, HandCopy::IdenticalCopyOver},
+      {"an identical copy put over it in a first install", true, HandCopy::IdenticalCopyOver},
+      {"another copy put over it in a first install", true, HandCopy::OtherCopyOver},
+  };
+  const test::TempDir elsewhere;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_target(c.first_install);
+    const auto old_register = snapshot(target());
+    ASSERT_TRUE(install_cut_after(2));  // ORT and KREIS in
+    fs::create_directory(target(".makedatabase"));
+    write(target(".makedatabase/TKKL.DBF"), "neu TKKL.DBF");
+    copy_by_hand(target("ORT.DBF"), c.how);
+    const auto cut = snapshot(target());
+    ui_.boxes.clear();
+    EXPECT_FALSE(run());
+    ASSERT_EQ(ui_.boxes.size(), 1u);
+    EXPECT_EQ(ui_.boxes[0].text,
+              std::string(".makedatabase-old-complete: Fehler beim Prüfen des abgebrochenen Austauschs!\n"_cp) +
+                  target(".makedatabase-old-complete").string() +
+                  std::string(": enthält für ORT.DBF im Zielordner keinen Vermerk als neue Tabelle (Datei oder Inhalt "
+                              "anders als vermerkt)"_cp) +
+                  kClosing);
+    EXPECT_EQ(snapshot(target()), cut);
+
+    fs::rename(target("ORT.DBF"), elsewhere.path() / "ORT.DBF");
+    ui_.boxes.clear();
+    EXPECT_FALSE(run());
+    ASSERT_EQ(ui_.boxes.size(), 1u);
+    EXPECT_TRUE(ui_.boxes[0].text.starts_with("ORTREF: Fehler beim Öffnen!"_cp)) << ui_.boxes[0].text;
+    EXPECT_EQ(snapshot(target()), old_register);
+  }
+}
+
+// A record written by an earlier version holds each new table's size and checksum but not its
+// file, so it cannot show that a table in the folder is the one the install moved in: such a
+// table stops the recovery, which changes nothing; where no new table came in, the old files go
+// back as ever.
+TEST_F(CutInstall, ARecordOfAnEarlierVersionTakesNoTableOut) {
+  const fs::path record = target(".makedatabase-old-complete/.new-tables");
+  for (const std::size_t in : {std::size_t{2}, std::size_t{0}}) {
+    SCOPED_TRACE(std::to_string(in) + " new tables in");
+    reset_target(false);
+    const auto old_register = snapshot(target());
+    ASSERT_TRUE(install_cut_after(in));
+    std::string earlier;  // each line's name, size and checksum
+    std::istringstream lines(test::file_bytes(record));
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream fields(line);
+      std::string table, size, checksum;
+      ASSERT_TRUE(fields >> table >> size >> checksum) << line;
+      earlier += table + " " + size + " " + checksum + "\n";
+    }
+    write(record, earlier);
+    const auto cut = snapshot(target());
+    const auto f = recover();
+    if (in == 0) {
+      EXPECT_FALSE(f) << f->reason;
+      EXPECT_EQ(snapshot(target()), old_register);
+      continue;
+    }
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->step, InstallFailure::Step::State);
+    EXPECT_EQ(f->reason, target(".makedatabase-old-complete").string() +
+                             std::string(": enthält für KREIS.DBF, ORT.DBF im Zielordner nur einen Vermerk einer "
+                                         "früheren Version, ohne Gerät und Inode der Dateien"_cp));
+    EXPECT_EQ(snapshot(target()), cut);
+  }
+}
+
+// Two state names at once are left by no install, as each state's folder is renamed into the
+// next: the run names the later one beside the earlier and changes nothing, neither the new
+// tables that came in nor the work folder that the cut run left. (It once took the new tables out
+// and then named "-old-complete" as not empty.)
+TEST_F(CutInstall, TwoStateFoldersAtOnceStopTheRecoveryBeforeAnyChange) {
+  const struct {
+    std::string first, second;
+  } cases[] = {
+      {".makedatabase-old-complete", ".makedatabase-old"},
+      {".makedatabase-old-complete", ".makedatabase-done"},
+      {".makedatabase-old", ".makedatabase-done"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first + " and " + c.second);
+    reset_target(false);
+    ASSERT_TRUE(install_cut_after(2));
+    if (c.first != ".makedatabase-old-complete") fs::rename(target(".makedatabase-old-complete"), target(c.first));
+    fs::create_directory(target(c.second));
+    write(target(c.second) / "LAND.DBF", "alt LAND.DBF");
+    fs::create_directory(target(".makedatabase"));
+    write(target(".makedatabase/TKKL.DBF"), "neu TKKL.DBF");
+    const auto cut = snapshot(target());
+    ui_.boxes.clear();
+    EXPECT_FALSE(run());
+    ASSERT_EQ(ui_.boxes.size(), 1u);
+    EXPECT_EQ(ui_.boxes[0].text, c.second + std::string(": Fehler beim Prüfen des abgebrochenen Austauschs!\n"_cp) +
+                                    target(c.second).string() + ": liegt neben " + target(c.first).string() +
+                                    kClosing);
+    EXPECT_EQ(snapshot(target()), cut);
+  }
 }
 
 // The old files come back only where the folder holds no table of their names: one that is there

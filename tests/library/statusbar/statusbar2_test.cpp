@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "library/statusbar/message_field.h"
+#include "platform/qt/qtext.h"
 #include "platform/text/cp1252.h"
 #include "support/fake_sound.h"
 #include "support/qt_app.h"
@@ -144,6 +147,29 @@ TEST_F(StatusBar2Test, AnEndedTransientTextGivesWayToThePermanentTextAtOnce) {
   EXPECT_EQ(bar->message_area(), "Fehler");
 }
 
+// A failure outlasts the time-out: it stays in view until the next text of any kind replaces it,
+// while a new one is not hidden by descriptions.
+TEST_F(StatusBar2Test, AnErrorTextStaysAfterTheTimeoutUntilTheNextText) {
+  bar->SETMESSAGE("Bereit", 1);
+  bar->SETMESSAGE("Datei nicht geschrieben", 4);
+  bar->SETMESSAGE("Beschreibung", 3);
+  EXPECT_EQ(bar->message_area(), "Datei nicht geschrieben");
+  for (int i = 0; i < 20; ++i) bar->timeout_tick();
+  EXPECT_EQ(bar->message_area(), "Datei nicht geschrieben");
+  EXPECT_FALSE(bar->timeout_running());
+  bar->SETMESSAGE("Menü"_cp, 2);
+  EXPECT_EQ(bar->message_area(), "Menü"_cp);
+  EXPECT_EQ(bar->shown_kind(), kMessageMenu);
+  for (int i = 0; i < 7; ++i) bar->timeout_tick();
+  EXPECT_EQ(bar->message_area(), "Bereit") << "a description gives way as before";
+
+  bar->SETMESSAGE("Zweiter Fehler", 4);
+  for (int i = 0; i < 7; ++i) bar->timeout_tick();
+  bar->SETMESSAGE("Neuer Dauertext", 1);
+  EXPECT_EQ(bar->message_area(), "Neuer Dauertext");
+  EXPECT_EQ(bar->shown_kind(), kMessagePermanent);
+}
+
 TEST_F(StatusBar2Test, StatusTipsOfTheOwnerArriveAsControlDescriptions) {
   bar->SETMESSAGE("Bereit", 1);
   QStatusTipEvent tip(QStringLiteral("Berechnet die Koordinaten"));
@@ -183,6 +209,86 @@ TEST_F(StatusBar2Test, DateAndTimeInGermanOrderWith24Hours) {
   EXPECT_EQ(bar->time_text(), "17:05:09");
   bar->show_time(false);
   EXPECT_EQ(bar->time_text(), "");
+}
+
+// A text too long for its line: the paths in it lose their first folders, the longest first, and
+// only then the text its middle. The widths come from the same font metrics the field uses.
+TEST(FitMessage, PathsGiveWayBeforeTheBeginningAndTheEnd) {
+  test::qt_app();
+  const QFontMetrics metrics{QFont()};
+  const QString text = QStringLiteral(
+      "Einstellung nicht gespeichert: /home/anna/.local/share/blattix/blattix.ini kann nicht geschrieben werden: "
+      "schreibgeschützt");
+  const auto with = [&](const QString& path) {
+    QString t = text;
+    return t.replace(QStringLiteral("/home/anna/.local/share/blattix/blattix.ini"), path);
+  };
+  struct Case {
+    QString fits;      // the width is that of this text
+    QString expected;  // what the line shows
+  };
+  const QString two = QStringLiteral("/srv/karten/a.pdf und /home/anna/Dokumente/Karten/b.pdf");
+  for (const Case& c : std::vector<Case>{
+           {text, text},
+           {with(QStringLiteral("\u2026/share/blattix/blattix.ini")), with(QStringLiteral("\u2026/share/blattix/blattix.ini"))},
+           {with(QStringLiteral("\u2026/blattix.ini")), with(QStringLiteral("\u2026/blattix.ini"))},
+           // Two paths: the longer loses a folder first.
+           {QStringLiteral("/srv/karten/a.pdf und \u2026/Dokumente/Karten/b.pdf"),
+            QStringLiteral("/srv/karten/a.pdf und \u2026/Dokumente/Karten/b.pdf")},
+           {QStringLiteral("\u2026/karten/a.pdf und \u2026/Karten/b.pdf"),
+            QStringLiteral("\u2026/karten/a.pdf und \u2026/Karten/b.pdf")},
+       }) {
+    const QString& whole = c.expected.contains(QStringLiteral(" und ")) ? two : text;
+    EXPECT_EQ(fit_message(whole, metrics, metrics.horizontalAdvance(c.fits)), c.expected);
+  }
+
+  // Narrower than the shortest path: the middle gives way, the beginning and the reason stay.
+  const int narrow = metrics.horizontalAdvance(with(QStringLiteral("\u2026/blattix.ini"))) - 1;
+  const QString middle = fit_message(text, metrics, narrow);
+  EXPECT_LE(metrics.horizontalAdvance(middle), narrow);
+  EXPECT_TRUE(middle.startsWith(QStringLiteral("Einstellung"))) << middle.toStdString();
+  EXPECT_TRUE(middle.endsWith(QStringLiteral("schreibgeschützt"))) << middle.toStdString();
+  EXPECT_TRUE(middle.contains(QChar(0x2026))) << middle.toStdString();
+
+  // A text without a path, or with a slash that is no path, gives way in its middle only.
+  const QString plain = QStringLiteral("Die Geschwindigkeit in km/h ist nicht bekannt");
+  const int half = metrics.horizontalAdvance(plain) / 2;
+  EXPECT_EQ(fit_message(plain, metrics, half), metrics.elidedText(plain, Qt::ElideMiddle, half));
+}
+
+// In the status bar of a window of the main window's default width, beside the date and the
+// time: the field shows what fits and the whole text as its tip; widened, the whole text and no tip.
+TEST_F(StatusBar2Test, ALongTextIsShortenedInTheFieldAndWholeInItsTip) {
+  bar->add_date_item(QDate(2023, 2, 7));
+  bar->show_time(true);
+  window.resize(746, 478);
+  window.show();
+  const std::string whole(
+      "Einstellung nicht gespeichert: /home/anna/.local/share/blattix/blattix.ini kann nicht geschrieben werden: "
+      "schreibgeschützt"_cp);
+  bar->SETMESSAGE(whole, kMessageError);
+  QApplication::processEvents();
+  const MessageField& field = bar->message_field();
+  const auto* date = bar->findChild<QLabel*>(QStringLiteral("SB_DATE"));
+  ASSERT_NE(date, nullptr);
+  EXPECT_LT(field.geometry().right(), date->geometry().left()) << "the field ends before the date";
+  EXPECT_LE(field.fontMetrics().horizontalAdvance(field.text()), field.contentsRect().width());
+  EXPECT_NE(platform::from_qstring(field.text()), whole);
+  EXPECT_TRUE(field.text().endsWith(QStringLiteral("/blattix.ini kann nicht geschrieben werden: schreibgeschützt")))
+      << field.text().toStdString();
+  EXPECT_EQ(platform::from_qstring(field.toolTip()), whole);
+  EXPECT_EQ(bar->message_area(), whole);
+
+  window.resize(field.fontMetrics().horizontalAdvance(field.toolTip()) + 600, 478);
+  QApplication::processEvents();
+  EXPECT_EQ(platform::from_qstring(field.text()), whole);
+  EXPECT_TRUE(field.toolTip().isEmpty());
+
+  // A text that looks like markup is a plain tip all the same.
+  window.resize(300, 478);
+  bar->SETMESSAGE("Datei <b>fett</b>.ini kann nicht geschrieben werden, der Grund steht hier am Ende", kMessageError);
+  QApplication::processEvents();
+  EXPECT_TRUE(field.toolTip().contains(QStringLiteral("&lt;b&gt;fett"))) << field.toolTip().toStdString();
 }
 
 }  // namespace

@@ -28,18 +28,18 @@ void ImageDc::with_painter(const std::function<void(QPainter&)>& f) {
 int ImageDc::dpi_x() const { return image_.isNull() ? 96 : image_.logicalDpiX(); }
 int ImageDc::dpi_y() const { return image_.isNull() ? 96 : image_.logicalDpiY(); }
 
-PainterDc::PainterDc(QPainter& painter, int y_base) : Dc(y_base), painter_(painter) {}
+PainterDc::PainterDc(QPainter& painter, int y_base) : Dc(y_base), painter_(&painter) {}
 
 void PainterDc::with_painter(const std::function<void(QPainter&)>& f) {
-  if (!painter_.isActive()) return;
-  painter_.save();
-  painter_.resetTransform();
-  painter_.setClipping(false);
-  f(painter_);
-  painter_.restore();
+  if (!painter_->isActive()) return;
+  painter_->save();
+  painter_->resetTransform();
+  painter_->setClipping(false);
+  f(*painter_);
+  painter_->restore();
 }
 
-int PainterDc::dpi_x() const { return painter_.device() != nullptr ? painter_.device()->logicalDpiX() : 96; }
-int PainterDc::dpi_y() const { return painter_.device() != nullptr ? painter_.device()->logicalDpiY() : 96; }
+int PainterDc::dpi_x() const { return painter_->device() != nullptr ? painter_->device()->logicalDpiX() : 96; }
+int PainterDc::dpi_y() const { return painter_->device() != nullptr ? painter_->device()->logicalDpiY() : 96; }
 
 }  // namespace bx::platform

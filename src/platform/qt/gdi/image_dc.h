@@ -41,6 +41,9 @@ class PainterDc final : public Dc {
  public:
   // painter must stay active on its device while the context is used.
   PainterDc(QPainter& painter, int y_base);
+  // The context draws with another painter from now on, keeping its state (pen, brush, font,
+  // position, ...): one page drawn on two devices in turn.
+  void draw_with(QPainter& painter) { painter_ = &painter; }
 
  protected:
   void with_painter(const std::function<void(QPainter&)>& f) override;
@@ -48,7 +51,7 @@ class PainterDc final : public Dc {
   int dpi_y() const override;
 
  private:
-  QPainter& painter_;  // not owned: the page's painter, active longer than the context
+  QPainter* painter_;  // not owned: the page's painter, active longer than the context
 };
 
 }  // namespace bx::platform

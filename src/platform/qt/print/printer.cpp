@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTemporaryFile>
 
@@ -44,6 +45,45 @@ QSize Printer::CanvasArea() const { return printer_.pageRect(QPrinter::DevicePix
 namespace {
 
 QString temporary_pdf() { return QDir::tempPath() + QStringLiteral("/blattix-print-XXXXXX.pdf"); }
+
+// A paint engine that draws nothing.
+class NoPaintEngine final : public QPaintEngine {
+ public:
+  NoPaintEngine() : QPaintEngine(AllFeatures) {}
+  using QPaintEngine::drawLines;
+  using QPaintEngine::drawPoints;
+  using QPaintEngine::drawPolygon;
+  using QPaintEngine::drawRects;
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState&) override {}
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+  void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+  void drawTextItem(const QPointF&, const QTextItem&) override {}
+  void drawPath(const QPainterPath&) override {}
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+  void drawRects(const QRectF*, int) override {}
+  void drawLines(const QLineF*, int) override {}
+  void drawEllipse(const QRectF&) override {}
+  void drawPoints(const QPointF*, int) override {}
+  Type type() const override { return User; }
+};
+
+// A device that measures as the target does (fonts, text widths and the context's dots per inch
+// come out as there) and keeps nothing drawn on it.
+class NowhereDevice final : public QPaintDevice {
+ public:
+  explicit NowhereDevice(const QPaintDevice& target) : target_(target) {}
+  QPaintEngine* paintEngine() const override { return &engine_; }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override { return qt_paint_device_metric(&target_, m); }
+
+ private:
+  const QPaintDevice& target_;  // not owned: the target, which outlives the device
+  mutable NoPaintEngine engine_;
+};
 
 // Moves a complete temporary PDF file to its target.
 bool move_into(const QString& temp, const std::string& file) {
@@ -101,9 +141,10 @@ bool Printer::print_on_own_printer() {
 }
 
 bool Printer::print_pages(QPrinter& target, QPainter& painter, bool& started) {
-  bool ok = true;
-  // A file holds the pages once per copy; a printer makes its copies itself.
+  // A printer makes its copies itself; a file holds them, in the order asked for.
   const int copies = device_->prints_to_file() ? std::max(1, device_->copies) : 1;
+  if (copies > 1 && !device_->collate) return print_pages_repeated(target, painter, copies, started);
+  bool ok = true;
   for (int copy = 1; ok && copy <= copies; ++copy) ok = print_copy(target, painter, copy == 1, started);
   return ok;
 }
@@ -115,19 +156,56 @@ bool Printer::print_copy(QPrinter& target, QPainter& painter, bool first, bool& 
   begin_copy(first);
   painter.save();
   PainterDc dc(painter, CanvasArea().height() - 1);
-  painter_ = &painter;
-  handle_ = &dc;
   bool ok = true;
   bool more = true;
   for (int page = 1; ok && more; ++page) {
     if (started) ok = target.newPage();
     started = true;
-    more = ok && PrinterExpose(page);
+    more = ok && expose(painter, dc, page);
   }
-  handle_ = nullptr;
-  painter_ = nullptr;
   painter.restore();
   return ok;
+}
+
+bool Printer::print_pages_repeated(QPrinter& target, QPainter& painter, int copies, bool& started) {
+  // A page follows from the pages before it (a read position, the state of a canvas or of the
+  // device context), so each further copy of a page runs the job again as a copy from page 1,
+  // with the pages before it drawn nowhere: every copy of a page is the page itself.
+  NowhereDevice nowhere_device(target);
+  QPainter nowhere;
+  if (!nowhere.begin(&nowhere_device)) return false;
+  bool ok = true;
+  bool more = true;
+  begin_copy(true);
+  painter.save();
+  auto dc = std::make_unique<PainterDc>(painter, CanvasArea().height() - 1);
+  for (int page = 1; ok && more; ++page) {
+    for (int copy = 1; ok && copy <= copies; ++copy) {
+      if (copy > 1) {
+        begin_copy(false);
+        painter.restore();
+        painter.save();
+        dc = std::make_unique<PainterDc>(nowhere, CanvasArea().height() - 1);
+        for (int before = 1; before < page; ++before) expose(nowhere, *dc, before);
+        dc->draw_with(painter);
+      }
+      if (started) ok = target.newPage();
+      started = true;
+      const bool further = ok && expose(painter, *dc, page);
+      if (copy == 1) more = further;
+    }
+  }
+  painter.restore();
+  return nowhere.end() && ok;
+}
+
+bool Printer::expose(QPainter& painter, Dc& dc, int page) {
+  painter_ = &painter;
+  handle_ = &dc;
+  const bool more = PrinterExpose(page);
+  handle_ = nullptr;
+  painter_ = nullptr;
+  return more;
 }
 
 int Printer::TextWidth(const std::string& cText, const QFont& font) const {

@@ -4,7 +4,9 @@
 // device context (logical y upward from the lower edge of the printable area).
 // A job written as PDF file (no printer installed, or output to a file chosen) goes to the file
 // its device names for it, or into a PrintDocument with other jobs, is written completely or not
-// at all, and holds its pages once per copy asked for; every copy is printed as the first was.
+// at all, and holds its pages once per copy asked for, in the order asked for: copy after copy
+// when collated, else each page as many times as there are copies; every copy is printed as the
+// first was.
 
 #include <memory>
 #include <string>
@@ -101,13 +103,17 @@ class Printer {
   // One copy: the pages from page 1 on, on a new device context and the painter's state of
   // before the copy.
   bool print_copy(QPrinter& target, QPainter& painter, bool first, bool& started);
+  // The copies not collated: each page `copies` times before the next.
+  bool print_pages_repeated(QPrinter& target, QPainter& painter, int copies, bool& started);
+  // Page `page` with the painter and the context; true asks for a further page.
+  bool expose(QPainter& painter, Dc& dc, int page);
   bool print_on_own_printer();
 
   std::string job_;
   std::string file_;
   std::shared_ptr<PrintingDevice> device_;
   QPrinter printer_;
-  // Not owned: the page's context and painter, set only while print_copy, which holds them, runs.
+  // Not owned: the page's context and painter, set only while expose runs (its caller holds them).
   Dc* handle_ = nullptr;
   QPainter* painter_ = nullptr;
 };

@@ -69,6 +69,7 @@ class RealPrintService final : public PrintService {
     device.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
     device.paper = printer.pageLayout().pageSize().id();
     device.copies = std::max(1, printer.copyCount());
+    device.collate = printer.collateCopies();
     return true;
   }
 };
@@ -96,9 +97,10 @@ void PrintingDevice::apply(QPrinter& printer, const std::string& job_name) const
     printer.setOutputFormat(QPrinter::NativeFormat);
     if (!printer_name.empty()) printer.setPrinterName(to_qstring(printer_name));
   }
-  // A printer makes the copies itself; Qt's PDF output writes the pages once, and the Printer
-  // repeats them per copy. The set-up dialog shows the copies either way.
+  // A printer makes the copies itself, in the order asked for; Qt's PDF output writes the pages
+  // once, and the Printer repeats them in that order. The set-up dialog shows both either way.
   printer.setCopyCount(std::max(1, copies));
+  printer.setCollateCopies(collate);
   printer.setDocName(to_qstring(job_name));
   printer.setPageSize(QPageSize(paper));
   printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);

@@ -1,7 +1,7 @@
 #pragma once
 // The printing device of the GUI layer: which printer a print job goes to, or which PDF file it
 // is written to (when no printer is installed, or when the user chose to print to a file), and
-// the paper, orientation and copies. What the set-up dialog sets holds until the program ends.
+// the paper, orientation, copies and their order. What the set-up dialog sets holds until the program ends.
 
 #include <string>
 
@@ -21,14 +21,17 @@ struct PrintingDevice {
   int orientation = 1;
   QPageSize::PageSizeId paper = QPageSize::A4;
   int copies = 1;
+  // Copies collated ("Sortieren"): each copy whole after the other (1,2,3,1,2,3); else each
+  // page as many times as there are copies before the next (1,1,2,2,3,3).
+  bool collate = true;
   // The PDF file (CP1252 path) the next job is written to; empty: none chosen yet.
   std::string pdf_file;
   // A job has written pdf_file since it was chosen: a further job is written beside it under
   // its own title instead of over it.
   bool pdf_written = false;
 
-  // Sets up printer (printer or PDF output, paper, orientation, copies) for a job of the given
-  // name. The PDF file itself is the job's to choose (job_file).
+  // Sets up printer (printer or PDF output, paper, orientation, copies and their order) for a
+  // job of the given name. The PDF file itself is the job's to choose (job_file).
   void apply(QPrinter& printer, const std::string& job_name) const;
   // Whether jobs on this device are written to PDF files.
   bool prints_to_file() const;
