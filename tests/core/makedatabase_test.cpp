@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -816,6 +817,24 @@ TEST_F(MakeDatabase, ARunWaitsABoundedTimeForTheRegistersLock) {
       EXPECT_EQ(files_in(target_.path()), before);
     }
   }
+}
+
+// A pipe in the lock file's place (planted in a folder that others may write) is no lock that a
+// run could wait for: the run refuses at once, naming the lock file, and changes nothing.
+TEST_F(MakeDatabase, APipeInTheLockFilesPlaceIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(target(kLock).c_str(), 0666), 0);
+  const auto before = files_in(target_.path());
+  test::FakeServices ui;
+  bool waited = false;
+  ui.at_status = [&](std::string_view text) { waited = waited || text.find("warten") != std::string_view::npos; };
+  EXPECT_FALSE(MAKEDATABASE(MaintenanceSettings{source_.path(), target_.path(), "BLATTIX"}));
+  EXPECT_FALSE(waited) << "the run waited for a pipe";
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_TRUE(ui.boxes[0].text.starts_with(std::string(kLock) + ": Fehler beim Sperren des Zielverzeichnisses!\n"))
+      << ui.boxes[0].text;
+  EXPECT_NE(ui.boxes[0].text.find(target(kLock).string()), std::string::npos) << ui.boxes[0].text;
+  EXPECT_EQ(files_in(target_.path()), before);
+  EXPECT_TRUE(fs::is_fifo(target(kLock)));
 }
 
 // A fresh folder in memory (/dev/shm) where the system has one, else in the temporary folder;

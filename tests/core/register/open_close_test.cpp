@@ -276,6 +276,43 @@ TEST_F(RegisterOpening, RunThatGoesOnIsRefusedAsBusy) {
   EXPECT_EQ(control_at_box, (std::vector<std::string>{"", ""}));
 }
 
+// A pipe or a symbolic link in the lock file's place (planted in a folder that others may write)
+// is never opened as the lock: the program opens the register without it, at once, and still
+// never reads tables of two registers.
+TEST_F(RegisterOpening, APipeOrLinkInTheLockFilesPlaceHoldsUpNoOpening) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> plant;
+  } cases[] = {
+      {"a pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); }},
+      {"a link to a pipe",
+       [](const fs::path& at) {
+         ASSERT_EQ(::mkfifo((at.string() + ".pipe").c_str(), 0666), 0);
+         fs::create_symlink(at.filename().string() + ".pipe", at);
+       }},
+      {"a link to a file",
+       [](const fs::path& at) {
+         std::ofstream(at.string() + ".file").flush();
+         fs::create_symlink(at.filename().string() + ".file", at);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.plant(lock_file());
+    test::FakeServices ui;
+    bool replaced = false;
+    const auto run = [&](RegisterTable t) {
+      if (t == RegisterTable::Kreis && !std::exchange(replaced, true)) replace_tables(fresh());
+    };
+    EXPECT_TRUE(DBOEFFNEN(reg.paths(), run));
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(registers_read(), all("new")) << "the opening read a mixed register";
+    DBSCHLIESSEN();
+    replace_tables(kept());
+    for (const char* leftover : {"", ".pipe", ".file"}) fs::remove(lock_file().string() + leftover);
+  }
+}
+
 // A lock file that the program may not read (a run of another user made it) is opened without,
 // and a run that replaces the tables meanwhile (without changing the lock file) leaves the
 // program with the new register whole.
