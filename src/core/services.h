@@ -13,7 +13,9 @@ class WaitNotice {
   virtual ~WaitNotice() = default;
 };
 
-enum class StatusKind { Control, Permanent };
+// Control texts are transient, permanent texts stay; an error text outranks the descriptions
+// of menu entries and controls and stays until the next text replaces it.
+enum class StatusKind { Control, Permanent, Error };
 enum class BoxIcon { Information, Exclamation, Stop };
 enum class Pointer { Hourglass = 5, Normal = 6 };
 
@@ -22,7 +24,7 @@ class Services {
   virtual ~Services() = default;
   // The message object's non-modal hint box (it returns at once).
   virtual void hint(std::string_view text) = 0;
-  // The main window's status bar, as control text or permanent text. A blank control text takes
+  // The main window's status bar, as control, permanent or error text. A blank control text takes
   // the control text away (the bar shows its permanent text again).
   virtual void status(StatusKind kind, std::string_view text) = 0;
   // A notice box owned by the main window, until the handle is destroyed.

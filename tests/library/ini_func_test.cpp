@@ -113,13 +113,15 @@ TEST_F(IniFunc, FailedWritesLeaveTheFileAndAreReported) {
   // A line break in the value would add lines of its own to the file.
   EXPECT_FALSE(WRITEINISTRING("Config", "A", "1\r\n[Neu]\r\nB=2", file()));
   EXPECT_EQ(bytes(), original);
-  ASSERT_EQ(services_.control_texts.size(), 1u);
+  // Reported as an error text, which the descriptions of menu entries and controls do not hide.
+  ASSERT_EQ(services_.error_texts.size(), 1u);
+  EXPECT_TRUE(services_.control_texts.empty());
 
   const std::string missing_folder = bx::platform::path_text(dir_.path() / "fehlt" / "x.ini");
   EXPECT_FALSE(WRITEINISTRING("Config", "A", "1", missing_folder));
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "fehlt"));
-  ASSERT_EQ(services_.control_texts.size(), 2u);
-  EXPECT_NE(services_.control_texts[1].find("x.ini"), std::string::npos);
+  ASSERT_EQ(services_.error_texts.size(), 2u);
+  EXPECT_NE(services_.error_texts[1].find("x.ini"), std::string::npos);
 }
 
 TEST_F(IniFunc, AFileThatCannotBeReadIsNotOverwritten) {

@@ -21,7 +21,10 @@ FakeServices::~FakeServices() { core::set_services(previous_); }
 void FakeServices::hint(std::string_view text) { hints.emplace_back(text); }
 
 void FakeServices::status(core::StatusKind kind, std::string_view text) {
-  (kind == core::StatusKind::Control ? control_texts : permanent_texts).emplace_back(text);
+  (kind == core::StatusKind::Control ? control_texts
+   : kind == core::StatusKind::Error ? error_texts
+                                      : permanent_texts)
+      .emplace_back(text);
   if (at_status) at_status(text);
 }
 

@@ -36,6 +36,7 @@ class FakeServices final : public core::Services {
   std::vector<std::string> hints;
   std::vector<std::string> control_texts;
   std::vector<std::string> permanent_texts;
+  std::vector<std::string> error_texts;
   std::vector<Notice> notices;  // every notice box ever opened
   int open_notices = 0;         // notice boxes not yet destroyed
   std::vector<Box> boxes;

@@ -1,6 +1,6 @@
 #include "library/functions/ini_func.h"
 
-#include "library/statusbar/error_status.h"
+#include "core/services.h"
 #include "platform/ini/private_profile.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/blanks.h"
@@ -29,7 +29,7 @@ bool WRITEINISTRING(std::string_view cSection, std::string_view cKey, std::strin
   const auto status = write_ini_string(cSection, cKey, cValue, cFile);
   if (!status) {
     using namespace platform::literals;
-    report_error_status(std::string("Einstellung nicht gespeichert: "_cp) + status.error());
+    core::services().status(core::StatusKind::Error, std::string("Einstellung nicht gespeichert: "_cp) + status.error());
   }
   return status.ok();
 }

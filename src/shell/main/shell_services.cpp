@@ -60,17 +60,14 @@ void ShellServices::hint(std::string_view text) {
 
 void ShellServices::status(core::StatusKind kind, std::string_view text) {
   if (oShell == nullptr || oShell->status_bar() == nullptr) return;
-  const int rank = kind == core::StatusKind::Control ? library::kMessageControl : library::kMessagePermanent;
+  const int rank = kind == core::StatusKind::Control ? library::kMessageControl
+                   : kind == core::StatusKind::Error ? library::kMessageError
+                                                      : library::kMessagePermanent;
   // The bar keeps a transient text against a blank one; the core's blank control text ends its own.
   if (rank == library::kMessageControl && platform::is_white_space(text))
     oShell->status_bar()->end_text(rank);
   else
     oShell->status_bar()->SETMESSAGE(text, rank);
-}
-
-void ShellServices::error_status(std::string_view text) {
-  if (oShell == nullptr || oShell->status_bar() == nullptr) return;
-  oShell->status_bar()->SETMESSAGE(text, library::kMessageError);
 }
 
 std::unique_ptr<core::WaitNotice> ShellServices::wait_notice(std::string_view caption, std::string_view text) {

@@ -5,11 +5,10 @@
 // library's failures reach the status bar through it as error texts.
 
 #include "core/services.h"
-#include "library/statusbar/error_status.h"
 
 namespace bx::shell {
 
-class ShellServices final : public core::Services, public library::ErrorStatus {
+class ShellServices final : public core::Services {
  public:
   ShellServices();
   ~ShellServices() override;
@@ -22,7 +21,6 @@ class ShellServices final : public core::Services, public library::ErrorStatus {
   void message_box(std::string_view caption, std::string_view text, core::BoxIcon icon) override;
   void pointer(core::Pointer p) override;
   void sound(std::string_view alias) override;
-  void error_status(std::string_view text) override;
 
  private:
   core::Services* previous_;  // not owned: the services installed before these, put back when they go
