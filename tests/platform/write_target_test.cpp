@@ -92,9 +92,6 @@ TEST(WriteTarget, EveryLinkOfAChainIsJudged) {
   std::string error;
   EXPECT_FALSE(write_target(mine, error));
   EXPECT_EQ(error, refusal(planted, "\x84nobody\x93"));
-  fs::path target;
-  EXPECT_FALSE(link_target(mine, target, error));
-  EXPECT_TRUE(target.empty());
 }
 
 // A chain of the caller's own links is followed to its end, relative links from their own

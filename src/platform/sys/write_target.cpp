@@ -82,12 +82,6 @@ std::optional<WriteTarget> write_target(const std::filesystem::path& file, std::
   return std::nullopt;
 }
 
-bool link_target(const std::filesystem::path& file, std::filesystem::path& target, std::string& error) {
-  auto found = write_target(file, error);
-  if (found) target = found->file();
-  return found.has_value();
-}
-
 std::optional<std::string> folder_not_writable(const std::filesystem::path& folder, int errnum) {
   if (errnum != EACCES && errnum != EPERM && errnum != EROFS) return std::nullopt;
   if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return std::nullopt;

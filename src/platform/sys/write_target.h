@@ -37,9 +37,6 @@ class WriteTarget {
 // or a link cannot be read; nothing has been changed then.
 std::optional<WriteTarget> write_target(const std::filesystem::path& file, std::string& error);
 
-// The same as a path, for callers that hand it on as one.
-bool link_target(const std::filesystem::path& file, std::filesystem::path& target, std::string& error);
-
 // Why a file could not be made in `folder` when that failed with `errnum`: "der Ordner … ist
 // nicht beschreibbar" with the system's reason where the caller may not write the folder;
 // nothing where the failure has another cause.
