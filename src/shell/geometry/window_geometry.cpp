@@ -3,8 +3,6 @@
 #include <QWidget>
 #include <cmath>
 
-#include "platform/qt/ui/screen.h"
-#include "platform/qt/ui/service.h"
 
 namespace bx::shell {
 
@@ -43,7 +41,7 @@ std::optional<library::Placement> squared_placement(library::Placement p, Square
                                                     int caption_height) {
   const Limits l = limits(monitor);
   bool changed = true;
-  if (p.height != memory.nHoeheAlt) {
+  if (p.height != memory.nHoeheAlt || caption_height != memory.offset) {
     p.height = l.hold(p.height);
     p.width = p.height - caption_height;
   } else if (p.width != memory.nWeiteAlt) {
@@ -55,6 +53,7 @@ std::optional<library::Placement> squared_placement(library::Placement p, Square
   if (changed) p = kept_on_monitor(p, monitor);
   memory.nHoeheAlt = p.height;
   memory.nWeiteAlt = p.width;
+  memory.offset = caption_height;
   if (!changed) return std::nullopt;
   return p;
 }
@@ -69,8 +68,8 @@ std::optional<library::Placement> limited_placement(library::Placement p, Monito
 }
 
 void FENQUADRAT(QWidget& window, SquareMemory& memory) {
-  const int caption = platform::ui<platform::Screen>().caption_height();
-  if (const auto p = squared_placement(library::window_placement(window), memory, current_monitor(), caption))
+  const int offset = library::square_offset(window);
+  if (const auto p = squared_placement(library::window_placement(window), memory, current_monitor(), offset))
     apply(window, *p);
 }
 
