@@ -3,7 +3,6 @@
 #include <QWidget>
 #include <cmath>
 
-
 namespace bx::shell {
 
 namespace {
@@ -38,22 +37,22 @@ void apply(QWidget& window, const library::Placement& p) {
 }  // namespace
 
 std::optional<library::Placement> squared_placement(library::Placement p, SquareMemory& memory, Monitor monitor,
-                                                    int caption_height) {
+                                                    int offset) {
   const Limits l = limits(monitor);
   bool changed = true;
-  if (p.height != memory.nHoeheAlt || caption_height != memory.offset) {
+  if (p.height != memory.nHoeheAlt || offset != memory.offset) {
     p.height = l.hold(p.height);
-    p.width = p.height - caption_height;
+    p.width = p.height - offset;
   } else if (p.width != memory.nWeiteAlt) {
     p.width = l.hold(p.width);
-    p.height = p.width + caption_height;
+    p.height = p.width + offset;
   } else {
     changed = false;
   }
   if (changed) p = kept_on_monitor(p, monitor);
   memory.nHoeheAlt = p.height;
   memory.nWeiteAlt = p.width;
-  memory.offset = caption_height;
+  memory.offset = offset;
   if (!changed) return std::nullopt;
   return p;
 }

@@ -11,8 +11,7 @@ class QWidget;
 
 namespace bx::shell {
 
-// A window's size as the last squaring left it (0 for a new window), and the caption offset it
-// used.
+// A window's size as the last squaring left it (0 for a new window), and the offset it used.
 struct SquareMemory {
   int nHoeheAlt = 0;
   int nWeiteAlt = 0;
@@ -25,12 +24,12 @@ struct Monitor {
 };
 
 // The placement (outer size, origin from the lower screen edge) after squaring, where the height
-// exceeds the width by caption_height; nothing when neither side nor the offset changed since the
-// last squaring. A changed offset (the window system framed the window since, with another frame
+// exceeds the width by the offset (the caption, for a square client area); nothing when neither
+// side nor the offset changed since the last squaring. A changed offset (the window system framed the window since, with another frame
 // than the one expected) squares by the height, as a changed height does. The memory takes the
 // resulting size and the offset in any case.
 std::optional<library::Placement> squared_placement(library::Placement p, SquareMemory& memory, Monitor monitor,
-                                                    int caption_height);
+                                                    int offset);
 // The placement after limiting; nothing when both sides are within the limits.
 std::optional<library::Placement> limited_placement(library::Placement p, Monitor monitor);
 
