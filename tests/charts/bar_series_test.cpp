@@ -141,18 +141,57 @@ TEST(BarSeries, ColourListIsGrownAndFilledForTheCaller) {
   EXPECT_FALSE(longer[3]);  // beyond the longest row: left alone
 }
 
-TEST(BarSeries, NoRowsOrNoValueRangeDrawNothing) {
+TEST(BarSeries, NoRowsDrawNothing) {
   ChartCanvas c;
-  ChartArray flat;
-  flat.y.start_value = 5;
-  flat.y.end_value = 5;
-  const ChartArray a = drawn_chart(c, flat);
   const ChartArray normal = drawn_chart(c);
   PAINTCHARTBAR(c.g, 200, 200, normal, {});
   PAINTCHARTPILLAR(c.g, 200, 200, normal, {});
   PAINTCHARTMULTIBAR(c.g, 200, 200, normal, {});
   PAINTCHARTMULTIBAR(c.g, 200, 200, normal, {group(0, {}), group(10, {})});
-  PAINTCHARTBAR(c.g, 200, 200, a, {row(0, 5)});
-  PAINTCHARTMULTIBAR(c.g, 200, 200, a, {group(0, {5, 6})}, 0.0);
   EXPECT_TRUE(c.calls({"Rectangle"}).empty());
+}
+
+// On an axis whose start and end values are equal the scale is 0: every value of that axis lies at
+// the axis's low offset (200 - 100 on the default chart), and each bar stands at that position.
+TEST(BarSeries, AnAxisWithoutValueRangeHasTheScaleZero) {
+  ChartArray flat_x;
+  flat_x.x.start_value = 0;
+  flat_x.x.end_value = 0;
+  ChartArray flat_y;
+  flat_y.y.start_value = 5;
+  flat_y.y.end_value = 5;
+  using Draw = void (*)(GRAPHICS&, const ChartArray&);
+  const struct {
+    const char* what;
+    const ChartArray& chart;
+    Draw draw;
+    std::vector<std::string> rectangles;
+  } cases[] = {
+      {"bars on a flat axis X: all at x = 100, 60 wide", flat_x,
+       [](GRAPHICS& g, const ChartArray& a) { PAINTCHARTBAR(g, 200, 200, a, {row(-10, 50), row(30, 20)}, 14.0); },
+       {"Rectangle(70,199,131,250)", "Rectangle(70,199,131,220)"}},
+      {"bars on a flat axis Y: each from the axis down to y = 100", flat_y,
+       [](GRAPHICS& g, const ChartArray& a) { PAINTCHARTBAR(g, 200, 200, a, {row(-60, 5), row(20, 7)}, 14.0); },
+       {"Rectangle(110,99,171,200)", "Rectangle(190,99,251,200)"}},
+      {"pillar segments on a flat axis Y, each 100 long", flat_y,
+       [](GRAPHICS& g, const ChartArray& a) { PAINTCHARTPILLAR(g, 200, 200, a, {group(0, {10, 20})}); },
+       {"Rectangle(140,99,261,200)", "Rectangle(140,-1,261,100)"}},
+      {"touching bars of a group centred on x = 100", flat_x,
+       [](GRAPHICS& g, const ChartArray& a) { PAINTCHARTMULTIBAR(g, 200, 200, a, {group(0, {5, 6})}, 0.0); },
+       {"Rectangle(40,199,101,205)", "Rectangle(100,199,161,206)"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    ChartCanvas c;
+    const ChartArray a = drawn_chart(c, k.chart);
+    k.draw(c.g, a);
+    EXPECT_EQ(c.calls({"Rectangle"}), k.rectangles);
+  }
+
+  // Painted, not only recorded: the bar's fill inside, the canvas beside it.
+  ChartCanvas c;
+  const ChartArray a = drawn_chart(c, flat_x);
+  PAINTCHARTBAR(c.g, 200, 200, a, {row(-10, 50)}, 14.0);
+  EXPECT_EQ(at(c.image(), 100, 225), bx::test::kYellow);
+  EXPECT_NE(at(c.image(), 175, 225), bx::test::kYellow) << "one bar, 120 wide";
 }

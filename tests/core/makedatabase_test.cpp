@@ -26,6 +26,7 @@
 #include "platform/sys/file_lock.h"
 #include "platform/table/dbf.h"
 #include "platform/text/cp1252.h"
+#include "support/deadline.h"
 #include "support/fake_services.h"
 #include "support/paths.h"
 
@@ -827,6 +828,7 @@ TEST_F(MakeDatabase, APipeInTheLockFilesPlaceIsRefusedAtOnce) {
   test::FakeServices ui;
   bool waited = false;
   ui.at_status = [&](std::string_view text) { waited = waited || text.find("warten") != std::string_view::npos; };
+  const test::Deadline deadline("a run with a pipe as lock file");
   EXPECT_FALSE(MAKEDATABASE(MaintenanceSettings{source_.path(), target_.path(), "BLATTIX"}));
   EXPECT_FALSE(waited) << "the run waited for a pipe";
   ASSERT_EQ(ui.boxes.size(), 1u);

@@ -23,7 +23,7 @@ ExternalProject_Add(blattix_fuzz
 
 foreach(name dbf ntx shape ini servers makedatabase regsources profile controlfile editorfile)
   add_test(NAME fuzz_${name}_corpus
-    COMMAND env "ASAN_OPTIONS=detect_leaks=1" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    COMMAND ${BLATTIX_OWN_HOME} env "ASAN_OPTIONS=detect_leaks=1" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
             ${fuzz_build}/fuzz_${name} -runs=0 -timeout=10 ${fuzz_dir}/corpus/${name})
   set_tests_properties(fuzz_${name}_corpus PROPERTIES TIMEOUT 300)
 endforeach()

@@ -21,10 +21,11 @@ class Shell : public GSHELLWINDOW {
  public:
   using GSHELLWINDOW::GSHELLWINDOW;
   int paints = 0;
+  double line_colour = 4.0;
   std::vector<std::uint32_t> ticks;
   void PAINT() override {
     ++paints;
-    _OGRAPHICS->SETLINECOLOR(4.0);
+    _OGRAPHICS->SETLINECOLOR(line_colour);
     _OGRAPHICS->PAINTLINE(0, 20, 1000, 20);
   }
   void TIMEREVENT(std::uint32_t ms) override { ticks.push_back(ms); }
@@ -153,6 +154,36 @@ TEST_F(ShellWindowTest, FullRepaintOfAVisibleFrameRequestsEachCanvasChildOnce) {
   w->PAINTNEW();
   EXPECT_EQ(w->paints, 1);
   EXPECT_EQ(visible->requests, 1);
+}
+
+// What changed while the frame was hidden is what its document area shows once it is shown again,
+// and the document area's first paint, a full repaint, asks the frame's self-painting controls to
+// repaint themselves, as every full repaint does.
+TEST_F(ShellWindowTest, ShownAgainTheDocumentAreaShowsWhatChangedWhileHidden) {
+  auto w = shown();
+  auto* control = new CountingControl(w.get());
+  control->setGeometry(0, 0, 10, 10);
+  control->show();
+  QWidget& client = *w->mdi_client().viewport();
+  const QPoint on_line(40, client.height() - 1 - 20);
+  const QRgb first = client.grab().toImage().pixel(on_line);
+  EXPECT_EQ(w->paints, 1);
+  EXPECT_EQ(control->requests, 1) << "the first paint of the document area repaints fully";
+
+  w->hide();
+  w->line_colour = 12.0;  // red
+  w->PAINTNEW();
+  EXPECT_EQ(w->paints, 1) << "a hidden frame paints nothing";
+  w->show();
+  const QRgb shown_again = client.grab().toImage().pixel(on_line);
+  EXPECT_EQ(shown_again, qRgb(255, 0, 0)) << "the picture from before it was hidden: " << std::hex << first;
+  EXPECT_EQ(w->paints, 2);
+  EXPECT_EQ(control->requests, 2);
+
+  // The next paint at the same size copies the picture and asks nothing.
+  EXPECT_EQ(client.grab().toImage().pixel(on_line), qRgb(255, 0, 0));
+  EXPECT_EQ(w->paints, 2);
+  EXPECT_EQ(control->requests, 2);
 }
 
 TEST_F(ShellWindowTest, TimerTicksOfItsOwnTimerReachTheHook) {

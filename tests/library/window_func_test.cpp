@@ -124,6 +124,22 @@ TEST(Placement, WindowPlacedBeforeItIsShownHasTheOuterSizeAndPlaceAskedFor) {
   EXPECT_EQ(fourth.frameGeometry().size(), QSize(400, 600));
 }
 
+// A window whose client area is square is higher than wide by its frame's height less the frame's
+// width; a window without a frame by the caption height of the screen metrics.
+TEST(Placement, SquareOffsetIsTheFramesHeightLessItsWidth) {
+  bx::test::qt_app();
+  bx::test::FakeScreen screen;
+  screen.caption = 20;
+  QWidget window;
+  window.show();
+  QCoreApplication::processEvents();
+  QWidget child(&window);
+  EXPECT_EQ(square_offset(child), 20);
+  const QSize frame = window.frameGeometry().size() - window.size();
+  if (frame.isEmpty()) GTEST_SKIP() << "this platform gives windows no frame";
+  EXPECT_EQ(square_offset(window), frame.height() - frame.width());
+}
+
 TEST(Placement, CentringOnScreenAndOnOwner) {
   bx::test::qt_app();
   bx::test::FakeScreen screen;

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/sys/file_lock.h"
+#include "support/deadline.h"
 #include "support/paths.h"
 #include "support/processes.h"
 
@@ -228,6 +229,7 @@ TEST(FileLock, NoLockFileBesideWhatIsNoRegularFile) {
   const bool device_lock_before = fs::exists("/dev/null.lock");
   for (const char* name : {"pipe", "link to a pipe", "folder", "device"}) {
     SCOPED_TRACE(name);
+    const bx::test::Deadline deadline(std::string("locking the ") + name);
     std::string error;
     EXPECT_FALSE(FileLock::lock_for_change(dir.path() / name, error));
     EXPECT_NE(error.find("keine gew\xF6hnliche Datei"), std::string::npos) << error;
@@ -282,6 +284,7 @@ TEST(FileLock, ALockFileThatIsNoRegularFileIsRefusedAtOnce) {
     kind.make(lock_file_of(file));
     for (const auto& way : ways) {
       SCOPED_TRACE(std::string(kind.name) + ", " + way.name);
+      const bx::test::Deadline deadline(std::string(way.name) + " with a " + kind.name + " as lock file");
       FileLock::Failure failure;
       EXPECT_FALSE(way.take(file, failure));
       EXPECT_FALSE(failure.busy);
@@ -300,6 +303,7 @@ TEST(FileLock, APipeAsLockFileDoesNotHoldUpAnotherUser) {
   fs::permissions(dir.path(), fs::perms::all);
   const fs::path file = dir.path() / "blattix.ini";
   ASSERT_EQ(::mkfifo(lock_file_of(file).c_str(), 0644), 0);
+  const bx::test::Deadline deadline("another user's change with a pipe as lock file");
   EXPECT_EQ(bx::test::run_as_other_user([&file] {
               std::string error;
               const FileLock lock = FileLock::lock_for_change(file, error);

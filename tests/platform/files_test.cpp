@@ -9,6 +9,7 @@
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/files.h"
 #include "platform/sys/numbers.h"
+#include "support/deadline.h"
 #include "support/file_state.h"
 #include "support/paths.h"
 #include "support/processes.h"
@@ -73,6 +74,7 @@ TEST(ReadFile, TakesOnlyRegularFilesWithinTheLimit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string bytes = "before", error;
+    const bx::test::Deadline deadline(std::string("reading the ") + c.name);
     const bool read = read_file(path(c.name), bytes, c.limit, error);
     EXPECT_EQ(read, c.reason == nullptr);
     if (c.reason == nullptr) {
@@ -279,6 +281,7 @@ TEST(WriteFile, WhatIsNoRegularFileIsRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    const bx::test::Deadline deadline(std::string("writing the ") + c.name);
     const WriteStatus status = write_file_atomically(dir.path() / c.name, "x");
     EXPECT_EQ(status.error(), (dir.path() / c.refusal).string());
   }

@@ -11,6 +11,7 @@
 
 #include "platform/ini/private_profile.h"
 #include "platform/sys/file_lock.h"
+#include "support/deadline.h"
 #include "support/file_state.h"
 #include "support/paths.h"
 #include "support/processes.h"
@@ -244,6 +245,7 @@ TEST(PrivateProfile, RemovingRefusesWhatAWriteWouldNotReplace) {
     const fs::path leftover = c.refused.string() + ".tmpk3Xb9Q";
     std::ofstream(leftover) << "[Config]\r\n";
     const auto before = fs::status(c.refused).type();
+    const bx::test::Deadline deadline(std::string("removing a ") + c.name);
     const std::string error = ini::remove_file(file).error();
     EXPECT_TRUE(error.starts_with(c.refused.string())) << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;

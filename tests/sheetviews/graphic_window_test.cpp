@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QTest>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,8 +102,8 @@ TEST_F(GraphicWindowTest, ExposeSquaresOrLimitsTheWindow) {
   w.size_move_end();
   shell::PROFIL.lQuadrat = true;
   w.EXPOSE(nullptr);
-  const library::Placement squared = library::window_placement(w);
-  EXPECT_EQ(squared.width, squared.height - 20) << "squared by its height, less the caption";
+  EXPECT_EQ(library::window_placement(w).height, 350) << "squared by its height";
+  EXPECT_EQ(w.width(), w.height()) << "the area inside the frame is square";
 
   shell::PROFIL.lQuadrat = false;
   library::FENAUFFENPOSITIONIEREN(w, 10, 10, 900, 300);
@@ -191,6 +194,52 @@ TEST_F(GraphicWindowTest, ActivationAndTheDeferredClose) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(host.windows.empty());
   EXPECT_EQ(shell::oAktivesSubfenster, nullptr);
+}
+
+// Under a window manager the frame is the window manager's: a squared graphic window's client
+// area is square whatever its caption and borders, whether the window is squared by its height
+// (as when it opens) or by its width. Runs on an X server with a window manager (ctest
+// sheetviews_xvfb starts one), with the real screen metrics; skipped elsewhere.
+class SquareGraphicWindowOnAWindowManager : public test::SheetRegister {
+ protected:
+  void SetUp() override {
+    SheetRegister::SetUp();
+    shell::PFADE.cBenutzer = user_.folder();
+  }
+  void TearDown() override {
+    shell::reset_shell_globals();
+    SheetRegister::TearDown();
+  }
+  static bool framed(const QWidget& w) { return w.isVisible() && w.frameGeometry() != w.geometry(); }
+  static std::string geometry(const QWidget& w) {
+    std::ostringstream text;
+    const QRect f = w.frameGeometry();
+    text << "client " << w.width() << " x " << w.height() << ", frame " << f.width() << " x " << f.height();
+    return text.str();
+  }
+
+  test::FakeChildHost host;
+
+ private:
+  test::TempDir user_;
+};
+
+TEST_F(SquareGraphicWindowOnAWindowManager, HasASquareClientArea) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager: ctest sheetviews_xvfb";
+  shell::PROFIL.lQuadrat = true;
+  DTAVIERBLATT w(host);
+  w.show();
+  const auto square = [&w] { return framed(w) && w.width() == w.height(); };
+  ASSERT_TRUE(QTest::qWaitFor(square, 20000)) << "squared by its height: " << geometry(w);
+
+  // A new width (as the user drags it) leads: the height follows it.
+  const library::Placement p = library::window_placement(w);
+  const int frame_width = w.frameGeometry().width() - w.width();
+  library::FENAUFFENPOSITIONIEREN(w, p.x, p.y, p.width + 60, p.height);
+  const auto squared_by_width = [&] { return square() && w.frameGeometry().width() == p.width + 60; };
+  EXPECT_TRUE(QTest::qWaitFor(squared_by_width, 20000))
+      << "squared by its width " << p.width + 60 - frame_width << ": " << geometry(w);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "shell/message/dlgmsg.h"
 #include "shell/maplist/map_list.h"
 #include "shell_fixture.h"
+#include "support/deadline.h"
 #include "support/fake_print.h"
 #include "support/full_register.h"
 #include "support/paths.h"
@@ -310,6 +311,7 @@ TEST(MapListFile, APipeAsLockFileHoldsUpNoAppend) {
   const fs::path path = dir.path() / "blattix.lst";
   ASSERT_EQ(::mkfifo(platform::lock_file_of(path).c_str(), 0644), 0);
   const std::string first = shell::map_list_record("TK25", "5025", "Nordhausen", "X");
+  const Deadline deadline("an entry with a pipe as lock file");
   shell::MapListFile list(path.string());
   ASSERT_TRUE(list.BESTELLOEFFNEN());
   ASSERT_TRUE(list.append(first)) << list.error();

@@ -26,12 +26,16 @@ TEST(WindowSizing, SquaringLetsTheChangedSideLead) {
   };
   const std::vector<Case> cases = {
       {"new window squared by its height", {100, 100, 350, 350}, {0, 0}, Placement{100, 100, 327, 350}},
-      {"height dragged beyond the upper limit", {100, 100, 400, 1000}, {400, 400}, Placement{100, 100, 841, 864}},
-      {"height dragged below the lower limit", {100, 100, 400, 100}, {400, 400}, Placement{100, 100, 193, 216}},
-      {"only the width changed", {100, 100, 500, 400}, {400, 377}, Placement{100, 100, 500, 523}},
-      {"moved back onto the monitor in steps of 10", {-35, 900, 377, 300}, {400, 377},
+      {"height dragged beyond the upper limit", {100, 100, 400, 1000}, {400, 400, kCaption},
+       Placement{100, 100, 841, 864}},
+      {"height dragged below the lower limit", {100, 100, 400, 100}, {400, 400, kCaption},
+       Placement{100, 100, 193, 216}},
+      {"only the width changed", {100, 100, 500, 400}, {400, 377, kCaption}, Placement{100, 100, 500, 523}},
+      {"moved back onto the monitor in steps of 10", {-35, 900, 377, 300}, {400, 377, kCaption},
        Placement{5, 780, 277, 300}},
-      {"unchanged, even partly off the monitor", {-35, 900, 377, 400}, {400, 377}, std::nullopt},
+      {"unchanged, even partly off the monitor", {-35, 900, 377, 400}, {400, 377, kCaption}, std::nullopt},
+      {"framed since with another caption offset: squared by its height", {100, 100, 375, 400}, {400, 375, 25},
+       Placement{100, 100, 377, 400}},
   };
   for (const Case& c : cases) {
     SquareMemory memory = c.before;
@@ -40,6 +44,7 @@ TEST(WindowSizing, SquaringLetsTheChangedSideLead) {
     const Placement now = result.value_or(c.window);
     EXPECT_EQ(memory.nHoeheAlt, now.height) << c.name;
     EXPECT_EQ(memory.nWeiteAlt, now.width) << c.name;
+    EXPECT_EQ(memory.offset, kCaption) << c.name;
   }
 }
 

@@ -13,7 +13,7 @@ filter=${3:?usage: gtest_on_xvfb.sh <build folder> <test program> <gtest filter>
 source "$(dirname "$0")/x_session.sh"
 start_desktop 1280x1024
 
-env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 HOME="$work" XDG_RUNTIME_DIR="$work" \
+env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
   "$build/tests/$program" --gtest_filter="$filter" >"$work/test.log" 2>&1
 rc=$?
 cat "$work/test.log"

@@ -3,40 +3,50 @@
 # what the server, the window manager and the program do, never for a span of time, so each runs
 # on its own server on a free display beside the rest of the suite. The program's register, which
 # the scripts share, is prepared once before them.
-add_test(NAME program_register_setup COMMAND ${PROJECT_SOURCE_DIR}/scripts/register ${PROJECT_BINARY_DIR})
+add_test(NAME program_register_setup COMMAND ${BLATTIX_OWN_HOME} ${PROJECT_SOURCE_DIR}/scripts/register ${PROJECT_BINARY_DIR})
 set_tests_properties(program_register_setup PROPERTIES FIXTURES_SETUP program_register TIMEOUT 900)
 
 # The smoke test of the whole program on a real X server.
-add_test(NAME smoke_xvfb COMMAND ${CMAKE_CURRENT_LIST_DIR}/smoke_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+add_test(NAME smoke_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/smoke_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 
 # Window placement, maximise/restore and repaint after restore on Xvfb with the openbox window
 # manager, where windows have frames.
 add_test(NAME window_manager_xvfb
-         COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_manager_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+         COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/window_manager_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 
 # Form windows on a screen smaller than their forms stand wholly on it (their forms scroll), on
 # Xvfb with openbox.
 add_test(NAME small_screen_xvfb
-         COMMAND ${CMAKE_CURRENT_LIST_DIR}/small_screen_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+         COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/small_screen_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 # Help from a modal dialog on a real X server with a window manager (Xvfb + openbox).
 add_test(NAME help_over_dialog_xvfb
-         COMMAND ${CMAKE_CURRENT_LIST_DIR}/help_over_dialog_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+         COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/help_over_dialog_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 set_tests_properties(smoke_xvfb window_manager_xvfb small_screen_xvfb help_over_dialog_xvfb
                      PROPERTIES FIXTURES_REQUIRED program_register)
 
 # The message boxes' stacking by their frames, and every form's captions and frames, on Xvfb with
 # openbox (the test programs on the xcb platform).
-add_test(NAME message_boxes_xvfb COMMAND ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR}
+add_test(NAME message_boxes_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR}
                                          test_shell "MessageBoxesOnAWindowManager.*")
-add_test(NAME forms_xvfb COMMAND ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR} test_forms "Forms.*")
+add_test(NAME forms_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR} test_forms "Forms.*")
+# A squared graphic window's client area is square inside the window manager's frame.
+add_test(NAME sheetviews_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR}
+                                      test_sheetviews "*OnAWindowManager.*")
 
 # Every step waits through rounds of short X client processes (xprop, xdotool, wmctrl), which a
 # busy machine slows down many times over: the window manager test, 100 s on a quiet machine,
 # took 9 to 18 minutes at loads of 14 to 29 on 8 cores, hence its hour. Each wait fails first,
 # with a message, where something hangs.
-set_tests_properties(smoke_xvfb small_screen_xvfb help_over_dialog_xvfb message_boxes_xvfb forms_xvfb
+set_tests_properties(smoke_xvfb small_screen_xvfb help_over_dialog_xvfb message_boxes_xvfb forms_xvfb sheetviews_xvfb
                      PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800)
 set_tests_properties(window_manager_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 3600)
 
 # The desktop's opener, through which web pages and files are handed over, is installed.
-add_test(NAME desktop_opener COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktop_opener_test.sh)
+add_test(NAME desktop_opener COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/desktop_opener_test.sh)
+
+# Nothing the tests write reaches the home of whoever runs them: a test program run as ctest runs
+# it, the same program started by hand and an X session leave an empty home as it was.
+add_test(NAME tests_keep_out_of_home
+         COMMAND ${BLATTIX_OWN_HOME} env ${BLATTIX_TEST_ENV} ${CMAKE_CURRENT_LIST_DIR}/own_home_test.sh
+                 ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+set_tests_properties(tests_keep_out_of_home PROPERTIES TIMEOUT 600)

@@ -1,9 +1,11 @@
-# The common set-up of the tests on a real X server, sourced by them: a scratch folder `work`, a
-# clean-up at exit that ends the program ($app_pid), the window manager and the server, `fail`,
-# the tools check, the register, Xvfb with the openbox window manager on a free display, and waits
-# for what the server, the window manager and the program do, never for a span of time. A missing
-# tool skips the test (exit 77); a server or window manager that does not come up is started
-# again on a fresh display, and fails the test with its log when it does not come up at all.
+# The common set-up of the tests on a real X server, sourced by them: a scratch folder `work` that
+# also holds the session's home and XDG folders (the server, the window manager, the X tools and
+# the program write there, never into the home of whoever runs the test), a clean-up at exit that
+# ends the program ($app_pid), the window manager and the server, `fail`, the tools check, the
+# register, Xvfb with the openbox window manager on a free display, and waits for what the server,
+# the window manager and the program do, never for a span of time. A missing tool skips the test
+# (exit 77); a server or window manager that does not come up is started again on a fresh display,
+# and fails the test with its log when it does not come up at all.
 #
 # Every wait polls its condition until a deadline of $patience seconds, generous because a busy
 # machine is slow, not wrong; a wait past its deadline fails the test.
@@ -45,6 +47,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../support/with_own_home"
+own_home "$work" || { echo "FAILED: no home and XDG folders could be made in $work" >&2; exit 1; }
 
 show_log() {  # title file
   [ -s "$2" ] || return 0
@@ -177,8 +181,7 @@ start_desktop() {
 # ---- the program ----
 
 start_blattix() {
-  mkdir -p "$work/home"
-  env QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/home" HOME="$work/home" \
+  env QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/home" \
     BLATTIX_REGISTER_DIR="$1/register" ASAN_OPTIONS=detect_leaks=0 \
     "$1/app/blattix" >"$work/app.log" 2>&1 &
   app_pid=$!

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -27,6 +28,14 @@ std::optional<int> exit_status(pid_t pid) {
 // The exit status of a child that could not become the other user.
 constexpr int kNotSwitched = 125;
 
+// A child ends with the test program that made it: one that a deadline ended while the child hung
+// (support/deadline.h) leaves no process behind. A change of user clears the setting, so a child
+// makes it after that change.
+void end_with_parent(pid_t parent) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(1);
+}
+
 }  // namespace
 
 bool run_together(const std::vector<std::function<int()>>& work) {
@@ -37,9 +46,11 @@ bool run_together(const std::vector<std::function<int()>>& work) {
   std::fflush(nullptr);  // what is buffered is written once, not once more by every child
   std::vector<pid_t> children;
   bool ok = true;
+  const pid_t parent = ::getpid();
   for (const auto& each : work) {
     const pid_t pid = ::fork();
     if (pid == 0) {
+      end_with_parent(parent);
       ::close(start[1]);
       char byte;
       while (::read(start[0], &byte, 1) < 0 && errno == EINTR) {
@@ -62,6 +73,7 @@ bool can_switch_user() { return ::geteuid() == 0; }
 
 int run_as_other_user(const std::function<int()>& work, WithoutRoot without_root) {
   std::fflush(nullptr);
+  const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (can_switch_user()) {
@@ -70,6 +82,7 @@ int run_as_other_user(const std::function<int()>& work, WithoutRoot without_root
     } else if (without_root == WithoutRoot::Fail) {
       ::_exit(kNotSwitched);
     }
+    end_with_parent(parent);
     ::_exit(work());
   }
   if (pid < 0) return -1;

@@ -13,12 +13,13 @@ namespace {
 
 // The common frame of the three bar series: the mappings of both axes, the saved colours and
 // the outline in the label colour of axis X. Usable only when both axes place values and there
-// are rows.
+// are rows. An axis without a scale (equal start and end values) has the scale 0: the bars still
+// stand, each at the position that gives.
 class BarFrame {
  public:
   BarFrame(GRAPHICS& g, double nX, double nY, const ChartArray& chart, const DataRows& rows)
-      : g_(g), saved_(g, SavedCanvas::kLine | SavedCanvas::kFill), x_(axis_map(chart.x, nX)),
-        y_(axis_map(chart.y, nY)), outline_(chart.x.label_colour), rows_(rows.size()) {}
+      : g_(g), saved_(g, SavedCanvas::kLine | SavedCanvas::kFill), x_(axis_map(chart.x, nX, EmptyScale::Zero)),
+        y_(axis_map(chart.y, nY, EmptyScale::Zero)), outline_(chart.x.label_colour), rows_(rows.size()) {}
 
   bool usable() const { return x_ && y_ && rows_ > 0; }
   void set_outline() {

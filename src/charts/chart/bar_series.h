@@ -1,7 +1,9 @@
 #pragma once
 // Bar series drawn into an empty chart: single bars, pillars of stacked segments and groups of
 // bars side by side. Bars stand on the line of axis X (y = nY), are filled in their colour and
-// outlined in the label colour of axis X. The chart array is only read.
+// outlined in the label colour of axis X. On an axis whose start and end values are equal (or
+// whose offsets are) the scale is 0: every value of that axis lies at its low offset, and each bar
+// stands there. The chart array is only read.
 
 #include <optional>
 

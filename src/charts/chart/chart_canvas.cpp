@@ -43,13 +43,14 @@ SavedCanvas::~SavedCanvas() {
   if (parts_ & kFont) g_._PFONT = std::move(font_);
 }
 
-std::optional<AxisMap> axis_map(const AxisBlock& axis, double origin) {
+std::optional<AxisMap> axis_map(const AxisBlock& axis, double origin, EmptyScale empty) {
   if (!axis.start_offset || !axis.end_offset || !axis.start_value || !axis.end_value) return std::nullopt;
   const double low = std::min(*axis.start_offset, *axis.end_offset);
   const double high = std::max(*axis.start_offset, *axis.end_offset);
   const double range = *axis.end_value - *axis.start_value;
-  if (range == 0.0 || high == low) return std::nullopt;
-  const double scale = (high - low) / range;
+  const bool no_scale = range == 0.0 || high == low;
+  if (no_scale && empty == EmptyScale::DrawNothing) return std::nullopt;
+  const double scale = no_scale ? 0.0 : (high - low) / range;
   if (!std::isfinite(scale) || !std::isfinite(origin)) return std::nullopt;
   return AxisMap{origin, low, *axis.start_value, scale, axis.reversed == 1 ? -1.0 : 1.0, high - low};
 }

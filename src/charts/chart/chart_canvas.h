@@ -76,9 +76,14 @@ struct AxisMap {
   double position(double v) const { return origin + direction * offset(v); }
 };
 
+// What a series makes of an axis without a scale: equal start and end values, or equal offsets
+// (an axis without length). The line and area series draw nothing on it; the bar series take the
+// scale as 0, so every value lies at the low offset and each bar stands there.
+enum class EmptyScale { DrawNothing, Zero };
+
 // The mapping of axis X or Y of a completed chart array with its origin coordinate. Empty when
-// the axis cannot place values: an element missing, equal start and end values, or equal offsets
-// (an axis without length); the series then draw nothing.
-std::optional<AxisMap> axis_map(const AxisBlock& axis, double origin);
+// the axis cannot place values: an element missing, no finite scale, or an axis without a scale
+// where the series draws nothing on it.
+std::optional<AxisMap> axis_map(const AxisBlock& axis, double origin, EmptyScale empty = EmptyScale::DrawNothing);
 
 }  // namespace bx::charts

@@ -197,6 +197,12 @@ QSize outer_size(const QWidget& oWindow) {
   return oWindow.size().grownBy(frame_of(oWindow));
 }
 
+int square_offset(const QWidget& oWindow) {
+  const QMargins frame = frame_of(oWindow);
+  if (frame.isNull()) return ui<Screen>().caption_height();
+  return frame.top() + frame.bottom() - frame.left() - frame.right();
+}
+
 void when_framed(QWidget& oWindow, std::function<void()> then) {
   if (!oWindow.isWindow()) {
     then();

@@ -51,6 +51,10 @@ void set_outer_size(QWidget& oWindow, QSize size);
 // The outer size of a window: a free window with its frame and caption (one not framed yet with
 // the frame the window system gives the program's other windows), a child widget as it is.
 QSize outer_size(const QWidget& oWindow);
+// How much higher than wide the outer size of a window with a square client area is: the height
+// of its frame less the frame's width (caption and borders, taken as outer_size takes them), or
+// the caption height of the screen metrics where no frame is known.
+int square_offset(const QWidget& oWindow);
 // Runs `then` once the window system has framed the shown free window and a placement asked of it
 // stands with that frame; at once for a window that is framed already or that the window system
 // does not frame (a child widget, a frameless window).

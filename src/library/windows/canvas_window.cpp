@@ -192,7 +192,7 @@ void CanvasWindowBase::on_change(const QEvent& e) {
   REPAINT();
 }
 
-void CanvasWindowBase::on_paint(const QRect& rect) {
+bool CanvasWindowBase::on_paint(const QRect& rect) {
   painted_new_in_paint_ = false;
   in_paint_ = true;
   const graphics::BoundingBox box = canvas_box(rect, host_.height());
@@ -203,6 +203,7 @@ void CanvasWindowBase::on_paint(const QRect& rect) {
   p.drawImage(rect, screen_, rect);
   // A full repaint during a partial expose changed the whole picture.
   if (painted_new_in_paint_ && rect != host_.rect()) host_.update();
+  return painted_new_in_paint_;
 }
 
 }  // namespace bx::library

@@ -98,7 +98,8 @@ class CanvasWindowBase {
   friend class CanvasClient;
   template <class QtBase>
   friend class CanvasWidget;
-  void on_paint(const QRect& rect);
+  // The paint of the host's rectangle; true when it repainted the canvas fully.
+  bool on_paint(const QRect& rect);
   void on_resize();
   void on_move();
   // WindowStateChange: a restored or maximised window repaints.
@@ -107,6 +108,8 @@ class CanvasWindowBase {
   virtual const QWidget& state_widget() const { return host_; }
   // True when the timer event was the window's timer.
   bool on_timer(int timer_id);
+  // A full repaint was asked while the window could not paint: the refresh image is stale.
+  bool repaint_due() const { return repaint_due_; }
 
   std::int32_t _NLASTWIDTH = -1;
   std::int32_t _NLASTHEIGHT = -1;

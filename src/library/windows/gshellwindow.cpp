@@ -54,7 +54,8 @@ std::vector<GSHELLWINDOW::Document> GSHELLWINDOW::canvas_documents() const {
 GSHELLWINDOW& GSHELLWINDOW::INTERNREFRESH() {
   if (!_OGRAPHICS) return *this;
   const QSize area = device().CANVASAREA();
-  if (_OGRAPHICS->_PREFRESHMEMDC && area.width() == _NLASTWIDTH && area.height() == _NLASTHEIGHT) {
+  // What changed while the frame was hidden or minimised is not in the refresh image yet.
+  if (_OGRAPHICS->_PREFRESHMEMDC && !repaint_due() && area.width() == _NLASTWIDTH && area.height() == _NLASTHEIGHT) {
     _OGRAPHICS->INTERNREFRESH({0, 0, area.width(), area.height()});
     return *this;
   }
@@ -74,7 +75,9 @@ void GSHELLWINDOW::paint_client(const QRect& rect) {
   // of the drag paints it.
   if (_LRESIZEAKTIV) return;
   painting_client_ = true;
-  on_paint(rect);
+  // The frame's other child windows are no children of the document area, so Qt does not paint
+  // them with it: a full repaint in the area's paint refreshes them as one outside a paint does.
+  if (on_paint(rect)) refresh_children();
   painting_client_ = false;
 }
 
@@ -106,7 +109,8 @@ void GSHELLWINDOW::refresh_children() {
   if (isMinimized() || !isVisible()) return;
   for (QObject* o : children()) {
     auto* child = qobject_cast<QWidget*>(o);
-    if (child == nullptr || !child->isVisible()) continue;
+    // The document area in its own paint shows the picture just painted.
+    if (child == nullptr || !child->isVisible() || (painting_client_ && child == client_)) continue;
     if (auto* own = dynamic_cast<SelfPaintingControl*>(child)) own->PAINTNEW();
     else child->update();
   }

@@ -1,14 +1,16 @@
 #pragma once
 // GSHELLWINDOW: the library's multiple-document frame. Its document area (the MDI client, the
-// background behind the document windows) is painted from the frame's canvas: the first paint and
-// every paint after a size change repaint the canvas fully, every other paint copies the canvas
-// from the refresh image. The frame keeps the canvas windows inside it up to date: a maximised
+// background behind the document windows) is painted from the frame's canvas: the first paint,
+// every paint after a size change and the first paint after a full repaint was asked of the hidden
+// or minimised frame repaint the canvas fully, every other paint copies the canvas from the
+// refresh image. The frame keeps the canvas windows inside it up to date: a maximised
 // document window follows the frame's border drag, and restoring or maximising the frame
 // repaints every canvas document window once.
 //
 // The frame's child windows (document area, tool and status bars, controls placed on the frame)
-// are refreshed after each full repaint of a visible frame. Qt's tool bars are always flat (their
-// buttons rise only under the mouse), so a visible tool bar is repainted after every such repaint.
+// are refreshed after each full repaint of a visible frame, also after one in the paint of the
+// document area. Qt's tool bars are always flat (their buttons rise only under the mouse), so a
+// visible tool bar is repainted after every such repaint.
 
 #include <QMainWindow>
 #include <QMdiArea>

@@ -3,9 +3,6 @@
 #include <QWidget>
 #include <cmath>
 
-#include "platform/qt/ui/screen.h"
-#include "platform/qt/ui/service.h"
-
 namespace bx::shell {
 
 namespace {
@@ -40,21 +37,22 @@ void apply(QWidget& window, const library::Placement& p) {
 }  // namespace
 
 std::optional<library::Placement> squared_placement(library::Placement p, SquareMemory& memory, Monitor monitor,
-                                                    int caption_height) {
+                                                    int offset) {
   const Limits l = limits(monitor);
   bool changed = true;
-  if (p.height != memory.nHoeheAlt) {
+  if (p.height != memory.nHoeheAlt || offset != memory.offset) {
     p.height = l.hold(p.height);
-    p.width = p.height - caption_height;
+    p.width = p.height - offset;
   } else if (p.width != memory.nWeiteAlt) {
     p.width = l.hold(p.width);
-    p.height = p.width + caption_height;
+    p.height = p.width + offset;
   } else {
     changed = false;
   }
   if (changed) p = kept_on_monitor(p, monitor);
   memory.nHoeheAlt = p.height;
   memory.nWeiteAlt = p.width;
+  memory.offset = offset;
   if (!changed) return std::nullopt;
   return p;
 }
@@ -69,8 +67,8 @@ std::optional<library::Placement> limited_placement(library::Placement p, Monito
 }
 
 void FENQUADRAT(QWidget& window, SquareMemory& memory) {
-  const int caption = platform::ui<platform::Screen>().caption_height();
-  if (const auto p = squared_placement(library::window_placement(window), memory, current_monitor(), caption))
+  const int offset = library::square_offset(window);
+  if (const auto p = squared_placement(library::window_placement(window), memory, current_monitor(), offset))
     apply(window, *p);
 }
 

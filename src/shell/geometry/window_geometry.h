@@ -11,10 +11,11 @@ class QWidget;
 
 namespace bx::shell {
 
-// A window's size as the last squaring left it (0 for a new window).
+// A window's size as the last squaring left it (0 for a new window), and the offset it used.
 struct SquareMemory {
   int nHoeheAlt = 0;
   int nWeiteAlt = 0;
+  int offset = 0;
 };
 
 struct Monitor {
@@ -22,15 +23,19 @@ struct Monitor {
   int height = 0;
 };
 
-// The placement (outer size, origin from the lower screen edge) after squaring; nothing when
-// neither side changed since the last squaring. The memory takes the resulting size in any case.
+// The placement (outer size, origin from the lower screen edge) after squaring, where the height
+// exceeds the width by the offset (the caption, for a square client area); nothing when neither
+// side nor the offset changed since the last squaring. A changed offset (the window system framed the window since, with another frame
+// than the one expected) squares by the height, as a changed height does. The memory takes the
+// resulting size and the offset in any case.
 std::optional<library::Placement> squared_placement(library::Placement p, SquareMemory& memory, Monitor monitor,
-                                                    int caption_height);
+                                                    int offset);
 // The placement after limiting; nothing when both sides are within the limits.
 std::optional<library::Placement> limited_placement(library::Placement p, Monitor monitor);
 
 // Applied to a free window on the screen: FENQUADRAT squares, FENMINMAX limits; a changed
-// window is placed anew and repainted.
+// window is placed anew and repainted. FENQUADRAT makes the client area square, whatever frame
+// the window manager gives the window (library::square_offset).
 void FENQUADRAT(QWidget& window, SquareMemory& memory);
 void FENMINMAX(QWidget& window);
 

@@ -15,6 +15,7 @@
 #include "core/register/globals.h"
 #include "core/register/open_close.h"
 #include "platform/sys/file_lock.h"
+#include "support/deadline.h"
 #include "support/fake_services.h"
 #include "support/processes.h"
 #include "support/register_fixture.h"
@@ -304,6 +305,7 @@ TEST_F(RegisterOpening, APipeOrLinkInTheLockFilesPlaceHoldsUpNoOpening) {
     const auto run = [&](RegisterTable t) {
       if (t == RegisterTable::Kreis && !std::exchange(replaced, true)) replace_tables(fresh());
     };
+    const test::Deadline deadline(std::string("the opening with ") + c.name + " as lock file");
     EXPECT_TRUE(DBOEFFNEN(reg.paths(), run));
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_EQ(registers_read(), all("new")) << "the opening read a mixed register";
