@@ -76,6 +76,14 @@ class PrintTest : public ::testing::Test {
     return platform::utf8_to_cp1252(pdf_text(device->pdf_file));
   }
 
+  // Writes a control file of 130 lines, three upright pages, to path; its pages as printed.
+  std::vector<std::string> three_page_file(const std::string& path) {
+    std::string bytes;
+    for (int i = 1; i <= 130; ++i) bytes += "Zeile" + std::to_string(1000 + i) + "\r\n";
+    test::write_bytes(path, bytes);
+    return pages_of(print(bytes));
+  }
+
   test::FakePrintService no_printer;
   test::TempDir dir;
 };
@@ -112,11 +120,8 @@ TEST_F(PrintTest, AThreePageFileHasItsHeaderOnceAndEveryLineAndFooterOnItsPages)
 // print dialog's "Sortieren" decides the order, each copy whole after the other or each page
 // twice before the next; every copy of a page is that page.
 TEST_F(PrintTest, TwoCopiesOfAThreePageFileComeInTheOrderTheDialogChose) {
-  std::string bytes;
-  for (int i = 1; i <= 130; ++i) bytes += "Zeile" + std::to_string(1000 + i) + "\r\n";
   const std::string path = dir.folder() + "steuer.dat";
-  test::write_bytes(path, bytes);
-  const std::vector<std::string> single = pages_of(print(bytes));
+  const std::vector<std::string> single = three_page_file(path);
   ASSERT_EQ(single.size(), 3u);
   no_printer.accept = true;
   for (const bool collate : {true, false}) {
@@ -187,11 +192,8 @@ TEST_F(PrintTest, ThePageThatPrintsTheLastLineIsTheLast) {
 TEST_F(PrintTest, ThePagesAndTheOrderChosenInThePrintDialogAreThePagesPrinted) {
   platform::ScopedService<platform::PrintService> real(platform::PrintService::real());
   if (platform::PrintService::real().printer_installed()) GTEST_SKIP() << "a printer is installed on this machine";
-  std::string bytes;
-  for (int i = 1; i <= 130; ++i) bytes += "Zeile" + std::to_string(1000 + i) + "\r\n";
   const std::string path = dir.folder() + "steuer.dat";
-  test::write_bytes(path, bytes);
-  const std::vector<std::string> single = pages_of(print(bytes));
+  const std::vector<std::string> single = three_page_file(path);
   ASSERT_EQ(single.size(), 3u);
 
   struct Choice {

@@ -103,10 +103,11 @@ class Printer {
   int page_count() const { return page_count_; }
 
  protected:
-  // Called as a page begins, outside it: the printout's own state that its pages read and change
-  // (a read position, a canvas), kept in the function returned, which puts it back, so that the
-  // page can be printed again, or after the pages before it were drawn nowhere. The default keeps
-  // nothing: a printout whose pages follow from their number alone.
+  // Called as a page begins, outside it, where the page may be printed again (a further copy) or
+  // out of turn (last page first): the printout's own state that its pages read and change (a
+  // read position, a canvas), kept in the function returned, which puts it back before the page
+  // is printed from there. The default keeps nothing: a printout whose pages follow from their
+  // number alone.
   virtual std::function<void()> page_start() { return {}; }
 
  private:
