@@ -196,9 +196,12 @@ TEST(PrinterCopies, TheFileHoldsThePagesChosenInTheOrderAskedFor) {
     EXPECT_EQ(job.asked_last, c.asked_last);
     // Each page is that page as printed in order, never one printed out of turn.
     const std::string text = test::pdf_text(device->pdf_file);
-    for (const int page : c.order)
-      EXPECT_NE(text.find("A" + std::to_string(page) + " als " + std::to_string(page) + "."), std::string::npos)
+    for (const int page : c.order) {
+      const std::string number = std::to_string(page);
+      EXPECT_NE(text.find(std::string("A").append(number).append(" als ").append(number).append(".")),
+                std::string::npos)
           << text;
+    }
     for (const std::string wrong : {"A1 als 2.", "A2 als 1.", "A2 als 3.", "A3 als 4."})
       EXPECT_EQ(text.find(wrong), std::string::npos) << text;
   }

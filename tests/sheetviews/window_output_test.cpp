@@ -60,21 +60,6 @@ TEST(GraphicPrintout, PageLayout) {
   }
 }
 
-// A printout that counts the pages it printed, for the data-sheet entry; on a printer that does
-// not exist it is not valid.
-class CountingJob : public platform::Printer {
- public:
-  CountingJob(std::shared_ptr<platform::PrintingDevice> device, int& pages)
-      : Printer("Datenblatt", std::move(device)), pages_(pages) {}
-  bool PrinterExpose(int) override {
-    ++pages_;
-    return false;
-  }
-
- private:
-  int& pages_;
-};
-
 std::shared_ptr<platform::PrintingDevice> missing_printer(const platform::PrintingDevice& d) {
   auto device = std::make_shared<platform::PrintingDevice>(d);
   device->printer_name = "Fehlender Drucker";
@@ -121,7 +106,9 @@ class WindowOutput : public test::SheetRegister {
     };
     s.data_sheet = [this](std::shared_ptr<platform::PrintingDevice> d) -> std::unique_ptr<platform::Printer> {
       if (real_data_sheet) return std::make_unique<mask::PRNTEXT>(std::move(d));
-      return std::make_unique<CountingJob>(data_sheet_valid ? std::move(d) : missing_printer(*d), data_sheets);
+      // A data sheet that counts its pages; on a printer that does not exist it is not valid.
+      return std::make_unique<test::PageCountingPrintout>("Datenblatt", data_sheet_valid ? std::move(d) : missing_printer(*d),
+                                                          data_sheets);
     };
     return s;
   }

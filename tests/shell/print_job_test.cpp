@@ -32,19 +32,6 @@
 namespace bx::test {
 namespace {
 
-class CountingPrinter : public platform::Printer {
- public:
-  CountingPrinter(std::shared_ptr<platform::PrintingDevice> device, int& pages)
-      : Printer("Test", std::move(device)), pages_(pages) {}
-  bool PrinterExpose(int) override {
-    ++pages_;
-    return false;
-  }
-
- private:
-  int& pages_;
-};
-
 // A one-page printout that prints its title, named after it when written to a file.
 class TitlePrinter : public platform::Printer {
  public:
@@ -103,7 +90,7 @@ class PrintJobTest : public ShellTest {
     return shell::print_job("Test", [&](std::shared_ptr<platform::PrintingDevice> device) {
       ++made;
       device->pdf_file = pdf;
-      return std::make_unique<CountingPrinter>(std::move(device), pages);
+      return std::make_unique<PageCountingPrintout>("Test", std::move(device), pages);
     });
   }
   // The box's text as shown, its wrapped lines joined again.
