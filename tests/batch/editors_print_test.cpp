@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 
@@ -70,6 +76,14 @@ class PrintTest : public ::testing::Test {
     return platform::utf8_to_cp1252(pdf_text(device->pdf_file));
   }
 
+  // Writes a control file of 130 lines, three upright pages, to path; its pages as printed.
+  std::vector<std::string> three_page_file(const std::string& path) {
+    std::string bytes;
+    for (int i = 1; i <= 130; ++i) bytes += "Zeile" + std::to_string(1000 + i) + "\r\n";
+    test::write_bytes(path, bytes);
+    return pages_of(print(bytes));
+  }
+
   test::FakePrintService no_printer;
   test::TempDir dir;
 };
@@ -106,11 +120,8 @@ TEST_F(PrintTest, AThreePageFileHasItsHeaderOnceAndEveryLineAndFooterOnItsPages)
 // print dialog's "Sortieren" decides the order, each copy whole after the other or each page
 // twice before the next; every copy of a page is that page.
 TEST_F(PrintTest, TwoCopiesOfAThreePageFileComeInTheOrderTheDialogChose) {
-  std::string bytes;
-  for (int i = 1; i <= 130; ++i) bytes += "Zeile" + std::to_string(1000 + i) + "\r\n";
   const std::string path = dir.folder() + "steuer.dat";
-  test::write_bytes(path, bytes);
-  const std::vector<std::string> single = pages_of(print(bytes));
+  const std::vector<std::string> single = three_page_file(path);
   ASSERT_EQ(single.size(), 3u);
   no_printer.accept = true;
   for (const bool collate : {true, false}) {
@@ -130,6 +141,123 @@ TEST_F(PrintTest, TwoCopiesOfAThreePageFileComeInTheOrderTheDialogChose) {
     ASSERT_EQ(pages.size(), order.size());
     for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(pages[i], single[order[i] - 1]) << "page " << i + 1;
   }
+}
+
+// The page that prints the last line is the last one, also where the lines fill it exactly (58
+// body lines on the first upright page, 63 on the next, 38 on the first page across); a line
+// wrapped onto further printed lines counts with all of them.
+TEST_F(PrintTest, ThePageThatPrintsTheLastLineIsTheLast) {
+  std::string wide;  // two printed lines' worth, without a blank
+  for (int i = 0; i < 10; ++i) wide += "Qx1234567z";
+  struct Case {
+    const char* name;
+    int lines;          // short lines
+    std::string after;  // a further line after them
+    int orientation;
+    std::size_t pages;
+  };
+  const Case cases[] = {
+      {"one line short of the first page", 57, "", 1, 1},
+      {"the first page full", 58, "", 1, 1},
+      {"one line more", 59, "", 1, 2},
+      {"one line short of the second page", 120, "", 1, 2},
+      {"the second page full", 121, "", 1, 2},
+      {"one line more on the second", 122, "", 1, 3},
+      {"the first page full across", 38, "", 2, 1},
+      {"the first page filled by a wrapped line", 56, wide, 1, 1},
+      {"a wrapped line going on", 57, wide, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes;
+    std::string last;
+    for (int i = 1; i <= c.lines; ++i) {
+      last = "Zeile" + std::to_string(1000 + i);
+      bytes += last + "\r\n";
+    }
+    if (!c.after.empty()) {
+      bytes += c.after + "\r\n";
+      last = c.after.substr(c.after.size() - 10);
+    }
+    const std::vector<std::string> pages = pages_of(print(bytes, c.orientation));
+    ASSERT_EQ(pages.size(), c.pages);
+    EXPECT_NE(pages.back().find(last), std::string::npos) << "the last page holds the last line\n" << pages.back();
+    EXPECT_NE(pages.back().find("Seite " + std::to_string(c.pages)), std::string::npos) << pages.back();
+  }
+}
+
+// Qt's print dialog chooses the pages of a three-page control file, their order and the copies;
+// the file written holds those pages, each as printed in turn. The next dialog opens on all
+// pages again and keeps the order.
+TEST_F(PrintTest, ThePagesAndTheOrderChosenInThePrintDialogAreThePagesPrinted) {
+  platform::ScopedService<platform::PrintService> real(platform::PrintService::real());
+  if (platform::PrintService::real().printer_installed()) GTEST_SKIP() << "a printer is installed on this machine";
+  const std::string path = dir.folder() + "steuer.dat";
+  const std::vector<std::string> single = three_page_file(path);
+  ASSERT_EQ(single.size(), 3u);
+
+  struct Choice {
+    const char* name;
+    int from = 0, to = 0;  // 0: all pages
+    bool reverse = false;
+    int copies = 1;
+    bool collate = true;
+    std::vector<std::size_t> pages;  // the file's pages as pages of the control file
+  };
+  const Choice choices[] = {
+      {"page 2 to 2", 2, 2, false, 1, true, {2}},
+      {"reversed", 0, 0, true, 1, true, {3, 2, 1}},
+      {"pages 2 to 3 reversed, 2 copies not collated", 2, 3, true, 2, false, {3, 3, 2, 2}},
+      {"pages 1 to 2, 2 copies collated", 1, 2, false, 2, true, {1, 2, 1, 2}},
+  };
+  const Choice* choice = nullptr;
+  std::string file;
+  std::vector<std::pair<bool, bool>> opened;  // "all pages" and "reverse" as each dialog opened
+  test::FakeModalDialogs modal;
+  modal.answer = [&](QDialog& dialog) {
+    dialog.show();
+    QApplication::processEvents();
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* all = dialog.findChild<QRadioButton*>(QStringLiteral("printAll"));
+    auto* range = dialog.findChild<QRadioButton*>(QStringLiteral("printRange"));
+    auto* from = dialog.findChild<QSpinBox*>(QStringLiteral("from"));
+    auto* to = dialog.findChild<QSpinBox*>(QStringLiteral("to"));
+    auto* reverse = dialog.findChild<QCheckBox*>(QStringLiteral("reverse"));
+    auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
+    auto* collate = dialog.findChild<QCheckBox*>(QStringLiteral("collate"));
+    for (QWidget* w : std::initializer_list<QWidget*>{name, all, range, from, to, reverse, copies, collate})
+      if (w == nullptr) return int(QDialog::Rejected);
+    opened.emplace_back(all->isChecked(), reverse->isChecked());
+    const QWidget* group = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange"));
+    EXPECT_TRUE(group != nullptr && !group->isHidden() && range->isEnabled()) << "the dialog offers the pages";
+    name->setText(platform::to_qstring(file));
+    if (choice->from > 0) {
+      range->setChecked(true);
+      to->setValue(choice->to);
+      from->setValue(choice->from);
+    }
+    reverse->setChecked(choice->reverse);
+    copies->setValue(choice->copies);
+    collate->setChecked(choice->collate);
+    dialog.accept();
+    return dialog.result();
+  };
+  int n = 0;
+  for (const Choice& c : choices) {
+    SCOPED_TRACE(c.name);
+    choice = &c;
+    file = dir.folder() + "gewaehlt" + std::to_string(++n) + ".pdf";
+    QWidget owner;
+    std::string error;
+    ASSERT_EQ(print_text_file(owner, path, "Steuerdatei", [&](std::string_view e) { error = e; }), PrintOutcome::Printed)
+        << error;
+    const std::vector<std::string> pages = pages_of(platform::utf8_to_cp1252(pdf_text(file)));
+    ASSERT_EQ(pages.size(), c.pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      EXPECT_EQ(pages[i], single[c.pages[i] - 1]) << "sheet " << i + 1 << " is not page " << c.pages[i];
+  }
+  // Every dialog opened on all pages, and with the order the one before chose.
+  EXPECT_EQ(opened, (std::vector<std::pair<bool, bool>>{{true, false}, {true, false}, {true, true}, {true, true}}));
 }
 
 TEST_F(PrintTest, LongLinesAreWrappedAndTheLastLineWithoutLineEndIsPrinted) {

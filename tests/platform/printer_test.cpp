@@ -1,10 +1,14 @@
-// The printer's copies: a job written to a PDF file holds its pages once per copy, in the order
-// asked for (collated: copy after copy; else each page as many times as copies before the next),
-// and every copy is printed as the first was, whatever state the pages leave on their device
-// context.
+// The printer's copies and pages: a job written to a PDF file holds the pages chosen once per
+// copy, in the order asked for (collated: copy after copy; else each page as many times as copies
+// before the next; last page first where asked), and every page is printed as it is in its turn,
+// whatever state the pages before it leave on their device context and in the printout, with
+// each page asked for once in its turn however many copies are printed.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -65,14 +69,6 @@ class UntidyPrintout final : public Printer {
 
   std::vector<int> pages;
   std::vector<ContextState> found;
-  int copies_begun = 0;
-  int jobs_begun = 0;
-
- protected:
-  void begin_copy(bool first) override {
-    ++copies_begun;
-    if (first) ++jobs_begun;
-  }
 };
 
 TEST(PrinterCopies, EveryCopyIsPrintedAsTheFirst) {
@@ -85,8 +81,6 @@ TEST(PrinterCopies, EveryCopyIsPrintedAsTheFirst) {
   UntidyPrintout job(device);
   ASSERT_TRUE(job.Start());
 
-  EXPECT_EQ(job.copies_begun, 3);
-  EXPECT_EQ(job.jobs_begun, 1);
   ASSERT_EQ(job.pages, (std::vector<int>{1, 2, 1, 2, 1, 2}));
   for (std::size_t i = 2; i < job.found.size(); ++i)
     EXPECT_TRUE(job.found[i] == job.found[i % 2]) << "page " << job.pages[i] << " of copy " << i / 2 + 1;
@@ -98,26 +92,36 @@ TEST(PrinterCopies, EveryCopyIsPrintedAsTheFirst) {
     EXPECT_TRUE(pages[i] == pages[i % 2]) << "page " << i % 2 + 1 << " of copy " << i / 2 + 1 << " differs";
 }
 
-// Three pages, each naming its job and itself in text ("A2": page 2 of job A); a page's text
-// depends on the pages before it, as the lines of a file printed page after page do.
+// Pages that name their job and themselves in text ("A2": page 2 of job A), three unless told;
+// a page's text depends on the pages before it, as the lines of a file printed page after page
+// do: "A2 als 2. gedruckt" when it follows page 1, never "als 3." or "als 1.". `asked` counts
+// every page the printer asked for, `asked_last` the highest page number.
 class CountingPrintout final : public Printer {
  public:
-  CountingPrintout(std::shared_ptr<PrintingDevice> device, std::string name = "A")
-      : Printer("Seiten", std::move(device)), name_(std::move(name)) {}
+  CountingPrintout(std::shared_ptr<PrintingDevice> device, std::string name = "A", int pages = 3)
+      : Printer("Seiten", std::move(device)), name_(std::move(name)), pages_(pages) {}
 
   bool PrinterExpose(int nPage) override {
+    ++asked;
+    asked_last = std::max(asked_last, nPage);
     ++printed_;
     TextPrint(std::string(name_).append(std::to_string(nPage)).append(" als ").append(std::to_string(printed_)).append(
                   ". gedruckt"),
               400, 800, PrinterFont(10, false));
-    return nPage < 3;
+    return nPage < pages_;
   }
 
+  int asked = 0;
+  int asked_last = 0;
+
  protected:
-  void begin_copy(bool /*first*/) override { printed_ = 0; }
+  std::function<void()> page_start() override {
+    return [this, printed = printed_] { printed_ = printed; };
+  }
 
  private:
   std::string name_;
+  int pages_;
   int printed_ = 0;
 };
 
@@ -141,32 +145,124 @@ std::vector<std::string> named(const std::string& job, const std::vector<int>& p
   return names;
 }
 
-TEST(PrinterCopies, TheFileHoldsThemInTheOrderAskedFor) {
+QPageRanges range(int from, int to) {
+  QPageRanges pages;
+  pages.addRange(from, to);
+  return pages;
+}
+
+// The pages chosen, their order and the copies of a three-page printout, each page asked for
+// once in its turn and printed as it is then, also a further copy or a page out of turn; pages
+// after the last one chosen are never asked for.
+TEST(PrinterCopies, TheFileHoldsThePagesChosenInTheOrderAskedFor) {
   test::qt_app();
   test::FakePrintService no_printer;
   test::TempDir dir;
   struct Case {
+    const char* name;
     int copies;
     bool collate;
+    bool reverse;
+    QPageRanges pages;
     std::vector<int> order;
+    int asked_last;  // the last page asked for
   };
-  for (const Case& c : {Case{2, true, {1, 2, 3, 1, 2, 3}}, Case{2, false, {1, 1, 2, 2, 3, 3}},
-                        Case{3, false, {1, 1, 1, 2, 2, 2, 3, 3, 3}}, Case{1, false, {1, 2, 3}}}) {
-    SCOPED_TRACE(std::to_string(c.copies) + (c.collate ? " collated" : " not collated"));
+  const Case cases[] = {
+      {"collated", 2, true, false, {}, {1, 2, 3, 1, 2, 3}, 3},
+      {"not collated", 2, false, false, {}, {1, 1, 2, 2, 3, 3}, 3},
+      {"three not collated", 3, false, false, {}, {1, 1, 1, 2, 2, 2, 3, 3, 3}, 3},
+      {"one copy", 1, false, false, {}, {1, 2, 3}, 3},
+      {"page 2", 1, true, false, range(2, 2), {2}, 2},
+      {"pages 2 to 3", 2, false, false, range(2, 3), {2, 2, 3, 3}, 3},
+      {"pages 1 to 2 collated", 2, true, false, range(1, 2), {1, 2, 1, 2}, 2},
+      {"beyond the end", 1, true, false, range(2, 9), {2, 3}, 3},
+      {"reversed", 1, true, true, {}, {3, 2, 1}, 3},
+      {"reversed collated", 2, true, true, {}, {3, 2, 1, 3, 2, 1}, 3},
+      {"reversed not collated", 2, false, true, {}, {3, 3, 2, 2, 1, 1}, 3},
+      {"pages 1 to 2 reversed", 2, true, true, range(1, 2), {2, 1, 2, 1}, 2},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     auto device = std::make_shared<PrintingDevice>();
     device->copies = c.copies;
     device->collate = c.collate;
-    device->pdf_file = dir.folder() + "reihenfolge" + std::to_string(c.copies) + (c.collate ? "s" : "") + ".pdf";
+    device->reverse = c.reverse;
+    device->pages = c.pages;
+    device->pdf_file = dir.folder() + "reihenfolge" + std::to_string(++n) + ".pdf";
     CountingPrintout job(device);
     ASSERT_TRUE(job.Start());
     EXPECT_EQ(page_order(device->pdf_file), named("A", c.order));
-    // Each copy of a page is that page as printed in order, never one printed out of turn.
+    EXPECT_EQ(job.asked_last, c.asked_last);
+    // Each page is that page as printed in order, never one printed out of turn.
     const std::string text = test::pdf_text(device->pdf_file);
-    for (const std::string page : {"1", "2", "3"})
-      EXPECT_NE(text.find(std::string("A").append(page).append(" als ").append(page).append(".")), std::string::npos)
+    for (const int page : c.order) {
+      const std::string number = std::to_string(page);
+      EXPECT_NE(text.find(std::string("A").append(number).append(" als ").append(number).append(".")),
+                std::string::npos)
           << text;
-    EXPECT_EQ(text.find("A1 als 2."), std::string::npos) << text;
+    }
+    for (const std::string wrong : {"A1 als 2.", "A2 als 1.", "A2 als 3.", "A3 als 4."})
+      EXPECT_EQ(text.find(wrong), std::string::npos) << text;
   }
+}
+
+// A further copy never runs the pages before it again: the pages asked for grow with the pages
+// printed, not with their square.
+TEST(PrinterCopies, EveryPageIsAskedForOnceInItsTurnAndOncePerFurtherCopy) {
+  test::qt_app();
+  test::FakePrintService no_printer;
+  test::TempDir dir;
+  constexpr int kPages = 40;
+  struct Case {
+    const char* name;
+    bool collate;
+    bool reverse;
+    int asked;
+  };
+  for (const Case& c : {Case{"collated", true, false, 2 * kPages}, Case{"not collated", false, false, 2 * kPages},
+                        // last page first: once in turn to find the pages, then each copy
+                        Case{"reversed not collated", false, true, 3 * kPages}}) {
+    SCOPED_TRACE(c.name);
+    auto device = std::make_shared<PrintingDevice>();
+    device->copies = 2;
+    device->collate = c.collate;
+    device->reverse = c.reverse;
+    device->pdf_file = dir.folder() + c.name + ".pdf";
+    CountingPrintout job(device, "A", kPages);
+    ASSERT_TRUE(job.Start());
+    EXPECT_EQ(test::pdf_info(device->pdf_file, "Pages"), std::to_string(2 * kPages));
+    EXPECT_EQ(job.asked, c.asked);
+  }
+}
+
+// None of the pages chosen is in the printout: nothing is printed and no file is left; the
+// printer tells why and how many pages there are.
+TEST(PrinterCopies, WithoutAChosenPageNothingIsWritten) {
+  test::qt_app();
+  test::FakePrintService no_printer;
+  test::TempDir dir;
+  for (const bool reverse : {false, true}) {
+    SCOPED_TRACE(reverse ? "reversed" : "in order");
+    auto device = std::make_shared<PrintingDevice>();
+    device->pages = range(4, 5);
+    device->reverse = reverse;
+    device->pdf_file = dir.folder() + "leer.pdf";
+    CountingPrintout job(device);
+    EXPECT_FALSE(job.Start());
+    EXPECT_EQ(job.failure(), Printer::Failure::NoChosenPage);
+    EXPECT_EQ(job.page_count(), 3);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "leer.pdf"));
+    EXPECT_FALSE(device->pdf_written);
+  }
+  // A page that is there prints again, and the failure is gone.
+  auto device = std::make_shared<PrintingDevice>();
+  device->pages = range(3, 5);
+  device->pdf_file = dir.folder() + "da.pdf";
+  CountingPrintout job(device);
+  ASSERT_TRUE(job.Start());
+  EXPECT_EQ(job.failure(), Printer::Failure::None);
+  EXPECT_EQ(page_order(device->pdf_file), named("A", {3}));
 }
 
 // Several jobs in one document, as a printer prints the jobs of one command: each job's pages
@@ -194,31 +290,44 @@ TEST(PrinterCopies, EachJobOfADocumentHasItsCopiesInTheOrderAskedFor) {
   }
 }
 
-// Not collated, every page is drawn as a collated copy draws it: lines, hatching, text and the
-// state the page before left on the context.
-TEST(PrinterCopies, PagesRepeatedOneByOneLookAsInACollatedCopy) {
+// Not collated, last page first, or page 2 alone, every page is drawn as a collated copy draws
+// it: lines, hatching, text and the state the page before left on the context.
+TEST(PrinterCopies, PagesRepeatedOrOutOfTurnLookAsInACollatedCopy) {
   test::qt_app();
   test::FakePrintService no_printer;
   test::TempDir dir;
-  std::vector<std::vector<QImage>> drawn;
-  for (const bool collate : {true, false}) {
+  const auto print = [&](const std::string& name, bool collate, bool reverse, const QPageRanges& pages) {
     auto device = std::make_shared<PrintingDevice>();
     device->copies = 2;
     device->collate = collate;
-    device->pdf_file = dir.folder() + (collate ? "sortiert.pdf" : "einzeln.pdf");
+    device->reverse = reverse;
+    device->pages = pages;
+    device->pdf_file = dir.folder() + name + ".pdf";
     UntidyPrintout job(device);
-    ASSERT_TRUE(job.Start());
-    EXPECT_EQ(job.jobs_begun, 1);
-    drawn.push_back(test::pdf_pages(device->pdf_file, 100));
-  }
-  const std::vector<QImage>& sorted = drawn[0];
-  const std::vector<QImage>& repeated = drawn[1];
+    EXPECT_TRUE(job.Start());
+    return test::pdf_pages(device->pdf_file, 100);
+  };
+  const std::vector<QImage> sorted = print("sortiert", true, false, {});
   ASSERT_EQ(sorted.size(), 4u);
-  ASSERT_EQ(repeated.size(), 4u);
   EXPECT_TRUE(sorted[0] != sorted[1]) << "the two pages differ";
-  // Collated 1,2,1,2; repeated 1,1,2,2.
-  for (const std::size_t i : {0u, 1u}) EXPECT_TRUE(repeated[i] == sorted[0]) << "page 1, copy " << i + 1;
-  for (const std::size_t i : {2u, 3u}) EXPECT_TRUE(repeated[i] == sorted[1]) << "page 2, copy " << i - 1;
+  const struct {
+    const char* name;
+    bool collate, reverse;
+    QPageRanges pages;
+    std::vector<std::size_t> pages_drawn;  // each page of the file as page 1 or 2 of the collated copy
+  } cases[] = {
+      {"einzeln", false, false, {}, {1, 1, 2, 2}},
+      {"umgekehrt", true, true, {}, {2, 1, 2, 1}},
+      {"umgekehrt einzeln", false, true, {}, {2, 2, 1, 1}},
+      {"seite 2", true, false, range(2, 2), {2, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<QImage> drawn = print(c.name, c.collate, c.reverse, c.pages);
+    ASSERT_EQ(drawn.size(), c.pages_drawn.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+      EXPECT_TRUE(drawn[i] == sorted[c.pages_drawn[i] - 1]) << "sheet " << i + 1 << " is not page " << c.pages_drawn[i];
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,15 +59,6 @@ TEST(GraphicPrintout, PageLayout) {
     EXPECT_LT(p.area.y + p.area.height, p.title_y) << "the drawing stays below the title";
   }
 }
-
-// A printout that counts its jobs, for the data-sheet entry; on a printer that does not exist
-// it is not valid.
-class CountingJob : public platform::Printer {
- public:
-  CountingJob(std::shared_ptr<platform::PrintingDevice> device, int& jobs) : Printer("Datenblatt", std::move(device)) {
-    ++jobs;
-  }
-};
 
 std::shared_ptr<platform::PrintingDevice> missing_printer(const platform::PrintingDevice& d) {
   auto device = std::make_shared<platform::PrintingDevice>(d);
@@ -114,7 +106,9 @@ class WindowOutput : public test::SheetRegister {
     };
     s.data_sheet = [this](std::shared_ptr<platform::PrintingDevice> d) -> std::unique_ptr<platform::Printer> {
       if (real_data_sheet) return std::make_unique<mask::PRNTEXT>(std::move(d));
-      return std::make_unique<CountingJob>(data_sheet_valid ? std::move(d) : missing_printer(*d), data_sheets);
+      // A data sheet that counts its pages; on a printer that does not exist it is not valid.
+      return std::make_unique<test::PageCountingPrintout>("Datenblatt", data_sheet_valid ? std::move(d) : missing_printer(*d),
+                                                          data_sheets);
     };
     return s;
   }
@@ -333,7 +327,7 @@ TEST_F(WindowOutput, AnInvalidPrintoutIsReportedAsAnError) {
   DLGFENOUT d(&main_, OutputMode::Drucken, sources());
   tick(d, "blx_Datenblatt");
   d.SELECTWEITER();
-  EXPECT_EQ(data_sheets, 1);
+  EXPECT_EQ(data_sheets, 0) << "an invalid printout prints nothing";
   EXPECT_EQ(shell::oMeldung->GETFEHLER(), "Der Drucker ist nicht betriebsbereit!");
   EXPECT_FALSE(shell::oMeldung->success_box() != nullptr && shell::oMeldung->success_box()->isVisible());
 }
@@ -345,8 +339,9 @@ TEST_F(WindowOutput, AllTickedPrintoutsGoIntoTheChosenFile) {
   print_to(out_.folder() + "fenster.pdf", {"blx_Blattschnitt", "blx_HauptFenster"});
   EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
   ASSERT_EQ(printers.titles.size(), 1u);
-  EXPECT_NE(printers.titles[0].find("Hauptfenster"), std::string::npos) << "named after the first printout";
-  EXPECT_EQ(printers.purposes, std::vector<platform::PrintSetup>{platform::PrintSetup::Printing}) << "a print dialog";
+  EXPECT_EQ(printers.titles[0], "BLATTIX Hauptfenster") << "named after the first printout";
+  EXPECT_EQ(printers.purposes, std::vector<platform::PrintSetup>{platform::PrintSetup::PrintingSeveral})
+      << "a print dialog for several printouts";
   const std::string file = printers.answer.pdf_file;
   EXPECT_EQ(test::pdf_info(file, "Pages"), "4");
   const std::string text = platform::utf8_to_cp1252(test::pdf_text(file));
@@ -358,6 +353,63 @@ TEST_F(WindowOutput, AllTickedPrintoutsGoIntoTheChosenFile) {
   std::vector<std::string> written;
   for (const auto& entry : std::filesystem::directory_iterator(out_.path())) written.push_back(entry.path().string());
   EXPECT_EQ(written, std::vector<std::string>{file});
+}
+
+// The file proposed is named as the first printout ticked names its own file: the data sheet
+// "Datenblatt", as "Datenblatt drucken" does, a window its caption. One printout alone is
+// printed as any printout: its dialog offers the pages to print.
+TEST_F(WindowOutput, TheFileProposedIsNamedAsTheFirstPrintoutNamesItsOwn) {
+  real_data_sheet = true;
+  printers.accept = true;
+  printers.keep = true;  // confirmed as it opens
+  const struct {
+    std::vector<std::string_view> stems;
+    const char* title;
+    platform::PrintSetup purpose;
+  } cases[] = {
+      {{"blx_Datenblatt", "blx_Blattschnitt"}, "Datenblatt", platform::PrintSetup::PrintingSeveral},
+      {{"blx_Datenblatt"}, "Datenblatt", platform::PrintSetup::Printing},
+      {{"blx_Blattschnitt", "blx_Uebersicht"}, "Blattschnitt einer TK25", platform::PrintSetup::PrintingSeveral},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    // The folder of the file chosen last, where the dialog proposes the new one.
+    const std::string folder = out_.folder() + "fall" + std::to_string(++n) + "/";
+    std::filesystem::create_directory(folder);
+    shell::oDrucker.emplace();
+    shell::oDrucker->pdf_file = folder + "vorher.pdf";
+    DLGFENOUT d(&main_, OutputMode::Drucken, sources());
+    for (const std::string_view stem : c.stems) tick(d, stem);
+    d.SELECTWEITER();
+    EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
+    EXPECT_EQ(printers.titles.back(), c.title);
+    EXPECT_EQ(printers.proposals.back(), folder + c.title + ".pdf");
+    EXPECT_EQ(printers.purposes.back(), c.purpose);
+    EXPECT_TRUE(std::filesystem::exists(printers.proposals.back())) << "the file proposed is the file written";
+  }
+}
+
+// Last page first ("Umgekehrt"): the whole output turned, the last printout first, each in the
+// copies asked for.
+TEST_F(WindowOutput, LastPageFirstTurnsTheWholeOutput) {
+  real_data_sheet = true;
+  printers.answer.copies = 2;
+  printers.answer.reverse = true;
+  print_to(out_.folder() + "umgekehrt.pdf", {"blx_Datenblatt", "blx_HauptFenster", "blx_Blattschnitt"});
+  EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
+  std::vector<std::string> order;
+  std::istringstream text(platform::utf8_to_cp1252(test::pdf_text(printers.answer.pdf_file)));
+  for (std::string page; std::getline(text, page, '\f');) {
+    for (const char* name : {"Blattschnitt einer TK25", "BLATTIX Hauptfenster", "BLATTIX - Informationen"})
+      if (page.find(name) != std::string::npos) {
+        order.emplace_back(name);
+        break;
+      }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"Blattschnitt einer TK25", "Blattschnitt einer TK25", "BLATTIX Hauptfenster",
+                                             "BLATTIX Hauptfenster", "BLATTIX - Informationen",
+                                             "BLATTIX - Informationen"}));
 }
 
 // Every kind of printout the dialog prints comes out the same in each copy: the drawing of a

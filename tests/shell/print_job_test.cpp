@@ -32,19 +32,6 @@
 namespace bx::test {
 namespace {
 
-class CountingPrinter : public platform::Printer {
- public:
-  CountingPrinter(std::shared_ptr<platform::PrintingDevice> device, int& pages)
-      : Printer("Test", std::move(device)), pages_(pages) {}
-  bool PrinterExpose(int) override {
-    ++pages_;
-    return false;
-  }
-
- private:
-  int& pages_;
-};
-
 // A one-page printout that prints its title, named after it when written to a file.
 class TitlePrinter : public platform::Printer {
  public:
@@ -103,7 +90,7 @@ class PrintJobTest : public ShellTest {
     return shell::print_job("Test", [&](std::shared_ptr<platform::PrintingDevice> device) {
       ++made;
       device->pdf_file = pdf;
-      return std::make_unique<CountingPrinter>(std::move(device), pages);
+      return std::make_unique<PageCountingPrintout>("Test", std::move(device), pages);
     });
   }
   // The box's text as shown, its wrapped lines joined again.
@@ -280,6 +267,71 @@ TEST_F(PrintJobTest, SortierenInThePrintDialogDecidesTheOrderOfTheCopiesInTheFil
   ASSERT_TRUE(print());
   EXPECT_EQ(shown, (std::vector<bool>{true, false}));
   EXPECT_EQ(page_names(file), (std::vector<std::string>{"Seite1", "Seite1", "Seite2", "Seite2"}));
+}
+
+// The print dialog offers the pages to print ("Seiten von … bis …") for one printout only:
+// several printouts in one go print whole, and "Drucker einstellen" prints nothing. The order
+// ("Umgekehrt") is offered everywhere; the page list and the odd or even pages that Qt would hand
+// to a printer's print system are offered nowhere, as the jobs never get them.
+TEST_F(PrintJobTest, ThePrintDialogOffersThePagesForOnePrintoutOnly) {
+  printers.printers.clear();
+  platform::ScopedService<platform::PrintService> real(platform::PrintService::real());
+  if (platform::PrintService::real().printer_installed()) GTEST_SKIP() << "a printer is installed on this machine";
+  // Which of the dialog's page widgets it shows, by name.
+  const auto offered = [](QDialog& dialog) {
+    dialog.show();
+    QApplication::processEvents();
+    std::string shown;
+    for (const char* name : {"gbPrintRange", "reverse", "pagesRadioButton", "pageSetCombo"}) {
+      const QWidget* w = dialog.findChild<QWidget*>(QString::fromLatin1(name));
+      if (w != nullptr && !w->isHidden()) shown += std::string(shown.empty() ? "" : " ") + name;
+    }
+    return shown;
+  };
+  std::vector<std::string> shown;
+  dialogs.answer = [&](QDialog& dialog) {
+    shown.push_back(offered(dialog));
+    dialog.accept();
+    return dialog.result();
+  };
+  ASSERT_TRUE(drucke("Kartenliste"));
+  ASSERT_TRUE(shell::PRODRUCKEREINSTELLEN(true, "Datenblatt", nullptr, true));
+  ASSERT_TRUE(shell::PRODRUCKEREINSTELLEN());
+  EXPECT_EQ(shown, (std::vector<std::string>{"gbPrintRange reverse", "reverse", "reverse"}));
+  // The controls exist in this Qt: what is not shown was hidden, not missing.
+  QPrinter printer;
+  QPrintDialog dialog(&printer);
+  for (const char* name : {"gbPrintRange", "printRange", "from", "to", "reverse", "pagesRadioButton", "pageSetCombo"})
+    EXPECT_NE(dialog.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+}
+
+// Pages chosen that the printout does not have: an error that says how many it has, and nothing
+// written. The pages hold for that printout only.
+TEST_F(PrintJobTest, PagesThePrintoutDoesNotHaveAreAnErrorAndNothingIsWritten) {
+  printers.accept = true;
+  const auto print = [&](int from, int to, const std::string& file) {
+    printers.answer.pdf_file = file;
+    printers.answer.pages = {};
+    printers.answer.pages.addRange(from, to);
+    return shell::print_job("Seiten", [](std::shared_ptr<platform::PrintingDevice> device) {
+      return std::make_unique<TwoPagePrinter>(std::move(device));
+    });
+  };
+  struct Case {
+    int from, to;
+    const char* error;
+  };
+  for (const Case& c : {Case{3, 4, "Der Ausdruck hat nur 2 Seiten, die Seiten 3 bis 4 gibt es nicht: es wurde nichts gedruckt."},
+                        Case{5, 5, "Der Ausdruck hat nur 2 Seiten, die Seite 5 gibt es nicht: es wurde nichts gedruckt."}}) {
+    const std::string file = home.folder() + "seiten" + std::to_string(c.from) + ".pdf";
+    EXPECT_FALSE(print(c.from, c.to, file));
+    EXPECT_EQ(shell::oMeldung->GETFEHLER(), c.error);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(text(shell::oMeldung->success_box()), "");
+  }
+  ASSERT_TRUE(print(2, 3, home.folder() + "seite2.pdf"));
+  EXPECT_EQ(page_names(home.folder() + "seite2.pdf"), std::vector<std::string>{"Seite2"});
+  EXPECT_TRUE(shell::oDrucker->pages.isEmpty()) << "the next printout prints all its pages";
 }
 
 // "Drucker einstellen" sets the printer up and prints nothing: its dialog says so in its caption

@@ -1,10 +1,13 @@
 #pragma once
 // A print service for tests: no printer installed (jobs become PDF files) unless the test lists
 // printers; the set-up dialog answers as the test says (accepted: the device becomes `answer`).
+// And a printout that counts its pages.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/qt/print/printer.h"
 #include "platform/qt/print/printing_device.h"
 #include "platform/qt/ui/service.h"
 
@@ -42,6 +45,20 @@ class FakePrintService final : public platform::PrintService {
 
  private:
   platform::ScopedService<platform::PrintService> scope_{*this};
+};
+
+// A printout of one empty page, under the job name given, that counts the pages it printed.
+class PageCountingPrintout final : public platform::Printer {
+ public:
+  PageCountingPrintout(std::string job, std::shared_ptr<platform::PrintingDevice> device, int& pages)
+      : Printer(std::move(job), std::move(device)), pages_(pages) {}
+  bool PrinterExpose(int) override {
+    ++pages_;
+    return false;
+  }
+
+ private:
+  int& pages_;  // not owned: the test's count, which outlives the printout
 };
 
 }  // namespace bx::test

@@ -79,16 +79,11 @@ bool PRNDATEI::PrinterExpose(int nPage) {
   }
   y -= 2 * f;
 
-  bool more = true;
   const QFont body = platform::PrinterFont(1, false);
   // The body font is fixed-pitch: a line wider than the page goes on in pieces of this many.
   const int glyph = std::max(1, TextWidth("0", body));
   const auto per_line = static_cast<std::size_t>(std::max(1, g.breite / glyph));
-  while (y >= g.rand_v + 2 * f) {
-    if (line_ >= lines_.size()) {
-      more = false;
-      break;
-    }
+  while (y >= g.rand_v + 2 * f && line_ < lines_.size()) {
     const std::string& line = lines_[line_];
     // Positions count upward from the lower edge; the device counts downward from the upper one.
     const LinePiece piece = line_piece(line, column_, per_line);
@@ -103,7 +98,15 @@ bool PRNDATEI::PrinterExpose(int nPage) {
 
   centred("Seite " + std::to_string(nPage), g.rand_v - f, platform::PrinterFont(9, true));
   shell::print_window_footer(*this, g.rand_h, g.breite, h);
-  return more;
+  // A further page only for lines still to print: a file that fills its last page ends there.
+  return line_ < lines_.size();
+}
+
+std::function<void()> PRNDATEI::page_start() {
+  return [this, line = line_, column = column_] {
+    line_ = line;
+    column_ = column;
+  };
 }
 
 detail::OpenFile::OpenFile(const std::string& cPfad) : stream(platform::fs_path(cPfad), std::ios::binary) {}

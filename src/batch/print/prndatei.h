@@ -5,9 +5,11 @@
 // lines. Lines end at CR LF or LF; a last line without line end is printed, and a line wider
 // than the page continues on the next printed line, broken at a blank where there is one
 // (trailing blanks are not printed, so they never continue a line). A UTF-8 file is printed in
-// its characters.
+// its characters. The page that prints the last line is the last page, also where that line fills
+// it.
 
 #include <fstream>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -44,6 +46,10 @@ class PRNDATEI : public platform::Printer {
   bool PrinterExpose(int nPage) override;
   // Written to a file, the printout is called after the kind of file it prints.
   std::string file_title() const override { return titel_; }
+
+ protected:
+  // A page printed again starts at the line (and the piece of it) where it first began.
+  std::function<void()> page_start() override;
 
  private:
   // Not owned: the open file, which the caller (PRNDATEIFILE: its own base) keeps open while the

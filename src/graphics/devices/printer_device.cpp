@@ -1,5 +1,6 @@
 #include "graphics/devices/printer_device.h"
 
+#include "graphics/canvas/canvas_snapshot.h"
 #include "graphics/kit/kit.h"
 
 namespace bx::graphics {
@@ -55,15 +56,16 @@ GPRINTER::GPRINTER(std::string cJobName, std::shared_ptr<platform::PrintingDevic
 
 GPRINTER::~GPRINTER() { _OGRAPHICS.reset(); }
 
-void GPRINTER::begin_copy(bool first) {
-  // Whatever the pages of a copy change on the canvas (drawing state, drawing area, images,
-  // shapefile layers) must not reach the next copy: the first copy of each job takes a snapshot
-  // of the canvas as the job finds it, every further copy puts it back. The canvas itself stays,
-  // so a reference taken before the job stays valid and what was set on it before Start holds
-  // for every copy. A destroyed printer draws nothing.
-  if (destroyed_) return;
-  if (first) job_state_ = _OGRAPHICS->snapshot();
-  else if (job_state_) _OGRAPHICS->restore(*job_state_);
+std::function<void()> GPRINTER::page_start() {
+  // Whatever a page changes on the canvas (drawing state, drawing area, images, shapefile layers)
+  // must not reach the page printed again: a snapshot of the canvas as the page begins (it keeps
+  // the files of the layers open while the job needs it), put back before the page is printed
+  // again. The canvas itself stays, so a reference taken before the job stays valid and what was
+  // set on it before Start holds for every copy. A destroyed printer draws nothing.
+  if (destroyed_) return {};
+  return [this, snapshot = _OGRAPHICS->snapshot()] {
+    if (!destroyed_) _OGRAPHICS->restore(snapshot);
+  };
 }
 
 GPRINTER& GPRINTER::PAINTNEW() {
@@ -73,7 +75,6 @@ GPRINTER& GPRINTER::PAINTNEW() {
 
 GPRINTER& GPRINTER::DESTROY() {
   destroyed_ = true;
-  job_state_.reset();
   _OGRAPHICS->DESTROY();
   return *this;
 }

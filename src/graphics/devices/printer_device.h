@@ -5,13 +5,13 @@
 // GPRINTER draws nothing itself: a subclass prints its pages in PrinterExpose, calling PAINTNEW,
 // and draws on the canvas in PAINT.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include <QSize>
 
-#include "graphics/canvas/canvas_snapshot.h"
 #include "graphics/canvas/graphics.h"
 #include "graphics/devices/canvas_device.h"
 #include "platform/qt/print/printer.h"
@@ -56,8 +56,8 @@ class GPRINTER : public platform::Printer, public CanvasDevice {
   void Draw(platform::DrawObject& o) override;
 
  protected:
-  // Every copy of a job starts from the canvas as it was at the job's first copy.
-  void begin_copy(bool first) override;
+  // A page printed again starts from the canvas as it was when the page first began.
+  std::function<void()> page_start() override;
 
  public:
   std::int32_t _NAREAX = 0;
@@ -68,9 +68,6 @@ class GPRINTER : public platform::Printer, public CanvasDevice {
 
  private:
   std::unique_ptr<GRAPHICS> _OGRAPHICS;  // made once, lives as long as the printer
-  // The canvas as the current (or last) job found it, taken at its first copy; it keeps the
-  // files of the layers open until the next job replaces it.
-  std::optional<CanvasSnapshot> job_state_;
   bool destroyed_ = false;
 };
 

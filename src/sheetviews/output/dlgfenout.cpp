@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <memory>
+#include <numeric>
 #include <optional>
+#include <vector>
 
 #include "graphics/pictures/bmp_writer.h"
 #include "graphics/pictures/gif_writer.h"
@@ -162,17 +164,26 @@ void DLGFENOUT::SELECTWEITER() {
 void DLGFENOUT::drucken() {
   hide();
   process_events();
-  // Output to a file proposes a file named after the first printout; all printouts go into the
-  // file chosen, one after the other, as a printer prints them.
+  // Output to a file proposes a file named as the first printout names its own file (the data
+  // sheet "Datenblatt", a window its caption); all printouts go into the file chosen, one after
+  // the other, as a printer prints them.
+  std::vector<std::size_t> ticked;
+  for (std::size_t i = 0; i < _ALISTE.size(); ++i)
+    if (_ACHECKBOXEN[i]->isChecked()) ticked.push_back(i);
   std::string first;
-  for (std::size_t i = 0; i < _ALISTE.size() && first.empty(); ++i)
-    if (_ACHECKBOXEN[i]->isChecked()) first = _ALISTE[i].label;
-  if (!shell::PRODRUCKEREINSTELLEN(true, first)) return;
-  const auto device = shell::shared_printing_device();
+  for (auto it = ticked.begin(); it != ticked.end() && first.empty(); ++it)
+    if (const auto probe = printout_for(_ALISTE[*it], sources_, shell::shared_printing_device())) first = probe->file_title();
+  // Several printouts print whole: their dialog offers no choice of pages.
+  if (!shell::PRODRUCKEREINSTELLEN(true, first, nullptr, ticked.size() > 1)) return;
+  const auto device = shell::device_for_printing();
   std::optional<platform::PrintDocument> document;
   if (device->prints_to_file()) document.emplace(*device, device->job_file(first), first);
+  // Last page first: the last printout first, each last page first, so the whole output is turned.
+  std::vector<std::size_t> order(_ALISTE.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  if (device->reverse) std::reverse(order.begin(), order.end());
   bool printed = false;
-  for (std::size_t i = 0; i < _ALISTE.size(); ++i) {
+  for (const std::size_t i : order) {
     if (_ACHECKBOXEN[i]->isChecked()) {
       const OutputEntry& e = _ALISTE[i];
       if (e.window != nullptr) {

@@ -238,47 +238,47 @@ void Dc::log_points(std::string_view op, std::span<const QPoint> pts, std::span<
 
 int Dc::set_rop2(int mode) {
   log("SetROP2", {mode});
-  return std::exchange(rop2_, mode);
+  return std::exchange(state_.rop2, mode);
 }
 
 int Dc::set_bk_mode(int mode) {
   log("SetBkMode", {mode});
-  return std::exchange(bk_mode_, mode);
+  return std::exchange(state_.bk_mode, mode);
 }
 
 ColorRef Dc::set_bk_color(ColorRef c) {
   log("SetBkColor", {c});
-  return std::exchange(bk_color_, c);
+  return std::exchange(state_.bk_color, c);
 }
 
 ColorRef Dc::set_text_color(ColorRef c) {
   log("SetTextColor", {c});
-  return std::exchange(text_color_, c);
+  return std::exchange(state_.text_color, c);
 }
 
 Pen Dc::select_pen(const Pen& p) {
   log("SelectPen", {p.style, p.width, p.color});
-  return std::exchange(pen_, p);
+  return std::exchange(state_.pen, p);
 }
 
 Brush Dc::select_brush(const Brush& b) {
   log("SelectBrush", {static_cast<int>(b.kind), b.color, b.hatch_style});
-  return std::exchange(brush_, b);
+  return std::exchange(state_.brush, b);
 }
 
 QPoint Dc::move_to(int x, int y) {
   log("MoveToEx", {x, y});
-  return std::exchange(pos_, QPoint(x, y));
+  return std::exchange(state_.pos, QPoint(x, y));
 }
 
 void Dc::select_clip_rect(const QRect& r) {
   log("SelectClipRgn", {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
-  clip_ = r;
+  state_.clip = r;
 }
 
 void Dc::select_clip_none() {
   log("SelectClipRgn", {});
-  clip_.reset();
+  state_.clip.reset();
 }
 
 int Dc::logical_dpi_x() {
@@ -294,18 +294,18 @@ int Dc::logical_dpi_y() {
 void Dc::paint(const std::function<void(QPainter&)>& f, bool with_rop2) {
   with_painter([&](QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, false);
-    if (clip_) p.setClipRect(*clip_);
-    if (with_rop2 && !apply_rop2(p, rop2_)) return;
+    if (state_.clip) p.setClipRect(*state_.clip);
+    if (with_rop2 && !apply_rop2(p, state_.rop2)) return;
     f(p);
   });
 }
 
 void Dc::stroke_segment(QPainter& p, SurfacePoint a, SurfacePoint b) {
-  if (is_null_pen(pen_) || a == b) return;
-  if (!exact_pixels() || pen_.width > 1) {
+  if (is_null_pen(state_.pen) || a == b) return;
+  if (!exact_pixels() || state_.pen.width > 1) {
     QPointF from = to_qpointf(a), to = to_qpointf(b);
     if (!clip_segment(from, to, 1 << 24)) return;
-    p.setPen(to_qpen(pen_));
+    p.setPen(to_qpen(state_.pen));
     p.setBrush(Qt::NoBrush);
     p.drawLine(QLineF(from, to));
     return;
@@ -313,7 +313,7 @@ void Dc::stroke_segment(QPainter& p, SurfacePoint a, SurfacePoint b) {
   // Pixel walk along the major axis, end pixel left out; only the part inside the surface and
   // the clip is walked, so far-off coordinates cost nothing.
   QRect bounds = image() != nullptr ? image()->rect() : QRect();
-  if (clip_) bounds = bounds.intersected(*clip_);
+  if (state_.clip) bounds = bounds.intersected(*state_.clip);
   if (bounds.isEmpty()) return;
   const std::int64_t dx = b.x - a.x, dy = b.y - a.y;
   const bool x_major = std::llabs(dx) >= std::llabs(dy);
@@ -330,7 +330,7 @@ void Dc::stroke_segment(QPainter& p, SurfacePoint a, SurfacePoint b) {
   i_last = std::min<std::int64_t>(i_last, n - 1);
   if (i_first > i_last) return;
 
-  const std::vector<int> runs = dash_runs(pen_.style);
+  const std::vector<int> runs = dash_runs(state_.pen.style);
   std::vector<QPoint> ink, gaps;
   std::int64_t run_total = 0;
   for (int r : runs) run_total += r;
@@ -359,37 +359,37 @@ void Dc::stroke_segment(QPainter& p, SurfacePoint a, SurfacePoint b) {
   }
   p.setBrush(Qt::NoBrush);
   if (!ink.empty()) {
-    p.setPen(QPen(to_qcolor(pen_.color), 1));
+    p.setPen(QPen(to_qcolor(state_.pen.color), 1));
     p.drawPoints(ink.data(), static_cast<int>(ink.size()));
   }
-  if (!gaps.empty() && bk_mode_ == bkmode::Opaque) {
-    p.setPen(QPen(to_qcolor(bk_color_), 1));
+  if (!gaps.empty() && state_.bk_mode == bkmode::Opaque) {
+    p.setPen(QPen(to_qcolor(state_.bk_color), 1));
     p.drawPoints(gaps.data(), static_cast<int>(gaps.size()));
   }
 }
 
 void Dc::stroke_open(QPainter& p, std::span<const SurfacePoint> s) {
-  if (s.size() < 2 || is_null_pen(pen_)) return;
+  if (s.size() < 2 || is_null_pen(state_.pen)) return;
   const bool near = std::all_of(s.begin(), s.end(), [](SurfacePoint q) {
     return std::llabs(q.x) < (std::int64_t{1} << 24) && std::llabs(q.y) < (std::int64_t{1} << 24);
   });
-  if ((exact_pixels() && pen_.width <= 1) || !near) {
+  if ((exact_pixels() && state_.pen.width <= 1) || !near) {
     for (std::size_t i = 1; i < s.size(); ++i) stroke_segment(p, s[i - 1], s[i]);
     return;
   }
   std::vector<QPointF> pts;
   pts.reserve(s.size());
   for (SurfacePoint q : s) pts.push_back(to_qpointf(q));
-  p.setPen(to_qpen(pen_));
+  p.setPen(to_qpen(state_.pen));
   p.setBrush(Qt::NoBrush);
   p.drawPolyline(pts.data(), static_cast<int>(pts.size()));
 }
 
 void Dc::line_to(int x, int y) {
   log("LineTo", {x, y});
-  const SurfacePoint a = to_surface(pos_.x(), pos_.y());
+  const SurfacePoint a = to_surface(state_.pos.x(), state_.pos.y());
   const SurfacePoint b = to_surface(x, y);
-  pos_ = QPoint(x, y);
+  state_.pos = QPoint(x, y);
   paint([&](QPainter& p) { stroke_segment(p, a, b); });
 }
 
@@ -442,7 +442,7 @@ void Dc::fill_polygons(std::span<const QPoint> pts, std::span<const int> counts)
   }
   if (polys.empty()) return;
   paint([&](QPainter& p) {
-    if (brush_.kind != Brush::Kind::Null) {
+    if (state_.brush.kind != Brush::Kind::Null) {
       QPainterPath path;
       path.setFillRule(Qt::OddEvenFill);
       for (const auto& poly : polys) {
@@ -452,7 +452,7 @@ void Dc::fill_polygons(std::span<const QPoint> pts, std::span<const int> counts)
         path.closeSubpath();
       }
       p.setPen(Qt::NoPen);
-      p.setBrush(to_qbrush(brush_, bk_mode_, bk_color_));
+      p.setBrush(to_qbrush(state_.brush, state_.bk_mode, state_.bk_color));
       p.drawPath(path);
     }
     for (auto poly : polys) {
@@ -511,21 +511,21 @@ void Dc::rectangle(int left, int top, int right, int bottom) {
   const QRect r = surface_rect(left, top, right, bottom);
   if (r.isEmpty()) return;
   paint([&](QPainter& p) {
-    if (is_null_pen(pen_)) {
+    if (is_null_pen(state_.pen)) {
       // Without a pen GDI fills one pixel less in width and height.
       const QRect inner = r.adjusted(0, 0, -1, -1);
-      if (brush_.kind != Brush::Kind::Null && !inner.isEmpty())
-        p.fillRect(inner, to_qbrush(brush_, bk_mode_, bk_color_));
+      if (state_.brush.kind != Brush::Kind::Null && !inner.isEmpty())
+        p.fillRect(inner, to_qbrush(state_.brush, state_.bk_mode, state_.bk_color));
       return;
     }
     const QRect inner = r.adjusted(1, 1, -1, -1);
-    if (brush_.kind != Brush::Kind::Null && !inner.isEmpty())
-      p.fillRect(inner, to_qbrush(brush_, bk_mode_, bk_color_));
+    if (state_.brush.kind != Brush::Kind::Null && !inner.isEmpty())
+      p.fillRect(inner, to_qbrush(state_.brush, state_.bk_mode, state_.bk_color));
     const std::int64_t l = r.left(), t = r.top(), rr = l + r.width() - 1, b = t + r.height() - 1;
     const SurfacePoint tl{l, t}, tr{rr, t}, br{rr, b}, bl{l, b};
-    if (exact_pixels() && pen_.width <= 1) {
+    if (exact_pixels() && state_.pen.width <= 1) {
       if (r.width() == 1 || r.height() == 1) {
-        p.fillRect(r, to_qcolor(pen_.color));
+        p.fillRect(r, to_qcolor(state_.pen.color));
         return;
       }
       stroke_segment(p, tl, tr);
@@ -534,7 +534,7 @@ void Dc::rectangle(int left, int top, int right, int bottom) {
       stroke_segment(p, bl, tl);
       return;
     }
-    QPen q = to_qpen(pen_);
+    QPen q = to_qpen(state_.pen);
     q.setJoinStyle(Qt::MiterJoin);
     p.setPen(q);
     p.setBrush(Qt::NoBrush);
@@ -547,7 +547,7 @@ void Dc::fill_rect(int left, int top, int right, int bottom, const Brush& b) {
   const QRect r = surface_rect(left, top, right, bottom);
   if (r.isEmpty() || b.kind == Brush::Kind::Null) return;
   // FillRect copies the brush whatever the raster operation.
-  paint([&](QPainter& p) { p.fillRect(r, to_qbrush(b, bk_mode_, bk_color_)); }, false);
+  paint([&](QPainter& p) { p.fillRect(r, to_qbrush(b, state_.bk_mode, state_.bk_color)); }, false);
 }
 
 void Dc::fill_pixel_row(int x, int y, std::span<const ColorRef> colours) {
@@ -569,7 +569,7 @@ void Dc::fill_pixel_row(int x, int y, std::span<const ColorRef> colours) {
   log("FillPixelRow", {x, y, n});
   const SurfacePoint sp = to_surface(x, y);
   QRect bounds = img->rect();
-  if (clip_) bounds = bounds.intersected(*clip_);
+  if (state_.clip) bounds = bounds.intersected(*state_.clip);
   if (sp.y < bounds.top() || sp.y > bounds.bottom()) return;
   const std::int64_t first = std::max<std::int64_t>(sp.x, bounds.left());
   const std::int64_t last = std::min<std::int64_t>(sp.x + n - 1, bounds.right());
@@ -591,9 +591,9 @@ void Dc::set_pixel(int x, int y, ColorRef c) {
   const QPoint s(static_cast<int>(sp.x), static_cast<int>(sp.y));
   if (QImage* img = writable_image()) {
     // Straight into the image: point sets are drawn pixel by pixel.
-    if (!img->rect().contains(s) || (clip_ && !clip_->contains(s))) return;
+    if (!img->rect().contains(s) || (state_.clip && !state_.clip->contains(s))) return;
     const QRgb d = img->pixel(s);
-    const std::optional<ColorRef> mixed = mix_rop2(rop2_, c, rgb(qRed(d), qGreen(d), qBlue(d)));
+    const std::optional<ColorRef> mixed = mix_rop2(state_.rop2, c, rgb(qRed(d), qGreen(d), qBlue(d)));
     if (mixed) img->setPixel(s, qRgb(red_of(*mixed), green_of(*mixed), blue_of(*mixed)));
     return;
   }
@@ -609,7 +609,7 @@ ColorRef Dc::get_pixel(int x, int y) {
   const SurfacePoint sp = to_surface(x, y);
   if (!on_some_surface(sp)) return kInvalidColor;
   const QPoint s(static_cast<int>(sp.x), static_cast<int>(sp.y));
-  if (img == nullptr || !img->rect().contains(s) || (clip_ && !clip_->contains(s))) return kInvalidColor;
+  if (img == nullptr || !img->rect().contains(s) || (state_.clip && !state_.clip->contains(s))) return kInvalidColor;
   const QRgb v = img->pixel(s);
   return rgb(qRed(v), qGreen(v), qBlue(v));
 }
@@ -647,14 +647,14 @@ void Dc::copy_block(int x, int y, int cx, int cy, Dc& src, int sx, int sy, std::
   }
   const QPoint at = dst.topLeft() + (held.topLeft() - from_rect.topLeft());
   with_painter([&](QPainter& p) {
-    if (clip_) p.setClipRect(*clip_);
+    if (state_.clip) p.setClipRect(*state_.clip);
     p.setCompositionMode(transparent ? QPainter::CompositionMode_SourceOver : QPainter::CompositionMode_Source);
     p.drawImage(at, block);
   });
 }
 
-QPen Dc::qt_pen() const { return to_qpen(pen_); }
-QBrush Dc::qt_brush() const { return to_qbrush(brush_, bk_mode_, bk_color_); }
+QPen Dc::qt_pen() const { return to_qpen(state_.pen); }
+QBrush Dc::qt_brush() const { return to_qbrush(state_.brush, state_.bk_mode, state_.bk_color); }
 
 void Dc::play_picture(const QPicture& picture, int x, int y, int cx, int cy) {
   log("PlayEnhMetaFile", {x, y, cx, cy});
@@ -663,7 +663,7 @@ void Dc::play_picture(const QPicture& picture, int x, int y, int cx, int cy) {
   const SurfacePoint top_left = to_surface(x, std::int64_t{y} + cy - 1);
   if (std::llabs(top_left.y) > (std::int64_t{1} << 30)) return;
   with_painter([&](QPainter& p) {
-    if (clip_) p.setClipRect(*clip_);
+    if (state_.clip) p.setClipRect(*state_.clip);
     p.translate(static_cast<double>(top_left.x), static_cast<double>(top_left.y));
     p.scale(static_cast<double>(cx) / frame.width(), static_cast<double>(cy) / frame.height());
     p.translate(-frame.left(), -frame.top());

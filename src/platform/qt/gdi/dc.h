@@ -78,26 +78,43 @@ class Dc {
   // Logs every later operation to r (null stops logging) under the given tag.
   void attach_recorder(DcRecorder* r, std::string tag);
 
+  // Everything the setters below set, as a new context has it.
+  struct State {
+    int rop2 = rop2::CopyPen;
+    int bk_mode = bkmode::Opaque;
+    ColorRef bk_color = rgb(255, 255, 255);
+    ColorRef text_color = 0;
+    Pen pen{};
+    Brush brush = Brush::solid(rgb(255, 255, 255));
+    QPoint pos{0, 0};
+    std::optional<QRect> clip;
+    Font font{};
+    int text_align = 0;
+  };
+  // The whole state at once, to put it back later (a printer printing a page again).
+  const State& state() const { return state_; }
+  void restore(const State& state) { state_ = state; }
+
   // State. Each setter returns the previous value so that callers can put it back.
   int set_rop2(int mode);
-  int rop2() const { return rop2_; }
+  int rop2() const { return state_.rop2; }
   int set_bk_mode(int mode);
-  int bk_mode() const { return bk_mode_; }
+  int bk_mode() const { return state_.bk_mode; }
   ColorRef set_bk_color(ColorRef c);
-  ColorRef bk_color() const { return bk_color_; }
+  ColorRef bk_color() const { return state_.bk_color; }
   ColorRef set_text_color(ColorRef c);
-  ColorRef text_color() const { return text_color_; }
+  ColorRef text_color() const { return state_.text_color; }
   Pen select_pen(const Pen& p);
-  const Pen& pen() const { return pen_; }
+  const Pen& pen() const { return state_.pen; }
   Brush select_brush(const Brush& b);
-  const Brush& brush() const { return brush_; }
+  const Brush& brush() const { return state_.brush; }
   QPoint move_to(int x, int y);  // returns the previous current position
-  QPoint current_position() const { return pos_; }
+  QPoint current_position() const { return state_.pos; }
 
   // Clip rectangle in surface pixels, right column and lower row excluded; none clips nothing.
   void select_clip_rect(const QRect& surface);
   void select_clip_none();
-  const std::optional<QRect>& clip() const { return clip_; }
+  const std::optional<QRect>& clip() const { return state_.clip; }
 
   // Primitives.
   void line_to(int x, int y);
@@ -148,9 +165,9 @@ class Dc {
 
   // Text (dc_text.cpp). Texts are CP1252 bytes.
   Font select_font(const Font& f);
-  const Font& font() const { return font_; }
+  const Font& font() const { return state_.font; }
   int set_text_align(int align);
-  int text_align() const { return text_align_; }
+  int text_align() const { return state_.text_align; }
   // GetTextExtentPoint32: advance width and cell height (ascent + descent) of the selected font.
   QSize text_extent(std::string_view text);
   // TextOut at the reference point given by the text alignment, turned clockwise as seen by the
@@ -195,16 +212,7 @@ class Dc {
                      int xe, int ye);
 
   int y_base_;
-  int rop2_ = rop2::CopyPen;
-  int bk_mode_ = bkmode::Opaque;
-  ColorRef bk_color_ = rgb(255, 255, 255);
-  ColorRef text_color_ = 0;
-  Pen pen_{};
-  Brush brush_ = Brush::solid(rgb(255, 255, 255));
-  QPoint pos_{0, 0};
-  std::optional<QRect> clip_;
-  Font font_{};
-  int text_align_ = 0;
+  State state_;
   DcRecorder* recorder_ = nullptr;  // not owned: a test's recorder, attached and detached by it
   std::string tag_;
 };

@@ -40,7 +40,7 @@ void Dc::ellipse(int left, int top, int right, int bottom) {
   const QRect box = surface_rect(left, top, right, bottom);
   if (box.width() < 2 || box.height() < 2) return;
   paint([&](QPainter& p) {
-    p.setPen(null_pen(pen_) ? QPen(Qt::NoPen) : qt_pen());
+    p.setPen(null_pen(state_.pen) ? QPen(Qt::NoPen) : qt_pen());
     p.setBrush(qt_brush());
     p.drawEllipse(outline_rect(box));
   });
@@ -69,7 +69,7 @@ void Dc::curved_figure(std::string_view op, int kind, int left, int top, int rig
   const int a16 = static_cast<int>(std::lround(start * 16.0));
   const int s16 = static_cast<int>(std::lround(span * 16.0));
   paint([&](QPainter& p) {
-    p.setPen(null_pen(pen_) ? QPen(Qt::NoPen) : qt_pen());
+    p.setPen(null_pen(state_.pen) ? QPen(Qt::NoPen) : qt_pen());
     const QRectF r = outline_rect(box);
     if (kind == kArc) {
       p.setBrush(Qt::NoBrush);
@@ -87,7 +87,7 @@ void Dc::round_rect(int left, int top, int right, int bottom, int cw, int ch) {
   const QRect box = surface_rect(left, top, right, bottom);
   if (box.width() < 2 || box.height() < 2) return;
   paint([&](QPainter& p) {
-    p.setPen(null_pen(pen_) ? QPen(Qt::NoPen) : qt_pen());
+    p.setPen(null_pen(state_.pen) ? QPen(Qt::NoPen) : qt_pen());
     p.setBrush(qt_brush());
     p.drawRoundedRect(outline_rect(box), std::abs(cw) / 2.0, std::abs(ch) / 2.0, Qt::AbsoluteSize);
   });
@@ -96,9 +96,9 @@ void Dc::round_rect(int left, int top, int right, int bottom, int cw, int ch) {
 void Dc::ext_flood_fill(int x, int y, ColorRef c, int mode) {
   log("ExtFloodFill", {x, y, c, mode});
   const QImage* img = image();
-  if (img == nullptr || brush_.kind == Brush::Kind::Null) return;
+  if (img == nullptr || state_.brush.kind == Brush::Kind::Null) return;
   QRect bounds = img->rect();
-  if (clip_) bounds = bounds.intersected(*clip_);
+  if (state_.clip) bounds = bounds.intersected(*state_.clip);
   const QPoint seed = surface_point(x, y);
   if (!bounds.contains(seed)) return;
   const QRgb target = qRgb(red_of(c), green_of(c), blue_of(c)) & 0xFFFFFFu;
@@ -154,7 +154,7 @@ void Dc::stretch_blt(int x, int y, int cx, int cy, Dc& src, int sx, int sy, int 
     block = block.mirrored(mirror_x, mirror_y);
   if (block.size() != dst.size()) block = block.scaled(dst.size());
   with_painter([&](QPainter& p) {
-    if (clip_) p.setClipRect(*clip_);
+    if (state_.clip) p.setClipRect(*state_.clip);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(dst.topLeft(), block);
   });

@@ -72,16 +72,16 @@ QFont qt_font(const Font& f) {
 
 Font Dc::select_font(const Font& f) {
   log("SelectFont", {f.height, f.width, f.escapement, f.weight});
-  return std::exchange(font_, f);
+  return std::exchange(state_.font, f);
 }
 
 int Dc::set_text_align(int align) {
   log("SetTextAlign", {align});
-  return std::exchange(text_align_, align);
+  return std::exchange(state_.text_align, align);
 }
 
 QSize Dc::text_extent(std::string_view text) {
-  const QFontMetrics m(qt_font(font_));
+  const QFontMetrics m(qt_font(state_.font));
   const QSize size(m.horizontalAdvance(to_qstring(text)), m.ascent() + m.descent());
   log("GetTextExtentPoint32", {static_cast<std::int64_t>(text.size()), size.width(), size.height()});
   return size;
@@ -90,26 +90,26 @@ QSize Dc::text_extent(std::string_view text) {
 void Dc::text_out(int x, int y, std::string_view text) {
   log("TextOut", {x, y, static_cast<std::int64_t>(text.size())});
   if (text.empty()) return;
-  const QFont qf = qt_font(font_);
+  const QFont qf = qt_font(state_.font);
   const QFontMetrics m(qf);
   const QString s = to_qstring(text);
   const int width = m.horizontalAdvance(s);
   // Reference point inside the text's own frame (x to the right along the text, y down).
   int left = 0;
-  switch (text_align_ & textalign::HorizontalMask) {
+  switch (state_.text_align & textalign::HorizontalMask) {
     case textalign::Right: left = -width; break;
     case textalign::Center: left = -width / 2; break;
     default: break;
   }
   int baseline = m.ascent();  // top
-  if ((text_align_ & textalign::VerticalMask) == textalign::Baseline) baseline = 0;
-  else if ((text_align_ & textalign::VerticalMask) == textalign::Bottom) baseline = -m.descent();
+  if ((state_.text_align & textalign::VerticalMask) == textalign::Baseline) baseline = 0;
+  else if ((state_.text_align & textalign::VerticalMask) == textalign::Bottom) baseline = -m.descent();
   const QPoint at = surface_point(x, y);
   paint([&](QPainter& p) {
     p.translate(at);
     // The context's y grows upward, which turns the escapement's sense: as seen, the text turns
     // clockwise by it (900 reads downward, 2700 upward).
-    if (font_.escapement != 0) p.rotate(font_.escapement / 10.0);
+    if (state_.font.escapement != 0) p.rotate(state_.font.escapement / 10.0);
     if (bk_mode() == bkmode::Opaque)
       p.fillRect(QRect(left, baseline - m.ascent(), width, m.ascent() + m.descent()), to_qcolor(bk_color()));
     p.setFont(qf);

@@ -1,6 +1,8 @@
 #include "platform/qt/print/printer.h"
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 #include <QDir>
 #include <QFontMetrics>
@@ -108,95 +110,180 @@ bool PrintDocument::finish() {
   return started_ && move_into(temp_.fileName(), file_);
 }
 
+// One run of a job's pages onto its target. Every page is asked for once, in its turn: a page
+// before the chosen ones is drawn nowhere, and so is every page of a job printed last page first
+// before the pages are printed from their starts. A page printed again (a further copy) or out of
+// turn is printed from the start it was noted with the first time.
+class Printer::PageRun {
+ public:
+  PageRun(Printer& job, QPrinter& target, const std::function<QPainter*()>& open, bool& started)
+      : job_(job), target_(target), open_(open), started_(started), nowhere_device_(target),
+        dc_(nowhere_, job.CanvasArea().height() - 1) {
+    ok_ = nowhere_.begin(&nowhere_device_);
+  }
+  PageRun(const PageRun&) = delete;
+  PageRun& operator=(const PageRun&) = delete;
+
+  bool run();
+
+ private:
+  // What a page starts from: the device context's state and the printout's own.
+  struct PageStart {
+    int page = 0;
+    Dc::State context;
+    std::function<void()> printout;
+  };
+
+  PageStart note(int page) { return {page, dc_.state(), job_.page_start()}; }
+  void resume(const PageStart& start) {
+    dc_.restore(start.context);
+    if (start.printout) start.printout();
+  }
+  // The page on a new sheet of the target; true asks for a further page.
+  bool print(int page);
+  // The page drawn nowhere, for the state it leaves; true asks for a further page.
+  bool skip(int page);
+  // The page with the painter, which is left as it was found.
+  bool expose(QPainter& painter, int page);
+
+  Printer& job_;
+  QPrinter& target_;
+  const std::function<QPainter*()>& open_;
+  bool& started_;
+  NowhereDevice nowhere_device_;
+  QPainter nowhere_;
+  QPainter* painter_ = nullptr;  // not owned: the target's painter, once begun
+  PainterDc dc_;
+  bool ok_ = true;
+};
+
+bool Printer::PageRun::run() {
+  const PrintingDevice& device = *job_.device_;
+  // A printer makes its copies itself; a file holds them, in the order asked for.
+  const int copies = device.prints_to_file() ? std::max(1, device.copies) : 1;
+  const bool collate = device.collate || copies == 1;
+  const QPageRanges& chosen = device.pages;
+  const int last_chosen = chosen.isEmpty() ? std::numeric_limits<int>::max() : chosen.lastPage();
+
+  // The first pass asks for the pages in their turn, up to the last one chosen. It prints each
+  // chosen page at once, with its further copies where they are not collated; last page first,
+  // it keeps the chosen pages' starts and prints nothing yet.
+  std::vector<PageStart> later;  // the chosen pages' starts, for copies or order still to come
+  bool printed = false;
+  bool more = true;
+  int page = 0;
+  while (ok_ && more && page < last_chosen) {
+    ++page;
+    if (!chosen.isEmpty() && !chosen.contains(page)) {
+      more = skip(page);
+    } else if (device.reverse) {
+      later.push_back(note(page));
+      more = skip(page);
+    } else if (copies == 1) {
+      more = print(page);
+      printed = true;
+    } else {
+      PageStart start = note(page);
+      more = print(page);
+      for (int copy = 2; !collate && copy <= copies; ++copy) {
+        resume(start);
+        print(page);
+      }
+      if (collate) later.push_back(std::move(start));
+      printed = true;
+    }
+  }
+  job_.page_count_ = page;
+  if (ok_ && !printed && later.empty()) {
+    job_.failure_ = Failure::NoChosenPage;
+    ok_ = false;
+  }
+
+  // The rest: collated, the further copies (last page first: every copy) one after the other;
+  // last page first and not collated, each page's copies together.
+  if (device.reverse) std::reverse(later.begin(), later.end());
+  const int first_copy = printed ? 2 : 1;
+  const auto print_from = [this](const PageStart& start) {
+    resume(start);
+    print(start.page);
+  };
+  if (collate) {
+    for (int copy = first_copy; ok_ && copy <= copies; ++copy)
+      for (auto it = later.begin(); ok_ && it != later.end(); ++it) print_from(*it);
+  } else {
+    for (auto it = later.begin(); ok_ && it != later.end(); ++it)
+      for (int copy = first_copy; ok_ && copy <= copies; ++copy) print_from(*it);
+  }
+  return nowhere_.end() && ok_;
+}
+
+bool Printer::PageRun::print(int page) {
+  if (!ok_) return false;
+  if (painter_ == nullptr) painter_ = open_();
+  ok_ = painter_ != nullptr && (!started_ || target_.newPage());
+  if (!ok_) return false;
+  started_ = true;
+  return expose(*painter_, page);
+}
+
+bool Printer::PageRun::skip(int page) { return ok_ && expose(nowhere_, page); }
+
+bool Printer::PageRun::expose(QPainter& painter, int page) {
+  dc_.draw_with(painter);
+  painter.save();
+  const bool more = job_.expose(painter, dc_, page);
+  painter.restore();
+  return more;
+}
+
 bool Printer::Start() {
+  failure_ = Failure::Device;
+  page_count_ = 0;
   if (!IsValid() || handle_ != nullptr) return false;
   file_.clear();
-  if (!device_->prints_to_file()) return print_on_own_printer();
+  if (!device_->prints_to_file()) {
+    if (!print_on_own_printer()) return false;
+    failure_ = Failure::None;
+    return true;
+  }
   // The pages go to a temporary file, which becomes the target only once it is complete.
   file_ = device_->job_file(file_title());
   QTemporaryFile temp(temporary_pdf());
   if (!temp.open()) return false;
   temp.close();
   printer_.setOutputFileName(temp.fileName());
-  const bool ok = print_on_own_printer() && move_into(temp.fileName(), file_);
-  if (ok) {
-    device_->pdf_file = file_;
-    device_->pdf_written = true;
-  }
-  return ok;
+  if (!print_on_own_printer() || !move_into(temp.fileName(), file_)) return false;
+  device_->pdf_file = file_;
+  device_->pdf_written = true;
+  failure_ = Failure::None;
+  return true;
 }
 
 bool Printer::Start(PrintDocument& document) {
+  failure_ = Failure::Device;
+  page_count_ = 0;
   if (!IsValid() || handle_ != nullptr) return false;
   file_ = document.file();
-  return document.painter_.isActive() && print_pages(document.printer_, document.painter_, document.started_);
+  if (!document.painter_.isActive() ||
+      !print_pages(document.printer_, [&document] { return &document.painter_; }, document.started_))
+    return false;
+  failure_ = Failure::None;
+  return true;
 }
 
 bool Printer::print_on_own_printer() {
+  // The painter begins on the printer only with the first page printed: a job without any of the
+  // chosen pages sends nothing to the printer and writes nothing.
   QPainter painter;
-  if (!painter.begin(&printer_)) return false;
   bool started = false;
-  const bool ok = print_pages(printer_, painter, started);
-  return painter.end() && ok;
+  const bool ok =
+      print_pages(printer_, [&]() -> QPainter* { return painter.begin(&printer_) ? &painter : nullptr; }, started);
+  return (!painter.isActive() || painter.end()) && ok;
 }
 
-bool Printer::print_pages(QPrinter& target, QPainter& painter, bool& started) {
-  // A printer makes its copies itself; a file holds them, in the order asked for.
-  const int copies = device_->prints_to_file() ? std::max(1, device_->copies) : 1;
-  if (copies > 1 && !device_->collate) return print_pages_repeated(target, painter, copies, started);
-  bool ok = true;
-  for (int copy = 1; ok && copy <= copies; ++copy) ok = print_copy(target, painter, copy == 1, started);
-  return ok;
-}
-
-bool Printer::print_copy(QPrinter& target, QPainter& painter, bool first, bool& started) {
-  // Every copy starts as the first did: the printout puts back what its pages changed, and the
-  // pages get a new device context on the painter as it was before the job (which is also how
-  // the job leaves it for the job after it in a document).
-  begin_copy(first);
-  painter.save();
-  PainterDc dc(painter, CanvasArea().height() - 1);
-  bool ok = true;
-  bool more = true;
-  for (int page = 1; ok && more; ++page) {
-    if (started) ok = target.newPage();
-    started = true;
-    more = ok && expose(painter, dc, page);
-  }
-  painter.restore();
-  return ok;
-}
-
-bool Printer::print_pages_repeated(QPrinter& target, QPainter& painter, int copies, bool& started) {
-  // A page follows from the pages before it (a read position, the state of a canvas or of the
-  // device context), so each further copy of a page runs the job again as a copy from page 1,
-  // with the pages before it drawn nowhere: every copy of a page is the page itself.
-  NowhereDevice nowhere_device(target);
-  QPainter nowhere;
-  if (!nowhere.begin(&nowhere_device)) return false;
-  bool ok = true;
-  bool more = true;
-  begin_copy(true);
-  painter.save();
-  auto dc = std::make_unique<PainterDc>(painter, CanvasArea().height() - 1);
-  for (int page = 1; ok && more; ++page) {
-    for (int copy = 1; ok && copy <= copies; ++copy) {
-      if (copy > 1) {
-        begin_copy(false);
-        painter.restore();
-        painter.save();
-        dc = std::make_unique<PainterDc>(nowhere, CanvasArea().height() - 1);
-        for (int before = 1; before < page; ++before) expose(nowhere, *dc, before);
-        dc->draw_with(painter);
-      }
-      if (started) ok = target.newPage();
-      started = true;
-      const bool further = ok && expose(painter, *dc, page);
-      if (copy == 1) more = further;
-    }
-  }
-  painter.restore();
-  return nowhere.end() && ok;
+bool Printer::print_pages(QPrinter& target, const std::function<QPainter*()>& open, bool& started) {
+  PageRun run(*this, target, open, started);
+  return run.run();
 }
 
 bool Printer::expose(QPainter& painter, Dc& dc, int page) {

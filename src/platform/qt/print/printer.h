@@ -5,9 +5,14 @@
 // A job written as PDF file (no printer installed, or output to a file chosen) goes to the file
 // its device names for it, or into a PrintDocument with other jobs, is written completely or not
 // at all, and holds its pages once per copy asked for, in the order asked for: copy after copy
-// when collated, else each page as many times as there are copies; every copy is printed as the
-// first was.
+// when collated, else each page as many times as there are copies. On a printer and in a file
+// alike, a job prints only the pages chosen on its device, and last page first where that is
+// asked for. Every page is asked for once in its turn; a page printed again, or out of turn,
+// starts from what it found the first time (its device context and the printout's own state), so
+// every copy is printed as the first was and the work grows with the pages printed, not with
+// their square.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -89,22 +94,30 @@ class Printer {
   const std::string& job_name() const { return job_; }
   const PrintingDevice& device() const { return *device_; }
 
+  // Why the last Start failed: the device (the printer, or the file that could not be written),
+  // or none of the pages chosen on the device is in the printout.
+  enum class Failure { None, Device, NoChosenPage };
+  Failure failure() const { return failure_; }
+  // How many pages the printout has, as far as the last Start asked for them: all of them after
+  // a NoChosenPage failure.
+  int page_count() const { return page_count_; }
+
  protected:
-  // Called before the first page of every copy, outside any page (`first`: the job's first
-  // copy): a printout that keeps state its pages change (a canvas, a read position) notes it at
-  // the first copy and puts it back at the others, so that every copy prints the same pages. The
-  // default has nothing to put back.
-  virtual void begin_copy(bool /*first*/) {}
+  // Called as a page begins, outside it, where the page may be printed again (a further copy) or
+  // out of turn (last page first): the printout's own state that its pages read and change (a
+  // read position, a canvas), kept in the function returned, which puts it back before the page
+  // is printed from there. The default keeps nothing: a printout whose pages follow from their
+  // number alone.
+  virtual std::function<void()> page_start() { return {}; }
 
  private:
-  // Prints the pages of every copy with the painter on the target; `started`: a page has been
-  // printed on the target before, so the next page begins a new one.
-  bool print_pages(QPrinter& target, QPainter& painter, bool& started);
-  // One copy: the pages from page 1 on, on a new device context and the painter's state of
-  // before the copy.
-  bool print_copy(QPrinter& target, QPainter& painter, bool first, bool& started);
-  // The copies not collated: each page `copies` times before the next.
-  bool print_pages_repeated(QPrinter& target, QPainter& painter, int copies, bool& started);
+  // One run of the job's pages onto a target (printer.cpp).
+  class PageRun;
+
+  // Prints the job's pages on the target, with the painter that `open` begins on it the first
+  // time a page is printed (null: it cannot be begun); `started`: a page has been printed on the
+  // target before, so the next page begins a new one.
+  bool print_pages(QPrinter& target, const std::function<QPainter*()>& open, bool& started);
   // Page `page` with the painter and the context; true asks for a further page.
   bool expose(QPainter& painter, Dc& dc, int page);
   bool print_on_own_printer();
@@ -113,6 +126,8 @@ class Printer {
   std::string file_;
   std::shared_ptr<PrintingDevice> device_;
   QPrinter printer_;
+  Failure failure_ = Failure::None;
+  int page_count_ = 0;
   // Not owned: the page's context and painter, set only while expose runs (its caller holds them).
   Dc* handle_ = nullptr;
   QPainter* painter_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -36,6 +37,34 @@ QString free_file(const QString& folder, const QString& stem) {
   return file;
 }
 
+// Hides, each time the print dialog shows itself (Qt sets these widgets up anew then), what it
+// offers but the printouts are not printed by: the page range where the dialog is not run for
+// one printout (several printouts print whole, a set-up prints nothing), and always the page
+// list and the odd or even pages that Qt hands to the print system of a printer itself, which
+// the jobs made later never get.
+class PagesNotOffered final : public QObject {
+ public:
+  PagesNotOffered(QPrintDialog& dialog, bool range) : dialog_(dialog), range_(range) {
+    dialog.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &dialog_ && event->type() == QEvent::Show) {
+      QStringList hidden = {QStringLiteral("pagesRadioButton"), QStringLiteral("pagesLineEdit"),
+                            QStringLiteral("pageSetLabel"), QStringLiteral("pageSetCombo")};
+      if (!range_) hidden << QStringLiteral("gbPrintRange");
+      for (const QString& name : hidden)
+        if (auto* widget = dialog_.findChild<QWidget*>(name)) widget->hide();
+    }
+    return false;
+  }
+
+ private:
+  QPrintDialog& dialog_;  // not owned: the dialog, which outlives this filter
+  bool range_;
+};
+
 // The print dialog as the printer set-up: it prints nothing, so neither its caption nor its
 // button says "Drucken".
 void name_as_set_up(QPrintDialog& dialog) {
@@ -55,7 +84,12 @@ class RealPrintService final : public PrintService {
     const PrintingDevice shown = device.for_setup(title);
     shown.apply(printer, title);
     if (shown.prints_to_file()) printer.setOutputFileName(to_qstring(shown.pdf_file));
+    printer.setPageOrder(shown.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
     QPrintDialog dialog(&printer, owner);
+    // The pages to print are chosen for one printout; the program prints them itself.
+    const bool one_printout = purpose == PrintSetup::Printing;
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, one_printout);
+    PagesNotOffered offered(dialog, one_printout);
     if (purpose == PrintSetup::SettingUp) name_as_set_up(dialog);
     if (ui<ModalDialogs>().run(dialog) != QDialog::Accepted) return false;
     // Everything the dialog sets holds for the jobs to come.
@@ -70,6 +104,8 @@ class RealPrintService final : public PrintService {
     device.paper = printer.pageLayout().pageSize().id();
     device.copies = std::max(1, printer.copyCount());
     device.collate = printer.collateCopies();
+    device.reverse = printer.pageOrder() == QPrinter::LastPageFirst;
+    device.pages = one_printout && printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
     return true;
   }
 };
@@ -99,6 +135,7 @@ void PrintingDevice::apply(QPrinter& printer, const std::string& job_name) const
   }
   // A printer makes the copies itself, in the order asked for; Qt's PDF output writes the pages
   // once, and the Printer repeats them in that order. The set-up dialog shows both either way.
+  // The pages chosen and their order are the Printer's to print, for printers and files alike.
   printer.setCopyCount(std::max(1, copies));
   printer.setCollateCopies(collate);
   printer.setDocName(to_qstring(job_name));
@@ -118,6 +155,7 @@ std::string PrintingDevice::job_file(const std::string& title) const {
 
 PrintingDevice PrintingDevice::for_setup(const std::string& title) const {
   PrintingDevice shown = *this;
+  shown.pages = {};
   if (prints_to_file()) {
     shown.pdf_file = proposed_file(title);
     shown.pdf_written = false;
