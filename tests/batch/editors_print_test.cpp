@@ -143,10 +143,11 @@ TEST_F(PrintTest, TwoCopiesOfAThreePageFileComeInTheOrderTheDialogChose) {
   }
 }
 
-// The page that prints the last line is the last one, also where the lines fill it exactly (58
-// body lines on the first upright page, 63 on the next, 38 on the first page across); a line
-// wrapped onto further printed lines counts with all of them.
-TEST_F(PrintTest, ThePageThatPrintsTheLastLineIsTheLast) {
+// A page asks for a further one until it runs out of lines itself: where the lines fill a page
+// exactly (58 body lines on the first upright page, 63 on the next, 38 on the first page across),
+// one further page follows that holds only its number and the footer. A line wrapped onto further
+// printed lines counts with all of them.
+TEST_F(PrintTest, APageThatTheLinesFillExactlyIsFollowedByOneWithOnlyItsNumber) {
   std::string wide;  // two printed lines' worth, without a blank
   for (int i = 0; i < 10; ++i) wide += "Qx1234567z";
   struct Case {
@@ -155,17 +156,18 @@ TEST_F(PrintTest, ThePageThatPrintsTheLastLineIsTheLast) {
     std::string after;  // a further line after them
     int orientation;
     std::size_t pages;
+    bool number_only;  // the last page holds only its number and the footer
   };
   const Case cases[] = {
-      {"one line short of the first page", 57, "", 1, 1},
-      {"the first page full", 58, "", 1, 1},
-      {"one line more", 59, "", 1, 2},
-      {"one line short of the second page", 120, "", 1, 2},
-      {"the second page full", 121, "", 1, 2},
-      {"one line more on the second", 122, "", 1, 3},
-      {"the first page full across", 38, "", 2, 1},
-      {"the first page filled by a wrapped line", 56, wide, 1, 1},
-      {"a wrapped line going on", 57, wide, 1, 2},
+      {"one line short of the first page", 57, "", 1, 1, false},
+      {"the first page full", 58, "", 1, 2, true},
+      {"one line more", 59, "", 1, 2, false},
+      {"one line short of the second page", 120, "", 1, 2, false},
+      {"the second page full", 121, "", 1, 3, true},
+      {"one line more on the second", 122, "", 1, 3, false},
+      {"the first page full across", 38, "", 2, 2, true},
+      {"the first page filled by a wrapped line", 56, wide, 1, 2, true},
+      {"a wrapped line going on", 57, wide, 1, 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,8 +183,13 @@ TEST_F(PrintTest, ThePageThatPrintsTheLastLineIsTheLast) {
     }
     const std::vector<std::string> pages = pages_of(print(bytes, c.orientation));
     ASSERT_EQ(pages.size(), c.pages);
-    EXPECT_NE(pages.back().find(last), std::string::npos) << "the last page holds the last line\n" << pages.back();
+    const std::string& with_last_line = pages[c.pages - (c.number_only ? 2 : 1)];
+    EXPECT_NE(with_last_line.find(last), std::string::npos) << "the last line is printed\n" << with_last_line;
     EXPECT_NE(pages.back().find("Seite " + std::to_string(c.pages)), std::string::npos) << pages.back();
+    if (c.number_only) {
+      EXPECT_EQ(pages.back().find("Zeile"), std::string::npos) << pages.back();
+      EXPECT_EQ(pages.back().find("Qx"), std::string::npos) << pages.back();
+    }
   }
 }
 

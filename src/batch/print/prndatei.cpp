@@ -83,7 +83,14 @@ bool PRNDATEI::PrinterExpose(int nPage) {
   // The body font is fixed-pitch: a line wider than the page goes on in pieces of this many.
   const int glyph = std::max(1, TextWidth("0", body));
   const auto per_line = static_cast<std::size_t>(std::max(1, g.breite / glyph));
-  while (y >= g.rand_v + 2 * f && line_ < lines_.size()) {
+  // A page answers that another follows until it runs out of lines itself: a file whose last line
+  // ends exactly on a page's last body line gets one further page with only its number and footer.
+  bool more = true;
+  while (y >= g.rand_v + 2 * f) {
+    if (line_ >= lines_.size()) {
+      more = false;
+      break;
+    }
     const std::string& line = lines_[line_];
     // Positions count upward from the lower edge; the device counts downward from the upper one.
     const LinePiece piece = line_piece(line, column_, per_line);
@@ -98,8 +105,7 @@ bool PRNDATEI::PrinterExpose(int nPage) {
 
   centred("Seite " + std::to_string(nPage), g.rand_v - f, platform::PrinterFont(9, true));
   shell::print_window_footer(*this, g.rand_h, g.breite, h);
-  // A further page only for lines still to print: a file that fills its last page ends there.
-  return line_ < lines_.size();
+  return more;
 }
 
 std::function<void()> PRNDATEI::page_start() {
