@@ -9,6 +9,7 @@
 #include "library/msgbox/msg_strings.h"
 #include "library/msgbox/textboxmb.h"
 #include "library/statusbar/statusbar2.h"
+#include "platform/qt/ui/clock.h"
 #include "platform/qt/ui/service.h"
 #include "platform/qt/ui/sound.h"
 #include "platform/text/blanks.h"
@@ -95,5 +96,9 @@ void ShellServices::pointer(core::Pointer p) {
 }
 
 void ShellServices::sound(std::string_view alias) { platform::ui<platform::Sound>().play_alias(alias); }
+
+void ShellServices::waiting(std::chrono::milliseconds pause) {
+  platform::process_events_for(platform::ui<platform::Clock>(), static_cast<int>(pause.count()));
+}
 
 }  // namespace bx::shell
