@@ -1,9 +1,9 @@
 #pragma once
-// Input that waits while the register's lock is held. The register opens (or a maintenance run
-// works) behind a notice, and the program handles its events meanwhile, so that its windows are
-// painted and answer the window manager; but nothing may ask the user while the lock is held (a
-// question would keep a run of the maintenance mode out for as long as it stands) nor read the
-// half-open register. For its lifetime a HeldInput keeps the windows it is given from acting on
+// Input that waits while the register's lock is held (at the start also until the windows of
+// the last run have reopened). The register opens (or a maintenance run works) behind a notice,
+// and the program handles its events meanwhile, so that its windows are painted and answer the
+// window manager; but nothing may ask the user while the lock is held (a question would keep a
+// run of the maintenance mode out for as long as it stands) nor read the half-open register. For its lifetime a HeldInput keeps the windows it is given from acting on
 // input (they are disabled) and notes, in their order, their close requests and the main window's,
 // and the clicks, wheel turns and keys given to them (typing in the main window, whose keyboard
 // focus the disabled coordinate mask has lost, included); the main window notes its commands here.

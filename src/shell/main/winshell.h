@@ -318,7 +318,8 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   bool close_waits_for_children_ = false;
   bool close_confirmed_ = false;
   bool save_settings_ = true;
-  // While the register's lock is held: the input that waits.
+  // While the register's lock is held (and at the start until the last run's windows have
+  // reopened): the input that waits.
   std::unique_ptr<HeldInput> held_;
 };
 
