@@ -3,13 +3,14 @@
 // the last run have reopened). The register opens (or a maintenance run works) behind a notice,
 // and the program handles its events meanwhile, so that its windows are painted and answer the
 // window manager; but nothing may ask the user while the lock is held (a question would keep a
-// run of the maintenance mode out for as long as it stands) nor read the half-open register. For its lifetime a HeldInput keeps the windows it is given from acting on
-// input (they are disabled) and notes, in their order, their close requests and the main window's,
-// and the clicks, wheel turns and keys given to them (typing in the main window, whose keyboard
-// focus the disabled coordinate mask has lost, included); the main window notes its commands here.
-// No input is lost: whoever takes the noted input carries it out later, in its order, once the
-// windows take input again; clicks go to the control clicked, keys to the control that then has
-// the keyboard focus in the window they were typed in. Mouse moves and drags are not noted.
+// run of the maintenance mode out for as long as it stands) nor read the half-open register. For
+// its lifetime a HeldInput keeps the windows it is given from acting on input (they are disabled)
+// and notes, in their order, their close requests and the main window's, and the clicks, wheel
+// turns and keys given to them (typing in the main window, whose keyboard focus the disabled
+// coordinate mask has lost, included); the main window notes its commands here. No input is
+// lost: whoever takes the noted input carries it out later, in its order, once the windows take
+// input again; clicks go to the control clicked, keys to the control that then has the keyboard
+// focus in the window they were typed in. Mouse moves and drags are not noted.
 
 #include <QObject>
 #include <QPointer>
