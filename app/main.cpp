@@ -23,6 +23,7 @@
 #include "mask/install.h"
 #include "sheetviews/install.h"
 #include "platform/qt/ui/translation.h"
+#include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
 #include "shell/start/app_start.h"
 
@@ -30,11 +31,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The core's services on the terminal: status texts and boxes are printed.
+// The core's services on the terminal: status texts and boxes are printed, each line as it comes
+// (also where the output goes to a pipe or a file, which would otherwise hold it until the end).
+// A blank status text, which takes a text away in the status bar, prints nothing.
 class ConsoleServices final : public bx::core::Services {
  public:
   void hint(std::string_view text) override { print(stdout, text); }
-  void status(bx::core::StatusKind, std::string_view text) override { print(stdout, text); }
+  void status(bx::core::StatusKind, std::string_view text) override {
+    if (!bx::platform::is_white_space(text)) print(stdout, text);
+  }
   std::unique_ptr<bx::core::WaitNotice> wait_notice(std::string_view caption, std::string_view text) override {
     print(stdout, std::string(caption) + ": " + std::string(text));
     return std::make_unique<bx::core::WaitNotice>();
@@ -50,6 +55,7 @@ class ConsoleServices final : public bx::core::Services {
     std::string line = bx::platform::cp1252_to_utf8(cp1252);
     for (std::size_t at = 0; (at = line.find("\r\n", at)) != std::string::npos;) line.erase(at, 1);
     std::fprintf(to, "%s\n", line.c_str());
+    std::fflush(to);
   }
 };
 

@@ -1,5 +1,7 @@
 #include "core/services.h"
 
+#include <thread>
+
 namespace bx::core {
 
 namespace {
@@ -22,6 +24,8 @@ SilentServices g_silent;
 Services* g_current = &g_silent;
 
 }  // namespace
+
+void Services::waiting(std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }
 
 Services& services() { return *g_current; }
 

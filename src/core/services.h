@@ -2,6 +2,7 @@
 // How the register core reaches the user. The core has no windows: the shell implements these
 // services with its main window, status bar, message object and boxes; tests install fakes.
 
+#include <chrono>
 #include <memory>
 #include <string_view>
 
@@ -35,6 +36,10 @@ class Services {
   virtual void pointer(Pointer p) = 0;
   // A system sound by alias ("SystemHand", "SystemExclamation", ...), played asynchronously.
   virtual void sound(std::string_view alias) = 0;
+  // Lets about `pause` pass while the core waits for something that another program holds (the
+  // register's lock), between two tries. The shell handles its events meanwhile, so that its
+  // windows are painted and answer; by default the time is slept away.
+  virtual void waiting(std::chrono::milliseconds pause);
 };
 
 // The services in force. Until the shell (or a test) installs its own, a silent set is used.

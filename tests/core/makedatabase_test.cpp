@@ -12,10 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <future>
 #include <map>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "core/maintenance/source_tables.h"
@@ -767,19 +765,20 @@ TEST_F(MakeDatabase, WhileARunWorksASecondRunAndTheProgramAreRefused) {
 
 // A run started while a program opens the register (and holds its lock shared for a moment)
 // says that it waits and takes the lock once the program lets go of it; a holder that keeps the
-// lock past the wait gets the run refused as busy, the target untouched.
+// lock past the wait gets the run refused as busy, the target untouched. Between its tries the run
+// gives the user's side its pauses (where a window is painted and answers), and its text stands
+// only while it waits: none is left beside the box of a refusal.
 TEST_F(MakeDatabase, ARunWaitsABoundedTimeForTheRegistersLock) {
   using std::chrono::milliseconds;
   const struct {
     const char* name;
-    bool let_go;  // the program lets go of its lock once the run says that it waits
+    bool let_go;  // the program lets go of its lock in the run's first pause
     milliseconds wait;
     std::string says;
   } cases[] = {
-      // The wait is long enough for any thread to let go.
       {"the program lets go meanwhile", true, kRegisterLockWait,
        "Zielverzeichnis wird gerade bearbeitet: bis zu 30 Sekunden warten"},
-      {"the program keeps the lock", false, milliseconds{1},
+      {"the program keeps the lock", false, milliseconds{20},
        "Zielverzeichnis wird gerade bearbeitet: bis zu 1 Sekunde warten"},
   };
   touch(target(kLock));  // a program takes the lock shared only on an existing lock file
@@ -791,30 +790,31 @@ TEST_F(MakeDatabase, ARunWaitsABoundedTimeForTheRegistersLock) {
         std::make_optional(platform::FileLock::try_lock(target(kLock), platform::FileLock::Mode::Shared, failure));
     ASSERT_TRUE(*program) << failure.reason;
     const auto before = files_in(target_.path());
-    // The program lets go from a thread of its own while the run waits (or is about to).
-    std::promise<void> waiting;
-    std::thread program_thread([&program, let_go = c.let_go, said = waiting.get_future()] {
-      said.wait();
-      if (let_go) program.reset();
-    });
-    int said = 0;
-    ui.at_status = [&](std::string_view text) {
-      if (text == c.says && ++said == 1) waiting.set_value();
+    std::vector<std::string> shown_in_pauses;
+    ui.at_wait = [&] {
+      shown_in_pauses.push_back(ui.permanent_texts.empty() ? std::string() : ui.permanent_texts.back());
+      if (c.let_go) program.reset();
     };
+    std::optional<std::string> shown_at_box;
+    ui.at_box = [&] { shown_at_box = ui.permanent_texts.empty() ? std::string() : ui.permanent_texts.back(); };
     MaintenanceSettings settings{source_.path(), target_.path(), "BLATTIX"};
     settings.lock_wait = c.wait;
     const bool ok = MAKEDATABASE(settings);
-    if (said == 0) waiting.set_value();
-    program_thread.join();
 
-    EXPECT_EQ(said, 1) << "the run did not say once that it waits";
+    ASSERT_FALSE(shown_in_pauses.empty()) << "the run gave no pause while it waited";
+    EXPECT_EQ(std::count(shown_in_pauses.begin(), shown_in_pauses.end(), c.says),
+              static_cast<std::ptrdiff_t>(shown_in_pauses.size()))
+        << "the wait was not told in every pause";
+    EXPECT_EQ(std::count(ui.permanent_texts.begin(), ui.permanent_texts.end(), c.says), 1);
     if (c.let_go) {
+      EXPECT_EQ(ui.pauses, 1) << "the run did not take the lock at its next try";
       EXPECT_TRUE(ok) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
       EXPECT_TRUE(fs::exists(target("TKME.DBF")));
     } else {
       EXPECT_FALSE(ok);
       ASSERT_EQ(ui.boxes.size(), 1u);
       EXPECT_TRUE(ui.boxes[0].text.starts_with("Zielverzeichnis wird gerade bearbeitet!\n")) << ui.boxes[0].text;
+      EXPECT_EQ(shown_at_box, "") << "the wait's text stands beside the box";
       EXPECT_EQ(files_in(target_.path()), before);
     }
   }

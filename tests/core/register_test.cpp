@@ -86,6 +86,7 @@ TEST_F(Register, FirstOpeningBuildsEveryIndexBehindTheNoticeAndTheNextOnlyOpens)
     EXPECT_EQ(ui.open_notices, 0);
     std::vector<std::string> expected;
     for (const auto& stem : kBuildOrder) expected.push_back("Index " + stem + " wird erzeugt...");
+    expected.push_back("");  // the last index's text gives way once the tables are open
     EXPECT_EQ(ui.control_texts, expected);
     EXPECT_EQ(ui.pointers, (std::vector<Pointer>{Pointer::Hourglass, Pointer::Normal}));
     EXPECT_TRUE(ui.boxes.empty());
@@ -122,7 +123,7 @@ TEST_F(Register, OneMissingIndexRenewsAllEighteen) {
   bx::test::FakeServices ui;
   ASSERT_TRUE(open_register());
   EXPECT_EQ(ui.notices.size(), 1u);
-  EXPECT_EQ(ui.control_texts.size(), 18u);
+  EXPECT_EQ(ui.control_texts.size(), 19u);  // eighteen indexes, then the text gives way
   const auto after = fresh_files(reg.index());
   EXPECT_EQ(after.size(), 18u);
   EXPECT_EQ(after.count("tkmenr.NTX"), 0u);
@@ -302,7 +303,8 @@ TEST_F(Register, IndexOfAnEarlierTableIsRebuilt) {
 
     bx::test::FakeServices ui;
     ASSERT_TRUE(DBOEFFNEN(fresh.paths())) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
-    EXPECT_EQ(ui.control_texts, (std::vector<std::string>{"Index KRAGS wird erzeugt...", "Index KRKREIS wird erzeugt..."}));
+    EXPECT_EQ(ui.control_texts,
+              (std::vector<std::string>{"Index KRAGS wird erzeugt...", "Index KRKREIS wird erzeugt...", ""}));
     for (const auto& [name, fresh_file] : fresh_files(fresh.index()))
       EXPECT_EQ(fresh_file, name == "KRAGS.ntx" || name == "KRKREIS.ntx") << name;
     for (const auto& [id, name] : {std::pair{"01058", std::string("Rendsburg-Eckernförde"_cp)},
@@ -363,7 +365,7 @@ TEST_F(Register, WrongOrDamagedIndexFilesAreRebuilt) {
     bx::test::FakeServices ui;
     ASSERT_TRUE(DBOEFFNEN(fresh.paths())) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
     EXPECT_TRUE(ui.boxes.empty());
-    EXPECT_EQ(ui.control_texts, std::vector<std::string>{"Index " + std::string(c.stem) + " wird erzeugt..."});
+    EXPECT_EQ(ui.control_texts, (std::vector<std::string>{"Index " + std::string(c.stem) + " wird erzeugt...", ""}));
 
     ASSERT_TRUE(oDbKreis->SEEK("01058"));
     EXPECT_EQ(trimmed(oDbKreis->KREIS()), std::string("Rendsburg-Eckernförde"_cp));

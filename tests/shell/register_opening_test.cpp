@@ -1,10 +1,15 @@
 // The register opens under its lock behind a notice that lets pending input run. Input given
 // while the notice stands (a close of the main window, a menu command, a close of another
-// window) waits until the opening is over: no question or dialog waits for the user while a run
-// of the maintenance mode is kept out, and nothing reads the half-open register.
+// window, clicks and typing) waits until the opening is over: no question or dialog waits for the
+// user while a run of the maintenance mode is kept out, and nothing reads the half-open register.
+// None of it is lost where the register opens, and none of it is carried out where the program
+// ends because it did not.
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QWindow>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +20,6 @@
 
 #include "core/register/globals.h"
 #include "core/register/open_close.h"
-#include "library/boxes/waitbox.h"
 #include "platform/sys/file_lock.h"
 #include "shell/main/shell_services.h"
 #include "shell_fixture.h"
@@ -25,17 +29,6 @@ namespace bx::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Whether the notice of the renewed index files stands.
-bool notice_stands() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    const auto* box = dynamic_cast<const library::WAITBOX*>(w);
-    if (box != nullptr && box->isVisible() && !box->lines().empty() &&
-        box->lines().front().starts_with("Die Indexdateien werden erneuert!"))
-      return true;
-  }
-  return false;
-}
 
 // A question or dialog, and whether the register's lock was free while it waited.
 struct Asked {
@@ -75,7 +68,7 @@ class InputDuringTheOpening : public ShellTest {
   void give_while_the_notice_stands(std::function<void()> input) {
     timer = clock.start_timer(1, [this, input = std::move(input)] {
       clock.kill_timer(timer);
-      input_under_lock.push_back(notice_stands() && !lock_free());
+      input_under_lock.push_back(index_notice_stands() && !lock_free());
       input();
     });
   }
@@ -168,6 +161,59 @@ TEST_F(InputDuringTheOpening, OtherWindowsTakeNoInputWhileTheIndexFilesAreRenewe
   EXPECT_TRUE(watched.isNull()) << "the close was lost";
   EXPECT_TRUE(core::oDbTk25);
   EXPECT_TRUE(shell_->isVisible());
+}
+
+// Typing in the coordinate mask and a click on a button of another window, given while the
+// register opens, are carried out once it is open, in their order and with the lock free: the
+// keys go to the control that had the keyboard focus, the click to the button clicked.
+TEST_F(InputDuringTheOpening, ClicksAndTypingGivenMeanwhileAreCarriedOutInTheirOrder) {
+  auto* field = new QLineEdit(&shell_->client_area());  // where the mask's fields stand
+  field->show();
+  field->setFocus();
+  TestWindow* window = open("BLATTSCHNITT");
+  auto* button = new QPushButton("OK", window);
+  window->show();
+  struct Click {
+    std::string typed_before;
+    bool lock_free;
+    bool operator==(const Click&) const = default;
+  };
+  std::vector<Click> clicks;
+  QObject::connect(button, &QPushButton::clicked, [&] { clicks.push_back({field->text().toStdString(), lock_free()}); });
+
+  give_while_the_notice_stands([&] {
+    QTest::keyClick(shell_->windowHandle(), '5');
+    QTest::keyClick(shell_->windowHandle(), '0');
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::keyClick(shell_->windowHandle(), '2');
+    QTest::keyClick(shell_->windowHandle(), '5');
+  });
+  ASSERT_TRUE(shell_->open_register());
+  EXPECT_EQ(input_under_lock, std::vector<bool>{true});
+  EXPECT_TRUE(clicks.empty()) << "the click was carried out while the register opened";
+  EXPECT_EQ(field->text(), "");
+
+  QApplication::processEvents();
+  EXPECT_EQ(field->text(), "5025") << "typing was lost";
+  EXPECT_EQ(clicks, (std::vector<Click>{{"50", true}})) << "the click was lost or came out of its order";
+  EXPECT_EQ(shell_->focusWidget(), field);
+}
+
+// After a failed renewal of the index files the program ends: a command given while the notice
+// stood is dropped, and nothing but the box of the failure asks.
+TEST_F(InputDuringTheOpening, InputGivenBeforeAFailedRenewalIsDropped) {
+  ASSERT_TRUE(shell_->open_register());
+  fs::remove(reg.data() / "KREIS.DBF");
+  answer = 1;  // Yes: renew the index files
+  give_while_the_notice_stands([this] { EXPECT_TRUE(shell_->run_command("HILURHEBERHINWEIS")); });
+  ASSERT_TRUE(shell_->run_command("PROINDEXNEU"));
+  EXPECT_EQ(input_under_lock, std::vector<bool>{true});
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(asked[1].text.starts_with("Die Datenbank KREIS.DBF konnte nicht gefunden werden!")) << asked[1];
+
+  QApplication::processEvents();
+  EXPECT_EQ(asked.size(), 2u) << asked.back();
+  EXPECT_EQ(shell::oShell, nullptr);
 }
 
 }  // namespace

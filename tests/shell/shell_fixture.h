@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "library/boxes/waitbox.h"
 #include "library/msgbox/textboxmb.h"
 #include "shell/globals.h"
 #include "shell/main/greeting.h"
@@ -99,6 +100,17 @@ class TestWindow : public QWidget, public shell::ChildWindow {
  private:
   std::string kind_;
 };
+
+// Whether the notice of the renewed index files stands (the register opens behind it).
+inline bool index_notice_stands() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    const auto* box = dynamic_cast<const library::WAITBOX*>(w);
+    if (box != nullptr && box->isVisible() && !box->lines().empty() &&
+        box->lines().front().starts_with("Die Indexdateien werden erneuert!"))
+      return true;
+  }
+  return false;
+}
 
 // The text of a message box as it is laid out, its lines joined and every run of blanks (also
 // where a line was broken) made one blank; empty for any other dialog.

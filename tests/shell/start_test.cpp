@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QDialog>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <filesystem>
@@ -11,9 +12,13 @@
 
 #include <unistd.h>
 
+#include "core/maintenance/makedatabase.h"
 #include "core/register/globals.h"
+#include "core/register/open_close.h"
 #include "library/functions/ini_func.h"
 #include "library/menu/menuextra.h"
+#include "library/statusbar/statusbar2.h"
+#include "platform/sys/file_lock.h"
 #include "shell/start/app_start.h"
 #include "shell/start/getpfade.h"
 #include "shell_fixture.h"
@@ -377,6 +382,40 @@ TEST_F(AppStartTest, InputDuringAMaintenanceRunAsksNothingWhileTheRunWorks) {
   EXPECT_EQ(shell::oShell, nullptr);
 }
 
+// A maintenance run that finds the register's lock taken waits for it while the window handles
+// its events: the wait's text stands in the status bar meanwhile, and is gone once the run is
+// refused, so that none stands beside the box.
+TEST_F(AppStartTest, AMaintenanceRunWaitsForTheRegistersLockWhileTheWindowHandlesItsEvents) {
+  TempDir target;
+  write(target.path() / std::string(core::kTargetMarker), "");
+  write(target.path() / std::string(core::kRegisterLock), "");
+  platform::FileLock::Failure failure;
+  // Another program holds the lock while it opens the tables.
+  const platform::FileLock opening = platform::FileLock::try_lock(target.path() / std::string(core::kRegisterLock),
+                                                                  platform::FileLock::Mode::Shared, failure);
+  ASSERT_TRUE(opening) << failure.reason;
+  std::vector<std::string> shown_while_waiting;
+  std::string shown_after;
+  platform::Clock::TimerId timer = 0;
+  during_maintenance = [&] {
+    // A timer of the program, which ticks only where the program handles its events.
+    timer = clock.start_timer(1, [&] { shown_while_waiting.push_back(shell::oShell->status_bar()->message_area()); });
+    core::MaintenanceSettings settings{target.path() / "sources", target.path(), "BLATTIX"};
+    settings.lock_wait = std::chrono::milliseconds{50};
+    maintenance_ok = core::MAKEDATABASE(settings);
+    clock.kill_timer(timer);
+    shown_after = shell::oShell->status_bar()->message_area();
+  };
+  EXPECT_EQ(start({"blattix", "service:makedatabase"}), 1);
+  EXPECT_NE(std::find(shown_while_waiting.begin(), shown_while_waiting.end(),
+                      "Zielverzeichnis wird gerade bearbeitet: bis zu 1 Sekunde warten"),
+            shown_while_waiting.end())
+      << "no event was handled while the run waited";
+  EXPECT_EQ(shown_after, "");
+  ASSERT_EQ(texts.size(), 2u);  // the refusal, then "Programm beenden?"
+  EXPECT_TRUE(texts[0].starts_with("Zielverzeichnis wird gerade bearbeitet!")) << texts[0];
+}
+
 // The notice on kept settings of an older version is a box after which the start goes on.
 TEST_F(AppStartTest, KeptSettingsOfAnOlderVersionAreToldInABoxAndTheStartGoesOn) {
   ASSERT_TRUE(getpfade());
@@ -420,6 +459,17 @@ class RegisterStartTest : public AppStartTest {
     return options;
   }
 
+  // Answers every question and box "Ja" (OK), noting its text in texts and the windows open
+  // then in open_when_asked.
+  void answer_yes() {
+    dialogs.answer = [this](QDialog& d) {
+      texts.push_back(box_text(d));
+      open_when_asked.push_back(shell::oShell != nullptr ? shell::oShell->registry().open_kinds() : "");
+      d.done(1);
+      return 1;
+    };
+  }
+
   // A window handed to the main window's opener, which gives it to Qt; the test deletes what is
   // left at its end.
   std::unique_ptr<shell::ChildWindow> made(std::unique_ptr<TestWindow> window) {
@@ -432,6 +482,7 @@ class RegisterStartTest : public AppStartTest {
 
   RegisterFixture reg;
   std::vector<std::string> steps;
+  std::vector<std::string> open_when_asked;
   std::vector<QPointer<TestWindow>> windows;
 };
 
@@ -507,6 +558,77 @@ TEST_F(RegisterStartTest, ARefusedStartChangesNoSettingAndTheNextStartStillAsksB
   }};
   EXPECT_EQ(shell::APP_START(good), 0);
   EXPECT_TRUE(asks);
+}
+
+// "Programm beenden?" answered "Ja" during the greeting ends the start there: no register is
+// opened (no index file is built, no box follows), no maintenance run takes place (which is no
+// success), and the windows of the last run stay stored for the next start.
+TEST_F(RegisterStartTest, ACloseAnsweredDuringTheGreetingEndsTheStart) {
+  const struct {
+    const char* word;
+    int exit_code;
+  } cases[] = {{"", 0}, {"service:makedatabase", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    shell::StartOptions options = options_for("BLATTSCHNITT");
+    options.command_line.push_back(c.word);
+    options.maintenance = [this] { return ++maintenance_runs > 0; };
+    options.installers = {[this](shell::WINSHELL&) { steps.push_back("installed"); }};
+    answer_yes();
+    texts.clear();
+    bool in_the_greeting = false;
+    platform::Clock::TimerId timer = 0;
+    timer = clock.start_timer(1, [&] {
+      clock.kill_timer(timer);
+      if (shell::oShell == nullptr) return;
+      in_the_greeting = !shell::oShell->isEnabled();
+      shell::oShell->windowHandle()->close();  // as the window manager asks for it
+    });
+    EXPECT_EQ(shell::APP_START(options), c.exit_code);
+    EXPECT_TRUE(in_the_greeting);
+    EXPECT_EQ(texts, std::vector<std::string>{"Programm beenden?"});
+    EXPECT_EQ(maintenance_runs, 0);
+    EXPECT_TRUE(steps.empty());
+    std::vector<std::string> index_files;
+    for (const auto& entry : fs::directory_iterator(user()))
+      if (entry.path().extension() == ".ntx") index_files.push_back(entry.path().filename().string());
+    EXPECT_TRUE(index_files.empty()) << "the register was opened: " << index_files.front() << " was built";
+    EXPECT_EQ(library::GETINISTRING("Config", "FensOffen", user() + "blattix.ini"), "BLATTSCHNITT");
+  }
+}
+
+// A close given while the register opens at the start waits until the windows of the last run
+// have reopened: answered "Ja", it stores them for the next start.
+TEST_F(RegisterStartTest, ACloseGivenWhileTheRegisterOpensFindsTheWindowsOfTheLastRunOpen) {
+  shell::StartOptions options = options_for("BLATTSCHNITT STEUER");
+  options.run_event_loop = true;
+  options.on_main_window = [&](shell::WINSHELL& w) {
+    for (const char* kind : {"BLATTSCHNITT", "STEUER"})
+      w.install_window(kind, [this, &w, kind] { return made(std::make_unique<TestWindow>(kind, &w)); });
+  };
+  clock.delivers_posted_events = true;  // what the program posts runs where it handles its events
+  // The program's event loop ends with its close; should the close be lost, a deadline ends it.
+  bool close_lost = false;
+  const QObject deadline;
+  QTimer::singleShot(std::chrono::seconds(60), &deadline, [&close_lost] {
+    close_lost = true;
+    QCoreApplication::quit();
+  });
+  answer_yes();
+  bool given = false;
+  platform::Clock::TimerId timer = 0;
+  timer = clock.start_timer(1, [&] {
+    if (!index_notice_stands()) return;
+    clock.kill_timer(timer);
+    given = true;
+    shell::oShell->windowHandle()->close();
+  });
+  EXPECT_EQ(shell::APP_START(options), 0);
+  EXPECT_TRUE(given) << "the close came when the notice did not stand";
+  EXPECT_FALSE(close_lost);
+  EXPECT_EQ(texts, std::vector<std::string>{"Programm beenden?"});
+  EXPECT_EQ(open_when_asked, std::vector<std::string>{"BLATTSCHNITT STEUER"});
+  EXPECT_EQ(library::GETINISTRING("Config", "FensOffen", user() + "blattix.ini"), "BLATTSCHNITT STEUER");
 }
 
 TEST_F(AppStartTest, InstallersRunOnlyOnAnOpenRegister) {

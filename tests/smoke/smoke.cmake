@@ -24,6 +24,16 @@ add_test(NAME help_over_dialog_xvfb
 set_tests_properties(smoke_xvfb window_manager_xvfb small_screen_xvfb help_over_dialog_xvfb
                      PROPERTIES FIXTURES_REQUIRED program_register)
 
+# A maintenance run that waits for the register's lock, which another program holds: its wait
+# text reaches a file at once, and with a display the program handles the window system's events
+# while it waits (Xvfb with openbox).
+add_test(NAME maintenance_wait_terminal COMMAND ${CMAKE_CURRENT_LIST_DIR}/maintenance_wait_test.sh
+                                                ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} terminal)
+add_test(NAME maintenance_wait_xvfb COMMAND ${CMAKE_CURRENT_LIST_DIR}/maintenance_wait_test.sh
+                                            ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} window)
+set_tests_properties(maintenance_wait_terminal maintenance_wait_xvfb
+                     PROPERTIES FIXTURES_REQUIRED program_register SKIP_RETURN_CODE 77 TIMEOUT 1800)
+
 # The message boxes' stacking by their frames, and every form's captions and frames, on Xvfb with
 # openbox (the test programs on the xcb platform).
 add_test(NAME message_boxes_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR}

@@ -1,6 +1,7 @@
 #pragma once
 // A clock that stands still until a test advances it; timers fire as the time passes them.
 
+#include <QCoreApplication>
 #include <functional>
 #include <map>
 
@@ -14,9 +15,12 @@ class FakeClock final : public platform::Clock {
   FakeClock() : scope_(*this) {}
 
   std::int64_t now_ms() override { return now_; }
-  // Handling events takes `event_step_ms` of time, during which due timers fire.
+  // Handling events takes `event_step_ms` of time, during which due timers fire; with
+  // delivers_posted_events the events posted to the application are delivered first, as the real
+  // clock does.
   void process_events(int) override {
     ++processed;
+    if (delivers_posted_events) QCoreApplication::sendPostedEvents();
     advance(event_step_ms);
   }
   TimerId start_timer(int interval_ms, std::function<void()> on_tick) override {
@@ -45,6 +49,7 @@ class FakeClock final : public platform::Clock {
   int interval_of(TimerId id) const { return timers_.count(id) != 0 ? timers_.at(id).interval : 0; }
 
   std::int64_t event_step_ms = 100;
+  bool delivers_posted_events = false;
   int processed = 0;
 
  private:

@@ -42,4 +42,10 @@ void FakeServices::message_box(std::string_view caption, std::string_view text, 
 void FakeServices::pointer(core::Pointer p) { pointers.push_back(p); }
 void FakeServices::sound(std::string_view alias) { sounds.emplace_back(alias); }
 
+void FakeServices::waiting(std::chrono::milliseconds pause) {
+  ++pauses;
+  if (at_wait) at_wait();
+  Services::waiting(pause);
+}
+
 }  // namespace bx::test

@@ -1,6 +1,7 @@
 #pragma once
 // Records everything the core shows the user, for assertions; installed for its lifetime.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ class FakeServices final : public core::Services {
   void message_box(std::string_view caption, std::string_view text, core::BoxIcon icon) override;
   void pointer(core::Pointer p) override;
   void sound(std::string_view alias) override;
+  // Counts the pause and calls at_wait, then lets the pause pass.
+  void waiting(std::chrono::milliseconds pause) override;
 
   std::vector<std::string> hints;
   std::vector<std::string> control_texts;
@@ -48,6 +51,9 @@ class FakeServices final : public core::Services {
   std::function<void()> at_box;
   // Called with each status text as it is given.
   std::function<void(std::string_view)> at_status;
+  // Called in each pause of a wait for what another program holds.
+  std::function<void()> at_wait;
+  int pauses = 0;
 
  private:
   core::Services* previous_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -162,6 +163,28 @@ std::string install_reason(const InstallFailure& f) {
              f.recovery->step == InstallStepFailure::Step::State ? "." : "; der nächste Lauf legt sie zurück."_cp);
 }
 
+// The longest pause between two tries for the register's lock: a run goes on at most this late
+// after the holder lets go.
+constexpr std::chrono::milliseconds kLongestLockPause{50};
+
+// Takes the register's lock, trying again while another holds it until `wait` has passed. Between
+// two tries the user's side goes on: a window stays painted and answers.
+platform::FileLock lock_when_free(const fs::path& file, std::chrono::milliseconds wait,
+                                  platform::FileLock::Failure& failure) {
+  using platform::FileLock;
+  using std::chrono::milliseconds;
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  milliseconds pause{1};
+  for (;;) {
+    FileLock lock = FileLock::try_lock(file, FileLock::Mode::Exclusive, failure);
+    if (lock || !failure.busy) return lock;
+    const auto left = std::chrono::ceil<milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left <= milliseconds{0}) return lock;
+    services().waiting(std::min(pause, left));
+    pause = std::min(pause * 2, kLongestLockPause);
+  }
+}
+
 // The work folder of a run, inside the target folder (so that the finished tables move into the
 // target by renaming, on one file system); removed with everything in it when the run ends.
 constexpr std::string_view kStagingFolder = ".makedatabase";
@@ -198,7 +221,8 @@ class Run {
 
   // Takes the register's lock for the rest of the run. While another holds it (a program opening
   // the tables holds it shared for a moment, another run for its whole work) the run says so and
-  // waits a bounded time for it, then refuses to start and leaves the target to the holder.
+  // waits a bounded time for it, then refuses to start and leaves the target to the holder. The
+  // text stands only while the run waits.
   void lock_target() {
     using platform::FileLock;
     const fs::path file = settings_.target / std::string(kRegisterLock);
@@ -208,8 +232,8 @@ class Run {
       const auto seconds = (settings_.lock_wait.count() + 999) / 1000;
       status(cat("Zielverzeichnis wird gerade bearbeitet: bis zu ",
                  seconds == 1 ? std::string("1 Sekunde") : std::to_string(seconds) + " Sekunden", " warten"));
-      failure = {};
-      lock = FileLock::lock(file, FileLock::Mode::Exclusive, failure, settings_.lock_wait);
+      lock = lock_when_free(file, settings_.lock_wait, failure);
+      status("");
     }
     if (lock)
       lock_.emplace(std::move(lock));

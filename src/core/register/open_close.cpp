@@ -95,6 +95,11 @@ void open_next(std::unique_ptr<Server>& global, const RegisterPaths& paths, cons
   if (message.empty() && table_opened) table_opened(Server::kTable);
 }
 
+template <class... Server>
+bool built_an_index(const std::unique_ptr<Server>&... globals) {
+  return ((globals && globals->built_index()) || ...);
+}
+
 template <class Server>
 void close_server(std::unique_ptr<Server>& global) {
   if (!global) return;
@@ -132,6 +137,9 @@ std::string open_servers(const RegisterPaths& paths, const TableOpened& table_op
   open_next(oDbRegBez, paths, table_opened, message);
   notice.reset();
   services().pointer(Pointer::Normal);
+  // The progress text of the last index built gives way once the opening is over.
+  if (built_an_index(oDbTk25, oDbLand, oDbLokal, oDbTkKl, oDbKreis, oDbRegBez))
+    services().status(StatusKind::Control, "");
   return message;
 }
 

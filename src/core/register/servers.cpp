@@ -50,6 +50,7 @@ DbServer::DbServer(RegisterTable table, const RegisterPaths& paths, std::span<co
 bool DbServer::build(std::size_t n, const std::filesystem::path& file) {
   const std::string& stem = _AINDEXDATEIEN[n];
   services().status(StatusKind::Control, "Index " + stem + " wird erzeugt...");
+  built_index_ = true;
   const IndexKey& k = _AINDEXSCHLUESSEL[n];
   if (write_index(file, k.key_text, k.key, k.unique)) return true;
   // A server without all its indexes would answer from the wrong order: it closes.

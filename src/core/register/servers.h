@@ -51,6 +51,8 @@ class DbServer : public platform::Table {
   // its size disagrees with its header, it lacks a field of the register table (another table in
   // its place), or an index can be neither opened nor built. Empty when it is open.
   const std::string& failure() const { return failure_; }
+  // Whether the server built an index file while it opened (and announced it in the status bar).
+  bool built_index() const { return built_index_; }
   // The number of the current index (0: stored order), and the choice of one by its number: the
   // data server's order under the names the look-ups use.
   std::size_t INDEXORD() const { return order(); }
@@ -83,6 +85,7 @@ class DbServer : public platform::Table {
   const TableDefinition* definition_;  // one of the static definitions of table_definition()
   std::string index_folder_;
   std::string failure_;
+  bool built_index_ = false;
   std::vector<bool> scrambled_;  // per open index (order n is element n - 1)
   std::vector<std::size_t> fields_;  // 0-based field position per slot
 };

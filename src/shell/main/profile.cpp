@@ -86,7 +86,7 @@ library::Placement load_profile(const std::string& ini, int nStandardWeite, int 
 }
 
 platform::WriteStatus save_profile(const std::string& ini, const std::optional<library::Placement>& ansicht,
-                                   const std::string& fens_offen) {
+                                   const std::optional<std::string>& fens_offen) {
   std::vector<platform::ini::Entry> entries;
   const auto add = [&entries](const char* key, std::string value) { entries.push_back({key, std::move(value)}); };
   add("Farben", PROFIL.cFarben);
@@ -99,7 +99,7 @@ platform::WriteStatus save_profile(const std::string& ini, const std::optional<l
   add("Begruessung", flag(PROFIL.lBegruessung));
   add("EndeNachfrage", flag(PROFIL.lEndeNachfrage));
   add("DateiPfadB", PROFIL.cDateiPfadB);
-  add("FensOffen", fens_offen);
+  if (fens_offen) add("FensOffen", *fens_offen);
   // One read and one replacement of the file for all keys, so that another program ending at the
   // same time loses none of its keys and none of these.
   return platform::ini::write_values(platform::fs_path(ini), kSection, entries,

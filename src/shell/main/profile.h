@@ -23,11 +23,12 @@ library::Placement load_profile(const std::string& ini, int nStandardWeite = kSt
                                 int nStandardHoehe = kStandardHeight);
 
 // Writes section Config: the settings, the placement unless it is nothing (a minimised window
-// keeps the stored one) and the open windows' kind names, all in one replacement of the file
-// under its lock. On failure the reason (it names the file); a value that cannot be stored (a
-// line break in it) is left out and named, and the other keys are written.
+// keeps the stored one) and the open windows' kind names unless they are nothing (the stored list
+// stays), all in one replacement of the file under its lock. On failure the reason (it names the
+// file); a value that cannot be stored (a line break in it) is left out and named, and the other
+// keys are written.
 platform::WriteStatus save_profile(const std::string& ini, const std::optional<library::Placement>& ansicht,
-                  const std::string& fens_offen);
+                                   const std::optional<std::string>& fens_offen);
 
 // The 20-digit form of a placement and its reading ("" -> nothing).
 std::string placement_text(const library::Placement& p);

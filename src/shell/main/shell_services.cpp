@@ -9,6 +9,7 @@
 #include "library/msgbox/msg_strings.h"
 #include "library/msgbox/textboxmb.h"
 #include "library/statusbar/statusbar2.h"
+#include "platform/qt/ui/clock.h"
 #include "platform/qt/ui/service.h"
 #include "platform/qt/ui/sound.h"
 #include "platform/text/blanks.h"
@@ -20,11 +21,14 @@ namespace bx::shell {
 
 namespace {
 
-// The notice box is owned by the main window, which deletes it if it is still alive.
+// The notice box is owned by the main window, which deletes it if it is still alive. It takes no
+// keyboard: what the user types goes on to the window they work in (where it waits while the
+// register's lock is held) rather than into the notice, where it would be lost.
 class WaitBoxNotice final : public core::WaitNotice {
  public:
   WaitBoxNotice(QWidget* owner, std::string_view caption, std::string_view text)
       : box_(new library::WAITBOX(owner, std::string(caption), std::string(text))) {
+    box_->setAttribute(Qt::WA_ShowWithoutActivating);
     box_->SHOW();
   }
   // A box whose owner has gone is gone with it.
@@ -95,5 +99,9 @@ void ShellServices::pointer(core::Pointer p) {
 }
 
 void ShellServices::sound(std::string_view alias) { platform::ui<platform::Sound>().play_alias(alias); }
+
+void ShellServices::waiting(std::chrono::milliseconds pause) {
+  platform::process_events_for(platform::ui<platform::Clock>(), static_cast<int>(pause.count()));
+}
 
 }  // namespace bx::shell

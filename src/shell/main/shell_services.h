@@ -21,6 +21,10 @@ class ShellServices final : public core::Services {
   void message_box(std::string_view caption, std::string_view text, core::BoxIcon icon) override;
   void pointer(core::Pointer p) override;
   void sound(std::string_view alias) override;
+  // Handles the events meanwhile: the windows are painted and answer the window manager. What
+  // must not run while the core waits (it may hold the register's lock) is held by the caller
+  // (WINSHELL's held input).
+  void waiting(std::chrono::milliseconds pause) override;
 
  private:
   core::Services* previous_;  // not owned: the services installed before these, put back when they go

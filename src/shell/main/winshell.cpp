@@ -40,14 +40,6 @@ namespace bx::shell {
 
 namespace {
 
-// Handles pending events for about `ms` milliseconds.
-void pump_events(int ms) {
-  platform::Clock& clock = platform::ui<platform::Clock>();
-  const std::int64_t until = clock.now_ms() + ms;
-  clock.process_events();
-  while (clock.now_ms() < until) clock.process_events(static_cast<int>(until - clock.now_ms()));
-}
-
 void pump_events() { platform::ui<platform::Clock>().process_events(); }
 
 }  // namespace
@@ -171,9 +163,14 @@ bool WINSHELL::run_command(std::string_view event) {
   return true;
 }
 
-bool WINSHELL::open_register() {
-  return with_input_held([] { return core::DBOEFFNEN(core::RegisterPaths{PFADE.cDaten, PFADE.cIndex, cProgName}); },
-                         true);
+bool WINSHELL::open_register(const std::function<void()>& then) {
+  return with_input_held(
+      [&then] {
+        if (!core::DBOEFFNEN(core::RegisterPaths{PFADE.cDaten, PFADE.cIndex, cProgName})) return false;
+        if (then) then();
+        return true;
+      },
+      true);
 }
 
 bool WINSHELL::run_maintenance(const std::function<bool()>& run) { return with_input_held(run, false); }
@@ -190,6 +187,9 @@ bool WINSHELL::with_input_held(const std::function<bool()>& work, bool carry_out
     ok = work();
     noted = held_->take();
   }
+  // The coordinate mask takes the focus that an activation could not give it while it was disabled.
+  if (isActiveWindow() && QApplication::focusWidget() == nullptr && oKoordMaske != nullptr)
+    oKoordMaske->widget().setFocus();
   if (!ok || !carry_out || noted.empty()) return ok;
   // Later, so that a command runs as from its own event, never inside the one running this.
   QTimer::singleShot(0, this, [this, noted = std::move(noted)] {
@@ -221,8 +221,8 @@ WINSHELL& WINSHELL::SHOW(int nShowState) {
   library::show_window(*this, nShowState);
   setEnabled(false);
   const int limit = PROFIL.lBegruessung ? 4000 : 500;
-  for (int counter = 1; counter <= limit; counter += 100) {
-    pump_events(100);
+  for (int counter = 1; counter <= limit && !cleaned_up_; counter += 100) {
+    platform::process_events_for(platform::ui<platform::Clock>(), 100);
     // The frame is known once the window system has framed the window: the standard size counts it.
     fit_standard_size();
   }
@@ -267,6 +267,7 @@ bool WINSHELL::greeting_painted() const { return GreetingCanvas::painted(); }
 
 WINSHELL& WINSHELL::REGISTERCHILD(ChildWindow& window, const std::string& kind, int reopen) {
   registry_.REGISTERCHILD(window, kind, reopen);
+  windows_of_this_run_ = true;
   return *this;
 }
 
@@ -310,6 +311,7 @@ WINSHELL& WINSHELL::FENSTEROEFFNEN() {
     pump_events();
     open_window(token);
   }
+  windows_of_this_run_ = true;
   raise();
   activateWindow();
   return *this;
@@ -361,7 +363,12 @@ std::optional<library::Placement> WINSHELL::ansicht() const {
   return library::window_placement(*this);
 }
 
-bool WINSHELL::PROFILSICHERN() { return save_profile(user_ini(), ansicht(), registry_.open_kinds()).ok(); }
+std::optional<std::string> WINSHELL::windows_to_store() const {
+  if (!windows_of_this_run_) return std::nullopt;
+  return registry_.open_kinds();
+}
+
+bool WINSHELL::PROFILSICHERN() { return save_profile(user_ini(), ansicht(), windows_to_store()).ok(); }
 
 void WINSHELL::closeEvent(QCloseEvent* event) {
   if (cleaned_up_) {
@@ -376,7 +383,7 @@ void WINSHELL::closeEvent(QCloseEvent* event) {
   // Section Config lists the windows open now; it is written only once every window has agreed
   // to close. A window that refuses (an editor with unsaved text) keeps the program running.
   const std::optional<library::Placement> placement = ansicht();
-  const std::string fens_offen = registry_.open_kinds();
+  const std::optional<std::string> fens_offen = windows_to_store();
   if (!close_all_children()) {
     close_waits_for_children_ = a_child_closes_after_work();
     event->ignore();

@@ -52,7 +52,8 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   WINSHELL& operator=(const WINSHELL&) = delete;
 
   // Shows the window in a show state (library::SHOWNORMAL ...) and keeps it disabled for the
-  // greeting time (4 s with the greeting on, 0.5 s without) while pending events are handled.
+  // greeting time (4 s with the greeting on, 0.5 s without) while pending events are handled; a
+  // close answered meanwhile ends the greeting time.
   WINSHELL& SHOW(int nShowState = library::SHOWNORMAL);
   // The client area must hold `needed` (the coordinate mask's size): the standard size grows to
   // it, and on a start without a stored placement the window grows too, kept on the screen.
@@ -150,17 +151,22 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   void set_command(const std::string& event, std::function<void()> command);
   // Runs a command by its name; false when the main window has no such command.
   bool run_command(std::string_view event);
-  // Opens the register (DBOEFFNEN) with the user's input held (see HeldInput): commands of the
-  // menu, tool bar and keys and close requests given meanwhile are carried out, in their order,
-  // once the event that runs this has been handled (a close with its question "Programm
-  // beenden?"). When the register did not open they are dropped: the program ends.
-  bool open_register();
+  // Opens the register (DBOEFFNEN) with the user's input held (see HeldInput) and, once it is
+  // open, runs `then` with the input still held (at the start: the subsystems' installers and the
+  // reopening of the last run's windows, so that a close given meanwhile finds those open).
+  // Commands of the menu, tool bar and keys, close requests, clicks and typing given meanwhile are
+  // carried out, in their order, once the event that runs this has been handled (a close with its
+  // question "Programm beenden?"). When the register did not open they are dropped: the program
+  // ends.
+  bool open_register(const std::function<void()>& then = {});
   // Runs a maintenance run with the user's input held; input given meanwhile is dropped, as the
   // program ends after the run.
   bool run_maintenance(const std::function<bool()>& run);
   // Closes the main window; asked by a command (its menu entry, tool-bar button, key or a
   // window's button), once the event that runs the command has been handled.
   WINSHELL& PROBEENDEN();
+  // Whether the main window has closed and the program ends (a close answered during the greeting).
+  bool closed() const { return cleaned_up_; }
   // Ends the program after a failure that has been shown (a register that cannot be opened),
   // without the question "Programm beenden?" and without changing that setting. With
   // save_settings false nothing is stored at all: a refused start has changed no setting.
@@ -234,7 +240,8 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   QWidget& canvas() const { return *canvas_; }
   bool greeting_painted() const;
 
-  // Writes section Config of the user INI file with the open windows; false on a write error.
+  // Writes section Config of the user INI file with the open windows (see windows_to_store); false
+  // on a write error.
   bool PROFILSICHERN();
 
  protected:
@@ -248,6 +255,10 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   bool QUERYCLOSE();
   // The placement that section Config stores; none while minimised.
   std::optional<library::Placement> ansicht() const;
+  // The kind names that FensOffen stores: the open windows, or none (the stored list stays) until
+  // this run has reopened the windows of the last one or opened one of its own, so that a close
+  // during the greeting or after a maintenance run forgets none of them.
+  std::optional<std::string> windows_to_store() const;
   void AUFRAEUMEN();
   // Places the window; its outer size and origin are those of the stored placement.
   void place(const library::Placement& p);
@@ -295,6 +306,7 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   library::Placement placement_;
   QSize needed_client_;
   bool placement_stored_ = false;
+  bool windows_of_this_run_ = false;
   int running_commands_ = 0;
   bool _LMINIMIERT = false;
   // The window's standard size: the size of the first start and of the arranged main window.
@@ -306,7 +318,8 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   bool close_waits_for_children_ = false;
   bool close_confirmed_ = false;
   bool save_settings_ = true;
-  // While the register's lock is held: the input that waits.
+  // While the register's lock is held (and at the start until the last run's windows have
+  // reopened): the input that waits.
   std::unique_ptr<HeldInput> held_;
 };
 

@@ -64,23 +64,32 @@ int APP_START(const StartOptions& options) {
   auto shell = std::make_unique<WINSHELL>();
   if (options.on_main_window) options.on_main_window(*shell);
   shell->SHOW();
+  // A close answered during the greeting ends the start: nothing is locked or opened any more. A
+  // maintenance run that did not take place is no success.
+  const bool maintenance = maintenance_requested(options.command_line);
+  if (shell->closed()) return maintenance ? 1 : 0;
 
-  if (maintenance_requested(options.command_line)) {
+  if (maintenance) {
     pump_events();
+    if (shell->closed()) return 1;
     const bool ok = options.maintenance && shell->run_maintenance(options.maintenance);
     shell->PROBEENDEN();
     return ok ? 0 : 1;
   }
 
-  if (!shell->open_register()) {
+  // The subsystems install themselves and the windows of the last run reopen before input given
+  // during the opening is carried out: a close given then finds them open and stores them.
+  const bool opened = shell->open_register([&options, &shell] {
+    for (const Installer& install : options.installers)
+      if (install) install(*shell);
+    shell->FENSTEROEFFNEN();
+  });
+  if (!opened) {
     // The box has told the user; the program ends without asking and leaves every stored
     // setting as it was, so the next start behaves as before.
     shell->end_after_failure(false);
     return 1;
   }
-  for (const Installer& install : options.installers)
-    if (install) install(*shell);
-  shell->FENSTEROEFFNEN();
   if (options.run_event_loop && shell->isVisible()) QApplication::exec();
   return 0;
 }

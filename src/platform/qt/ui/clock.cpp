@@ -47,6 +47,12 @@ class QtClock final : public Clock {
 
 }  // namespace
 
+void process_events_for(Clock& clock, int ms) {
+  const std::int64_t until = clock.now_ms() + ms;
+  clock.process_events();
+  while (clock.now_ms() < until) clock.process_events(static_cast<int>(until - clock.now_ms()));
+}
+
 Clock& Clock::real() {
   static QtClock clock;
   return clock;

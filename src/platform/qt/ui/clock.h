@@ -22,4 +22,7 @@ class Clock {
   static Clock& real();
 };
 
+// Handles the pending events, and those that come, for about `ms` milliseconds of the clock.
+void process_events_for(Clock& clock, int ms);
+
 }  // namespace bx::platform
