@@ -1,5 +1,6 @@
 #include "platform/ini/private_profile.h"
 
+#include <cerrno>
 #include <system_error>
 
 #include "platform/sys/error_text.h"
@@ -19,9 +20,14 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// The file's lines without their line ends (CR LF or LF alone).
+// The UTF-8 byte-order mark that some editors put at the start of a file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The file's lines without their line ends (CR LF or LF alone); a byte-order mark at its start
+// is no part of the first line.
 std::vector<std::string> split_lines(std::string_view bytes) {
   std::vector<std::string> lines;
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
   while (!bytes.empty()) {
     const auto lf = bytes.find('\n');
     std::string_view line = bytes.substr(0, lf);
@@ -105,10 +111,8 @@ std::vector<std::string> find_section_names(std::string_view bytes) {
 }
 
 std::optional<std::string> read_problem(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return std::nullopt;
   std::string bytes, error;
-  if (read_file(file, bytes, kMaxIniFileSize, error)) return std::nullopt;
+  if (read_file(file, bytes, kMaxIniFileSize, error) || errno == ENOENT) return std::nullopt;
   return error;
 }
 
@@ -212,23 +216,22 @@ WriteStatus write_values(const std::filesystem::path& file, std::string_view sec
   const auto outcome = [&refused] { return refused ? WriteStatus::failure(*refused) : WriteStatus::success(); };
   if (accepted.empty()) return outcome();
 
-  // The file that is written: the end of a symbolic link, whose links stay as they are. It is
-  // resolved once: the lock, the clean-up and the write all go by this answer.
+  // The file that is written: the end of a symbolic link, whose links stay as they are. Its
+  // place is found once, its folder held: the lock, the clean-up, the read and the write all
+  // go by this answer, and what is read is the file that was judged.
   std::string error;
-  const auto resolved = write_target(file, error);
-  if (!resolved) return WriteStatus::failure(error);
-  const std::filesystem::path& target = resolved->file();
-  const FileLock lock = FileLock::lock_for_change(*resolved, error, lock_wait);
+  const auto place = find_place(file, LastLink::Follow, error);
+  if (!place) return WriteStatus::failure(error);
+  const FileLock lock = FileLock::lock_for_change(*place, error, lock_wait);
   if (!lock) return WriteStatus::failure(error);
-  remove_leftover_temporaries(target);
+  remove_leftover_temporaries(*place);
+  Replaced old;
+  if (!find_replaced(*place, Replace::Writable, old, error)) return WriteStatus::failure(error);
   std::vector<std::string> lines;
-  std::error_code ec;
-  if (std::filesystem::exists(target, ec)) {
+  if (old.exists()) {
     std::string bytes;
-    if (!read_file(target, bytes, kMaxIniFileSize, error)) return WriteStatus::failure("Lesefehler " + error);
+    if (!old.read(place->path(), bytes, kMaxIniFileSize, error)) return WriteStatus::failure("Lesefehler " + error);
     lines = split_lines(bytes);
-  } else if (ec) {
-    return WriteStatus::failure(path_text(target) + " ist nicht erreichbar: " + error_text(ec.value()));
   }
   for (const Entry* e : accepted) set_entry(lines, section, *e, placement);
 
@@ -237,9 +240,9 @@ WriteStatus write_values(const std::filesystem::path& file, std::string_view sec
     bytes += line;
     bytes += "\r\n";
   }
-  if (auto written = write_file_atomically(*resolved, bytes); !written) return written;
+  if (auto written = write_file_atomically(*place, old, bytes); !written) return written;
   // The replacement survives a power cut (settings are written seldom, so this costs little).
-  sync_folder(folder_of(target));
+  sync_folder(place->folder);
   return outcome();
 }
 
@@ -249,22 +252,21 @@ WriteStatus write_value(const std::filesystem::path& file, std::string_view sect
 }
 
 WriteStatus remove_file(const std::filesystem::path& file) {
-  // Resolved once, as for a write: the lock, the check and the removal go by this answer.
+  // Found once, as for a write: the lock, the check and the removal go by this answer.
   std::string error;
-  const auto resolved = write_target(file, error);
-  if (!resolved) return WriteStatus::failure(error);
-  const std::filesystem::path& target = resolved->file();
-  const FileLock lock = FileLock::lock_for_change(*resolved, error);
+  const auto place = find_place(file, LastLink::Follow, error);
+  if (!place) return WriteStatus::failure(error);
+  const FileLock lock = FileLock::lock_for_change(*place, error);
   if (!lock) return WriteStatus::failure(error);
-  const auto refused = [&target](const std::string& why) {
-    return WriteStatus::failure(path_text(target) + std::string(" kann nicht gelöscht werden: "_cp) + why);
-  };
   // A file that a write would not replace is not removed either.
-  if (const auto why = replace_refusal(*resolved)) return refused(*why);
-  remove_leftover_temporaries(target);
-  std::error_code ec;
-  if (!std::filesystem::remove(target, ec) && ec) return refused(error_text(ec.value()));
-  sync_folder(folder_of(target));
+  Replaced old;
+  if (!find_replaced(*place, Replace::Writable, old, error))
+    return WriteStatus::failure(std::string("Nicht gelöscht: "_cp) + error);
+  remove_leftover_temporaries(*place);
+  if (old.exists() && !platform::remove_file(*place) && errno != ENOENT)
+    return WriteStatus::failure(path_text(place->path()) + std::string(" kann nicht gelöscht werden: "_cp) +
+                                error_text(errno));
+  sync_folder(place->folder);
   return WriteStatus::success();
 }
 

@@ -13,12 +13,14 @@
 //
 // A file that is a symbolic link is written through to the file at the end of its links, which
 // keeps its links (and takes the lock beside it); a file that its owner made read-only, or that
-// the caller may not write, is refused and left as it is (write_file_atomically). A write resolves
-// the name once (write_target) and takes the lock, removes the leftovers and replaces the file
-// by that one answer. In a folder that other users may write (the shared folder of a network
-// installation) a link is followed only where the system would follow it: one that the caller
-// made, or one in a folder that no one but its owner may write, or whose owner owns the folder;
-// any other is refused with its name and owner, and nothing is changed. Several users can share
+// the caller may not write, is refused and left as it is (write_file_atomically). A write finds
+// the file's place once through the door (door.h: every folder of the path held, every link on
+// the way judged) and takes the lock, removes the leftovers, reads and replaces the file in that
+// held folder; what it reads is the file it judged. In a folder that other users may write (the
+// shared folder of a network installation) a link is followed only where no one but the caller
+// or the folder's owner can have put it: one that the caller made, or one in a folder that no
+// one but its owner may write, or whose owner owns the folder; any other is refused with its
+// name and owner, and nothing is changed. Reads follow the same rule. Several users can share
 // a file in a folder that their group may write, without the sticky bit, when the file is
 // writable for the group too; in a folder with the sticky bit only the file's owner may replace
 // it, and another user's write is refused saying so.

@@ -11,8 +11,10 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,58 +24,47 @@ using namespace literals;
 
 namespace {
 
-// Closes a file descriptor and removes the temporary file unless it was committed.
-class TempFile {
- public:
-  explicit TempFile(std::string pattern) : name_(std::move(pattern)) {
-    fd_ = ::mkostemp(name_.data(), O_CLOEXEC);
-    created_ = fd_ >= 0;
-  }
-  ~TempFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (created_ && !committed_) ::unlink(name_.c_str());
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  bool opened() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
-  const std::string& name() const { return name_; }
-  bool close() {
-    const int r = ::close(fd_);
-    fd_ = -1;
-    return r == 0;
-  }
-  void committed() { committed_ = true; }
-
- private:
-  std::string name_;
-  int fd_ = -1;
-  bool created_ = false;
-  bool committed_ = false;
-};
-
-// write_file_atomically's temporary files are the target's name + ".tmp" + the six letters or
-// digits with which mkstemp replaces its "XXXXXX".
+// write_file_atomically's temporary files are the target's name + ".tmp" + six letters or digits.
 constexpr std::string_view kTemporaryMark = ".tmp";
-constexpr std::string_view kUnique = "XXXXXX";
+constexpr std::size_t kUniqueLength = 6;
+constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 bool is_letter_or_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Six random letters or digits, as mkstemp takes them.
+std::string unique_letters() {
+  unsigned char random[kUniqueLength] = {};
+  if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    // Without the kernel's random numbers, the clock: a name in the way is only tried again.
+    auto seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (unsigned char& c : random) c = static_cast<unsigned char>(seed >>= 5);
+  }
+  std::string letters;
+  for (const unsigned char c : random) letters += kLetters[c % kLetters.size()];
+  return letters;
+}
+
+// The path of a held file in /proc, through which the very file that was judged is reached.
+std::string proc_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 // Why an existing file may not be replaced by the caller; nothing when it may. Root, whom the
 // system lets write anything, is held to the owner's write permission; anyone else to what the
 // system answers for writing the file in place (mode bits and access lists), as QSaveFile does.
-std::optional<std::string> write_protection(const std::filesystem::path& file, const struct stat& st) {
+std::optional<std::string> write_protection(int held, const struct stat& st) {
   const uid_t caller = ::geteuid();
   if ((caller == 0 || caller == st.st_uid) && (st.st_mode & S_IWUSR) == 0)
     return std::string("schreibgeschützt"_cp);
-  if (caller != 0 && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return error_text(errno);
+  if (caller != 0 && ::faccessat(AT_FDCWD, proc_path(held).c_str(), W_OK, AT_EACCESS) != 0) return error_text(errno);
   return std::nullopt;
 }
 
-// What stands in the place of a file that is no regular file.
-std::string no_regular_file(const struct stat& st) {
-  return S_ISDIR(st.st_mode) ? error_text(EISDIR) : std::string("keine gewöhnliche Datei"_cp);
+// Why the folder's sticky bit keeps the caller from replacing a file of `owner`'s; nothing when
+// it does not: in such a folder (/tmp) only the file's owner, the folder's owner and root may.
+std::optional<std::string> sticky_refusal(const Folder& folder, uid_t owner) {
+  const uid_t caller = ::geteuid();
+  if (caller == 0 || caller == owner || (folder.status().st_mode & S_ISVTX) == 0 || folder.status().st_uid == caller)
+    return std::nullopt;
+  return std::string("Sticky-Bit, die Datei gehört "_cp) + user_text(owner);
 }
 
 // Gives a new file the owner and group of the file it replaces, as far as the caller may: root
@@ -86,136 +77,231 @@ void keep_owner(int fd, const struct stat& st) {
 
 }  // namespace
 
-WriteStatus write_file_atomically(const std::filesystem::path& file, std::string_view bytes, Replace replace) {
-  std::string error;
-  const auto target = write_target(file, error);
-  if (!target) return WriteStatus::failure(error);
-  return write_file_atomically(*target, bytes, replace);
+bool Replaced::read(const std::filesystem::path& shown, std::string& bytes, std::uint64_t max_bytes,
+                    std::string& error) const {
+  if (!fd_) {
+    error = path_text(shown) + ": " + error_text(ENOENT);
+    errno = ENOENT;
+    return false;
+  }
+  const UniqueFd fd(::open(proc_path(fd_.get()).c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+  if (!fd) {
+    error = path_text(shown) + ": " + error_text(errno);
+    return false;
+  }
+  return read_open_file(fd.get(), shown, bytes, max_bytes, error);
 }
 
-WriteStatus write_file_atomically(const WriteTarget& to, std::string_view bytes, Replace replace) {
-  const std::filesystem::path& resolved = to.file();
-  const std::string target = resolved.string();
-  const std::string shown = path_text(resolved);
-  // errno is taken first, before building the message can touch it.
-  const auto fail = [&shown](std::string_view before, std::string_view after) {
-    const int e = errno;
-    return WriteStatus::failure(std::string(before) + shown + std::string(after) + ": " + error_text(e));
-  };
-  const auto cannot_write = [&] { return fail("", " kann nicht geschrieben werden"); };
-
-  // The name is looked at as it stands: a link that took the place of the resolved file since is
-  // no regular file and refused, not followed.
-  struct stat st {};
-  const bool replaces = ::lstat(target.c_str(), &st) == 0;
-  // Only files are replaced: a folder, or a device at the end of a link, stays as it is.
-  if (replaces && !S_ISREG(st.st_mode))
-    return WriteStatus::failure(shown + " kann nicht ersetzt werden: " + no_regular_file(st));
-  if (replaces && replace == Replace::Writable)
-    if (const auto why = write_protection(resolved, st))
-      return WriteStatus::failure(shown + " kann nicht geschrieben werden: " + *why);
-  if (replaces)
-    if (auto why = sticky_refusal(resolved, st.st_uid)) return WriteStatus::failure(std::move(*why));
-
-  TempFile tmp(target + std::string(kTemporaryMark) + std::string(kUnique));
-  if (!tmp.opened()) {
-    const int e = errno;
-    if (const auto why = folder_not_writable(folder_of(resolved), e))
-      return WriteStatus::failure(shown + " kann nicht geschrieben werden: " + *why);
-    errno = e;
-    return fail("Neben ", " kann keine temporäre Datei angelegt werden"_cp);
+bool find_replaced(const Place& place, Replace replace, Replaced& replaced, std::string& error) {
+  replaced = Replaced{};
+  const std::string shown = path_text(place.path());
+  UniqueFd held(::openat(place.folder.fd(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (!held) {
+    if (errno == ENOENT) return true;
+    error = shown + ": " + error_text(errno);
+    return false;
   }
+  struct stat st {};
+  if (::fstat(held.get(), &st) != 0) {
+    error = shown + ": " + error_text(errno);
+    return false;
+  }
+  // Only files are replaced: a folder, a link, a pipe or a device stays as it is.
+  if (!S_ISREG(st.st_mode)) {
+    error = no_regular_file(place.path(), st.st_mode);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  if (replace == Replace::Writable)
+    if (const auto why = write_protection(held.get(), st)) {
+      error = shown + " kann nicht geschrieben werden: " + *why;
+      return false;
+    }
+  if (const auto why = sticky_refusal(place.folder, st.st_uid)) {
+    error = shown + " kann nicht ersetzt werden: " + *why;
+    return false;
+  }
+  replaced.fd_ = std::move(held);
+  replaced.status_ = st;
+  return true;
+}
 
-  // Keep the owner, group and permissions of a file that is replaced (the owner only where the
-  // caller may give it, as root may); a new file gets the usual 0666 & ~umask. The mode comes
-  // last, since a change of owner clears set-id bits.
-  if (replaces) {
-    keep_owner(tmp.fd(), st);
-    ::fchmod(tmp.fd(), st.st_mode & 07777);
+StagedFile::StagedFile(Place place, std::string temporary, UniqueFd fd)
+    : place_(std::move(place)), temporary_(std::move(temporary)), fd_(std::move(fd)) {}
+
+StagedFile::~StagedFile() {
+  if (!done_ && !temporary_.empty()) {
+    fd_.reset();
+    static_cast<void>(::unlinkat(place_.folder.fd(), temporary_.c_str(), 0));
+  }
+}
+
+std::optional<StagedFile> StagedFile::begin(const Place& place, Replace replace, std::string& error) {
+  Replaced replaced;
+  if (!find_replaced(place, replace, replaced, error)) return std::nullopt;
+  return begin(place, replaced, error);
+}
+
+std::optional<StagedFile> StagedFile::begin(const Place& place, const Replaced& replaced, std::string& error) {
+  const std::string shown = path_text(place.path());
+  UniqueFd fd;
+  std::string temporary;
+  int e = EEXIST;
+  for (int round = 0; round < 100 && !fd; ++round) {
+    temporary = place.name + std::string(kTemporaryMark) + unique_letters();
+    fd = UniqueFd(::openat(place.folder.fd(), temporary.c_str(),
+                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600));
+    if (!fd) e = errno;
+    if (!fd && e != EEXIST) break;
+  }
+  if (!fd) {
+    if (const auto why = folder_not_writable(place.folder, e))
+      error = shown + " kann nicht geschrieben werden: " + *why;
+    else
+      error = "Neben " + shown + std::string(" kann keine temporäre Datei angelegt werden: "_cp) + error_text(e);
+    errno = e;
+    return std::nullopt;
+  }
+  // Keep the owner, group and permissions of what was judged (the owner only where the caller
+  // may give it, as root may); a new file gets the usual 0666 & ~umask. The mode comes last,
+  // since a change of owner clears set-id bits.
+  if (replaced.exists()) {
+    keep_owner(fd.get(), replaced.status());
+    ::fchmod(fd.get(), replaced.status().st_mode & 07777);
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(tmp.fd(), 0666 & ~mask);
+    ::fchmod(fd.get(), 0666 & ~mask);
   }
+  return StagedFile(place, std::move(temporary), std::move(fd));
+}
 
+bool StagedFile::write(std::string_view bytes, std::string& error) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    const ssize_t n = ::write(tmp.fd(), p, left);
+    const ssize_t n = ::write(fd_.get(), p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return cannot_write();
+      const int e = errno;
+      error = path_text(place_.path()) + " kann nicht geschrieben werden: " + error_text(e);
+      errno = e;
+      return false;
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(tmp.fd()) != 0) return cannot_write();
-  if (!tmp.close()) return cannot_write();
-  if (::rename(tmp.name().c_str(), target.c_str()) != 0) return fail("", " kann nicht ersetzt werden");
-  tmp.committed();
+  return true;
+}
+
+WriteStatus StagedFile::commit() {
+  const std::string shown = path_text(place_.path());
+  const auto fail = [&](std::string_view what) {
+    const int e = errno;
+    return WriteStatus::failure(shown + std::string(what) + ": " + error_text(e));
+  };
+  if (::fsync(fd_.get()) != 0) return fail(" kann nicht geschrieben werden");
+  if (::close(fd_.release()) != 0) return fail(" kann nicht geschrieben werden");
+  if (::renameat(place_.folder.fd(), temporary_.c_str(), place_.folder.fd(), place_.name.c_str()) != 0)
+    return fail(" kann nicht ersetzt werden");
+  done_ = true;
   return WriteStatus::success();
 }
 
-std::optional<std::string> replace_refusal(const WriteTarget& target, Replace replace) {
-  struct stat st {};
-  if (::lstat(target.file().c_str(), &st) != 0) return std::nullopt;
-  if (!S_ISREG(st.st_mode)) return no_regular_file(st);
-  return replace == Replace::Writable ? write_protection(target.file(), st) : std::nullopt;
+WriteStatus write_file_atomically(const Place& place, const Replaced& replaced, std::string_view bytes) {
+  std::string error;
+  auto staged = StagedFile::begin(place, replaced, error);
+  if (!staged || !staged->write(bytes, error)) return WriteStatus::failure(error);
+  return staged->commit();
 }
 
-void remove_leftover_temporaries(const std::filesystem::path& file) {
-  const std::string prefix = file.filename().string() + std::string(kTemporaryMark);
-  const std::size_t length = prefix.size() + kUnique.size();
-  const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(folder_of(file).c_str()), ::closedir);
-  if (!folder) return;
-  const int at = ::dirfd(folder.get());
-  while (const dirent* entry = ::readdir(folder.get())) {
-    const char* name = entry->d_name;
-    if (std::strlen(name) != length || std::strncmp(name, prefix.data(), prefix.size()) != 0 ||
-        !std::all_of(name + prefix.size(), name + length, is_letter_or_digit))
-      continue;
-    // Only regular files: a link of such a name (which would be followed nowhere) and a folder stay.
-    struct stat st {};
-    if (::fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-      static_cast<void>(::unlinkat(at, name, 0));
+WriteStatus write_file_atomically(const Place& place, std::string_view bytes, Replace replace) {
+  Replaced replaced;
+  std::string error;
+  if (!find_replaced(place, replace, replaced, error)) return WriteStatus::failure(error);
+  return write_file_atomically(place, replaced, bytes);
+}
+
+WriteStatus write_file_atomically(const std::filesystem::path& file, std::string_view bytes, Replace replace) {
+  std::string error;
+  const auto place = find_place(file, LastLink::Follow, error);
+  if (!place) return WriteStatus::failure(error);
+  return write_file_atomically(*place, bytes, replace);
+}
+
+bool is_temporary_name(std::string_view file, std::string_view name) {
+  const std::size_t prefix = file.size() + kTemporaryMark.size();
+  return name.size() == prefix + kUniqueLength && name.substr(0, file.size()) == file &&
+         name.substr(file.size(), kTemporaryMark.size()) == kTemporaryMark &&
+         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix), name.end(), is_letter_or_digit);
+}
+
+void remove_leftover_temporaries(const Place& place) {
+  const auto names = list_folder(place.folder);
+  if (!names) return;
+  for (const std::string& name : *names) {
+    if (!is_temporary_name(place.name, name)) continue;
+    // Only regular files that the caller or the folder's owner made: a link of such a name, a
+    // folder and another user's file in a shared folder stay.
+    const Place leftover{place.folder, name};
+    const auto st = look(leftover);
+    if (st && S_ISREG(st->st_mode) && made_by_caller_or_owner(*st, place.folder))
+      static_cast<void>(remove_file(leftover));
   }
 }
 
-void sync_folder(const std::filesystem::path& folder) {
-  const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd) static_cast<void>(::fsync(fd.get()));
-}
-
-bool read_file(const std::filesystem::path& file, std::string& bytes, std::uint64_t max_bytes, std::string& error) {
+bool read_open_file(int fd, const std::filesystem::path& file, std::string& bytes, std::uint64_t max_bytes,
+                    std::string& error) {
   const std::string shown = path_text(file);
-  const auto fail = [&](const std::string& why) {
+  const auto fail = [&](const std::string& why, int e) {
     error = shown + ": " + why;
+    errno = e;
     return false;
   };
-  // Without O_NONBLOCK, opening a pipe would wait for a writer.
-  const UniqueFd opened(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!opened) return fail(error_text(errno));
-  const int fd = opened.get();
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return fail(error_text(errno));
-  if (!S_ISREG(st.st_mode)) return fail(std::string("keine gewöhnliche Datei"_cp));
-  const auto too_large = [&] { return fail(std::string("größer als "_cp) + std::to_string(max_bytes) + " Bytes"); };
+  if (::fstat(fd, &st) != 0) return fail(error_text(errno), errno);
+  if (!S_ISREG(st.st_mode)) return fail(no_regular_file(file, st.st_mode).substr(shown.size() + 2), EINVAL);
+  const auto too_large = [&] {
+    return fail(std::string("größer als "_cp) + std::to_string(max_bytes) + " Bytes", EFBIG);
+  };
   if (static_cast<std::uint64_t>(st.st_size) > max_bytes) return too_large();
-  // Files whose size the system does not know beforehand (such as those under /proc) are
-  // read up to the limit all the same.
+  // Files whose size the system does not know beforehand are read up to the limit all the same.
   std::string data;
   data.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
+  off_t at = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(error_text(errno));
+    if (n < 0) return fail(error_text(errno), errno);
     if (n == 0) break;
     if (data.size() + static_cast<std::size_t>(n) > max_bytes) return too_large();
     data.append(buffer, static_cast<std::size_t>(n));
+    at += n;
   }
   bytes = std::move(data);
   return true;
+}
+
+bool read_file(const Place& place, std::string& bytes, std::uint64_t max_bytes, std::string& error) {
+  const UniqueFd fd = open_file(place, O_RDONLY, error);
+  if (!fd) return false;
+  return read_open_file(fd.get(), place.path(), bytes, max_bytes, error);
+}
+
+bool read_file(const std::filesystem::path& file, std::string& bytes, std::uint64_t max_bytes, std::string& error) {
+  const auto place = find_place(file, LastLink::Follow, error);
+  if (!place) return false;
+  // Messages name the file as the caller gave it.
+  const UniqueFd fd = open_file(*place, O_RDONLY, error);
+  if (!fd) {
+    const int e = errno;
+    const std::string found = path_text(place->path());
+    if (error.compare(0, found.size(), found) == 0) error = path_text(file) + error.substr(found.size());
+    errno = e;
+    return false;
+  }
+  return read_open_file(fd.get(), file, bytes, max_bytes, error);
 }
 
 bool read_file(const std::filesystem::path& file, std::string& bytes) {

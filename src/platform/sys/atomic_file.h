@@ -2,10 +2,9 @@
 // Writes a whole file or nothing: the bytes go to a temporary file in the same folder, every
 // write is checked and flushed, and only then is the temporary file renamed over the target.
 // A file that its owner protected, and the target of a symbolic link, are treated as QSaveFile
-// treats them: the first is refused, the second is written and keeps its link. In a folder that
-// other users may write, a link is followed only where the system itself would follow it
-// (write_target), and a file that the folder does not let the caller replace (the sticky bit) is
-// refused before anything is written.
+// treats them: the first is refused, the second is written and keeps its link. Every name goes
+// through the door (door.h): a link is followed only where its rule lets it, and a file that the
+// folder does not let the caller replace (the sticky bit) is refused before anything is written.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,7 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sys/write_target.h"
+#include <sys/stat.h>
+
+#include "platform/sys/door.h"
+#include "platform/sys/unique_fd.h"
 
 namespace bx::platform {
 
@@ -44,50 +46,95 @@ enum class Replace {
   AnyInItsFolder,
 };
 
-// Writes `bytes` as the whole new content of `file`. A symbolic link is followed to the file at
-// the end of its chain (write_target, which refuses a link that another user may have planted),
-// which is written and keeps its links; a dangling link gets its file made. The replaced file
-// keeps its permissions and, where the caller may keep them, its owner and group. Refused with
-// the file and the reason, leaving everything as it is: an existing name that is no regular
-// file, a file that `replace` does not allow to be replaced, one that its folder's sticky bit
-// keeps the caller from replacing, and a folder that the caller may not write (named as such).
-// The temporary file is not inherited by programs that the caller starts. The folder is not
-// flushed (see sync_folder): writers of many files flush it once after them.
+// An existing file that a write is to replace, opened (O_PATH, its name not followed) and judged
+// once: its status is what the new file keeps, and a read of the old content reads what was
+// judged, never the name again. An empty Replaced stands for a name where nothing is yet.
+class Replaced {
+ public:
+  bool exists() const { return static_cast<bool>(fd_); }
+  const struct stat& status() const { return status_; }
+  // Reads the whole judged file (at most max_bytes); false with error naming `shown`.
+  bool read(const std::filesystem::path& shown, std::string& bytes, std::uint64_t max_bytes, std::string& error) const;
+
+ private:
+  friend bool find_replaced(const Place& place, Replace replace, Replaced& replaced, std::string& error);
+  UniqueFd fd_;
+  struct stat status_ {};
+};
+
+// Judges what stands at `place` for a write that replaces it: nothing (fine: a new file), or a
+// regular file that `replace` lets the caller replace and that the folder's sticky bit does not
+// keep from the caller. False, with the whole message naming the file, for anything else (a
+// link, pipe, socket, device or folder in its place, a protected file).
+bool find_replaced(const Place& place, Replace replace, Replaced& replaced, std::string& error);
+
+// A new content of a file written in pieces: into a temporary file beside it (close-on-exec,
+// made only by this object), put in the file's place by commit() and removed when the object
+// goes without it. The new file keeps the permissions and, where the caller may keep them, the
+// owner and group of the file it replaces; a new one gets 0666 less the umask.
+class StagedFile {
+ public:
+  // Judges the place (find_replaced) and makes the temporary file; nothing, with the reason, when
+  // it is refused or the folder takes no new file (a folder the caller may not write is named).
+  static std::optional<StagedFile> begin(const Place& place, Replace replace, std::string& error);
+  // The same for a place whose old file the caller judged already.
+  static std::optional<StagedFile> begin(const Place& place, const Replaced& replaced, std::string& error);
+  StagedFile(StagedFile&&) noexcept = default;
+  StagedFile& operator=(StagedFile&&) noexcept = default;
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+  ~StagedFile();
+
+  int fd() const { return fd_.get(); }
+  // Appends bytes; false with the reason (naming the file) when a write fails.
+  bool write(std::string_view bytes, std::string& error);
+  // Flushes the temporary file and renames it over the file: the whole new content or nothing.
+  WriteStatus commit();
+
+ private:
+  StagedFile(Place place, std::string temporary, UniqueFd fd);
+  Place place_;
+  std::string temporary_;
+  UniqueFd fd_;
+  bool done_ = false;
+};
+
+// Writes `bytes` as the whole new content of the file at `place` (StagedFile). Refused with the
+// file and the reason, leaving everything as it is: an existing name that is no regular file, a
+// file that `replace` does not allow to be replaced, one that its folder's sticky bit keeps the
+// caller from replacing, and a folder that the caller may not write (named as such). The folder
+// is not flushed (see sync_folder): writers of many files flush it once after them.
+WriteStatus write_file_atomically(const Place& place, std::string_view bytes, Replace replace = Replace::Writable);
+// The same where the caller judged the old file already (and read it through `replaced`).
+WriteStatus write_file_atomically(const Place& place, const Replaced& replaced, std::string_view bytes);
+// The same for a path: its folders walked and judged, a link at its end followed where the rule
+// lets it (door.h) and refused otherwise; the file at the end of the chain is written and keeps
+// its links.
 WriteStatus write_file_atomically(const std::filesystem::path& file, std::string_view bytes,
                                   Replace replace = Replace::Writable);
-// The same for a name already resolved, as it stands: a symbolic link in its place now is refused.
-WriteStatus write_file_atomically(const WriteTarget& target, std::string_view bytes,
-                                  Replace replace = Replace::Writable);
 
-// Why write_file_atomically(target, ..., replace) would refuse to replace the existing file at
-// `target`, looked at as it stands: it is no regular file (a link in its place included), or it
-// is protected as `replace` says. Nothing when it would be replaced, or does not exist. For
-// callers that change a file otherwise (remove it) and hold to the protection that writing
-// honours.
-std::optional<std::string> replace_refusal(const WriteTarget& target, Replace replace = Replace::Writable);
-
-// Removes the temporary files that writes of `file` (not a symbolic link) left when they were cut
-// off: the regular files beside it named as write_file_atomically names its temporary files, the
-// file's name + ".tmp" + six letters or digits, and nothing else (a link of such a name stays).
-// Only for a caller that holds the lock that every writer of the file holds
-// (FileLock::lock_for_change), so that no write in progress loses its temporary file. What cannot
-// be removed stays for the next write. The names are compared as the folder lists them, so a
-// folder full of other files costs little more than reading its list.
-void remove_leftover_temporaries(const std::filesystem::path& file);
-
-// Flushes the entries of a folder (the renames and removals in it) to disk, so that they survive
-// a power cut together with the files written before them; about as costly as the flush of a
-// small file. Only for durability: a file system that cannot flush a folder is no failure.
-void sync_folder(const std::filesystem::path& folder);
+// Whether `name` is a temporary file name of a write of `file`: the file's name + ".tmp" + six
+// letters or digits.
+bool is_temporary_name(std::string_view file, std::string_view name);
+// Removes the temporary files that writes of the file at `place` left when they were cut off:
+// regular files beside it named as is_temporary_name says, that the caller or the folder's
+// owner made (another user's stay in a shared folder), nothing else. Only for a caller that
+// holds the lock that every writer of the file holds (FileLock::lock_for_change).
+void remove_leftover_temporaries(const Place& place);
 
 // The most that read_file takes in without a limit of its caller's.
 inline constexpr std::uint64_t kReadLimit = std::uint64_t{1} << 30;
 
-// Reads a whole regular file of at most max_bytes. False when the file is missing, is no
-// regular file (a folder, a device, a pipe), holds more, or cannot be read; error then says
-// which, naming the file. bytes is unchanged on failure.
+// Reads a whole regular file of at most max_bytes: the name at `place` is not followed, a path
+// is walked and judged as door.h says. False when the file is missing, is no regular file (a
+// folder, a device, a pipe: never opened for reading), holds more, or cannot be read; error then
+// says which, naming the file, and errno is kept. bytes is unchanged on failure.
+bool read_file(const Place& place, std::string& bytes, std::uint64_t max_bytes, std::string& error);
 bool read_file(const std::filesystem::path& file, std::string& bytes, std::uint64_t max_bytes, std::string& error);
 // The same with kReadLimit, without the reason.
 bool read_file(const std::filesystem::path& file, std::string& bytes);
+// Reads the whole open file `fd` from its start (at most max_bytes); `shown` names it in errors.
+bool read_open_file(int fd, const std::filesystem::path& shown, std::string& bytes, std::uint64_t max_bytes,
+                    std::string& error);
 
 }  // namespace bx::platform

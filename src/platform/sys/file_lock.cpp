@@ -29,10 +29,8 @@ constexpr milliseconds kLongestPause{50};
 // The permissions of a new lock file: everyone may read it, which is all that flock needs on a
 // local file system, and whoever may make files in its folder may also write it, since a network
 // file system (NFS) takes an exclusive flock only on a descriptor open for writing.
-mode_t new_lock_file_mode(const std::filesystem::path& file) {
-  struct stat folder {};
-  const mode_t writers = ::stat(folder_of(file).c_str(), &folder) == 0 ? folder.st_mode & (S_IWGRP | S_IWOTH) : 0;
-  return S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH | writers;
+mode_t new_lock_file_mode(const Folder& folder) {
+  return S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH | (folder.status().st_mode & (S_IWGRP | S_IWOTH));
 }
 
 // How every lock file is opened: a pipe in its place must not block the open, a symbolic link
@@ -43,30 +41,24 @@ constexpr int kLockFileFlags = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
 // Opens an existing lock file: for a shared lock for reading; for an exclusive one for reading
 // and writing, or for reading only where the caller may not write it (one that another user
 // made), which serves on a local file system.
-UniqueFd open_existing_lock_file(const std::filesystem::path& file, FileLock::Mode mode) {
+UniqueFd open_existing_lock_file(const Place& file, FileLock::Mode mode) {
+  const int at = file.folder.fd();
   if (mode == FileLock::Mode::Exclusive) {
-    UniqueFd fd(::open(file.c_str(), O_RDWR | kLockFileFlags));
+    UniqueFd fd(::openat(at, file.name.c_str(), O_RDWR | kLockFileFlags));
     if (fd || (errno != EACCES && errno != EPERM && errno != EROFS)) return fd;
   }
-  return UniqueFd(::open(file.c_str(), O_RDONLY | kLockFileFlags));
-}
-
-// Why what stands at the lock file's name is no lock file.
-std::string no_lock_file(const std::filesystem::path& file, mode_t mode) {
-  if (S_ISDIR(mode)) return path_text(file) + ": " + error_text(EISDIR);
-  return path_text(file) + (S_ISLNK(mode) ? std::string(": keine gewöhnliche Datei, sondern eine symbolische Verknüpfung"_cp)
-                                          : std::string(": keine gewöhnliche Datei"_cp));
+  return UniqueFd(::openat(at, file.name.c_str(), O_RDONLY | kLockFileFlags));
 }
 
 // The opened lock file when it is a regular file; else nothing, with the reason.
-UniqueFd only_regular(UniqueFd fd, const std::filesystem::path& file, std::string& reason) {
+UniqueFd only_regular(UniqueFd fd, const Place& file, std::string& reason) {
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) {
-    reason = path_text(file) + ": " + error_text(errno);
+    reason = path_text(file.path()) + ": " + error_text(errno);
     return {};
   }
   if (!S_ISREG(st.st_mode)) {
-    reason = no_lock_file(file, st.st_mode);
+    reason = no_regular_file(file.path(), st.st_mode);
     return {};
   }
   return fd;
@@ -74,29 +66,34 @@ UniqueFd only_regular(UniqueFd fd, const std::filesystem::path& file, std::strin
 
 // Why a lock file could not be opened after `errnum`, naming it (and its folder where the caller
 // may not make files there).
-std::string open_failure(const std::filesystem::path& file, int errnum) {
-  struct stat st {};
-  if (errnum == ELOOP && ::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return no_lock_file(file, st.st_mode);
+std::string open_failure(const Place& file, int errnum) {
+  if (errnum == ELOOP || errnum == ENXIO || errnum == EISDIR)
+    if (const auto st = look(file); st && !S_ISREG(st->st_mode)) return no_regular_file(file.path(), st->st_mode);
   if (errnum != ENOENT)
-    if (const auto why = folder_not_writable(folder_of(file), errnum)) return path_text(file) + ": " + *why;
-  return path_text(file) + ": " + error_text(errnum);
+    if (const auto why = folder_not_writable(file.folder, errnum)) return path_text(file.path()) + ": " + *why;
+  return path_text(file.path()) + ": " + error_text(errnum);
 }
 
-// Opens a lock file, a regular file only; an exclusive lock makes a missing one (with
-// new_lock_file_mode, whatever the umask). Nothing, with the reason naming the file, when it
-// cannot be opened.
-UniqueFd open_lock_file(const std::filesystem::path& file, FileLock::Mode mode, std::string& reason) {
+// Opens a lock file in its held folder, a regular file only (anyone's); an exclusive lock makes
+// a missing one (with new_lock_file_mode, whatever the umask). Nothing, with the reason naming
+// the file, when it cannot be opened. A device is never opened: its status is looked at first.
+UniqueFd open_lock_file(const Place& file, FileLock::Mode mode, std::string& reason) {
   // Another process may make the file between the two opens; a few rounds settle that.
   int err = EEXIST;
   for (int round = 0; round < 8; ++round) {
+    if (const auto st = look(file); st && !S_ISREG(st->st_mode)) {
+      reason = no_regular_file(file.path(), st->st_mode);
+      return {};
+    }
     UniqueFd fd = open_existing_lock_file(file, mode);
     if (fd) return only_regular(std::move(fd), file, reason);
     err = errno;
     if (err == EINTR) continue;
     if (err != ENOENT || mode == FileLock::Mode::Shared) break;
-    fd = UniqueFd(::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | kLockFileFlags, S_IRUSR | S_IWUSR));
+    fd = UniqueFd(::openat(file.folder.fd(), file.name.c_str(), O_RDWR | O_CREAT | O_EXCL | kLockFileFlags,
+                           S_IRUSR | S_IWUSR));
     if (fd) {
-      ::fchmod(fd.get(), new_lock_file_mode(file));
+      ::fchmod(fd.get(), new_lock_file_mode(file.folder));
       return fd;
     }
     err = errno;
@@ -134,21 +131,41 @@ bool FileLock::acquire(const std::filesystem::path& file, Mode mode, std::option
   return false;
 }
 
-FileLock FileLock::take(const std::filesystem::path& file, Mode mode, std::optional<milliseconds> wait,
-                        Failure& failure) {
+FileLock FileLock::take(const Place& file, Mode mode, std::optional<milliseconds> wait, Failure& failure) {
   failure = {};
   FileLock lock;
   lock.fd_ = open_lock_file(file, mode, failure.reason).release();
-  if (lock.fd_ >= 0) lock.acquire(file, mode, wait, failure);
+  if (lock.fd_ >= 0) lock.acquire(file.path(), mode, wait, failure);
   return lock;
+}
+
+FileLock FileLock::take(const std::filesystem::path& file, Mode mode, std::optional<milliseconds> wait,
+                        Failure& failure) {
+  failure = {};
+  // The lock file's own name is never followed: a link in its place is refused.
+  const auto place = find_place(file, LastLink::Keep, failure.reason);
+  if (!place) return FileLock{};
+  return take(*place, mode, wait, failure);
+}
+
+FileLock FileLock::lock(const Place& file, Mode mode, Failure& failure) {
+  return take(file, mode, std::nullopt, failure);
 }
 
 FileLock FileLock::lock(const std::filesystem::path& file, Mode mode, Failure& failure) {
   return take(file, mode, std::nullopt, failure);
 }
 
+FileLock FileLock::lock(const Place& file, Mode mode, Failure& failure, milliseconds wait) {
+  return take(file, mode, wait, failure);
+}
+
 FileLock FileLock::lock(const std::filesystem::path& file, Mode mode, Failure& failure, milliseconds wait) {
   return take(file, mode, wait, failure);
+}
+
+FileLock FileLock::try_lock(const Place& file, Mode mode, Failure& failure) {
+  return take(file, mode, milliseconds{0}, failure);
 }
 
 FileLock FileLock::try_lock(const std::filesystem::path& file, Mode mode, Failure& failure) {
@@ -169,45 +186,26 @@ FileLock FileLock::lock_open_file(int fd, const std::filesystem::path& file, mil
   return lock;
 }
 
-FileLock FileLock::lock_for_change(const std::filesystem::path& file, Failure& failure, milliseconds wait) {
+FileLock FileLock::lock_for_change(const Place& file, Failure& failure, milliseconds wait) {
   failure = {};
-  const auto target = write_target(file, failure.reason);
-  if (!target) return FileLock{};
-  return lock_for_change(*target, failure, wait);
+  // The file's own name as it stands: a device, a folder or a link in its place gets no lock file.
+  if (const auto st = look(file); st && !S_ISREG(st->st_mode)) {
+    failure.reason = no_regular_file(file.path(), st->st_mode);
+    return FileLock{};
+  }
+  FileLock lock = FileLock::lock(lock_file_of(file), Mode::Exclusive, failure, wait);
+  if (!lock) failure.reason = "Sperrfehler " + failure.reason;
+  return lock;
 }
 
-FileLock FileLock::lock_for_change(const std::filesystem::path& file, std::string& error, milliseconds wait) {
+FileLock FileLock::lock_for_change(const Place& file, std::string& error, milliseconds wait) {
   Failure failure;
   FileLock lock = lock_for_change(file, failure, wait);
   if (!lock) error = failure.reason;
   return lock;
 }
 
-FileLock FileLock::lock_for_change(const WriteTarget& target, Failure& failure, milliseconds wait) {
-  failure = {};
-  // The name as it stands: a device, a folder or a link that took the resolved file's place.
-  struct stat st {};
-  if (::lstat(target.file().c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    failure.reason = path_text(target.file()) + std::string(": keine gewöhnliche Datei"_cp);
-    return FileLock{};
-  }
-  FileLock lock = FileLock::lock(lock_file_of(target.file()), Mode::Exclusive, failure, wait);
-  if (!lock) failure.reason = "Sperrfehler " + failure.reason;
-  return lock;
-}
-
-FileLock FileLock::lock_for_change(const WriteTarget& target, std::string& error, milliseconds wait) {
-  Failure failure;
-  FileLock lock = lock_for_change(target, failure, wait);
-  if (!lock) error = failure.reason;
-  return lock;
-}
-
-std::filesystem::path lock_file_of(const std::filesystem::path& file) {
-  std::filesystem::path lock = file;
-  lock += ".lock";
-  return lock;
-}
+Place lock_file_of(const Place& file) { return Place{file.folder, file.name + ".lock"}; }
 
 FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 

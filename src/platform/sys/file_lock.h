@@ -10,8 +10,8 @@
 // system): a lock file that one user made does not lock another user out.
 //
 // A lock file may lie in a folder that other users may write, where anyone can put something else
-// in its place: it is opened without blocking and without following a symbolic link, and only a
-// regular file serves. A pipe, a device, a folder or a link of its name is refused at once with
+// in its place, and may be anyone's: it is opened through the door (door.h) in its held folder,
+// without blocking and without following a symbolic link, and only a regular file serves. A pipe, a device, a folder or a link of its name is refused at once with
 // its name, for every way of locking; nothing waits on it and nothing is made beside it.
 
 #include <chrono>
@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/sys/write_target.h"
+#include "platform/sys/door.h"
 
 namespace bx::platform {
 
@@ -43,36 +43,30 @@ class FileLock {
   // Takes the lock, waiting for other holders to let go of it. An exclusive lock makes the lock
   // file when it is missing; a shared one fails on a missing file (no exclusive holder can have
   // had it then). A lock file that cannot be made because the caller may not write its folder
-  // is refused naming that folder.
+  // is refused naming that folder. A path's folders are walked and judged; its own name is the
+  // lock file's and is never followed.
+  static FileLock lock(const Place& file, Mode mode, Failure& failure);
   static FileLock lock(const std::filesystem::path& file, Mode mode, Failure& failure);
   // The same, waiting at most `wait` for other holders.
+  static FileLock lock(const Place& file, Mode mode, Failure& failure, std::chrono::milliseconds wait);
   static FileLock lock(const std::filesystem::path& file, Mode mode, Failure& failure, std::chrono::milliseconds wait);
   // Takes the lock only when nobody holds it in a conflicting mode; otherwise fails at once.
+  static FileLock try_lock(const Place& file, Mode mode, Failure& failure);
   static FileLock try_lock(const std::filesystem::path& file, Mode mode, Failure& failure);
   // An exclusive lock on a file the caller holds open (`fd`, which must stay open while the lock
   // is held), waiting at most `wait`; `file` only names it in the failure.
   static FileLock lock_open_file(int fd, const std::filesystem::path& file, std::chrono::milliseconds wait,
                                  Failure& failure);
-
-  // The exclusive lock that every program changing `file` holds while it reads, changes and
-  // replaces it: on the lock file beside the file itself (lock_file_of of write_target, so that
-  // a symbolic link and its target take one lock, and a link that another user may have planted
-  // is refused), waiting at most `wait` for other writers. A name that stands for something
-  // other than a regular file (a device, a folder) gets no lock file. When the lock cannot be
-  // taken, failure.reason is the whole message: the link, or the lock file and the reason, or
-  // that another program holds it.
-  static FileLock lock_for_change(const std::filesystem::path& file, Failure& failure,
+  // The exclusive lock that every program changing the file at `file` holds while it reads,
+  // changes and replaces it: on the lock file beside it (lock_file_of), waiting at most `wait`
+  // for other writers. A name that stands for something other than a regular file (a device, a
+  // folder, a link) gets no lock file. When the lock cannot be taken, failure.reason is the
+  // whole message: the file, or the lock file and the reason, or that another program holds it.
+  static FileLock lock_for_change(const Place& file, Failure& failure,
                                   std::chrono::milliseconds wait = kChangeLockWait);
   // The same with the message only.
-  static FileLock lock_for_change(const std::filesystem::path& file, std::string& error,
+  static FileLock lock_for_change(const Place& file, std::string& error,
                                   std::chrono::milliseconds wait = kChangeLockWait);
-  // The same two for a name that the caller resolved already and also writes as `target`, so
-  // that the lock and the write go by one answer.
-  static FileLock lock_for_change(const WriteTarget& target, Failure& failure,
-                                  std::chrono::milliseconds wait = kChangeLockWait);
-  static FileLock lock_for_change(const WriteTarget& target, std::string& error,
-                                  std::chrono::milliseconds wait = kChangeLockWait);
-
   FileLock(FileLock&& other) noexcept;
   FileLock& operator=(FileLock&& other) noexcept;
   FileLock(const FileLock&) = delete;
@@ -85,6 +79,7 @@ class FileLock {
  private:
   FileLock() = default;
   // wait: nothing to wait without end, zero to try once.
+  static FileLock take(const Place& file, Mode mode, std::optional<std::chrono::milliseconds> wait, Failure& failure);
   static FileLock take(const std::filesystem::path& file, Mode mode, std::optional<std::chrono::milliseconds> wait,
                        Failure& failure);
   bool acquire(const std::filesystem::path& file, Mode mode, std::optional<std::chrono::milliseconds> wait,
@@ -94,7 +89,7 @@ class FileLock {
   int fd_ = -1;
 };
 
-// The lock file that guards the changes of `file`: its name + ".lock", beside it.
-std::filesystem::path lock_file_of(const std::filesystem::path& file);
+// The lock file that guards the changes of the file at `file`: its name + ".lock", beside it.
+Place lock_file_of(const Place& file);
 
 }  // namespace bx::platform

@@ -4,10 +4,13 @@
 // in 9, the sheet name in 38 (a longer name is cut) and the source of supply in brackets.
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/sys/door.h"
 #include "platform/sys/file_lock.h"
+#include "platform/sys/unique_fd.h"
 
 namespace bx::shell {
 
@@ -24,9 +27,11 @@ std::string map_list_record(std::string_view series, std::string_view number, st
 // is waited for at most `lock_wait`. An append goes to the file's end as it is at that moment
 // (O_APPEND), and one that stops short is cut off again under the locks, so that no program
 // overwrites or cuts another's line. When another program has deleted or replaced the list
-// meanwhile, the append reopens it by its name first. A list that is a symbolic link is followed
-// as write_target allows (not a link that another user planted in a folder that others may
-// write); opening, each append and the deletion resolve the name once and go by that answer.
+// meanwhile, the append reopens it by its name first. The list is found through the door
+// (door.h): a symbolic link is followed only as its rule allows (not a link that another user
+// planted in a folder that others may write), and only a regular file is opened (a pipe in its
+// place is refused at once); opening, each append and the deletion find the place once and go
+// by that answer.
 class MapListFile {
  public:
   explicit MapListFile(std::string path, std::chrono::milliseconds lock_wait = platform::kChangeLockWait)
@@ -36,7 +41,7 @@ class MapListFile {
   MapListFile& operator=(const MapListFile&) = delete;
 
   const std::string& path() const { return path_; }
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return static_cast<bool>(fd_); }
   // Why the last open or append failed (German).
   const std::string& error() const { return error_; }
 
@@ -51,15 +56,17 @@ class MapListFile {
   bool remove();
 
  private:
-  // Resolves the name and opens the file it stands for.
+  // The list's place, found through the door; nothing (error_ set) when refused.
+  std::optional<platform::Place> find();
+  // Finds the list and opens the file it stands for.
   bool open_file();
-  bool open_target(const platform::WriteTarget& target);
-  // Whether the open file is still the one that the name, resolved as `target`, stands for.
-  bool still_named(const platform::WriteTarget& target) const;
+  bool open_at(const platform::Place& place);
+  // Whether the open file is still the one at `place`.
+  bool still_named(const platform::Place& place) const;
 
   std::string path_;
   std::chrono::milliseconds lock_wait_;
-  int fd_ = -1;
+  platform::UniqueFd fd_;
   std::string error_;
 };
 
