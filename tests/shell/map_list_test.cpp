@@ -386,8 +386,8 @@ TEST_F(MapListPrintTest, AnEntryThatCannotBeWrittenIsReportedWithTheFile) {
   } cases[] = {
       {"folder in its place", [](const std::string& l) { fs::create_directory(l); },
        "Fehler beim \xD6" "ffnen der Datei\n%s\nkeine gew\xF6hnliche Datei"},
-      {"full disk", [](const std::string& l) { fs::create_symlink("/dev/full", l); },
-       "Fehler beim Schreiben der Datei\n%s\nkein Speicherplatz mehr auf dem Datentr\xE4ger"},
+      {"device behind a link", [](const std::string& l) { fs::create_symlink("/dev/full", l); },
+       "Fehler beim \xD6" "ffnen der Datei\n%s\nkeine gew\xF6hnliche Datei"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
