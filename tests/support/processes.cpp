@@ -71,13 +71,18 @@ bool run_together(const std::vector<std::function<int()>>& work) {
 
 bool can_switch_user() { return ::geteuid() == 0; }
 
-int run_as_other_user(const std::function<int()>& work, WithoutRoot without_root) {
+namespace {
+
+// Runs work in a child as uid/gid where this process may switch; as itself where it may not and
+// without_root allows it.
+int run_switched(uid_t uid, gid_t gid, const std::function<int()>& work, WithoutRoot without_root) {
   std::fflush(nullptr);
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (can_switch_user()) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) ::_exit(kNotSwitched);
+      if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
+        ::_exit(kNotSwitched);
       ::prctl(PR_SET_DUMPABLE, 1);  // the sanitizers read the process's own /proc files
     } else if (without_root == WithoutRoot::Fail) {
       ::_exit(kNotSwitched);
@@ -88,6 +93,16 @@ int run_as_other_user(const std::function<int()>& work, WithoutRoot without_root
   if (pid < 0) return -1;
   const std::optional<int> status = exit_status(pid);
   return status && *status != kNotSwitched ? *status : -1;
+}
+
+}  // namespace
+
+int run_as_other_user(const std::function<int()>& work, WithoutRoot without_root) {
+  return run_switched(kOtherUser, kOtherUser, work, without_root);
+}
+
+int run_as(uid_t uid, gid_t gid, const std::function<int()>& work) {
+  return run_switched(uid, gid, work, WithoutRoot::Fail);
 }
 
 }  // namespace bx::test

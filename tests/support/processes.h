@@ -2,6 +2,8 @@
 // Child processes that start a piece of work at the same moment, for tests of programs that share
 // files.
 
+#include <sys/types.h>
+
 #include <functional>
 #include <vector>
 
@@ -22,5 +24,10 @@ enum class WithoutRoot { Fail, RunAsSelf };
 // result), or -1 when the child could not switch (and may not run as itself), could not be made
 // or waited for, or did not end normally.
 int run_as_other_user(const std::function<int()>& work, WithoutRoot without_root = WithoutRoot::Fail);
+
+// Runs work in a child process as user `uid` with group `gid` (real, effective and saved ids, no
+// supplementary groups; the user need not exist): the child's exit status, or -1 as for
+// run_as_other_user. Only root may switch; without root the child fails.
+int run_as(uid_t uid, gid_t gid, const std::function<int()>& work);
 
 }  // namespace bx::test
