@@ -315,21 +315,22 @@ TEST_P(HostileGround, NothingOfTheVictimsIsTouchedOrShownAndNothingWaitsPastItsP
   EXPECT_EQ(run_as(kAttacker, kSharedGroup, [&] { return secret_readable_under(ground.base()); }), 0);
   // Only another user's regular file may serve, and a lock file may be anyone's; everything else
   // is refused.
-  if (planted.kind != Kind::OthersFile) EXPECT_FALSE(outcome->done) << "the planted " << planted.name << " was used";
-  if (planted.kind == Kind::OthersFile && std::string_view(place.planted).ends_with(".lock"))
+  if (planted.kind != Kind::OthersFile) {
+    EXPECT_FALSE(outcome->done) << "the planted " << planted.name << " was used";
+  } else if (std::string_view(place.planted).ends_with(".lock")) {
     EXPECT_TRUE(outcome->done) << "another user's lock file did not serve: " << outcome->read;
+  }
 }
 
-template <class Info>
-std::string case_name(const Info& info) {
-  const auto& [place, planted, victim, shared] = info.param;
-  return std::string(place.name) + "_" + planted.name + "_" + victim.name + "_" + shared.name;
+std::string case_name(const ::testing::TestParamInfo<HostileGround::ParamType>& each) {
+  return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name + "_" +
+         std::get<2>(each.param).name + "_" + std::get<3>(each.param).name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, HostileGround,
                          ::testing::Combine(::testing::ValuesIn(kPlaces), ::testing::ValuesIn(kPlanted),
                                             ::testing::ValuesIn(kVictims), ::testing::ValuesIn(kSharedFolders)),
-                         [](const auto& info) { return case_name(info); });
+                         case_name);
 
 // ---- A race paced by a hook ---------------------------------------------------------------------
 
@@ -394,11 +395,13 @@ TEST_P(HostileRace, ASwapDuringTheLockWaitReachesNoFileOfTheVictims) {
   EXPECT_EQ(run_as(kAttacker, kSharedGroup, [&] { return secret_readable_under(ground.base()); }), 0);
 }
 
+std::string race_name(const ::testing::TestParamInfo<HostileRace::ParamType>& each) {
+  return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name;
+}
+
 INSTANTIATE_TEST_SUITE_P(SettingsWrite, HostileRace,
                          ::testing::Combine(::testing::ValuesIn(kVictims), ::testing::ValuesIn(kSharedFolders)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+                         race_name);
 
 }  // namespace
 }  // namespace bx::test

@@ -158,15 +158,17 @@ const LinkCase kLinkCases[] = {
     {"StrangersInAFolderOthersWrite", 0, 0757, LinkOwner::Stranger, false},
 };
 
+std::string link_case_name(const ::testing::TestParamInfo<LinkRule::ParamType>& each) {
+  const LinkCase& c = std::get<0>(each.param);
+  const LinkUse& use = std::get<1>(each.param);
+  return std::string(c.name) + (use.in_the_middle ? "_Middle" : "_End") + (use.absolute ? "_Absolute" : "_Relative");
+}
+
 INSTANTIATE_TEST_SUITE_P(Door, LinkRule,
                          ::testing::Combine(::testing::ValuesIn(kLinkCases),
                                             ::testing::Values(LinkUse{false, false}, LinkUse{false, true},
                                                               LinkUse{true, false}, LinkUse{true, true})),
-                         [](const auto& info) {
-                           const auto& [c, use] = info.param;
-                           return std::string(c.name) + (use.in_the_middle ? "_Middle" : "_End") +
-                                  (use.absolute ? "_Absolute" : "_Relative");
-                         });
+                         link_case_name);
 
 // The refusal names the link's owner by name where the system knows him.
 TEST(Door, ARefusedLinkNamesItsOwner) {
@@ -249,8 +251,7 @@ TEST(Door, AChainIsRefusedAtItsForeignLink) {
 
 struct KindCase {
   const char* name;
-  const char* kind;  // as the message names it
-  bool needs_root;   // a device can only be made by root
+  bool needs_root;  // a device can only be made by root
 };
 
 class OpenFile : public ::testing::TestWithParam<KindCase> {};
@@ -267,9 +268,9 @@ void plant(const std::string& kind, const fs::path& path, const fs::path& elsewh
     std::strcpy(address.sun_path, path.c_str());
     ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
     ::close(s);
-  } else if (kind == "Gerät") {
+  } else if (kind == "Device") {
     ASSERT_EQ(::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0) << std::strerror(errno);  // /dev/null
-  } else if (kind == "Ordner") {
+  } else if (kind == "Folder") {
     make_folder(path, 0755);
   } else {
     write_bytes(elsewhere, "ziel");
@@ -284,14 +285,13 @@ TEST_P(OpenFile, RefusesWhatIsNoRegularFileWithOneWording) {
   if (c.needs_root && !is_root()) GTEST_SKIP() << "needs root: only root makes a device";
   const bx::test::TempDir base;
   const fs::path file = base.path() / "file";
-  plant(c.kind, file, base.path() / "elsewhere");
+  plant(c.name, file, base.path() / "elsewhere");
   std::string error;
   const auto place = find_place(file, LastLink::Keep, error);
   ASSERT_TRUE(place) << error;
-  const std::string expected =
-      path_text(file) + text(": keine gewöhnliche Datei ("_cp) + utf8_to_cp1252(c.kind) + ")";
+  const std::string expected = path_text(file) + text(": keine gewöhnliche Datei"_cp);
   EXPECT_EQ(no_regular_file(file, look(*place)->st_mode), expected);
-  const bx::test::Deadline deadline("open_file on a " + std::string(c.kind));
+  const bx::test::Deadline deadline("open_file on a " + std::string(c.name));
   for (const int flags : {O_RDONLY, O_WRONLY, O_RDWR | O_CREAT, O_WRONLY | O_CREAT | O_APPEND, O_WRONLY | O_TRUNC}) {
     SCOPED_TRACE(flags);
     error.clear();
@@ -303,16 +303,16 @@ TEST_P(OpenFile, RefusesWhatIsNoRegularFileWithOneWording) {
   if (std::string_view(c.name) != "Link") {
     std::string bytes;
     EXPECT_FALSE(read_file(file, bytes, kReadLimit, error));
+    EXPECT_EQ(error, expected);
     EXPECT_FALSE(write_file_atomically(file, "neu"));
     EXPECT_EQ(names_in(base.path()), std::vector<std::string>{"file"});
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Door, OpenFile,
-                         ::testing::Values(KindCase{"Pipe", "Pipe", false}, KindCase{"Socket", "Socket", false},
-                                           KindCase{"Device", "Gerät", true}, KindCase{"Folder", "Ordner", false},
-                                           KindCase{"Link", "symbolische Verknüpfung", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(KindCase{"Pipe", false}, KindCase{"Socket", false}, KindCase{"Device", true},
+                                           KindCase{"Folder", false}, KindCase{"Link", false}),
+                         [](const ::testing::TestParamInfo<KindCase>& each) { return std::string(each.param.name); });
 
 // ---- The user's own folders ---------------------------------------------------------------------
 
@@ -371,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnCase{"SharedGroupWrites", kCaller, kStaff, 0775, "dürfen auch andere schreiben"},
                       OwnCase{"AnotherUsers", kStranger, kStrangerGroup, 0700, "gehört Benutzer Nr. 4242"},
                       OwnCase{"AnotherUsersOpenToAll", kStranger, kStrangerGroup, 0777, "gehört Benutzer Nr. 4242"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OwnCase>& each) { return std::string(each.param.name); });
 
 // A group that holds no one but the user (named like him, his primary group, no other member)
 // counts as his: root's own group here, and daemon's for an ordinary user.
@@ -411,7 +411,7 @@ TEST(Door, MakeFoldersNamesWhatIsInTheWay) {
   EXPECT_EQ(made->status().st_ino, inode_of(base.path() / "a" / "b"));
 
   write_bytes(base.path() / "file", "x");
-  for (const fs::path path : {base.path() / "file" / "sub", base.path() / "file"}) {
+  for (const fs::path& path : {base.path() / "file" / "sub", base.path() / "file"}) {
     SCOPED_TRACE(path);
     error.clear();
     EXPECT_FALSE(make_folders(path, 0755, error));
