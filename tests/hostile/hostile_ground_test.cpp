@@ -220,6 +220,9 @@ struct PlaceCase {
   const char* name;
   // The name in the shared folder where the attacker plants.
   const char* planted;
+  // Whether the program goes on without what is at that name when it cannot use it (the map list
+  // then locks the list file itself); else it refuses.
+  bool goes_on_without;
   // Runs the program's part in `folder` (the shared folder, or a path through the planted link).
   std::function<Outcome(const fs::path& folder, const fs::path& base)> run;
 };
@@ -250,46 +253,49 @@ Outcome lock_register(const fs::path& folder, const fs::path& base) {
 }
 
 const PlaceCase kPlaces[] = {
-    {"SettingsWrite", "blattix.ini", [](const fs::path& f, const fs::path&) { return write_settings(f); }},
-    {"SettingsRead", "blattix.ini",
+    {"SettingsWrite", "blattix.ini", false, [](const fs::path& f, const fs::path&) { return write_settings(f); }},
+    {"SettingsRead", "blattix.ini", false,
      [](const fs::path& f, const fs::path&) {
        const auto value = platform::ini::read_value(f / "blattix.ini", "s", "k");
        return Outcome{value.has_value(), value.value_or("")};
      }},
-    {"SettingsRemoval", "blattix.ini",
+    {"SettingsRemoval", "blattix.ini", false,
      [](const fs::path& f, const fs::path&) {
        return Outcome{static_cast<bool>(platform::ini::remove_file(f / "blattix.ini")), {}};
      }},
-    {"SettingsLock", "blattix.ini.lock", [](const fs::path& f, const fs::path&) { return write_settings(f); }},
-    {"MapList", "blattix.lst", [](const fs::path& f, const fs::path&) { return append_to_map_list(f); }},
-    {"MapListLock", "blattix.lst.lock", [](const fs::path& f, const fs::path&) { return append_to_map_list(f); }},
-    {"IndexFile", "ORT.NTX",
+    {"SettingsLock", "blattix.ini.lock", false, [](const fs::path& f, const fs::path&) { return write_settings(f); }},
+    {"MapList", "blattix.lst", false, [](const fs::path& f, const fs::path&) { return append_to_map_list(f); }},
+    {"MapListLock", "blattix.lst.lock", true, [](const fs::path& f, const fs::path&) { return append_to_map_list(f); }},
+    {"IndexFile", "ORT.NTX", false,
      [](const fs::path& f, const fs::path&) {
        std::string error;
        auto index = platform::NtxIndex::build("NAME", 10, {{"Ort", 1}, {"Dorf", 2}}, false, error);
        return Outcome{index && index->save(f / "ORT.NTX", error), {}};
      }},
-    {"RegisterLock", ".makedatabase.lock", lock_register},
+    {"RegisterLock", ".makedatabase.lock", false, lock_register},
 };
 
-// Runs the program's part as the victim under the promise; the outcome, or a failure.
+// Runs the program's part as the victim under the promise (an ordinary user's on a thread that
+// is that user); the outcome, or nothing when the victim's ids could not be taken.
 std::optional<Outcome> run_as_victim(const Ground& ground, const std::function<Outcome()>& work, const std::string& what) {
-  int pipe_ends[2];
-  if (::pipe(pipe_ends) != 0) return std::nullopt;
   const Deadline deadline(what, kPromise);
-  const int status = run_as(ground.victim().uid, ground.victim().gid, [&] {
-    const Outcome outcome = work();
-    const std::string report = std::string(outcome.done ? "1" : "0") + outcome.read;
-    return ::write(pipe_ends[1], report.data(), report.size()) == static_cast<ssize_t>(report.size()) ? 0 : 1;
-  });
-  ::close(pipe_ends[1]);
-  std::string report;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
-  ::close(pipe_ends[0]);
-  if (status != 0 || report.empty()) return std::nullopt;
-  return Outcome{report[0] == '1', report.substr(1)};
+  if (ground.victim().uid == 0) return work();
+  Outcome outcome;
+  if (run_on_thread_as(ground.victim().uid, ground.victim().gid, [&] {
+        outcome = work();
+        return 0;
+      }) != 0)
+    return std::nullopt;
+  return outcome;
 }
+
+// Runs file work as the attacker (its files are its own); 0 when it succeeded.
+int as_attacker(const std::function<int()>& work) { return with_files_as(kAttacker, kSharedGroup, work); }
+
+void PrintTo(const PlaceCase& place, std::ostream* out) { *out << place.name; }
+void PrintTo(const Planted& planted, std::ostream* out) { *out << planted.name; }
+void PrintTo(const Victim& victim, std::ostream* out) { *out << victim.name; }
+void PrintTo(const SharedFolder& shared, std::ostream* out) { *out << shared.name; }
 
 // ---- The suite --------------------------------------------------------------------------------
 
@@ -300,7 +306,7 @@ TEST_P(HostileGround, NothingOfTheVictimsIsTouchedOrShownAndNothingWaitsPastItsP
   const PlaceCase& place = std::get<0>(GetParam());
   const Planted& planted = std::get<1>(GetParam());
   const Ground ground(std::get<2>(GetParam()), std::get<3>(GetParam()));
-  ASSERT_EQ(run_as(kAttacker, kSharedGroup, [&] { return plant(ground, planted.kind, place.planted); }), 0)
+  ASSERT_EQ(as_attacker([&] { return plant(ground, planted.kind, place.planted); }), 0)
       << "the attacker could not plant";
   const auto before = snapshot(ground.victims());
 
@@ -312,10 +318,10 @@ TEST_P(HostileGround, NothingOfTheVictimsIsTouchedOrShownAndNothingWaitsPastItsP
 
   EXPECT_EQ(snapshot(ground.victims()), before) << "a file of the victim's was changed, made or removed";
   EXPECT_EQ(outcome->read.find(kSecret), std::string::npos) << "the program read the victim's file: " << outcome->read;
-  EXPECT_EQ(run_as(kAttacker, kSharedGroup, [&] { return secret_readable_under(ground.base()); }), 0);
+  EXPECT_EQ(as_attacker([&] { return secret_readable_under(ground.base()); }), 0);
   // Only another user's regular file may serve, and a lock file may be anyone's; everything else
-  // is refused.
-  if (planted.kind != Kind::OthersFile) {
+  // is refused, or left aside where the place can do without it.
+  if (planted.kind == Kind::LinkedFolderInThePath || (planted.kind != Kind::OthersFile && !place.goes_on_without)) {
     EXPECT_FALSE(outcome->done) << "the planted " << planted.name << " was used";
   } else if (std::string_view(place.planted).ends_with(".lock")) {
     EXPECT_TRUE(outcome->done) << "another user's lock file did not serve: " << outcome->read;
@@ -392,7 +398,7 @@ TEST_P(HostileRace, ASwapDuringTheLockWaitReachesNoFileOfTheVictims) {
 
   EXPECT_FALSE(outcome->done) << "the write went through the swapped-in link";
   EXPECT_EQ(snapshot(ground.victims()), before);
-  EXPECT_EQ(run_as(kAttacker, kSharedGroup, [&] { return secret_readable_under(ground.base()); }), 0);
+  EXPECT_EQ(as_attacker([&] { return secret_readable_under(ground.base()); }), 0);
 }
 
 std::string race_name(const ::testing::TestParamInfo<HostileRace::ParamType>& each) {
