@@ -325,6 +325,9 @@ TEST_P(HostileGround, NothingOfTheVictimsIsTouchedOrShownAndNothingWaitsPastItsP
     EXPECT_FALSE(outcome->done) << "the planted " << planted.name << " was used";
   } else if (std::string_view(place.planted).ends_with(".lock")) {
     EXPECT_TRUE(outcome->done) << "another user's lock file did not serve: " << outcome->read;
+  } else if ((std::get<3>(GetParam()).mode & S_ISVTX) == 0 && std::string_view(place.name) == "SettingsWrite") {
+    // In a group folder without the sticky bit the group shares the settings file.
+    EXPECT_TRUE(outcome->done) << "the group's settings file was not written";
   }
 }
 
