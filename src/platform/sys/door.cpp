@@ -120,7 +120,8 @@ class Walk {
         if (::mkdirat(at_.fd(), name.c_str(), *make) != 0 && errno != EEXIST)
           return failed<Place>(error, given_, errno);
       } else if (!S_ISDIR(st.st_mode)) {
-        return failed<Place>(error, given_, ENOTDIR);
+        // Where folders are made, what stands in the way of one is named itself.
+        return failed<Place>(error, make ? at_.path_of(name) : given_, ENOTDIR);
       }
       if (!enter(name, error)) return std::nullopt;
     }
