@@ -820,23 +820,42 @@ TEST_F(MakeDatabase, ARunWaitsABoundedTimeForTheRegistersLock) {
   }
 }
 
-// A pipe in the lock file's place (planted in a folder that others may write) is no lock that a
-// run could wait for: the run refuses at once, naming the lock file, and changes nothing.
-TEST_F(MakeDatabase, APipeInTheLockFilesPlaceIsRefusedAtOnce) {
-  ASSERT_EQ(::mkfifo(target(kLock).c_str(), 0666), 0);
-  const auto before = files_in(target_.path());
-  test::FakeServices ui;
-  bool waited = false;
-  ui.at_status = [&](std::string_view text) { waited = waited || text.find("warten") != std::string_view::npos; };
-  const test::Deadline deadline("a run with a pipe as lock file");
-  EXPECT_FALSE(MAKEDATABASE(MaintenanceSettings{source_.path(), target_.path(), "BLATTIX"}));
-  EXPECT_FALSE(waited) << "the run waited for a pipe";
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_TRUE(ui.boxes[0].text.starts_with(std::string(kLock) + ": Fehler beim Sperren des Zielverzeichnisses!\n"))
-      << ui.boxes[0].text;
-  EXPECT_NE(ui.boxes[0].text.find(target(kLock).string()), std::string::npos) << ui.boxes[0].text;
-  EXPECT_EQ(files_in(target_.path()), before);
-  EXPECT_TRUE(fs::is_fifo(target(kLock)));
+// A pipe or a link in the lock file's place (planted in a folder that others may write) is no lock
+// that a run could wait for: the run refuses at once, naming the lock file, and changes nothing,
+// neither the lock file's place nor what a link leads to.
+TEST_F(MakeDatabase, APipeOrLinkInTheLockFilesPlaceIsRefusedAtOnce) {
+  const test::TempDir elsewhere;
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> plant;
+  } cases[] = {
+      {"a pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); }},
+      {"a link to a file",
+       [&elsewhere](const fs::path& at) {
+         std::ofstream(elsewhere.path() / "lock").flush();
+         fs::create_symlink(elsewhere.path() / "lock", at);
+       }},
+      {"a dangling link", [&elsewhere](const fs::path& at) { fs::create_symlink(elsewhere.path() / "none", at); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.plant(target(kLock));
+    const auto before = files_in(target_.path());
+    const auto there = files_in(elsewhere.path());
+    test::FakeServices ui;
+    bool waited = false;
+    ui.at_status = [&](std::string_view text) { waited = waited || text.find("warten") != std::string_view::npos; };
+    const test::Deadline deadline(std::string("a run with ") + c.name + " as lock file");
+    EXPECT_FALSE(MAKEDATABASE(MaintenanceSettings{source_.path(), target_.path(), "BLATTIX"}));
+    EXPECT_FALSE(waited) << "the run waited";
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_TRUE(ui.boxes[0].text.starts_with(std::string(kLock) + ": Fehler beim Sperren des Zielverzeichnisses!\n"))
+        << ui.boxes[0].text;
+    EXPECT_NE(ui.boxes[0].text.find(target(kLock).string()), std::string::npos) << ui.boxes[0].text;
+    EXPECT_EQ(files_in(target_.path()), before);
+    EXPECT_EQ(files_in(elsewhere.path()), there);
+    fs::remove(target(kLock));
+  }
 }
 
 // A fresh folder in memory (/dev/shm) where the system has one, else in the temporary folder;
