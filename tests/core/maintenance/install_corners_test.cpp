@@ -376,7 +376,7 @@ TEST_F(CutInstall, ARecordOfAnEarlierVersionTakesNoTableOut) {
 
 // ext4 gives a freed inode's number to the next new file: a byte-for-byte copy of a new table,
 // made after the table was removed, may have the device and inode that the record names. Its
-// birth time tells it apart, and it is not taken out.
+// birth time (or its inode's generation) tells it apart, and it is not taken out.
 TEST_F(CutInstall, ACopyInAFreedInodeOfTheRecordedNumberIsNotTakenOut) {
   ASSERT_TRUE(install_cut_after(2));  // ORT and KREIS in
   const std::string bytes = test::file_bytes(target("ORT.DBF"));
@@ -388,7 +388,6 @@ TEST_F(CutInstall, ACopyInAFreedInodeOfTheRecordedNumberIsNotTakenOut) {
   ASSERT_EQ(::stat(target("ORT.DBF").c_str(), &copy), 0);
   rewrite_record([&copy](std::vector<std::string> words) {
     if (words[0] == "ORT.DBF") {
-      EXPECT_EQ(words[5][0], 'b') << "the file system notes birth times";
       words[3] = std::to_string(copy.st_dev);
       words[4] = std::to_string(copy.st_ino);
     }
