@@ -597,7 +597,8 @@ INSTANTIATE_TEST_SUITE_P(EachTable, MakeDatabaseInstall,
                          ::testing::Values("ORT", "KREIS", "REGBEZ", "LAND", "TKME", "TKKL"));
 
 // When putting the old files back fails as well (here a folder in the way of the aside folder's
-// rename back, which stops the recovery before it takes out the new table that came in), the box
+// rename back, which stops the recovery before it takes out the new table that came in; a new
+// table never replaces what is in its place), the box
 // names both steps, each with its reason, and where the old files stay; once the folder in the
 // way is gone, the next run puts them back.
 TEST_F(MakeDatabase, AFailedPutBackAfterAFailedInstallNamesBothSteps) {
@@ -614,7 +615,7 @@ TEST_F(MakeDatabase, AFailedPutBackAfterAFailedInstallNamesBothSteps) {
   EXPECT_FALSE(MAKEDATABASE(settings));
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].text, "KREIS: Fehler beim Einsetzen der neuen Tabelle!\n" + blocked.string() +
-                                   std::string(": ist ein Ordner\n.makedatabase-old: Fehler beim Prüfen des "
+                                   std::string(": ist schon vorhanden\n.makedatabase-old: Fehler beim Prüfen des "
                                                "abgebrochenen Austauschs!\n"_cp) +
                                    in_the_way.string() + ": liegt neben " + complete.string() +
                                    "\nDie alten Dateien bleiben in " + complete.string() + "." + kClosing);

@@ -223,8 +223,8 @@ class CutInstall : public InstallCorners {
     write(record(), text);
   }
   std::string unproven(const std::string& tables, const std::string& why) const {
-    return target(".makedatabase-old-complete").string() + ": enthält für " + tables + " im Zielordner " +
-           platform::utf8_to_cp1252(why);
+    return target(".makedatabase-old-complete").string() +
+           platform::utf8_to_cp1252(": enthält für " + tables + " im Zielordner " + why);
   }
 
   test::TempDir work_;
