@@ -589,7 +589,7 @@ TEST_P(MakeDatabaseInstall, FailureAtATableLeavesTheTargetAsItWas) {
   EXPECT_FALSE(run());
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].text,
-            table + ": Fehler beim Einsetzen der neuen Tabelle!\n" + blocked.string() + ": ist ein Ordner" + kClosing);
+            table + ": Fehler beim Einsetzen der neuen Tabelle!\n" + blocked.string() + ": ist schon vorhanden" + kClosing);
   EXPECT_EQ(snapshot(target_.path()), before);
 }
 
