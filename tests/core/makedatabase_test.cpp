@@ -589,7 +589,7 @@ TEST_P(MakeDatabaseInstall, FailureAtATableLeavesTheTargetAsItWas) {
   EXPECT_FALSE(run());
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].text,
-            table + ": Fehler beim Einsetzen der neuen Tabelle!\n" + blocked.string() + ": ist ein Ordner" + kClosing);
+            table + ": Fehler beim Einsetzen der neuen Tabelle!\n" + blocked.string() + ": ist schon vorhanden" + kClosing);
   EXPECT_EQ(snapshot(target_.path()), before);
 }
 
@@ -597,7 +597,8 @@ INSTANTIATE_TEST_SUITE_P(EachTable, MakeDatabaseInstall,
                          ::testing::Values("ORT", "KREIS", "REGBEZ", "LAND", "TKME", "TKKL"));
 
 // When putting the old files back fails as well (here a folder in the way of the aside folder's
-// rename back, which stops the recovery before it takes out the new table that came in), the box
+// rename back, which stops the recovery before it takes out the new table that came in; a new
+// table never replaces what is in its place), the box
 // names both steps, each with its reason, and where the old files stay; once the folder in the
 // way is gone, the next run puts them back.
 TEST_F(MakeDatabase, AFailedPutBackAfterAFailedInstallNamesBothSteps) {
@@ -614,7 +615,7 @@ TEST_F(MakeDatabase, AFailedPutBackAfterAFailedInstallNamesBothSteps) {
   EXPECT_FALSE(MAKEDATABASE(settings));
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].text, "KREIS: Fehler beim Einsetzen der neuen Tabelle!\n" + blocked.string() +
-                                   std::string(": ist ein Ordner\n.makedatabase-old: Fehler beim Prüfen des "
+                                   std::string(": ist schon vorhanden\n.makedatabase-old: Fehler beim Prüfen des "
                                                "abgebrochenen Austauschs!\n"_cp) +
                                    in_the_way.string() + ": liegt neben " + complete.string() +
                                    "\nDie alten Dateien bleiben in " + complete.string() + "." + kClosing);
@@ -820,23 +821,42 @@ TEST_F(MakeDatabase, ARunWaitsABoundedTimeForTheRegistersLock) {
   }
 }
 
-// A pipe in the lock file's place (planted in a folder that others may write) is no lock that a
-// run could wait for: the run refuses at once, naming the lock file, and changes nothing.
-TEST_F(MakeDatabase, APipeInTheLockFilesPlaceIsRefusedAtOnce) {
-  ASSERT_EQ(::mkfifo(target(kLock).c_str(), 0666), 0);
-  const auto before = files_in(target_.path());
-  test::FakeServices ui;
-  bool waited = false;
-  ui.at_status = [&](std::string_view text) { waited = waited || text.find("warten") != std::string_view::npos; };
-  const test::Deadline deadline("a run with a pipe as lock file");
-  EXPECT_FALSE(MAKEDATABASE(MaintenanceSettings{source_.path(), target_.path(), "BLATTIX"}));
-  EXPECT_FALSE(waited) << "the run waited for a pipe";
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_TRUE(ui.boxes[0].text.starts_with(std::string(kLock) + ": Fehler beim Sperren des Zielverzeichnisses!\n"))
-      << ui.boxes[0].text;
-  EXPECT_NE(ui.boxes[0].text.find(target(kLock).string()), std::string::npos) << ui.boxes[0].text;
-  EXPECT_EQ(files_in(target_.path()), before);
-  EXPECT_TRUE(fs::is_fifo(target(kLock)));
+// A pipe or a link in the lock file's place (planted in a folder that others may write) is no lock
+// that a run could wait for: the run refuses at once, naming the lock file, and changes nothing,
+// neither the lock file's place nor what a link leads to.
+TEST_F(MakeDatabase, APipeOrLinkInTheLockFilesPlaceIsRefusedAtOnce) {
+  const test::TempDir elsewhere;
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> plant;
+  } cases[] = {
+      {"a pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0666), 0); }},
+      {"a link to a file",
+       [&elsewhere](const fs::path& at) {
+         std::ofstream(elsewhere.path() / "lock").flush();
+         fs::create_symlink(elsewhere.path() / "lock", at);
+       }},
+      {"a dangling link", [&elsewhere](const fs::path& at) { fs::create_symlink(elsewhere.path() / "none", at); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.plant(target(kLock));
+    const auto before = files_in(target_.path());
+    const auto there = files_in(elsewhere.path());
+    test::FakeServices ui;
+    bool waited = false;
+    ui.at_status = [&](std::string_view text) { waited = waited || text.find("warten") != std::string_view::npos; };
+    const test::Deadline deadline(std::string("a run with ") + c.name + " as lock file");
+    EXPECT_FALSE(MAKEDATABASE(MaintenanceSettings{source_.path(), target_.path(), "BLATTIX"}));
+    EXPECT_FALSE(waited) << "the run waited";
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_TRUE(ui.boxes[0].text.starts_with(std::string(kLock) + ": Fehler beim Sperren des Zielverzeichnisses!\n"))
+        << ui.boxes[0].text;
+    EXPECT_NE(ui.boxes[0].text.find(target(kLock).string()), std::string::npos) << ui.boxes[0].text;
+    EXPECT_EQ(files_in(target_.path()), before);
+    EXPECT_EQ(files_in(elsewhere.path()), there);
+    fs::remove(target(kLock));
+  }
 }
 
 // A fresh folder in memory (/dev/shm) where the system has one, else in the temporary folder;

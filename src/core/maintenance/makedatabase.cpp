@@ -1,5 +1,8 @@
 #include "core/maintenance/makedatabase.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -169,7 +172,7 @@ constexpr std::chrono::milliseconds kLongestLockPause{50};
 
 // Takes the register's lock, trying again while another holds it until `wait` has passed. Between
 // two tries the user's side goes on: a window stays painted and answers.
-platform::FileLock lock_when_free(const fs::path& file, std::chrono::milliseconds wait,
+platform::FileLock lock_when_free(const platform::Place& file, std::chrono::milliseconds wait,
                                   platform::FileLock::Failure& failure) {
   using platform::FileLock;
   using std::chrono::milliseconds;
@@ -197,16 +200,13 @@ class Run {
  public:
   explicit Run(MaintenanceSettings settings)
       : settings_(std::move(settings)),
-        staging_(settings_.target / std::string(kStagingFolder)),
-        install_(settings_.target, built_tables(), leftovers(),
-                 [](InstallPhase phase) { status(install_status(phase)); }, settings_.before_install_change) {}
+        staging_(settings_.target / std::string(kStagingFolder)) {}
   // The staging folder belongs to the run that holds the lock and found the target in order; a
   // refused run, and one that the recovery stopped, leave it alone (such a stop changes nothing).
   // It goes before the lock: the next run finds none. One that cannot be removed now is named by
   // the next run.
   ~Run() {
-    std::error_code ec;
-    if (lock_ && recovered_) remove_staging(ec);
+    if (lock_ && recovered_) static_cast<void>(remove_staging());
   }
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
@@ -214,9 +214,15 @@ class Run {
   bool ok() const { return !failed_; }
   const std::string& message() const { return message_; }
 
+  // The target folder is held from here on: every later step works in the folder that was found.
   void check_target() {
     if (!platform::FFILE(platform::path_text(settings_.target / std::string(kTargetMarker))))
-      fail("Zielverzeichnis nicht gefunden!", platform::missing_file_reason(settings_.target, kTargetMarker));
+      return fail("Zielverzeichnis nicht gefunden!", platform::missing_file_reason(settings_.target, kTargetMarker));
+    std::string error;
+    target_ = platform::open_folder(settings_.target, error);
+    if (!target_) return fail("Zielverzeichnis nicht gefunden!", error);
+    install_.emplace(*target_, built_tables(), leftovers(), [](InstallPhase phase) { status(install_status(phase)); },
+                     settings_.before_install_change);
   }
 
   // Takes the register's lock for the rest of the run. While another holds it (a program opening
@@ -225,7 +231,7 @@ class Run {
   // text stands only while the run waits.
   void lock_target() {
     using platform::FileLock;
-    const fs::path file = settings_.target / std::string(kRegisterLock);
+    const platform::Place file{*target_, std::string(kRegisterLock)};
     FileLock::Failure failure;
     FileLock lock = FileLock::try_lock(file, FileLock::Mode::Exclusive, failure);
     if (!lock && failure.busy && settings_.lock_wait.count() > 0) {
@@ -247,7 +253,7 @@ class Run {
 
   // Puts back the old tables that a run cut off while it replaced them left aside.
   void recover() {
-    if (const auto f = install_.recover()) return fail(install_message(*f), install_reason(*f));
+    if (const auto f = install_->recover()) return fail(install_message(*f), install_reason(*f));
     recovered_ = true;
   }
 
@@ -268,13 +274,16 @@ class Run {
   }
 
   // A fresh staging folder; what an interrupted run left there goes first.
+  // A work folder that another user made (in a target that others may write) is not the run's:
+  // the run stops and names it.
   void make_staging() {
-    std::error_code ec;
-    if (remove_staging(ec); ec)
-      return fail(cat(platform::path_text(staging_), ": Fehler beim Löschen des alten Arbeitsordners!"_cp),
-                  platform::error_text(ec.value()));
-    if (!fs::create_directory(staging_, ec))
-      fail(cat(platform::path_text(staging_), kFailCreate), platform::error_text(ec ? ec.value() : EEXIST));
+    if (const auto why = remove_staging())
+      return fail(cat(platform::path_text(staging_), ": Fehler beim Löschen des alten Arbeitsordners!"_cp), *why);
+    if (::mkdirat(target_->fd(), std::string(kStagingFolder).c_str(), 0777) != 0)
+      return fail(cat(platform::path_text(staging_), kFailCreate), platform::error_text(errno));
+    std::string error;
+    work_ = open_install_folder(*target_, kStagingFolder, error);
+    if (!work_) fail(cat(platform::path_text(staging_), kFailCreate), error);
   }
 
   // Main places and place parts into TEMP, sorted through a temporary index into ORT.
@@ -301,12 +310,13 @@ class Run {
 
   // Runs whenever the run holds the lock (the staging folder is then its own).
   void erase_temp() {
-    const fs::path temp = work_file("TEMP.DBF");
-    std::error_code ec;
-    if (!lock_ || !fs::is_regular_file(temp, ec)) return;
+    if (!lock_ || !work_) return;
+    const auto temp = platform::find_name_nocase(*work_, "TEMP.DBF");
+    if (!temp) return;
     status("Tabelle TEMP löschen"_cp);
-    fs::remove(temp, ec);
-    fs::remove(work_file("temp.ntx"), ec);
+    static_cast<void>(platform::remove_file({*work_, *temp}));
+    if (const auto index = platform::find_name_nocase(*work_, "temp.ntx"))
+      static_cast<void>(platform::remove_file({*work_, *index}));
   }
 
   // Copies the listed fields of a source table into a new register table.
@@ -360,7 +370,7 @@ class Run {
   // leftover work files, all or nothing: a program start on this folder then builds every index
   // file anew.
   void install() {
-    if (const auto f = install_.install(staging_)) fail(install_message(*f), install_reason(*f));
+    if (const auto f = install_->install(*work_)) fail(install_message(*f), install_reason(*f));
   }
 
  private:
@@ -391,7 +401,16 @@ class Run {
   }
   fs::path work_file(std::string_view name) const { return platform::resolve_file_nocase(staging_, name); }
 
-  void remove_staging(std::error_code& ec) const { fs::remove_all(staging_, ec); }
+  // Removes the work folder with everything in it, nothing followed; why it is not removed.
+  std::optional<std::string> remove_staging() const {
+    std::string error;
+    if (!open_install_folder(*target_, kStagingFolder, error)) {
+      if (error.empty()) return std::nullopt;  // none there
+      return error;
+    }
+    if (platform::remove_tree({*target_, std::string(kStagingFolder)})) return std::nullopt;
+    return platform::error_text(errno);
+  }
 
   static bool copy(Table& src, const std::vector<std::string>& fields, const fs::path& to) {
     const auto present = fields_present(src, fields);
@@ -415,7 +434,9 @@ class Run {
 
   const MaintenanceSettings settings_;
   const fs::path staging_;
-  TableInstall install_;
+  std::optional<platform::Folder> target_;
+  std::optional<platform::Folder> work_;
+  std::optional<TableInstall> install_;
   std::optional<platform::FileLock> lock_;
   bool recovered_ = false;
   bool failed_ = false;

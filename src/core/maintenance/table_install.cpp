@@ -1,18 +1,21 @@
 #include "core/maintenance/table_install.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <set>
-#include <system_error>
 
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/error_text.h"
-#include "platform/sys/files.h"
 #include "platform/sys/fs_path.h"
 #include "platform/table/table_stamp.h"
 #include "platform/text/cp1252.h"
@@ -23,12 +26,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::literals;
+using platform::Folder;
+using platform::Place;
 using Step = InstallFailure::Step;
 
 constexpr std::string_view kAside = ".makedatabase-old";
 constexpr std::string_view kAsideComplete = ".makedatabase-old-complete";
 constexpr std::string_view kDone = ".makedatabase-done";
-// The record of the new tables inside the aside folder; its temporary files begin with its name.
+// The record of the new tables inside the aside folder (by this exact name; its temporary files
+// are named as is_temporary_name says).
 constexpr std::string_view kRecord = ".new-tables";
 
 InstallFailure failure(Step step, std::string file, std::string reason) {
@@ -39,75 +45,115 @@ InstallFailure failure(Step step, std::string file, std::string reason) {
   return f;
 }
 
-InstallFailure failure(Step step, std::string file, const fs::path& path, const std::error_code& ec) {
-  return failure(step, std::move(file), platform::path_text(path) + ": " + platform::error_text(ec.value()));
+InstallFailure failure(Step step, std::string file, const fs::path& path, int errnum) {
+  return failure(step, std::move(file), platform::path_text(path) + ": " + platform::error_text(errnum));
 }
 
-bool is_record(std::string_view name) { return name.starts_with(kRecord); }
+bool is_record(std::string_view name) { return name == kRecord || platform::is_temporary_name(kRecord, name); }
 
-// Whether a text of lines ending in "\n" holds a line that `pick` picks.
-template <class Pick>
-bool any_line(std::string_view text, Pick pick) {
-  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string_view::npos; at = end + 1)
-    if (pick(text.substr(at, end - at))) return true;
-  return false;
+std::vector<std::string_view> words_of(std::string_view line) {
+  std::vector<std::string_view> words;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t end = std::min(line.find(' ', at), line.size());
+    if (end > at) words.push_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
 }
 
-bool has_line(std::string_view text, std::string_view line) {
-  return any_line(text, [line](std::string_view l) { return l == line; });
+// The record's lines by table name, each as its words (the name first).
+std::map<std::string, std::vector<std::string_view>, std::less<>> record_lines(std::string_view record) {
+  std::map<std::string, std::vector<std::string_view>, std::less<>> lines;
+  for (std::size_t at = 0, end; (end = record.find('\n', at)) != std::string_view::npos; at = end + 1) {
+    auto words = words_of(record.substr(at, end - at));
+    if (!words.empty()) lines.emplace(std::string(words[0]), std::move(words));
+  }
+  return lines;
 }
+
+// What a record can show. Its lines have grown over the versions: name, size and checksum; then
+// device and inode; now the birth mark too. A record is as weak as its weakest line.
+enum class RecordKind { Contents, DeviceAndInode, Identity };
+
+RecordKind kind_of(const std::map<std::string, std::vector<std::string_view>, std::less<>>& lines) {
+  RecordKind kind = RecordKind::Identity;
+  for (const auto& [name, words] : lines) {
+    if (words.size() <= 3) return RecordKind::Contents;
+    if (words.size() < 6 || words[5] == "-") kind = RecordKind::DeviceAndInode;
+  }
+  return kind;
+}
+
+// What identifies a file as the very one, beyond device and inode (which ext4 gives again to the
+// next new file once a file is removed): "b<birth time in ns>", which a rename keeps and a new
+// file does not share, or "g<generation>" of the inode where the file system notes no birth time;
+// "-" where it has neither.
+std::string birth_mark(const struct statx& sx) {
+  // A file system that fills in no birth time may still report zero.
+  if ((sx.stx_mask & STATX_BTIME) == 0 || (sx.stx_btime.tv_sec == 0 && sx.stx_btime.tv_nsec == 0)) return {};
+  return "b" + std::to_string(static_cast<std::int64_t>(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec);
+}
+
+std::string generation_mark(int fd) {
+  int generation = 0;
+  if (::ioctl(fd, FS_IOC_GETVERSION, &generation) != 0) return {};
+  return "g" + std::to_string(static_cast<unsigned>(generation));
+}
+
+std::string id_text(const struct statx& sx) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%" PRIu64 " %" PRIu64,
+                static_cast<std::uint64_t>(::makedev(sx.stx_dev_major, sx.stx_dev_minor)),
+                static_cast<std::uint64_t>(sx.stx_ino));
+  return text;
+}
+
+constexpr unsigned kStatxWanted = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BTIME;
 
 // What identifies a table's contents in the record: its size and the checksum of its bytes.
-bool fingerprint(const fs::path& file, std::string& print, std::string& error) {
-  std::string bytes;
-  if (!platform::read_file(file, bytes, platform::kReadLimit, error)) return false;
+std::string fingerprint(std::string_view bytes) {
   char text[48];
   std::snprintf(text, sizeof text, "%zu %016" PRIx64, bytes.size(), platform::fnv1a(bytes));
-  print = text;
-  return true;
+  return text;
 }
 
-// What identifies the file itself in the record: its device and inode, which a rename keeps and
-// a copy does not. A symbolic link is a file of its own here, not the file it leads to.
-bool file_id(const fs::path& file, std::string& id, std::string& error) {
-  struct stat st {};
-  if (::lstat(file.c_str(), &st) != 0) {
-    error = platform::path_text(file) + ": " + platform::error_text(errno);
+// The record's line for a table (without its line end): its name, size, checksum, device, inode
+// and birth mark, all of the open file `fd`.
+bool record_line(const std::string& table, int fd, const fs::path& shown, std::string& line, std::string& error) {
+  struct statx sx {};
+  if (::statx(fd, "", AT_EMPTY_PATH, kStatxWanted, &sx) != 0) {
+    error = platform::path_text(shown) + ": " + platform::error_text(errno);
     return false;
   }
-  char text[48];
-  std::snprintf(text, sizeof text, "%" PRIu64 " %" PRIu64, static_cast<std::uint64_t>(st.st_dev),
-                static_cast<std::uint64_t>(st.st_ino));
-  id = text;
+  std::string mark = birth_mark(sx);
+  if (mark.empty()) mark = generation_mark(fd);
+  if (mark.empty()) mark = "-";
+  std::string bytes;
+  if (!platform::read_open_file(fd, shown, bytes, platform::kReadLimit, error)) return false;
+  line = table + " " + fingerprint(bytes) + " " + id_text(sx) + " " + mark;
   return true;
 }
 
-// The record's line for a table (without its line end): its name, size, checksum, device and
-// inode.
-bool record_line(const std::string& table, const fs::path& file, std::string& line, std::string& error) {
-  std::string print, id;
-  if (!file_id(file, id, error) || !fingerprint(file, print, error)) return false;
-  line = table + " " + print + " " + id;
-  return true;
-}
-
-// Whether a record was written by an earlier version, whose lines held a table's name, size and
-// checksum only: by those it cannot show which file the install moved in.
-bool names_no_files(std::string_view record) {
-  return any_line(record, [](std::string_view line) { return std::count(line.begin(), line.end(), ' ') == 2; });
-}
-
-std::string name_of(const fs::path& p) { return platform::path_text(p.filename()); }
-
-// The names of the regular files of a folder that `wanted` picks.
-template <class Pick>
-std::vector<fs::path> files_in(const fs::path& folder, Pick wanted, std::error_code& ec) {
-  std::vector<fs::path> out;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code kind;
-    if (it->is_regular_file(kind) && wanted(name_of(it->path()))) out.push_back(it->path().filename());
-  }
-  return out;
+// Whether the file at `place` is the one that `words` (a whole line of the record) names: its
+// device, inode and birth time are compared first, from the name without opening the file, so a
+// copy is refused unread; only then is the file opened, found to be the same, and its contents
+// compared.
+bool is_recorded_file(const Place& place, const std::vector<std::string_view>& words) {
+  struct statx sx {};
+  if (::statx(place.folder.fd(), place.name.c_str(), AT_SYMLINK_NOFOLLOW, kStatxWanted, &sx) != 0) return false;
+  if (!S_ISREG(sx.stx_mode) || id_text(sx) != std::string(words[3]) + " " + std::string(words[4])) return false;
+  const std::string_view mark = words[5];
+  if (mark.starts_with('b') && birth_mark(sx) != mark) return false;
+  std::string error;
+  const platform::UniqueFd fd = platform::open_file(place, O_RDONLY, error);
+  struct statx opened {};
+  if (!fd || ::statx(fd.get(), "", AT_EMPTY_PATH, kStatxWanted, &opened) != 0 || id_text(opened) != id_text(sx))
+    return false;
+  if (mark.starts_with('g') && generation_mark(fd.get()) != mark) return false;
+  if (!mark.starts_with('b') && !mark.starts_with('g')) return false;
+  std::string bytes;
+  if (!platform::read_open_file(fd.get(), place.path(), bytes, platform::kReadLimit, error)) return false;
+  return fingerprint(bytes) == std::string(words[1]) + " " + std::string(words[2]);
 }
 
 // A state recorded by a folder's name is flushed to disk with the steps before it, so that it
@@ -117,13 +163,56 @@ using platform::sync_folder;
 
 }  // namespace
 
+std::optional<Folder> open_install_folder(const Folder& target, std::string_view name, std::string& error) {
+  error.clear();
+  const fs::path shown = target.path_of(name);
+  const std::string own_name(name);
+  platform::UniqueFd fd(::openat(target.fd(), own_name.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) {
+    const int errnum = errno;
+    if (errnum == ENOENT) return std::nullopt;
+    error = errnum == ENOTDIR || errnum == ELOOP ? platform::path_text(shown) + ": ist kein Ordner"
+                                                 : platform::path_text(shown) + ": " + platform::error_text(errnum);
+    errno = errnum;
+    return std::nullopt;
+  }
+  auto folder = Folder::hold(std::move(fd), shown);
+  if (!folder) {
+    error = platform::path_text(shown) + ": " + platform::error_text(errno);
+    return std::nullopt;
+  }
+  if (auto why = platform::not_own_file(shown, folder->status(), target)) {
+    error = std::move(*why);
+    errno = EPERM;
+    return std::nullopt;
+  }
+  return folder;
+}
+
 TableInstall::TableInstall(fs::path folder, std::vector<std::string> tables, std::vector<std::string> leftovers,
                            Announce announce, BeforeChange before_change)
-    : folder_(std::move(folder)),
+    : path_(std::move(folder)),
       tables_(std::move(tables)),
       leftovers_(std::move(leftovers)),
       announce_(std::move(announce)),
       before_change_(std::move(before_change)) {}
+
+TableInstall::TableInstall(Folder folder, std::vector<std::string> tables, std::vector<std::string> leftovers,
+                           Announce announce, BeforeChange before_change)
+    : path_(folder.path()),
+      folder_(std::move(folder)),
+      tables_(std::move(tables)),
+      leftovers_(std::move(leftovers)),
+      announce_(std::move(announce)),
+      before_change_(std::move(before_change)) {}
+
+std::optional<InstallFailure> TableInstall::hold() {
+  if (folder_) return std::nullopt;
+  std::string error;
+  folder_ = platform::open_folder(path_, error);
+  if (!folder_) return failure(Step::State, platform::path_text(path_), error);
+  return std::nullopt;
+}
 
 void TableInstall::announce(InstallPhase phase) const {
   if (announce_) announce_(phase);
@@ -133,7 +222,9 @@ void TableInstall::before_change() const {
   if (before_change_) before_change_();
 }
 
-fs::path TableInstall::inside(std::string_view name) const { return folder_ / platform::fs_path(name); }
+Place TableInstall::inside(std::string_view name) const { return Place{*folder_, std::string(name)}; }
+
+fs::path TableInstall::path_of(std::string_view name) const { return folder_->path_of(name); }
 
 const std::string* TableInstall::table_of(std::string_view name) const {
   const auto t = std::find_if(tables_.begin(), tables_.end(),
@@ -147,152 +238,176 @@ bool TableInstall::goes_aside(std::string_view name) const {
                      [name](const std::string& l) { return platform::cp1252_iequal(l, name); });
 }
 
-std::vector<fs::path> TableInstall::table_files_in(const fs::path& folder, std::error_code& ec) const {
-  auto files = files_in(folder, [this](std::string_view n) { return table_of(n) != nullptr; }, ec);
-  std::sort(files.begin(), files.end());  // named in a message in this order
+template <class Pick>
+std::optional<std::vector<std::string>> TableInstall::files_in(const Folder& folder, Pick pick) const {
+  auto names = platform::list_folder(folder);
+  if (!names) return std::nullopt;
+  std::vector<std::string> files;
+  for (std::string& name : *names) {
+    if (!pick(platform::path_text(name))) continue;
+    const auto st = platform::look(Place{folder, name});
+    if (st && S_ISREG(st->st_mode)) files.push_back(std::move(name));
+  }
+  std::sort(files.begin(), files.end());
   return files;
 }
 
-std::set<std::string> TableInstall::tables_in(const fs::path& folder, std::error_code& ec) const {
-  std::set<std::string> tables;
-  for (const fs::path& name : table_files_in(folder, ec)) tables.insert(*table_of(name_of(name)));
-  return tables;
-}
-
 std::optional<InstallFailure> TableInstall::state_problem(std::string_view state) const {
-  const fs::path path = inside(state);
-  std::error_code ec;
-  const fs::file_status st = fs::symlink_status(path, ec);
-  if (st.type() == fs::file_type::not_found) return std::nullopt;
-  if (ec) return failure(Step::State, std::string(state), path, ec);
-  if (st.type() == fs::file_type::directory) return std::nullopt;
-  return failure(Step::State, std::string(state), platform::path_text(path) + ": ist kein Ordner");
+  std::string error;
+  const auto folder = open_install_folder(*folder_, state, error);
+  if (!folder) return error.empty() ? std::nullopt : std::optional(failure(Step::State, std::string(state), error));
+  if (state == kDone) return std::nullopt;
+  // The record decides which tables are taken out: it must be the install's own too.
+  const Place record{*folder, std::string(kRecord)};
+  const auto st = platform::look(record);
+  if (!st) return std::nullopt;
+  if (!S_ISREG(st->st_mode))
+    return failure(Step::State, std::string(state), platform::no_regular_file(record.path(), st->st_mode));
+  if (auto why = platform::not_own_file(record.path(), *st, *folder_))
+    return failure(Step::State, std::string(state), *why);
+  return std::nullopt;
 }
 
 std::optional<InstallFailure> TableInstall::states_together() const {
-  std::error_code ec;
   std::optional<std::string_view> first;
   for (const std::string_view state : {kAsideComplete, kAside, kDone}) {
-    if (!fs::exists(fs::symlink_status(inside(state), ec))) continue;
+    if (!platform::look(inside(state))) continue;
     if (!first) {
       first = state;
       continue;
     }
     return failure(Step::State, std::string(state),
-                   platform::path_text(inside(state)) + ": liegt neben " + platform::path_text(inside(*first)));
+                   platform::path_text(path_of(state)) + ": liegt neben " + platform::path_text(path_of(*first)));
   }
   return std::nullopt;
 }
 
-std::optional<InstallFailure> TableInstall::unproven_new(const std::vector<fs::path>& fresh) const {
-  const fs::path complete = inside(kAsideComplete);
-  const fs::path record_file = complete / std::string(kRecord);
-  std::error_code ec;
+std::optional<InstallFailure> TableInstall::unproven_new(const Folder& complete,
+                                                         const std::vector<std::string>& fresh) const {
+  const Place record_place{complete, std::string(kRecord)};
   // An aside folder left by a version that wrote no record has none: then only its old copies
   // show which tables are new.
-  const bool recorded = fs::exists(record_file, ec);
-  if (ec) return failure(Step::State, std::string(kAsideComplete), record_file, ec);
+  const bool recorded = platform::look(record_place).has_value();
   std::string record, error;
-  if (recorded && !platform::read_file(record_file, record, platform::kReadLimit, error))
-    return failure(Step::State, std::string(kAsideComplete), error);
+  if (recorded) {
+    const platform::UniqueFd fd = platform::open_file(record_place, O_RDONLY, error);
+    if (!fd || !platform::read_open_file(fd.get(), record_place.path(), record, platform::kReadLimit, error))
+      return failure(Step::State, std::string(kAsideComplete), error);
+  }
   std::set<std::string> old;
-  if (!recorded) old = tables_in(complete, ec);
-  if (ec) return failure(Step::State, std::string(kAsideComplete), complete, ec);
-  // A record of an earlier version shows contents only, which a copy made by hand may share.
-  const bool earlier = recorded && names_no_files(record);
+  if (!recorded) {
+    const auto files = files_in(complete, [this](std::string_view n) { return table_of(n) != nullptr; });
+    if (!files) return failure(Step::State, std::string(kAsideComplete), complete.path(), errno);
+    for (const std::string& name : *files) old.insert(*table_of(platform::path_text(name)));
+  }
+  const auto lines = record_lines(record);
+  // A record of an earlier version shows contents, or device and inode, which a copy may share.
+  const RecordKind kind = recorded ? kind_of(lines) : RecordKind::Identity;
   std::string unproven;
-  for (const fs::path& name : fresh) {
-    const std::string& table = *table_of(name_of(name));
-    std::string line;
-    const bool proven = recorded ? !earlier && record_line(table, folder_ / name, line, error) && has_line(record, line)
-                                 : old.count(table) > 0;
-    if (!proven) unproven += (unproven.empty() ? "" : ", ") + name_of(name);
+  for (const std::string& name : fresh) {
+    const std::string& table = *table_of(platform::path_text(name));
+    bool proven = false;
+    if (!recorded) {
+      proven = old.count(table) > 0;
+    } else if (kind == RecordKind::Identity) {
+      const auto line = lines.find(table);
+      proven = line != lines.end() && is_recorded_file(inside(name), line->second);
+    }
+    if (!proven) unproven += (unproven.empty() ? "" : ", ") + platform::path_text(name);
   }
   if (unproven.empty()) return std::nullopt;
   const std::string_view why =
       !recorded ? " im Zielordner weder die alte Fassung noch einen Vermerk als neue Tabelle"_cp
-      : earlier ? " im Zielordner nur einen Vermerk einer früheren Version, ohne Gerät und Inode der Dateien"_cp
-                : " im Zielordner keinen Vermerk als neue Tabelle (Datei oder Inhalt anders als vermerkt)"_cp;
+      : kind == RecordKind::Contents
+          ? " im Zielordner nur einen Vermerk einer früheren Version, ohne Gerät und Inode der Dateien"_cp
+      : kind == RecordKind::DeviceAndInode
+          ? " im Zielordner nur einen Vermerk ohne Geburtszeit der Dateien"_cp
+          : " im Zielordner keinen Vermerk als neue Tabelle (Datei oder Inhalt anders als vermerkt)"_cp;
   return failure(Step::State, std::string(kAsideComplete),
-                 platform::path_text(complete) + std::string(": enthält für "_cp) + unproven + std::string(why));
+                 platform::path_text(complete.path()) + std::string(": enthält für "_cp) + unproven + std::string(why));
 }
 
 std::optional<InstallFailure> TableInstall::take_new_out() {
-  const fs::path complete = inside(kAsideComplete);
-  std::error_code ec;
-  const auto fresh = table_files_in(folder_, ec);
-  if (ec) return failure(Step::RemoveNew, platform::path_text(folder_), folder_, ec);
-  if (auto f = unproven_new(fresh)) return f;
-  for (const fs::path& name : fresh) {
+  std::string error;
+  const auto complete = open_install_folder(*folder_, kAsideComplete, error);
+  if (!complete) return failure(Step::State, std::string(kAsideComplete), error);
+  const auto fresh = files_in(*folder_, [this](std::string_view n) { return table_of(n) != nullptr; });
+  if (!fresh) return failure(Step::RemoveNew, platform::path_text(path_), path_, errno);
+  if (auto f = unproven_new(*complete, *fresh)) return f;
+  for (const std::string& name : *fresh) {
     before_change();
-    if (fs::remove(folder_ / name, ec); ec) return failure(Step::RemoveNew, name_of(name), folder_ / name, ec);
+    if (!platform::remove_file(inside(name)))
+      return failure(Step::RemoveNew, platform::path_text(name), path_of(name), errno);
   }
-  sync_folder(folder_);
+  sync_folder(*folder_);
   // No new table is left: from here on the old files may come back, which the name "-old" says.
   before_change();
-  if (fs::rename(complete, inside(kAside), ec); ec)
-    return failure(Step::RemoveNew, std::string(kAsideComplete), complete, ec);
-  sync_folder(folder_);
+  if (!platform::rename_noreplace(inside(kAsideComplete), inside(kAside)))
+    return failure(Step::RemoveNew, std::string(kAsideComplete), complete->path(), errno);
+  sync_folder(*folder_);
   return std::nullopt;
 }
 
 std::optional<InstallFailure> TableInstall::put_back() {
-  const fs::path aside = inside(kAside);
-  std::error_code ec;
+  std::string error;
+  const auto aside = open_install_folder(*folder_, kAside, error);
+  if (!aside) return failure(Step::State, std::string(kAside), error);
   // Only files ever go aside.
-  const auto old = files_in(aside, [](std::string_view n) { return !is_record(n); }, ec);
-  if (ec) return failure(Step::PutBack, std::string(kAside), aside, ec);
-  // The folder holds no table of the install here: one that is there came from elsewhere and is
-  // not replaced by the old copy.
-  const std::set<std::string> present = tables_in(folder_, ec);
-  if (ec) return failure(Step::PutBack, platform::path_text(folder_), folder_, ec);
-  for (const fs::path& name : old)
-    if (const std::string* table = table_of(name_of(name)); table && present.count(*table))
+  const auto old = files_in(*aside, [](std::string_view n) { return !is_record(n); });
+  if (!old) return failure(Step::PutBack, std::string(kAside), aside->path(), errno);
+  // The folder holds no file of the install's here: one of an old file's name (in any case) came
+  // from elsewhere and is neither replaced by the old copy nor put beside it.
+  for (const std::string& name : *old)
+    if (const auto there = platform::find_name_nocase(*folder_, platform::path_text(name)))
       return failure(Step::State, std::string(kAside),
-                     platform::path_text(folder_ / *table) +
-                         ": liegt schon im Zielordner, die alte Fassung in " + platform::path_text(aside));
-  for (const fs::path& name : old) {
+                     platform::path_text(path_of(*there)) + ": liegt schon im Zielordner, die alte Fassung in " +
+                         platform::path_text(aside->path()));
+  for (const std::string& name : *old) {
     before_change();
-    if (fs::rename(aside / name, folder_ / name, ec); ec)
-      return failure(Step::PutBack, name_of(name), folder_ / name, ec);
+    if (!platform::rename_noreplace(Place{*aside, name}, inside(name)))
+      return failure(Step::PutBack, platform::path_text(name), path_of(name), errno);
   }
-  sync_folder(folder_);
+  sync_folder(*folder_);
   // The record goes with the folder.
-  for (const fs::path& name : files_in(aside, is_record, ec)) {
+  const auto records = files_in(*aside, is_record);
+  if (!records) return failure(Step::PutBack, std::string(kAside), aside->path(), errno);
+  for (const std::string& name : *records) {
     before_change();
-    if (fs::remove(aside / name, ec); ec) return failure(Step::PutBack, std::string(kAside), aside / name, ec);
+    if (!platform::remove_file(Place{*aside, name}))
+      return failure(Step::PutBack, std::string(kAside), aside->path_of(name), errno);
   }
   before_change();
-  if (fs::remove(aside, ec); ec) return failure(Step::PutBack, std::string(kAside), aside, ec);
-  sync_folder(folder_);
+  if (!platform::remove_folder(inside(kAside))) return failure(Step::PutBack, std::string(kAside), aside->path(), errno);
+  sync_folder(*folder_);
   return std::nullopt;
 }
 
 std::optional<InstallFailure> TableInstall::recover() {
+  if (auto f = hold()) return f;
   for (const std::string_view state : {kAsideComplete, kAside, kDone})
     if (auto f = state_problem(state)) return f;
   if (auto f = states_together()) return f;
-  std::error_code ec;
-  const bool complete = fs::exists(inside(kAsideComplete), ec);
-  if (complete || fs::exists(inside(kAside), ec)) announce(InstallPhase::PutBack);
+  const bool complete = platform::look(inside(kAsideComplete)).has_value();
+  if (complete || platform::look(inside(kAside))) announce(InstallPhase::PutBack);
   if (complete)
     if (auto f = take_new_out()) return f;
-  if (fs::exists(inside(kAside), ec))
+  if (platform::look(inside(kAside)))
     if (auto f = put_back()) return f;
-  const fs::path done = inside(kDone);
-  if (fs::exists(done, ec)) {
+  if (platform::look(inside(kDone))) {
     announce(InstallPhase::RemoveOld);
     before_change();
-    if (fs::remove_all(done, ec); ec) return failure(Step::RemoveOld, std::string(kDone), done, ec);
+    if (!platform::remove_tree(inside(kDone)))
+      return failure(Step::RemoveOld, std::string(kDone), path_of(kDone), errno);
   }
   return std::nullopt;
 }
 
-std::optional<InstallFailure> TableInstall::record_of(const fs::path& work, std::string& record) const {
+std::optional<InstallFailure> TableInstall::record_of(const Folder& work, std::string& record) const {
   for (const std::string& table : tables_) {
+    const Place file{work, platform::find_name_nocase(work, table).value_or(table)};
     std::string line, error;
-    if (!record_line(table, platform::resolve_file_nocase(work, table), line, error))
-      return failure(Step::Record, table, error);
+    const platform::UniqueFd fd = platform::open_file(file, O_RDONLY, error);
+    if (!fd || !record_line(table, fd.get(), file.path(), line, error)) return failure(Step::Record, table, error);
     record += line + "\n";
   }
   return std::nullopt;
@@ -300,55 +415,62 @@ std::optional<InstallFailure> TableInstall::record_of(const fs::path& work, std:
 
 std::optional<InstallFailure> TableInstall::move_aside(const std::string& record) {
   announce(InstallPhase::Aside);
-  std::error_code ec;
-  const fs::path aside = inside(kAside);
   before_change();
-  if (!fs::create_directory(aside, ec))
-    return failure(Step::AsideFolder, std::string(kAside), aside,
-                   ec ? ec : std::make_error_code(std::errc::file_exists));
+  if (::mkdirat(folder_->fd(), std::string(kAside).c_str(), 0777) != 0)
+    return failure(Step::AsideFolder, std::string(kAside), path_of(kAside), errno);
+  std::string error;
+  const auto aside = open_install_folder(*folder_, kAside, error);
+  if (!aside) return failure(Step::AsideFolder, std::string(kAside), error);
   // Written whole before "-old-complete" can exist (the folder is flushed below).
   before_change();
-  if (const platform::WriteStatus written = platform::write_file_atomically(aside / std::string(kRecord), record);
+  if (const platform::WriteStatus written =
+          platform::write_file_atomically(Place{*aside, std::string(kRecord)}, record);
       !written)
     return failure(Step::Record, std::string(kAside), written.error());
-  const auto old = files_in(folder_, [this](std::string_view n) { return goes_aside(n); }, ec);
-  if (ec) return failure(Step::Aside, platform::path_text(folder_), folder_, ec);
-  for (const fs::path& name : old) {
+  const auto old = files_in(*folder_, [this](std::string_view n) { return goes_aside(n); });
+  if (!old) return failure(Step::Aside, platform::path_text(path_), path_, errno);
+  for (const std::string& name : *old) {
     before_change();
-    if (fs::rename(folder_ / name, aside / name, ec); !ec) continue;
+    if (platform::rename_noreplace(inside(name), Place{*aside, name})) continue;
     // A table is named as the run knows it, whatever the case of its file name.
-    const std::string file = name_of(name);
+    const int errnum = errno;
+    const std::string file = platform::path_text(name);
     const std::string* table = table_of(file);
-    return failure(Step::Aside, table ? *table : file, folder_ / name, ec);
+    return failure(Step::Aside, table ? *table : file, path_of(name), errnum);
   }
-  sync_folder(aside);
-  sync_folder(folder_);
+  sync_folder(*aside);
+  sync_folder(*folder_);
   // From here on every old table is aside: the new ones may come in.
-  const fs::path complete = inside(kAsideComplete);
   before_change();
-  if (fs::rename(aside, complete, ec); ec) return failure(Step::Aside, std::string(kAside), complete, ec);
-  sync_folder(folder_);
+  if (!platform::rename_noreplace(inside(kAside), inside(kAsideComplete)))
+    return failure(Step::Aside, std::string(kAside), path_of(kAsideComplete), errno);
+  sync_folder(*folder_);
   return std::nullopt;
 }
 
-std::optional<InstallFailure> TableInstall::move_in(const fs::path& work) {
+std::optional<InstallFailure> TableInstall::move_in(const Folder& work) {
   announce(InstallPhase::In);
-  std::error_code ec;
   for (const std::string& table : tables_) {
-    const fs::path to = inside(table);
+    const Place from{work, platform::find_name_nocase(work, table).value_or(table)};
     before_change();
-    if (fs::rename(platform::resolve_file_nocase(work, table), to, ec); ec) return failure(Step::In, table, to, ec);
+    if (!platform::rename_noreplace(from, inside(table))) return failure(Step::In, table, path_of(table), errno);
   }
-  sync_folder(folder_);
-  const fs::path done = inside(kDone);
+  sync_folder(*folder_);
   before_change();
-  if (fs::rename(inside(kAsideComplete), done, ec); ec)
-    return failure(Step::Commit, std::string(kAsideComplete), done, ec);
-  sync_folder(folder_);
+  if (!platform::rename_noreplace(inside(kAsideComplete), inside(kDone)))
+    return failure(Step::Commit, std::string(kAsideComplete), path_of(kDone), errno);
+  sync_folder(*folder_);
   return std::nullopt;
 }
 
 std::optional<InstallFailure> TableInstall::install(const fs::path& work) {
+  std::string error;
+  const auto held = platform::open_folder(work, error);
+  if (!held) return failure(Step::Record, platform::path_text(work), error);
+  return install(*held);
+}
+
+std::optional<InstallFailure> TableInstall::install(const Folder& work) {
   if (auto f = recover()) return f;
   std::string record;
   if (auto f = record_of(work, record)) return f;
@@ -358,17 +480,14 @@ std::optional<InstallFailure> TableInstall::install(const fs::path& work) {
     // The old files are no longer needed; what cannot be removed now goes with the next run.
     announce(InstallPhase::RemoveOld);
     before_change();
-    std::error_code ec;
-    fs::remove_all(inside(kDone), ec);
+    platform::remove_tree(inside(kDone));
     return std::nullopt;
   }
   // The aside folder's name tells how far the install came, as after a run cut off there.
   if (auto back = recover()) {
     // The old files leave "-old-complete" only by its rename to "-old".
-    std::error_code ec;
-    const fs::path complete = inside(kAsideComplete);
     f->recovery = std::move(*back);
-    f->kept = fs::exists(complete, ec) ? complete : inside(kAside);
+    f->kept = path_of(platform::look(inside(kAsideComplete)) ? kAsideComplete : kAside);
   }
   return f;
 }

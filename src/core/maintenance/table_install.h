@@ -9,25 +9,33 @@
 //                                 the folder holds no new table;
 //   ".makedatabase-old-complete"  every old file is in it; the new tables are coming in;
 //   ".makedatabase-done"          every new table is in; the old files in it are to be removed.
-// The aside folder also holds the record ".new-tables": the size and checksum of each new table
-// and the device and inode of its file in the work folder (which the rename into the folder
-// keeps), written whole before the first old file goes aside. The folder's tables, its index
-// files and work files of earlier runs move aside into the first, which is renamed to the second
-// once all of them are there; then the new tables move in, and only when all are in is it renamed
-// to the third and removed.
+// The aside folder also holds the record ".new-tables": for each new table its size and checksum
+// and its file's identity in the work folder (device, inode and birth time, or the inode's
+// generation where the file system keeps no birth time), which the rename into the folder keeps
+// and a copy, even one into a freed inode of the same number, does not. It is written whole
+// before the first old file goes aside. The folder's tables, its index files and work files of
+// earlier runs move aside into the first, which is renamed to the second once all of them are
+// there; then the new tables move in, and only when all are in is it renamed to the third and
+// removed.
 //
 // recover() finishes what a run cut off left: from "-old-complete" it first takes the new tables
 // out and then says so by renaming the folder back to "-old", from which the old files go back,
 // and it removes "-done". It takes a table out as new only where the record shows that the
-// install moved that very file in: the same device and inode, size and checksum. Only an aside
-// folder without a record (left by a version that wrote none) shows its new tables by holding
-// their old copies; a record of a version that noted no device and inode shows none. Any other
-// table (one copied in by hand after a cut, even one byte for byte like the new one), a table
-// that would be put back over one in the folder, a state name that is no folder, and two state
-// names at once stop it before it changes anything. So old and new tables never lie side by
-// side, no table that the install did not make is ever taken for a new one, and a program start
-// in between opens whole registers only: it finds a table missing and says so, or (cut after the
-// last new table came in) opens the six new ones.
+// install moved that very file in: the same device, inode and birth time (compared before the
+// file is read, so a copy is refused unread), size and checksum. Only an aside folder without a
+// record (left by a version that wrote none) shows its new tables by holding their old copies; a
+// record of a version that noted no birth time shows none. Any other table (one copied in by hand
+// after a cut, even one byte for byte like the new one), a file that would be put back over one in
+// the folder (any case of its name; it is named as the folder lists it), a state name that is no
+// folder, a state folder or record that neither the caller nor the folder's owner made (in a
+// folder that others may write), and two state names at once stop it before it changes anything.
+// Old files go back without replacing anything. So old and new tables never lie side by side, no
+// table that the install did not make is ever taken for a new one, nothing of another user's is
+// taken for the install's own, and a program start in between opens whole registers only: it finds
+// a table missing and says so, or (cut after the last new table came in) opens the six new ones.
+//
+// Every step works relative to the folder held by its descriptor (door.h): the path is walked
+// once, and the state folders are entered without following a link.
 
 #include <filesystem>
 #include <functional>
@@ -37,6 +45,8 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "platform/sys/door.h"
 
 namespace bx::core {
 
@@ -86,6 +96,9 @@ class TableInstall {
   // runs). Every file ending in ".ntx" goes with them as well.
   TableInstall(std::filesystem::path folder, std::vector<std::string> tables, std::vector<std::string> leftovers,
                Announce announce = {}, BeforeChange before_change = {});
+  // The same for a folder held already.
+  TableInstall(platform::Folder folder, std::vector<std::string> tables, std::vector<std::string> leftovers,
+               Announce announce = {}, BeforeChange before_change = {});
 
   // Puts back what an install that was cut off left aside and removes what a finished one left.
   // Nothing when the folder is in order afterwards.
@@ -95,39 +108,53 @@ class TableInstall {
   // tables, index files and leftovers are gone afterwards. On failure the folder is as it was,
   // unless putting the old files back failed too.
   std::optional<InstallFailure> install(const std::filesystem::path& work);
+  std::optional<InstallFailure> install(const platform::Folder& work);
 
  private:
+  // Opens the folder (once) when it was given by its path.
+  std::optional<InstallFailure> hold();
   bool goes_aside(std::string_view name) const;
   // The table name that a file name of the folder stands for (without regard to case).
   const std::string* table_of(std::string_view name) const;
-  // The files of a folder that are tables, and the table names they stand for.
-  std::vector<std::filesystem::path> table_files_in(const std::filesystem::path& folder, std::error_code& ec) const;
-  std::set<std::string> tables_in(const std::filesystem::path& folder, std::error_code& ec) const;
-  // The record of the new tables in `work`: a line of name, size, checksum, device and inode for
-  // each table.
-  std::optional<InstallFailure> record_of(const std::filesystem::path& work, std::string& record) const;
+  // The regular files of a folder that `pick` picks, sorted (named in a message in this order).
+  template <class Pick>
+  std::optional<std::vector<std::string>> files_in(const platform::Folder& folder, Pick pick) const;
+  // The record of the new tables in `work`: a line of name, size, checksum, device, inode and
+  // birth mark for each table.
+  std::optional<InstallFailure> record_of(const platform::Folder& work, std::string& record) const;
   std::optional<InstallFailure> move_aside(const std::string& record);
-  std::optional<InstallFailure> move_in(const std::filesystem::path& work);
-  // A state name that is there but no folder (a file, a symbolic link).
+  std::optional<InstallFailure> move_in(const platform::Folder& work);
+  // A state name that is there but no folder (a file, a symbolic link), or a state folder (or its
+  // record) that is not the install's own.
   std::optional<InstallFailure> state_problem(std::string_view state) const;
   // Two state names at once, which no install leaves (each state's folder is renamed into the
   // next): the later one is named.
   std::optional<InstallFailure> states_together() const;
   // The tables among `fresh` (of the folder) that "-old-complete" cannot show to be new.
-  std::optional<InstallFailure> unproven_new(const std::vector<std::filesystem::path>& fresh) const;
+  std::optional<InstallFailure> unproven_new(const platform::Folder& complete,
+                                             const std::vector<std::string>& fresh) const;
   // The recovery from "-old-complete": the new tables out, then the folder renamed to "-old".
   std::optional<InstallFailure> take_new_out();
   // The recovery from "-old": every old file back, then the folder removed.
   std::optional<InstallFailure> put_back();
   void announce(InstallPhase phase) const;
   void before_change() const;
-  std::filesystem::path inside(std::string_view name) const;
+  platform::Place inside(std::string_view name) const;
+  std::filesystem::path path_of(std::string_view name) const;
 
-  std::filesystem::path folder_;
+  std::filesystem::path path_;
+  std::optional<platform::Folder> folder_;
   std::vector<std::string> tables_;
   std::vector<std::string> leftovers_;
   Announce announce_;
   BeforeChange before_change_;
 };
+
+// Opens the install's folder `name` (a state folder, the work folder) in `target` without
+// following a link. Nothing when it is missing (error empty, errno ENOENT), is no folder, or
+// belongs to another user than the caller or the target's owner; error then names it (and its
+// owner). An install takes nothing for its own that another user may have put in its place.
+std::optional<platform::Folder> open_install_folder(const platform::Folder& target, std::string_view name,
+                                                    std::string& error);
 
 }  // namespace bx::core

@@ -7,6 +7,7 @@
 #include "core/register/file_identity.h"
 #include "core/register/globals.h"
 #include "core/services.h"
+#include "platform/sys/door.h"
 #include "platform/sys/file_lock.h"
 #include "platform/sys/files.h"
 #include "platform/sys/fs_path.h"
@@ -150,12 +151,18 @@ std::string open_servers(const RegisterPaths& paths, const TableOpened& table_op
 // after the opening: when a run changed them meanwhile, what was read may mix two registers, and
 // the servers are closed and opened again. The lock goes before the caller shows a box.
 std::string open_register(const RegisterPaths& paths, const TableOpened& table_opened) {
-  const auto lock_file = platform::fs_path(paths.cDaten) / std::string(kRegisterLock);
+  // The lock file is taken in the data folder held by its descriptor: its name is never followed,
+  // and a link or anything but a regular file in its place is refused (failure.reason names it).
+  std::string error;
+  const auto folder = platform::open_folder(platform::fs_path(paths.cDaten), error);
   for (int opening = 0; opening < kUnlockedOpenings; ++opening) {
     platform::FileLock::Failure failure;
-    const platform::FileLock lock = platform::FileLock::try_lock(lock_file, platform::FileLock::Mode::Shared, failure);
+    std::optional<platform::FileLock> lock;
+    if (folder)
+      lock.emplace(platform::FileLock::try_lock(platform::Place{*folder, std::string(kRegisterLock)},
+                                                platform::FileLock::Mode::Shared, failure));
     if (failure.busy) return busy_message(paths);
-    if (lock) return open_servers(paths, table_opened);
+    if (lock && *lock) return open_servers(paths, table_opened);
     const auto before = register_files(paths.cDaten);
     std::string message = open_servers(paths, table_opened);
     if (register_files(paths.cDaten) == before) return message;

@@ -14,10 +14,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <sys/time.h>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "core/maintenance/table_install.h"
 #include "core/register/open_close.h"
 #include "core/services.h"
+#include "platform/sys/door.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/file_lock.h"
 #include "platform/text/cp1252.h"
@@ -204,6 +207,25 @@ class CutInstall : public InstallCorners {
     return false;
   }
   std::optional<InstallFailure> recover() { return TableInstall(target(), kTables, {"TEMP.DBF"}).recover(); }
+  fs::path record() const { return target(".makedatabase-old-complete/.new-tables"); }
+  // Writes the record anew, each line as `change` makes it of the line's words (name, size,
+  // checksum, device, inode, birth mark).
+  void rewrite_record(const std::function<std::string(std::vector<std::string>)>& change) {
+    std::string text;
+    std::istringstream lines(test::file_bytes(record()));
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream fields(line);
+      std::vector<std::string> words;
+      for (std::string w; fields >> w;) words.push_back(w);
+      ASSERT_EQ(words.size(), 6u) << line;
+      text += change(words) + "\n";
+    }
+    write(record(), text);
+  }
+  std::string unproven(const std::string& tables, const std::string& why) const {
+    return target(".makedatabase-old-complete").string() +
+           platform::utf8_to_cp1252(": enthält für " + tables + " im Zielordner " + why);
+  }
 
   test::TempDir work_;
 };
@@ -309,39 +331,112 @@ TEST_F(CutInstall, ATableCopiedInByHandInPlaceOfANewOneStopsTheRecovery) {
   }
 }
 
-// A record written by an earlier version holds each new table's size and checksum but not its
-// file, so it cannot show that a table in the folder is the one the install moved in: such a
+// A record written by an earlier version holds each new table's size and checksum, and perhaps
+// its device and inode, but no birth time: it cannot show that a table in the folder is the one
+// the install moved in (a copy may share its contents, and a freed inode's number), so such a
 // table stops the recovery, which changes nothing; where no new table came in, the old files go
 // back as ever.
 TEST_F(CutInstall, ARecordOfAnEarlierVersionTakesNoTableOut) {
-  const fs::path record = target(".makedatabase-old-complete/.new-tables");
-  for (const std::size_t in : {std::size_t{2}, std::size_t{0}}) {
+  const struct {
+    const char* name;
+    std::size_t words;  // the line's first words that the version wrote
+    const char* why;
+  } versions[] = {
+      {"size and checksum", 3, "nur einen Vermerk einer früheren Version, ohne Gerät und Inode der Dateien"},
+      {"device and inode", 5, "nur einen Vermerk ohne Geburtszeit der Dateien"},
+      {"no birth mark known", 6, "nur einen Vermerk ohne Geburtszeit der Dateien"},
+  };
+  for (const auto& v : versions) {
+    for (const std::size_t in : {std::size_t{2}, std::size_t{0}}) {
+      SCOPED_TRACE(std::string(v.name) + ", " + std::to_string(in) + " new tables in");
+      reset_target(false);
+      const auto old_register = snapshot(target());
+      ASSERT_TRUE(install_cut_after(in));
+      rewrite_record([&v](std::vector<std::string> words) {
+        words.resize(v.words);
+        if (v.words == 6) words[5] = "-";
+        std::string line;
+        for (const std::string& w : words) line += (line.empty() ? "" : " ") + w;
+        return line;
+      });
+      const auto cut = snapshot(target());
+      const auto f = recover();
+      if (in == 0) {
+        EXPECT_FALSE(f) << f->reason;
+        EXPECT_EQ(snapshot(target()), old_register);
+        continue;
+      }
+      ASSERT_TRUE(f);
+      EXPECT_EQ(f->step, InstallFailure::Step::State);
+      EXPECT_EQ(f->reason, unproven("KREIS.DBF, ORT.DBF", v.why));
+      EXPECT_EQ(snapshot(target()), cut);
+    }
+  }
+}
+
+// ext4 gives a freed inode's number to the next new file: a byte-for-byte copy of a new table,
+// made after the table was removed, may have the device and inode that the record names. Its
+// birth time (or its inode's generation) tells it apart, and it is not taken out.
+TEST_F(CutInstall, ACopyInAFreedInodeOfTheRecordedNumberIsNotTakenOut) {
+  ASSERT_TRUE(install_cut_after(2));  // ORT and KREIS in
+  const std::string bytes = test::file_bytes(target("ORT.DBF"));
+  fs::remove(target("ORT.DBF"));
+  write(target("ORT.DBF"), bytes);
+  // The record names the copy's device and inode, as where the number came back, with the birth
+  // time of the table that the install moved in.
+  struct stat copy {};
+  ASSERT_EQ(::stat(target("ORT.DBF").c_str(), &copy), 0);
+  rewrite_record([&copy](std::vector<std::string> words) {
+    if (words[0] == "ORT.DBF") {
+      words[3] = std::to_string(copy.st_dev);
+      words[4] = std::to_string(copy.st_ino);
+    }
+    return words[0] + " " + words[1] + " " + words[2] + " " + words[3] + " " + words[4] + " " + words[5];
+  });
+  const auto cut = snapshot(target());
+  const auto f = recover();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->reason, unproven("ORT.DBF", "keinen Vermerk als neue Tabelle (Datei oder Inhalt anders als vermerkt)"));
+  EXPECT_EQ(snapshot(target()), cut);
+}
+
+// The recovery compares a table's file with the record before it reads it: a copy by hand is
+// refused unread (its access time stays where a read would move it on).
+TEST_F(CutInstall, ACopyByHandIsRefusedWithoutBeingRead) {
+  ASSERT_TRUE(install_cut_after(2));
+  copy_by_hand(target("ORT.DBF"), HandCopy::IdenticalCopyOver);
+  // With relatime a read moves an access time that lies before the file's change on.
+  const timespec long_ago[2] = {{1, 0}, {0, UTIME_OMIT}};
+  const fs::path probe = target(".makedatabase-old-complete/probe");
+  write(probe, "x");
+  ASSERT_EQ(::utimensat(AT_FDCWD, probe.c_str(), long_ago, 0), 0);
+  test::file_bytes(probe);
+  struct stat st {};
+  ASSERT_EQ(::stat(probe.c_str(), &st), 0);
+  fs::remove(probe);
+  if (st.st_atime == 1) GTEST_SKIP() << "this file system does not note reads (noatime)";
+
+  ASSERT_EQ(::utimensat(AT_FDCWD, target("ORT.DBF").c_str(), long_ago, 0), 0);
+  const auto f = recover();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->reason, unproven("ORT.DBF", "keinen Vermerk als neue Tabelle (Datei oder Inhalt anders als vermerkt)"));
+  ASSERT_EQ(::stat(target("ORT.DBF").c_str(), &st), 0);
+  EXPECT_EQ(st.st_atime, 1) << "the copy was read";
+}
+
+// An old index file whose name begins like the record's is an old file like any other: it goes
+// back with the rest.
+TEST_F(CutInstall, AnOldFileNamedLikeTheRecordGoesBack) {
+  write(target(".new-tables.ntx"), "Index");
+  write(target(".new-tables.tmpAB12cd"), "TEMP");  // no index file: stays where it is
+  const auto old_register = snapshot(target());
+  for (const std::size_t in : {std::size_t{0}, std::size_t{3}}) {
     SCOPED_TRACE(std::to_string(in) + " new tables in");
-    reset_target(false);
-    const auto old_register = snapshot(target());
     ASSERT_TRUE(install_cut_after(in));
-    std::string earlier;  // each line's name, size and checksum
-    std::istringstream lines(test::file_bytes(record));
-    for (std::string line; std::getline(lines, line);) {
-      std::istringstream fields(line);
-      std::string table, size, checksum;
-      ASSERT_TRUE(fields >> table >> size >> checksum) << line;
-      earlier += table + " " + size + " " + checksum + "\n";
-    }
-    write(record, earlier);
-    const auto cut = snapshot(target());
+    EXPECT_TRUE(fs::exists(target(".makedatabase-old-complete/.new-tables.ntx")));
     const auto f = recover();
-    if (in == 0) {
-      EXPECT_FALSE(f) << f->reason;
-      EXPECT_EQ(snapshot(target()), old_register);
-      continue;
-    }
-    ASSERT_TRUE(f);
-    EXPECT_EQ(f->step, InstallFailure::Step::State);
-    EXPECT_EQ(f->reason, target(".makedatabase-old-complete").string() +
-                             std::string(": enthält für KREIS.DBF, ORT.DBF im Zielordner nur einen Vermerk einer "
-                                         "früheren Version, ohne Gerät und Inode der Dateien"_cp));
-    EXPECT_EQ(snapshot(target()), cut);
+    EXPECT_FALSE(f) << f->reason;
+    EXPECT_EQ(snapshot(target()), old_register);
   }
 }
 
@@ -377,19 +472,86 @@ TEST_F(CutInstall, TwoStateFoldersAtOnceStopTheRecoveryBeforeAnyChange) {
   }
 }
 
-// The old files come back only where the folder holds no table of their names: one that is there
-// (copied in after a cut while they went aside) is not replaced.
-TEST_F(CutInstall, AnOldTableIsNotPutBackOverOneInTheFolder) {
-  fs::create_directory(target(".makedatabase-old"));
-  fs::rename(target("ORT.DBF"), target(".makedatabase-old/ORT.DBF"));
-  write(target("ORT.DBF"), "von Hand");
-  const auto cut = snapshot(target());
-  const auto f = recover();
-  ASSERT_TRUE(f);
-  EXPECT_EQ(f->step, InstallFailure::Step::State);
-  EXPECT_EQ(f->reason, target("ORT.DBF").string() + ": liegt schon im Zielordner, die alte Fassung in " +
-                           target(".makedatabase-old").string());
-  EXPECT_EQ(snapshot(target()), cut);
+// The old files come back only where the folder holds no file of their names (in any case): one
+// that is there (made after a cut while they went aside) is neither replaced nor joined by a
+// second of another case, and the stop names it as the folder lists it.
+TEST_F(CutInstall, AnOldFileIsNotPutBackOverOneInTheFolder) {
+  const struct {
+    const char* aside;  // an old file that lies aside
+    const char* made;   // made by hand in the folder after the cut
+  } cases[] = {
+      {"ORT.DBF", "ORT.DBF"},
+      {"ORT.DBF", "ort.dbf"},
+      {"TEMP.DBF", "TEMP.DBF"},
+      {"ortort.ntx", "ORTORT.NTX"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.aside) + " aside, " + c.made + " made");
+    reset_target(false);
+    write(target("TEMP.DBF"), "alt TEMP.DBF");
+    fs::create_directory(target(".makedatabase-old"));
+    fs::rename(target(c.aside), target(".makedatabase-old") / c.aside);
+    write(target(c.made), "von Hand");
+    const auto cut = snapshot(target());
+    const auto f = recover();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->step, InstallFailure::Step::State);
+    EXPECT_EQ(f->reason, target(c.made).string() + ": liegt schon im Zielordner, die alte Fassung in " +
+                             target(".makedatabase-old").string());
+    EXPECT_EQ(snapshot(target()), cut);
+  }
+}
+
+// In a folder that others may write, a state folder of the install, its record or a work folder
+// that another user made is not taken for a cut-off run's: the run stops before it changes
+// anything and names it and its owner. (Another user's aside folder with copies of the tables,
+// one changed, once had a run remove the folder's tables and move the copies in.)
+TEST_F(CutInstall, StateThatAnotherUserMadeStopsTheRunUnchanged) {
+  if (::geteuid() != 0) GTEST_SKIP() << "files of another user can be made by root only";
+  constexpr uid_t kOther = 4242;
+  const struct {
+    const char* name;
+    const char* state;   // the state named in the box's first line
+    const char* owned;   // what belongs to the other user
+  } cases[] = {
+      {"an aside folder with the old copies", ".makedatabase-old-complete", ".makedatabase-old-complete"},
+      {"an aside folder on its way back", ".makedatabase-old", ".makedatabase-old"},
+      {"a finished install's folder", ".makedatabase-done", ".makedatabase-done"},
+      {"the record", ".makedatabase-old-complete", ".makedatabase-old-complete/.new-tables"},
+  };
+  ASSERT_EQ(::chmod(target().c_str(), 0777), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_target(false);
+    ASSERT_TRUE(install_cut_after(0));
+    if (std::string(c.state) != ".makedatabase-old-complete")
+      fs::rename(target(".makedatabase-old-complete"), target(c.state));
+    ASSERT_EQ(::lchown(target(c.owned).c_str(), kOther, kOther), 0);
+    const auto cut = snapshot(target());
+    ui_.boxes.clear();
+    EXPECT_FALSE(run());
+    ASSERT_EQ(ui_.boxes.size(), 1u);
+    EXPECT_EQ(ui_.boxes[0].text, c.state + std::string(": Fehler beim Prüfen des abgebrochenen Austauschs!\n"_cp) +
+                                    target(c.owned).string() + std::string(" gehört "_cp) +
+                                    platform::user_text(kOther) + ", weder " + platform::user_text(0) +
+                                    std::string(" noch dem Eigentümer des Ordners"_cp) + kClosing);
+    EXPECT_EQ(snapshot(target()), cut);
+  }
+  // Another user's work folder is neither emptied nor used.
+  reset_target(false);
+  fs::create_directory(target(".makedatabase"));
+  write(target(".makedatabase/ORT.DBF"), "fremd");
+  ASSERT_EQ(::lchown(target(".makedatabase").c_str(), kOther, kOther), 0);
+  const auto before = snapshot(target());
+  ui_.boxes.clear();
+  EXPECT_FALSE(run());
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text, target(".makedatabase").string() +
+                                  std::string(": Fehler beim Löschen des alten Arbeitsordners!\n"_cp) +
+                                  target(".makedatabase").string() + std::string(" gehört "_cp) +
+                                  platform::user_text(kOther) + ", weder " + platform::user_text(0) +
+                                  std::string(" noch dem Eigentümer des Ordners"_cp) + kClosing);
+  EXPECT_EQ(snapshot(target()), before);
 }
 
 // Makes a file impossible to remove for this process, until the object goes: as root (whom
