@@ -1,12 +1,13 @@
 // The map-list commands of the main window's menu "Informationen": a line for the sheet of a
 // series that holds the current TK25 sheet, printing and deleting the list.
 
-#include <fstream>
+#include <fcntl.h>
 
 #include "core/grid/map_series.h"
 #include "core/current_position/kartenparameter.h"
 #include "library/functions/beep.h"
 #include "library/statusbar/statusbar2.h"
+#include "platform/sys/door.h"
 #include "platform/sys/files.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
@@ -113,8 +114,11 @@ WINSHELL& WINSHELL::INFOBESTELLDRUCKEN() {
     melde_hinweis("Die Datei BLATTIX.LST ist nicht vorhanden!");
     return *this;
   }
-  if (!std::ifstream(platform::fs_path(path), std::ios::binary)) {
-    melde_fehler(std::string("Fehler beim Öffnen der Datei"_cp) + "\n" + path);
+  // Opened through the door, so that a pipe or device in the list's place is refused by name
+  // before anything reads it.
+  std::string error;
+  if (!platform::open_file(platform::fs_path(path), O_RDONLY, error)) {
+    melde_fehler(std::string("Fehler beim Öffnen der Datei"_cp) + "\n" + path + "\n" + error);
     return *this;
   }
   if (!file_printer_) return *this;
