@@ -151,8 +151,8 @@ TEST_F(StartTest, AReadOnlySettingsFileOfAnOlderVersionIsKeptAndTheChangeCarried
                     fs::perm_options::remove);
     const FileState before = file_state(ini);
     const std::string notice =
-        "Die Einstellungen einer \xE4lteren Version bleiben erhalten und werden nicht ge\xE4ndert:\n" + ini +
-        " kann nicht gel\xF6scht werden: schreibgesch\xFCtzt";
+        "Die Einstellungen einer \xE4lteren Version bleiben erhalten und werden nicht ge\xE4ndert:\nNicht gel\xF6scht: " +
+        ini + " kann nicht geschrieben werden: schreibgesch\xFCtzt";
     for (const bool first : {true, false}) {
       SCOPED_TRACE(first ? "first start" : "second start");
       write(user() + "TKMENR.NTX", "index");  // as the start before built it
@@ -192,7 +192,7 @@ TEST_F(StartTest, MissingProgramFilesStopTheStartWithTheirFolder) {
   fs::create_directories(user() + "help/index.html");
   EXPECT_FALSE(getpfade());
   EXPECT_EQ(messages, std::vector<std::string>{"Error on copy files to\n" + user() + "\n" + user() +
-                                               "help/index.html kann nicht ersetzt werden: ist ein Ordner"});
+                                               "help/index.html: keine gew\xF6hnliche Datei (Ordner)"});
 
   // A file where the user's UserData/ folder belongs.
   fs::remove_all(user() + "help/index.html");
@@ -214,8 +214,8 @@ TEST_F(StartTest, UnreadableIniFileStopsTheStartWithItsName) {
     std::function<void()> make;
     const char* reason;
   } cases[] = {
-      {"link to an endless device", [&] { fs::create_symlink("/dev/zero", ini); }, "keine gew\xF6hnliche Datei"},
-      {"folder", [&] { fs::create_directory(ini); }, "keine gew\xF6hnliche Datei"},
+      {"link to an endless device", [&] { fs::create_symlink("/dev/zero", ini); }, "keine gew\xF6hnliche Datei (Ger\xE4t)"},
+      {"folder", [&] { fs::create_directory(ini); }, "keine gew\xF6hnliche Datei (Ordner)"},
       {"too large", [&] { write(ini, std::string((1 << 20) + 1, ';')); }, "gr\xF6\xDF" "er als 1048576 Bytes"},
   };
   for (const auto& c : cases) {
@@ -623,9 +623,9 @@ TEST_F(AppStartTest, KeptSettingsOfAnOlderVersionAreToldInABoxAndTheStartGoesOn)
   EXPECT_EQ(boxes.front(), "BLATTIX");
   // The box's lines joined by blanks; a line too long for the box is shortened in its middle.
   EXPECT_TRUE(texts.front().starts_with(
-      "Die Einstellungen einer \xE4lteren Version bleiben erhalten und werden nicht ge\xE4ndert: /"))
+      "Die Einstellungen einer \xE4lteren Version bleiben erhalten und werden nicht ge\xE4ndert: Nicht gel\xF6scht: /"))
       << texts.front();
-  EXPECT_TRUE(texts.front().ends_with("/blattix.ini kann nicht gel\xF6scht werden: schreibgesch\xFCtzt"))
+  EXPECT_TRUE(texts.front().ends_with("/blattix.ini kann nicht geschrieben werden: schreibgesch\xFCtzt"))
       << texts.front();
 }
 
