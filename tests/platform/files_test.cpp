@@ -117,9 +117,9 @@ TEST(ReadFile, TakesOnlyRegularFilesWithinTheLimit) {
   } cases[] = {
       {"ten", 10, nullptr},
       {"ten", 9, "gr\xF6\xDF" "er als 9 Bytes"},
-      {"zero", kReadLimit, "keine gew\xF6hnliche Datei"},
-      {"pipe", kReadLimit, "keine gew\xF6hnliche Datei"},
-      {"folder", kReadLimit, "keine gew\xF6hnliche Datei"},
+      {"zero", kReadLimit, "keine gew\xF6hnliche Datei (Ger\xE4t)"},
+      {"pipe", kReadLimit, "keine gew\xF6hnliche Datei (Pipe)"},
+      {"folder", kReadLimit, "keine gew\xF6hnliche Datei (Ordner)"},
       {"missing", kReadLimit, "Datei oder Ordner nicht vorhanden"},
   };
   for (const auto& c : cases) {
@@ -262,9 +262,7 @@ TEST(WriteFile, InAStickyFolderOnlyTheOwnersReplaceAFile) {
     const auto write = [&] {
       const WriteStatus status = write_file_atomically(file, "[neu]\r\n");
       const std::string expected =
-          c.refused ? file.string() +
-                          " kann nicht ersetzt werden: ihr Ordner hat das Sticky-Bit, und darin darf nur der "
-                          "Eigent\xFCmer der Datei sie ersetzen (sie geh\xF6rt dem Benutzer \x84root\x93)"
+          c.refused ? file.string() + " kann nicht ersetzt werden: Sticky-Bit, die Datei geh\xF6rt Benutzer \x84root\x93"
                     : "";
       if (status.error() == expected) return 0;
       std::fprintf(stderr, "%s\n", status.ok() ? "written" : status.error().c_str());
@@ -312,7 +310,8 @@ TEST(WriteFile, ASymbolicLinkIsWrittenThroughAndKept) {
   fs::create_symlink(second, target);
   const WriteStatus loop = write_file_atomically(link, "x");
   EXPECT_FALSE(loop);
-  EXPECT_EQ(loop.error(), link.string() + ": zu viele symbolische Verkn\xFCpfungen");
+  // Named at the link of the loop where the walk gave up.
+  EXPECT_EQ(loop.error(), target.string() + ": zu viele symbolische Verkn\xFCpfungen");
 }
 
 // A name that stands for no regular file is refused as it is, also at the end of a link: a write
@@ -326,9 +325,9 @@ TEST(WriteFile, WhatIsNoRegularFileIsRefused) {
     const char* name;
     const char* refusal;
   } cases[] = {
-      {"pipe", "pipe kann nicht ersetzt werden: keine gew\xF6hnliche Datei"},
-      {"link", "pipe kann nicht ersetzt werden: keine gew\xF6hnliche Datei"},
-      {"folder", "folder kann nicht ersetzt werden: ist ein Ordner"},
+      {"pipe", "pipe: keine gew\xF6hnliche Datei (Pipe)"},
+      {"link", "pipe: keine gew\xF6hnliche Datei (Pipe)"},
+      {"folder", "folder: keine gew\xF6hnliche Datei (Ordner)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
