@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/sys/atomic_file.h"
+#include "platform/sys/door.h"
 #include "platform/sys/files.h"
 #include "platform/sys/numbers.h"
 #include "support/deadline.h"
@@ -117,9 +118,9 @@ TEST(ReadFile, TakesOnlyRegularFilesWithinTheLimit) {
   } cases[] = {
       {"ten", 10, nullptr},
       {"ten", 9, "gr\xF6\xDF" "er als 9 Bytes"},
-      {"zero", kReadLimit, "keine gew\xF6hnliche Datei (Ger\xE4t)"},
-      {"pipe", kReadLimit, "keine gew\xF6hnliche Datei (Pipe)"},
-      {"folder", kReadLimit, "keine gew\xF6hnliche Datei (Ordner)"},
+      {"zero", kReadLimit, "keine gew\xF6hnliche Datei"},
+      {"pipe", kReadLimit, "keine gew\xF6hnliche Datei"},
+      {"folder", kReadLimit, "keine gew\xF6hnliche Datei"},
       {"missing", kReadLimit, "Datei oder Ordner nicht vorhanden"},
   };
   for (const auto& c : cases) {
@@ -310,8 +311,7 @@ TEST(WriteFile, ASymbolicLinkIsWrittenThroughAndKept) {
   fs::create_symlink(second, target);
   const WriteStatus loop = write_file_atomically(link, "x");
   EXPECT_FALSE(loop);
-  // Named at the link of the loop where the walk gave up.
-  EXPECT_EQ(loop.error(), target.string() + ": zu viele symbolische Verkn\xFCpfungen");
+  EXPECT_EQ(loop.error(), link.string() + ": zu viele symbolische Verkn\xFCpfungen");
 }
 
 // A name that stands for no regular file is refused as it is, also at the end of a link: a write
@@ -325,9 +325,9 @@ TEST(WriteFile, WhatIsNoRegularFileIsRefused) {
     const char* name;
     const char* refusal;
   } cases[] = {
-      {"pipe", "pipe: keine gew\xF6hnliche Datei (Pipe)"},
-      {"link", "pipe: keine gew\xF6hnliche Datei (Pipe)"},
-      {"folder", "folder: keine gew\xF6hnliche Datei (Ordner)"},
+      {"pipe", "pipe: keine gew\xF6hnliche Datei"},
+      {"link", "pipe: keine gew\xF6hnliche Datei"},
+      {"folder", "folder: keine gew\xF6hnliche Datei"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

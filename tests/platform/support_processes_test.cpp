@@ -50,5 +50,19 @@ TEST(SupportProcesses, WorkRunsAsTheOtherUserOrAsTheCallerWhereAsked) {
   }
 }
 
+// run_as switches every user and group id of the child, to ids that no user has; only root may.
+TEST(SupportProcesses, RunAsSwitchesAllIdsOfTheChild) {
+  const auto switched = [] {
+    uid_t ruid, euid, suid;
+    gid_t rgid, egid, sgid;
+    ::getresuid(&ruid, &euid, &suid);
+    ::getresgid(&rgid, &egid, &sgid);
+    const bool users = ruid == 4242 && euid == 4242 && suid == 4242;
+    const bool groups = rgid == 4200 && egid == 4200 && sgid == 4200 && ::getgroups(0, nullptr) == 0;
+    return users && groups ? 0 : 1;
+  };
+  EXPECT_EQ(run_as(4242, 4200, switched), can_switch_user() ? 0 : -1);
+}
+
 }  // namespace
 }  // namespace bx::test

@@ -192,7 +192,7 @@ TEST_F(StartTest, MissingProgramFilesStopTheStartWithTheirFolder) {
   fs::create_directories(user() + "help/index.html");
   EXPECT_FALSE(getpfade());
   EXPECT_EQ(messages, std::vector<std::string>{"Error on copy files to\n" + user() + "\n" + user() +
-                                               "help/index.html: keine gew\xF6hnliche Datei (Ordner)"});
+                                               "help/index.html: keine gew\xF6hnliche Datei"});
 
   // A file where the user's UserData/ folder belongs.
   fs::remove_all(user() + "help/index.html");
@@ -214,8 +214,8 @@ TEST_F(StartTest, UnreadableIniFileStopsTheStartWithItsName) {
     std::function<void()> make;
     const char* reason;
   } cases[] = {
-      {"link to an endless device", [&] { fs::create_symlink("/dev/zero", ini); }, "keine gew\xF6hnliche Datei (Ger\xE4t)"},
-      {"folder", [&] { fs::create_directory(ini); }, "keine gew\xF6hnliche Datei (Ordner)"},
+      {"link to an endless device", [&] { fs::create_symlink("/dev/zero", ini); }, "keine gew\xF6hnliche Datei"},
+      {"folder", [&] { fs::create_directory(ini); }, "keine gew\xF6hnliche Datei"},
       {"too large", [&] { write(ini, std::string((1 << 20) + 1, ';')); }, "gr\xF6\xDF" "er als 1048576 Bytes"},
   };
   for (const auto& c : cases) {
@@ -458,7 +458,7 @@ TEST_F(StartTest, ALinkedSettingsFileOfAnOlderVersionIsNotDeletedThroughTheLink)
   ASSERT_TRUE(getpfade()) << (messages.empty() ? "" : messages.front());
   EXPECT_EQ(messages, std::vector<std::string>{
                           "Die Einstellungen einer \xE4lteren Version bleiben erhalten und werden nicht ge\xE4ndert:\n"
-                          "Nicht gel\xF6scht: " + ini + ": keine gew\xF6hnliche Datei (symbolische Verkn\xFCpfung)"});
+                          "Nicht gel\xF6scht: " + ini + ": keine gew\xF6hnliche Datei"});
   EXPECT_TRUE(fs::is_symlink(ini));
   EXPECT_EQ(file_state(settings), before);
   // The next start has carried out the change already: no notice again.

@@ -1,14 +1,19 @@
 #include "support/processes.h"
 
 #include <grp.h>
+#include <sys/fsuid.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace bx::test {
 
@@ -71,13 +76,18 @@ bool run_together(const std::vector<std::function<int()>>& work) {
 
 bool can_switch_user() { return ::geteuid() == 0; }
 
-int run_as_other_user(const std::function<int()>& work, WithoutRoot without_root) {
+namespace {
+
+// Runs work in a child as uid/gid where this process may switch; as itself where it may not and
+// without_root allows it.
+int run_switched(uid_t uid, gid_t gid, const std::function<int()>& work, WithoutRoot without_root) {
   std::fflush(nullptr);
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (can_switch_user()) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) ::_exit(kNotSwitched);
+      if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0)
+        ::_exit(kNotSwitched);
       ::prctl(PR_SET_DUMPABLE, 1);  // the sanitizers read the process's own /proc files
     } else if (without_root == WithoutRoot::Fail) {
       ::_exit(kNotSwitched);
@@ -88,6 +98,51 @@ int run_as_other_user(const std::function<int()>& work, WithoutRoot without_root
   if (pid < 0) return -1;
   const std::optional<int> status = exit_status(pid);
   return status && *status != kNotSwitched ? *status : -1;
+}
+
+}  // namespace
+
+int run_as_other_user(const std::function<int()>& work, WithoutRoot without_root) {
+  return run_switched(kOtherUser, kOtherUser, work, without_root);
+}
+
+int run_as(uid_t uid, gid_t gid, const std::function<int()>& work) {
+  return run_switched(uid, gid, work, WithoutRoot::Fail);
+}
+
+}  // namespace bx::test
+
+namespace bx::test {
+
+int run_on_thread_as(uid_t uid, gid_t gid, const std::function<int()>& work) {
+  if (!can_switch_user()) return -1;
+  int result = -1;
+  // The system calls themselves: the C library's would change the ids of every thread.
+  std::thread([&] {
+    if (::syscall(SYS_setgroups, 0, nullptr) != 0 || ::syscall(SYS_setresgid, gid, gid, gid) != 0 ||
+        ::syscall(SYS_setresuid, uid, uid, uid) != 0)
+      return;
+    result = work();
+  }).join();
+  return result;
+}
+
+int with_files_as(uid_t uid, gid_t gid, const std::function<int()>& work) {
+  if (!can_switch_user()) return -1;
+  // The system call itself: the C library's setgroups would change every thread's groups.
+  std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+  if (::getgroups(static_cast<int>(groups.size()), groups.data()) < 0) return -1;
+  if (::syscall(SYS_setgroups, 0, nullptr) != 0) return -1;
+  ::setfsgid(gid);
+  ::setfsuid(uid);
+  // setfsuid and setfsgid report no failure: the ids in force are asked for.
+  const bool switched = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))) == uid &&
+                        static_cast<gid_t>(::setfsgid(static_cast<gid_t>(-1))) == gid;
+  const int result = switched ? work() : -1;
+  ::setfsuid(::geteuid());
+  ::setfsgid(::getegid());
+  ::syscall(SYS_setgroups, groups.size(), groups.data());
+  return result;
 }
 
 }  // namespace bx::test

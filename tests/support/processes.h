@@ -2,6 +2,8 @@
 // Child processes that start a piece of work at the same moment, for tests of programs that share
 // files.
 
+#include <sys/types.h>
+
 #include <functional>
 #include <vector>
 
@@ -22,5 +24,23 @@ enum class WithoutRoot { Fail, RunAsSelf };
 // result), or -1 when the child could not switch (and may not run as itself), could not be made
 // or waited for, or did not end normally.
 int run_as_other_user(const std::function<int()>& work, WithoutRoot without_root = WithoutRoot::Fail);
+
+// Runs work in a child process as user `uid` with group `gid` (real, effective and saved ids, no
+// supplementary groups; the user need not exist): the child's exit status, or -1 as for
+// run_as_other_user. Only root may switch; without root the child fails.
+int run_as(uid_t uid, gid_t gid, const std::function<int()>& work);
+
+// Runs work on a thread of its own as user `uid` and group `gid` (its real, effective and saved
+// ids and no supplementary groups; the process's other threads keep theirs), as a child of
+// run_as would, without the cost of a child of a large process. Only root may; -1 where the ids
+// could not be switched, else work's result.
+int run_on_thread_as(uid_t uid, gid_t gid, const std::function<int()>& work);
+
+// Runs work on this thread with the file-system rights of user `uid` and group `gid` alone (the
+// thread's file-system ids and no supplementary groups; root's rights over files are gone
+// meanwhile), then takes the thread's own back: files made meanwhile are that user's. Cheaper
+// than a child process where only file operations need another user. Only root may; -1 where
+// the ids could not be switched, else work's result.
+int with_files_as(uid_t uid, gid_t gid, const std::function<int()>& work);
 
 }  // namespace bx::test
