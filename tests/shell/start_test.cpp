@@ -151,8 +151,8 @@ TEST_F(StartTest, AReadOnlySettingsFileOfAnOlderVersionIsKeptAndTheChangeCarried
                     fs::perm_options::remove);
     const FileState before = file_state(ini);
     const std::string notice =
-        "Die Einstellungen einer \xE4lteren Version bleiben erhalten und werden nicht ge\xE4ndert:\nNicht gel\xF6scht: " +
-        ini + " kann nicht geschrieben werden: schreibgesch\xFCtzt";
+        "Die Einstellungen einer \xE4lteren Version bleiben erhalten und werden nicht ge\xE4ndert:\n" + ini +
+        " kann nicht gel\xF6scht werden: schreibgesch\xFCtzt";
     for (const bool first : {true, false}) {
       SCOPED_TRACE(first ? "first start" : "second start");
       write(user() + "TKMENR.NTX", "index");  // as the start before built it
@@ -623,9 +623,9 @@ TEST_F(AppStartTest, KeptSettingsOfAnOlderVersionAreToldInABoxAndTheStartGoesOn)
   EXPECT_EQ(boxes.front(), "BLATTIX");
   // The box's lines joined by blanks; a line too long for the box is shortened in its middle.
   EXPECT_TRUE(texts.front().starts_with(
-      "Die Einstellungen einer \xE4lteren Version bleiben erhalten und werden nicht ge\xE4ndert: Nicht gel\xF6scht: /"))
+      "Die Einstellungen einer \xE4lteren Version bleiben erhalten und werden nicht ge\xE4ndert: /"))
       << texts.front();
-  EXPECT_TRUE(texts.front().ends_with("/blattix.ini kann nicht geschrieben werden: schreibgesch\xFCtzt"))
+  EXPECT_TRUE(texts.front().ends_with("/blattix.ini kann nicht gel\xF6scht werden: schreibgesch\xFCtzt"))
       << texts.front();
 }
 
