@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +34,56 @@ TEST(Files, FfileFindsNamesWithoutRegardToCaseAndMatchesMasks) {
       {d, false},                {d + "missing/x.ntx", false},
   };
   for (const auto& c : cases) EXPECT_EQ(FFILE(c.name), c.exists) << c.name;
+}
+
+// A name counts as a file only where it leads to a regular file through the door: a pipe (never
+// opened, so nothing blocks) and a link that another user put into a folder that others may
+// write do not; the caller's own link does. A folder behind a refused link is not listed.
+TEST(Files, FfileAndTheCaseFreeLookUpCountOnlyRegularFilesReachedThroughTheDoor) {
+  bx::test::TempDir dir;
+  const std::filesystem::path target = dir.path() / "ziel";
+  std::filesystem::create_directory(target);
+  std::ofstream(target / "tkmenr.ntx") << "x";
+  const std::filesystem::path shared = dir.path() / "gemeinsam";
+  std::filesystem::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+  ASSERT_EQ(::mkfifo((shared / "pipe.ntx").c_str(), 0600), 0);
+  std::filesystem::create_symlink(target / "tkmenr.ntx", shared / "eigen.ntx");
+  std::filesystem::create_symlink(target, shared / "eigener-ordner");
+  const bool two_users = bx::test::can_switch_user();
+  if (two_users) {
+    std::filesystem::create_symlink(target / "tkmenr.ntx", shared / "fremd.ntx");
+    std::filesystem::create_symlink(target, shared / "fremder-ordner");
+    ASSERT_EQ(::lchown((shared / "fremd.ntx").c_str(), 4242, 4242), 0);
+    ASSERT_EQ(::lchown((shared / "fremder-ordner").c_str(), 4242, 4242), 0);
+  }
+  const std::string s = shared.string() + "/";
+  struct Case {
+    std::string name;
+    bool exists;
+  };
+  std::vector<Case> cases = {{s + "pipe.ntx", false},          {s + "PIPE.NTX", false}, {s + "eigen.ntx", true},
+                             {s + "EIGEN.NTX", true},          {s + "pipe.*", false},
+                             {s + "eigener-ordner/tkmenr.ntx", true}};
+  if (two_users) {
+    for (Case c : std::vector<Case>{{s + "fremd.ntx", false},
+                                    {s + "FREMD.NTX", false},
+                                    {s + "fremd*", false},
+                                    {s + "fremder-ordner/tkmenr.ntx", false},
+                                    {s + "fremder-ordner/*.ntx", false}})
+      cases.push_back(c);
+  }
+  for (const auto& c : cases) {
+    EXPECT_EQ(FFILE(c.name), c.exists) << c.name;
+    const std::filesystem::path file(c.name);
+    if (c.name.find('*') == std::string::npos) {
+      EXPECT_EQ(find_file_nocase(file.parent_path(), file.filename().string()).has_value(), c.exists) << c.name;
+    }
+  }
+  EXPECT_EQ(folder_problem(shared / "eigener-ordner"), std::nullopt);
+  if (two_users) {
+    EXPECT_NE(folder_problem(shared / "fremder-ordner"), std::nullopt);
+  }
 }
 
 TEST(Files, WildcardMatching) {

@@ -2,8 +2,12 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/sys/folders.h"
 #include "support/paths.h"
+#include "support/processes.h"
 
 using namespace bx::platform;
 
@@ -63,6 +67,59 @@ TEST(Folders, DirectoryaListsAllMasksWithTheirFolders) {
   EXPECT_EQ(entries[2].time.size(), 8u);
   EXPECT_TRUE(entries[2].date.ok());
   EXPECT_TRUE(DIRECTORYA({}).empty());
+}
+
+// A link on the way is followed where the door's rule lets it: the caller's own link is, and a
+// link that another user put into a folder that others may write (no sticky bit) is not: no
+// folder is made where it points, nothing behind it is listed or counts as a folder.
+TEST(Folders, MakingTestingAndListingFollowALinkOnlyWhereTheDoorLetsIt) {
+  struct Case {
+    const char* name;
+    bool shared;             // the link lies in a folder that others may write
+    bool another_users;      // the link belongs to another user (root only)
+    bool followed;
+  };
+  std::vector<Case> cases = {{"the caller's own link", false, false, true},
+                             {"the caller's own link in a shared folder", true, false, true}};
+  if (bx::test::can_switch_user()) {
+    cases.push_back({"another user's link in a shared folder", true, true, false});
+    cases.push_back({"another user's link in the caller's own folder", false, true, true});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bx::test::TempDir dir;
+    const std::filesystem::path target = dir.path() / "ziel";
+    std::filesystem::create_directory(target);
+    std::ofstream(target / "karte.dat") << "x";
+    const std::filesystem::path folder = dir.path() / "ordner";
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), c.shared ? 0777 : 0755), 0);
+    const std::filesystem::path link = folder / "daten";
+    std::filesystem::create_symlink(target, link);
+    if (c.another_users) {
+      ASSERT_EQ(::lchown(link.c_str(), 4242, 4242), 0);
+    }
+    const std::string l = link.string() + "/";
+    EXPECT_EQ(ISDIR(l), c.followed);
+    EXPECT_EQ(DIRECTORYA({l + "*.dat"}).size(), c.followed ? 1u : 0u);
+    EXPECT_EQ(DIRMAKEEX(l + "eins"), c.followed);
+    EXPECT_EQ(DIRMAKEPATH(l + "zwei/drei"), c.followed);
+    EXPECT_EQ(std::filesystem::exists(target / "eins"), c.followed);
+    EXPECT_EQ(std::filesystem::exists(target / "zwei" / "drei"), c.followed);
+  }
+}
+
+// Only regular files are listed: a pipe or a folder matching the mask is not (nor opened).
+TEST(Folders, DirectoryaListsRegularFilesOnly) {
+  bx::test::TempDir dir;
+  std::ofstream(dir.path() / "a.dat") << "x";
+  ASSERT_EQ(::mkfifo((dir.path() / "b.dat").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.path() / "c.dat");
+  std::filesystem::create_symlink(dir.path() / "a.dat", dir.path() / "d.dat");
+  const auto entries = DIRECTORYA({dir.folder() + "*.dat"});
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "a.dat");
+  EXPECT_EQ(entries[1].name, "d.dat");  // the caller's own link to a file
 }
 
 TEST(Folders, PathComponents) {

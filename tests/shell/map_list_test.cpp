@@ -372,6 +372,31 @@ TEST_F(MapListPrintTest, PrintingNeedsThePrinterTheFileAndTheSetUp) {
   EXPECT_TRUE(fs::exists(home.path() / "liste.pdf"));
 }
 
+// Something in the list's place that is no regular file is refused by name before it is opened
+// for reading: a pipe would hold the program for good.
+TEST_F(MapListPrintTest, PrintingRefusesWhatIsNoRegularFileWithoutOpeningIt) {
+  install_printer();
+  const std::string list = home.folder() + "UserData/blattix.lst";
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"pipe", [&] { ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0); }},
+      {"folder", [&] { fs::create_directory(list); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(list);
+    c.make();
+    shell_->INFOBESTELLDRUCKEN();
+    EXPECT_EQ(shell::oMeldung->GETFEHLER(),
+              "Fehler beim \xD6" "ffnen der Datei\n" + list + "\nkeine gew\xF6hnliche Datei");
+    EXPECT_EQ(printers.setups, 0);
+    EXPECT_TRUE(log.empty());
+  }
+  fs::remove_all(list);
+}
+
 // A map-list entry that cannot be written is reported with the file and the reason: a folder in
 // the list's place cannot be opened, a list on a full disk (/dev/full) takes no line.
 TEST_F(MapListPrintTest, AnEntryThatCannotBeWrittenIsReportedWithTheFile) {

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <functional>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/maintenance/makedatabase.h"
@@ -18,11 +21,13 @@
 #include "library/functions/ini_func.h"
 #include "library/menu/menuextra.h"
 #include "library/statusbar/statusbar2.h"
+#include "platform/sys/door.h"
 #include "platform/sys/file_lock.h"
 #include "shell/start/app_start.h"
 #include "shell/start/getpfade.h"
 #include "shell_fixture.h"
 #include "support/file_state.h"
+#include "support/processes.h"
 #include "support/register_fixture.h"
 
 namespace bx::test {
@@ -271,6 +276,195 @@ TEST_F(StartTest, NoUserFolderStopsTheStartNamingEachFolderWithItsReason) {
     EXPECT_EQ(messages, std::vector<std::string>{text});
     EXPECT_EQ(tree(scratch.path()), before);
   }
+}
+
+// A user that no entry names, whom the root tests make the owner of what "another user" made.
+constexpr uid_t kStranger = 4242;
+
+// The notice of a user folder passed over for `next`: why, then the folder taken instead.
+std::string passed_over(const std::string& why, const std::string& next) {
+  return why + "\nDas Programm verwendet stattdessen den Ordner " + next;
+}
+
+// Why the folder `folder` (without its closing "/") with `mode` is not the user's own.
+std::string not_own(const std::string& folder, uid_t owner, unsigned mode) {
+  char rights[8];
+  std::snprintf(rights, sizeof rights, "%04o", mode);
+  return "Der Ordner " + folder + " geh\xF6rt " + platform::user_text(owner) +
+         (owner == ::geteuid() ? ", aber auch andere d\xFCrfen in ihn schreiben" : "") + " (Rechte " + rights +
+         "); das Programm legt seine Daten nur in einen Ordner, der dem Benutzer geh\xF6rt und in den kein anderer "
+         "schreiben darf. Abhilfe: den Ordner entfernen oder mit chown/chmod dem Benutzer allein geben.";
+}
+
+// Whether the caller's own group holds no one else (a group named like the user, its primary).
+bool own_group_is_private() {
+  const passwd* user = ::getpwuid(::geteuid());
+  const group* own = user != nullptr ? ::getgrgid(user->pw_gid) : nullptr;
+  if (own == nullptr || std::string(own->gr_name) != user->pw_name) return false;
+  for (char** member = own->gr_mem; *member != nullptr; ++member)
+    if (std::string(*member) != user->pw_name) return false;
+  return user->pw_gid == ::getegid();
+}
+
+// The user folder below XDG_DATA_HOME, whose own folders a test spoils; the start falls back on
+// the one below HOME (user()).
+class UserFolderRulesTest : public StartTest {
+ protected:
+  std::string first() const { return data.folder() + "blattix/"; }
+  TempDir data;
+  ScopedEnv xdg{"XDG_DATA_HOME", data.path().string()};
+};
+
+// A user folder, help/ or UserData/ that others may write is passed over with a notice naming
+// it, its owner and mode, and nothing is written into it; a group that holds no one but the
+// user may write it.
+TEST_F(UserFolderRulesTest, AFolderThatOthersMayWriteIsPassedOverWithANotice) {
+  struct Case {
+    const char* name;
+    const char* inner;  // "" for the user folder itself
+    unsigned mode;
+    std::optional<gid_t> group;  // the group given to the folder
+    bool used;
+  };
+  const bool root = ::geteuid() == 0;
+  std::vector<Case> cases = {
+      {"user folder others may write", "", 0777, std::nullopt, false},
+      {"help/ others may write", "help", 0757, std::nullopt, false},
+      {"UserData/ others may write", "UserData", 0703, std::nullopt, false},
+  };
+  // A group of others: root gives the folder a group of no one's; another user's own group is
+  // shared where it is not named like the user.
+  if (root)
+    cases.push_back({"user folder of a shared group", "", 0775, gid_t{kStranger}, false});
+  else if (!own_group_is_private())
+    cases.push_back({"user folder of a shared group", "", 0775, std::nullopt, false});
+  if (own_group_is_private()) {
+    cases.push_back({"user folder of the user's private group", "", 0775, std::nullopt, true});
+    cases.push_back({"UserData/ of the user's private group", "UserData", 0770, std::nullopt, true});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(first());
+    fs::remove_all(user());
+    const std::string spoiled = first() + c.inner;
+    fs::create_directories(spoiled);
+    if (c.group) {
+      ASSERT_EQ(::chown(spoiled.c_str(), static_cast<uid_t>(-1), *c.group), 0);
+    }
+    ASSERT_EQ(::chmod(spoiled.c_str(), c.mode), 0);
+    const std::vector<std::string> before = tree(data.path());
+    ASSERT_TRUE(getpfade()) << (messages.empty() ? "" : messages.front());
+    if (c.used) {
+      EXPECT_EQ(shell::PFADE.cBenutzer, first());
+      EXPECT_TRUE(messages.empty());
+      EXPECT_TRUE(fs::is_regular_file(first() + "UserData/demo.dat"));
+      continue;
+    }
+    const std::string shown = std::string(c.inner).empty() ? data.folder() + "blattix" : spoiled;
+    EXPECT_EQ(messages, std::vector<std::string>{passed_over(not_own(shown, ::geteuid(), c.mode), user())});
+    EXPECT_EQ(shell::PFADE.cBenutzer, user());
+    EXPECT_EQ(shell::PFADE.cIndex, user());
+    EXPECT_TRUE(fs::is_regular_file(user() + "UserData/demo.dat"));
+    EXPECT_EQ(tree(data.path()), before) << "something was written into the folder passed over";
+  }
+}
+
+// The user folder, help/ or UserData/ that another user made, holding that user's links to a
+// file of the user's own where the start writes: passed over with a notice naming the owner, and
+// neither the folder nor the file behind the link is changed. Without a folder to go on with,
+// the start ends naming it.
+TEST_F(UserFolderRulesTest, AFolderThatAnotherUserMadeIsPassedOverAndItsLinksAreNotFollowed) {
+  if (!can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
+  TempDir secret;
+  ASSERT_EQ(::chmod(secret.path().c_str(), 0700), 0);
+  const fs::path victim = secret.path() / "geheim";
+  write(victim, "geheim\n");
+  ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+  const FileState victim_before = file_state(victim);
+  const struct {
+    const char* inner;  // the folder the other user made: "" for the user folder itself
+    const char* link;   // the name the start writes, a link there to the victim
+  } cases[] = {{"", "bestellen.pdf"}, {"help", "index.html"}, {"UserData", "demo.dat"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("the other user's folder: ") + (*c.inner ? c.inner : "the user folder"));
+    for (const bool home_left : {true, false}) {
+      SCOPED_TRACE(home_left ? "with HOME" : "without HOME");
+      ScopedEnv home_folder("HOME", home_left ? std::optional<std::string>(home.path().string()) : std::nullopt);
+      fs::remove_all(first());
+      fs::remove_all(user());
+      const std::string foreign = first() + c.inner;
+      fs::create_directories(foreign);
+      const std::string link = (fs::path(foreign) / c.link).string();
+      fs::create_symlink(victim, link);
+      ASSERT_EQ(::lchown(link.c_str(), kStranger, kStranger), 0);
+      ASSERT_EQ(::chown(foreign.c_str(), kStranger, kStranger), 0);
+      ASSERT_EQ(::chmod(foreign.c_str(), 0755), 0);
+      const std::vector<std::string> before = tree(data.path());
+      const std::string why = not_own(*c.inner ? foreign : data.folder() + "blattix", kStranger, 0755);
+      if (home_left) {
+        ASSERT_TRUE(getpfade()) << (messages.empty() ? "" : messages.front());
+        EXPECT_EQ(messages, std::vector<std::string>{passed_over(why, user())});
+        EXPECT_EQ(shell::PFADE.cBenutzer, user());
+      } else {
+        EXPECT_FALSE(getpfade());
+        EXPECT_EQ(messages, std::vector<std::string>{"Error on create the programs data directory\n" + why});
+      }
+      EXPECT_EQ(tree(data.path()), before);
+      EXPECT_TRUE(fs::is_symlink(link));
+      EXPECT_EQ(file_state(victim), victim_before);
+    }
+  }
+}
+
+// XDG_DATA_HOME that leads through a link of another user's in a folder that others may write
+// (no sticky bit) to a folder of the user's: the link is not followed, nothing is made where it
+// points, and the start goes on below HOME or ends naming the link.
+TEST_F(UserFolderRulesTest, ALinkOfAnotherUsersInASharedFolderOfThePathIsNotFollowed) {
+  if (!can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
+  TempDir scratch;
+  const fs::path target = scratch.path() / "ziel";
+  fs::create_directory(target);
+  const fs::path shared = scratch.path() / "gemeinsam";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+  const fs::path link = shared / "daten";
+  fs::create_symlink(target, link);
+  ASSERT_EQ(::lchown(link.c_str(), kStranger, kStranger), 0);
+  ScopedEnv xdg_link("XDG_DATA_HOME", link.string());
+  ASSERT_TRUE(getpfade()) << (messages.empty() ? "" : messages.front());
+  EXPECT_EQ(shell::PFADE.cBenutzer, user());
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(fs::is_empty(target)) << "the start made its folder where the link points";
+
+  ScopedEnv no_home("HOME", std::nullopt);
+  EXPECT_FALSE(getpfade());
+  EXPECT_EQ(messages, std::vector<std::string>{"Error on create the programs data directory\n" + link.string() +
+                                               "/blattix (" + link.string() + ": fremde Verkn\xFCpfung (" +
+                                               platform::user_text(kStranger) + ") in gemeinsamem Ordner)"});
+  EXPECT_TRUE(fs::is_empty(target));
+}
+
+// A settings file of an older major version that is a link is not deleted through it: the file
+// it leads to keeps its bytes, the link stays, and the notice on kept settings names the link.
+TEST_F(StartTest, ALinkedSettingsFileOfAnOlderVersionIsNotDeletedThroughTheLink) {
+  ASSERT_TRUE(getpfade());
+  TempDir elsewhere;
+  const fs::path settings = elsewhere.path() / "meine.ini";
+  write(settings, "[Copyright]\r\nVersion=BLATTIX 22.10\r\n[Config]\r\nGradient=003\r\n");
+  const std::string ini = user() + "blattix.ini";
+  fs::remove(ini);
+  fs::create_symlink(settings, ini);
+  const FileState before = file_state(settings);
+  ASSERT_TRUE(getpfade()) << (messages.empty() ? "" : messages.front());
+  EXPECT_EQ(messages, std::vector<std::string>{
+                          "Die Einstellungen einer \xE4lteren Version bleiben erhalten und werden nicht ge\xE4ndert:\n"
+                          "Nicht gel\xF6scht: " + ini + ": keine gew\xF6hnliche Datei"});
+  EXPECT_TRUE(fs::is_symlink(ini));
+  EXPECT_EQ(file_state(settings), before);
+  // The next start has carried out the change already: no notice again.
+  ASSERT_TRUE(getpfade());
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(file_state(settings), before);
 }
 
 TEST(MaintenanceWord, IsTheSecondTokenInAnyCase) {

@@ -337,9 +337,10 @@ std::optional<std::string> not_own_folder(const Folder& folder) {
   const bool others_write = (st.st_mode & S_IWOTH) != 0;
   const bool group_writes = (st.st_mode & S_IWGRP) != 0 && !private_group(st.st_gid, caller);
   if (st.st_uid == caller && !others_write && !group_writes) return std::nullopt;
-  std::string why = st.st_uid != caller ? std::string("gehört "_cp) + user_text(st.st_uid)
-                                         : std::string("dürfen auch andere schreiben"_cp);
-  return std::string("Der Ordner "_cp) + path_text(folder.path()) + " " + why + " (Rechte " + mode_text(st.st_mode) +
+  const std::string why = st.st_uid != caller ? std::string()
+                                               : std::string(", aber auch andere dürfen in ihn schreiben"_cp);
+  return std::string("Der Ordner "_cp) + path_text(folder.path()) + std::string(" gehört "_cp) + user_text(st.st_uid) +
+         why + " (Rechte " + mode_text(st.st_mode) +
          std::string("); das Programm legt seine Daten nur in einen Ordner, der dem Benutzer gehört und in den "
                      "kein anderer schreiben darf. Abhilfe: den Ordner entfernen oder mit chown/chmod dem "
                      "Benutzer allein geben."_cp);

@@ -1,8 +1,10 @@
 #include "platform/sys/files.h"
 
 #include <cerrno>
-#include <system_error>
 
+#include <sys/stat.h>
+
+#include "platform/sys/door.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
@@ -16,6 +18,15 @@ namespace {
 fs::path folder_of(std::string_view file) {
   const fs::path p = fs_path(file);
   return p.has_parent_path() ? p.parent_path() : fs::path(".");
+}
+
+// Whether `name` in `folder` leads to a regular file (a link judged by the door's rule).
+bool regular_in(const Folder& folder, const std::string& name) {
+  std::string error;
+  const auto place = find_place(folder, name, LastLink::Follow, error);
+  if (!place) return false;
+  const auto st = look(*place);
+  return st && S_ISREG(st->st_mode);
 }
 
 }  // namespace
@@ -43,13 +54,15 @@ bool wildcard_match_nocase(std::string_view mask, std::string_view name) {
 }
 
 std::optional<fs::path> find_file_nocase(const fs::path& folder, std::string_view name) {
-  std::error_code ec;
-  const fs::path exact = folder / fs_path(name);
-  if (fs::is_regular_file(exact, ec)) return exact;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    if (cp1252_iequal(path_text(it->path().filename()), name)) return it->path();
-  }
+  std::string error;
+  const auto held = open_folder(folder, error);
+  if (!held) return std::nullopt;
+  const std::string exact = fs_path(name).string();
+  if (regular_in(*held, exact)) return folder / exact;
+  const auto names = list_folder(*held);
+  if (!names) return std::nullopt;
+  for (const std::string& listed : *names)
+    if (cp1252_iequal(path_text(fs::path(listed)), name) && regular_in(*held, listed)) return folder / listed;
   return std::nullopt;
 }
 
@@ -59,26 +72,30 @@ fs::path resolve_file_nocase(const fs::path& folder, std::string_view name) {
 }
 
 std::optional<std::string> folder_problem(const fs::path& folder) {
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  if (ec) return error_text(ec.value());
+  std::string error;
+  const auto held = open_folder(folder, error);
+  if (!held || !list_folder(*held)) return error_text(errno);
   return std::nullopt;
 }
 
 std::string missing_file_reason(const fs::path& folder, std::string_view name) {
   if (const auto why = folder_problem(folder)) return path_text(folder) + ": " + *why;
   const fs::path file = folder / fs_path(name);
-  std::error_code ec;
-  return path_text(file) + ": " + error_text(fs::is_directory(file, ec) ? EISDIR : ENOENT);
+  std::string error;
+  return path_text(file) + ": " + error_text(open_folder(file, error) ? EISDIR : ENOENT);
 }
 
 bool FFILE(std::string_view file) {
   const std::string name = path_text(fs_path(file).filename());
   if (name.empty()) return false;
   if (name.find_first_of("*?") == std::string::npos) return find_file_nocase(folder_of(file), name).has_value();
-  std::error_code ec;
-  for (fs::directory_iterator it(folder_of(file), ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file(ec) && wildcard_match_nocase(name, path_text(it->path().filename()))) return true;
+  std::string error;
+  const auto held = open_folder(folder_of(file), error);
+  if (!held) return false;
+  const auto names = list_folder(*held);
+  if (!names) return false;
+  for (const std::string& listed : *names)
+    if (wildcard_match_nocase(name, path_text(fs::path(listed))) && regular_in(*held, listed)) return true;
   return false;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // File functions of the utility library: existence tests with masks and case-insensitive name
 // resolution inside a folder. Whole-file reads and writes are in platform/sys/atomic_file.h.
+// Every path goes through the door (door.h): a link is followed only where its rule lets it, and
+// a file counts only when what the name leads to is a regular file.
 
 #include <filesystem>
 #include <optional>

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <ctime>
-#include <sys/statfs.h>
-#include <sys/stat.h>
-#include <system_error>
+#include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+
+#include "platform/sys/door.h"
 #include "platform/sys/files.h"
 #include "platform/sys/fs_path.h"
+#include "platform/sys/unique_fd.h"
 
 namespace bx::platform {
 
@@ -20,18 +24,14 @@ std::string_view without_closing_slash(std::string_view p) {
   return p;
 }
 
-DirEntry entry_of(const fs::path& file, const std::string& folder) {
+DirEntry entry_of(const std::string& name, const struct stat& st, const std::string& folder) {
   DirEntry e;
-  e.name = path_text(file.filename());
+  e.name = path_text(fs::path(name));
   e.folder = folder;
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) return e;
   e.size = static_cast<std::uintmax_t>(st.st_size);
+  e.date = local_date(st.st_mtime);
   std::tm local{};
   ::localtime_r(&st.st_mtime, &local);
-  e.date = std::chrono::year_month_day{std::chrono::year{local.tm_year + 1900},
-                                       std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
-                                       std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
   char time[9];
   std::strftime(time, sizeof time, "%H:%M:%S", &local);
   e.time = time;
@@ -39,39 +39,48 @@ DirEntry entry_of(const fs::path& file, const std::string& folder) {
   return e;
 }
 
+// The status of what `name` in `folder` leads to (a link judged and followed by the door's
+// rule); nothing where it is missing or refused.
+std::optional<struct stat> status_in(const Folder& folder, const std::string& name) {
+  std::string error;
+  const auto place = find_place(folder, name, LastLink::Follow, error);
+  if (!place) return std::nullopt;
+  return look(*place);
+}
+
 }  // namespace
+
+std::chrono::year_month_day local_date(std::time_t time) {
+  std::tm local{};
+  ::localtime_r(&time, &local);
+  return std::chrono::year_month_day{std::chrono::year{local.tm_year + 1900},
+                                     std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+                                     std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+}
 
 bool ISDIR(std::string_view cPath) {
   const std::string_view p = without_closing_slash(cPath);
   if (p.empty()) return false;
-  std::error_code ec;
-  return fs::is_directory(fs_path(p), ec);
+  std::string error;
+  return open_folder(fs_path(p), error).has_value();
 }
 
 bool DIRMAKEEX(std::string_view cFolder) {
   const std::string_view p = without_closing_slash(cFolder);
   if (ISDIR(p)) return true;
   if (p.empty()) return false;
-  std::error_code ec;
-  fs::create_directory(fs_path(p), ec);
-  return !ec && ISDIR(p);
+  std::string error;
+  const auto place = find_place(fs_path(p), LastLink::Follow, error);
+  return place && make_folder_at(place->folder, place->name, 0777, error).has_value();
 }
 
 bool DIRMAKEPATH(std::string_view cPath) {
   const std::string_view path = without_closing_slash(cPath);
   if (ISDIR(path)) return true;
   if (path.empty()) return false;
-  // The levels from the longest down; the root "/" is not a level.
-  std::vector<std::string_view> levels;
-  for (std::string_view level = path; !level.empty();) {
-    levels.push_back(level);
-    const auto slash = level.rfind('/');
-    if (slash == std::string_view::npos || slash == 0) break;
-    level = level.substr(0, slash);
-  }
-  for (auto it = levels.rbegin(); it != levels.rend(); ++it)
-    if (!ISDIR(*it) && !DIRMAKEEX(*it)) return false;
-  return ISDIR(path);
+  // Each missing level made in the folder held before it; folders made before a failure stay.
+  std::string error;
+  return make_folders(fs_path(path), 0777, error).has_value();
 }
 
 std::vector<DirEntry> DIRECTORYA(const std::vector<std::string>& aMasks) {
@@ -80,14 +89,17 @@ std::vector<DirEntry> DIRECTORYA(const std::vector<std::string>& aMasks) {
     const std::string folder = GETPATHALONE(mask);
     const std::string pattern = GETPATHCOMPONENTS(mask);
     if (pattern.empty()) continue;
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : fs_path(folder), ec), end; !ec && it != end;
-         it.increment(ec))
-      if (it->is_regular_file(ec) && wildcard_match_nocase(pattern, path_text(it->path().filename())))
-        files.push_back(it->path());
-    std::sort(files.begin(), files.end());
-    for (const auto& f : files) result.push_back(entry_of(f, folder));
+    std::string error;
+    const auto held = open_folder(folder.empty() ? fs::path(".") : fs_path(folder), error);
+    if (!held) continue;
+    auto names = list_folder(*held);
+    if (!names) continue;
+    std::sort(names->begin(), names->end());
+    for (const std::string& name : *names) {
+      if (!wildcard_match_nocase(pattern, path_text(fs::path(name)))) continue;
+      if (const auto st = status_in(*held, name); st && S_ISREG(st->st_mode))
+        result.push_back(entry_of(name, *st, folder));
+    }
   }
   return result;
 }
@@ -141,16 +153,23 @@ int drive_type_of_file_system(std::uint64_t fs_type) {
 
 int GETDRIVETYPDATEI(std::string_view cPath) {
   if (cPath.empty()) return kDriveNoRoot;
-  fs::path p = fs_path(cPath);
-  std::error_code ec;
-  while (!p.empty() && !fs::exists(p, ec)) {
+  // The nearest part of the path that is there, reached through the door.
+  for (fs::path p = fs_path(cPath); !p.empty();) {
+    std::string error;
+    if (const auto place = find_place(p, LastLink::Follow, error)) {
+      const UniqueFd held(::openat(place->folder.fd(), place->name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+      struct statfs st {};
+      if (held) {
+        if (::fstatfs(held.get(), &st) != 0) return kDriveUnknown;
+        return drive_type_of_file_system(static_cast<std::uint64_t>(st.f_type));
+      }
+    }
     const fs::path parent = p.parent_path();
     if (parent == p) break;
     p = parent;
   }
-  if (p.empty()) p = ".";
   struct statfs st {};
-  if (::statfs(p.c_str(), &st) != 0) return kDriveUnknown;
+  if (::statfs(".", &st) != 0) return kDriveUnknown;
   return drive_type_of_file_system(static_cast<std::uint64_t>(st.f_type));
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // Folder functions of the utility library: existence, creation, listings over several masks,
 // path splitting and the kind of drive a path lies on. Path texts are CP1252, use "/" and a
-// folder text handed out ends in "/"; a folder handed in may end in "/" or not.
+// folder text handed out ends in "/"; a folder handed in may end in "/" or not. Every path goes
+// through the door (door.h): its folders are walked and held, a link is followed only where the
+// door's rule lets it, and a folder is made in the folder held before it.
 
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +29,9 @@ struct DirEntry {
   std::string attributes;            // "A", with "R" for a read-only file
   std::string folder;
 };
+
+// The calendar day of a time in local time (a listing's date).
+std::chrono::year_month_day local_date(std::time_t time);
 
 // The plain files matching each mask (name part with "*" and "?", without regard to case), in
 // mask order and by name within a mask.

@@ -1,12 +1,15 @@
 // The map-list commands of the main window's menu "Informationen": a line for the sheet of a
 // series that holds the current TK25 sheet, printing and deleting the list.
 
-#include <fstream>
+#include <fcntl.h>
+
+#include <cerrno>
 
 #include "core/grid/map_series.h"
 #include "core/current_position/kartenparameter.h"
 #include "library/functions/beep.h"
 #include "library/statusbar/statusbar2.h"
+#include "platform/sys/door.h"
 #include "platform/sys/files.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
@@ -109,12 +112,17 @@ WINSHELL& WINSHELL::INFOBESTELLTKU200() { return map_list_append(static_cast<int
 
 WINSHELL& WINSHELL::INFOBESTELLDRUCKEN() {
   const std::string path = map_list_path();
-  if (!platform::FFILE(path)) {
-    melde_hinweis("Die Datei BLATTIX.LST ist nicht vorhanden!");
-    return *this;
-  }
-  if (!std::ifstream(platform::fs_path(path), std::ios::binary)) {
-    melde_fehler(std::string("Fehler beim Öffnen der Datei"_cp) + "\n" + path);
+  // Opened through the door, so that a pipe or device in the list's place is refused by name
+  // before anything reads it.
+  std::string error;
+  if (!platform::open_file(platform::fs_path(path), O_RDONLY, error)) {
+    if (errno == ENOENT) {
+      melde_hinweis("Die Datei BLATTIX.LST ist nicht vorhanden!");
+      return *this;
+    }
+    // The reason without the list's path in front, which the message names already.
+    if (const std::string shown = path + ": "; error.starts_with(shown)) error.erase(0, shown.size());
+    melde_fehler(std::string("Fehler beim Öffnen der Datei"_cp) + "\n" + path + "\n" + error);
     return *this;
   }
   if (!file_printer_) return *this;

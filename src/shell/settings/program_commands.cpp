@@ -3,14 +3,13 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <filesystem>
-#include <system_error>
+#include <string>
 
 #include "core/register/globals.h"
 #include "core/register/open_close.h"
 #include "library/dialogs/dlgfontsel.h"
 #include "library/menu/menuextra.h"
-#include "platform/sys/files.h"
+#include "platform/sys/door.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
 #include "shell/dialogs/dlgfarben.h"
@@ -112,9 +111,12 @@ WINSHELL& WINSHELL::PROINDEXNEU() {
     return *this;
   core::DBSCHLIESSEN();
   // Removing one index file makes the opening renew all of them.
-  if (const auto index = platform::find_file_nocase(platform::fs_path(PFADE.cIndex), "tkmenr.ntx")) {
-    std::error_code ec;
-    std::filesystem::remove(*index, ec);
+  // Its name goes, never a file that a link there leads to.
+  std::string error;
+  if (const auto folder = platform::open_folder(platform::fs_path(PFADE.cIndex), error)) {
+    if (const auto name = platform::find_name_nocase(*folder, "tkmenr.ntx");
+        name && platform::remove_file(platform::Place{*folder, *name}))
+      platform::sync_folder(*folder);
   }
   if (open_register()) {
     // The reopened place table filters as before.

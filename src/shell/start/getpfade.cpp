@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
+#include <optional>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "platform/ini/private_profile.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/computer_info.h"
+#include "platform/sys/door.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/files.h"
 #include "platform/sys/folders.h"
@@ -42,83 +44,128 @@ std::string folder_text(std::string folder) {
   return folder;
 }
 
-// Why a folder could not be made: the first part of its path that stands in the way and what is
-// wrong with it. Learnt by looking only, so asking makes no folder.
-struct UnmadeFolder {
-  std::string part;
-  std::string why;
-  std::string text() const { return part + ": " + why; }
-};
+// Folders the program makes for the user: readable by others, written by the user alone.
+constexpr mode_t kUserFolderMode = 0755;
 
-UnmadeFolder unmade_folder_reason(const std::string& folder) {
+// Why a folder could not be made, as a line that names it: the first part of its path that
+// stands in the way and what is wrong with it, after the folder in brackets where that part is
+// another. Learnt by walking the path through the door, so asking makes no folder.
+std::string unmade_folder_line(const std::string& folder) {
   const std::filesystem::path target = platform::fs_path(folder);
-  const auto failed = [](const std::filesystem::path& part, int error) {
-    return UnmadeFolder{platform::path_text(part), platform::error_text(error)};
-  };
-  std::filesystem::path part;
-  std::filesystem::path parent = target.is_absolute() ? std::filesystem::path() : std::filesystem::path(".");
-  for (const auto& component : target) {
+  std::filesystem::path part = target.is_absolute() ? std::filesystem::path("/") : std::filesystem::path();
+  std::optional<platform::Folder> parent;
+  std::string why;
+  for (const auto& component : target.relative_path()) {
     if (component.empty()) continue;  // after a closing "/"
     part /= component;
-    struct stat st {};
-    if (::stat(part.c_str(), &st) != 0) {
-      const int error = errno;
-      // A missing part in a folder that cannot be written: the folder is in the way.
-      if (error == ENOENT && !parent.empty() && ::access(parent.c_str(), W_OK | X_OK) != 0)
-        return failed(parent, errno);
-      return failed(part, error);
+    std::string error;
+    auto held = platform::open_folder(part, error);
+    if (held) {
+      parent = std::move(held);
+      continue;
     }
-    if (!S_ISDIR(st.st_mode)) return failed(part, ENOTDIR);
-    parent = part;
+    // A missing part in a folder that cannot be written: the folder is in the way.
+    if (errno == ENOENT && parent && ::faccessat(parent->fd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
+      why = platform::path_text(parent->path()) + ": " + platform::error_text(errno);
+    else
+      why = std::move(error);
+    break;
   }
-  if (::access(part.c_str(), W_OK | X_OK) != 0) return failed(part, errno);
-  return failed(part, EEXIST);
+  if (why.empty() && parent) {
+    const int e = ::faccessat(parent->fd(), ".", W_OK | X_OK, AT_EACCESS) != 0 ? errno : EEXIST;
+    why = platform::path_text(parent->path()) + ": " + platform::error_text(e);
+  }
+  const std::string shown = platform::path_text(target.lexically_normal());
+  const std::string bare = !shown.empty() && shown.back() == '/' ? shown.substr(0, shown.size() - 1) : shown;
+  return why.starts_with(bare + ": ") ? why : bare + " (" + why + ")";
 }
 
-// The user's folder, the first that can be made: below XDG_DATA_HOME; on a network
-// installation below the program folder's user/ for the logged-on user; below the home folder.
-// Empty when none can be made; `tried` then lists the folders tried, each with why it could not
-// be made.
-std::string make_user_folder(const std::string& program_folder, std::vector<std::string>& tried) {
-  const auto made = [&tried](const std::string& folder) {
-    if (platform::DIRMAKEPATH(folder)) return true;
-    const UnmadeFolder reason = unmade_folder_reason(folder);
-    tried.push_back(reason.part == folder ? reason.text() : folder + " (" + reason.text() + ")");
-    return false;
+// Why the user's folder may not be used: it, or the help/ or UserData/ folder that the program
+// keeps in it, is not the user's own (another user's, or others may write it). A folder of the
+// two that is missing or cannot be opened is left to the steps that make it.
+std::optional<std::string> not_users_folder(const platform::Folder& folder) {
+  if (auto why = platform::not_own_folder(folder)) return why;
+  for (const char* name : {"help", "UserData"}) {
+    if (!platform::look(platform::Place{folder, name})) continue;
+    std::string error;
+    if (const auto inner = platform::open_folder_at(folder, name, error))
+      if (auto why = platform::not_own_folder(*inner)) return why;
+  }
+  return std::nullopt;
+}
+
+// The user's folder chosen, held open, and its path text ending in "/".
+struct UserFolder {
+  platform::Folder folder;
+  std::string text;
+};
+
+// The user's folder, the first that can be made and is the user's own: below XDG_DATA_HOME; on
+// a network installation below the program folder's user/ for the logged-on user; below the home
+// folder. Nothing when there is none; `tried` then lists the folders tried, each with why it
+// could not be made or used. `refused` gets the reason for each folder that was made but is
+// not the user's own.
+std::optional<UserFolder> choose_user_folder(const std::string& program_folder, std::vector<std::string>& tried,
+                                             std::vector<std::string>& refused) {
+  const auto take = [&](const std::string& folder) -> std::optional<UserFolder> {
+    std::string error;
+    auto made = platform::make_folders(platform::fs_path(folder), kUserFolderMode, error);
+    if (!made) {
+      tried.push_back(unmade_folder_line(folder));
+      return std::nullopt;
+    }
+    if (auto why = not_users_folder(*made)) {
+      tried.push_back(*why);
+      refused.push_back(std::move(*why));
+      return std::nullopt;
+    }
+    return UserFolder{std::move(*made), folder_text(folder)};
   };
-  if (const std::string xdg = env("XDG_DATA_HOME"); !xdg.empty()) {
-    const std::string folder = folder_text(xdg) + "blattix";
-    if (made(folder)) return folder_text(folder);
-  }
+  if (const std::string xdg = env("XDG_DATA_HOME"); !xdg.empty())
+    if (auto chosen = take(folder_text(xdg) + "blattix")) return chosen;
   if (PFADE.lNetzwerk) {
-    if (const std::string user = platform::GETNETUSERNAME(); !user.empty()) {
-      const std::string folder = program_folder + "user/" + user;
-      if (made(folder)) return folder_text(folder);
-    }
+    if (const std::string user = platform::GETNETUSERNAME(); !user.empty())
+      if (auto chosen = take(program_folder + "user/" + user)) return chosen;
   }
-  if (const std::string home = env("HOME"); !home.empty()) {
-    const std::string folder = folder_text(home) + ".local/share/blattix";
-    if (made(folder)) return folder_text(folder);
-  }
-  return {};
+  if (const std::string home = env("HOME"); !home.empty())
+    if (auto chosen = take(folder_text(home) + ".local/share/blattix")) return chosen;
+  return std::nullopt;
 }
 
-std::optional<std::chrono::year_month_day> file_date(const std::string& file) {
-  const auto listed = platform::DIRECTORYA({file});
-  if (listed.empty()) return std::nullopt;
-  return listed.front().date;
+// Opens (makes where missing) the folder `name` in the user's folder; nothing, with the reason,
+// when it cannot be made or is not the user's own.
+std::optional<platform::Folder> users_inner_folder(const platform::Folder& user, const char* name, std::string& why) {
+  auto inner = platform::make_folder_at(user, name, kUserFolderMode, why);
+  if (!inner) return std::nullopt;
+  if (auto refused = platform::not_own_folder(*inner)) {
+    why = std::move(*refused);
+    return std::nullopt;
+  }
+  return inner;
+}
+
+// Whether the regular file `name` is in `folder` (a link judged by the door's rule).
+bool file_in(const platform::Folder& folder, const std::string& name) {
+  std::string error;
+  const auto place = platform::find_place(folder, platform::fs_path(name).string(), platform::LastLink::Follow, error);
+  if (!place) return false;
+  const auto st = platform::look(*place);
+  return st && S_ISREG(st->st_mode);
 }
 
 // Copies the listed file into the target folder when it is missing there or older by calendar
 // day. A failed copy is not reported here; the caller checks what arrived and gives the reason
 // returned (empty when nothing failed).
-std::string copy_when_newer(const platform::DirEntry& source, const std::string& target_folder) {
-  const std::string target = target_folder + source.name;
-  if (const auto date = file_date(target); date && !(source.date > *date)) return {};
-  std::string bytes, error;
+std::string copy_when_newer(const platform::DirEntry& source, const platform::Folder& target) {
+  std::string error;
+  const auto place = platform::find_place(target, platform::fs_path(source.name).string(), platform::LastLink::Follow, error);
+  if (!place) return error;
+  if (const auto st = platform::look(*place); st && S_ISREG(st->st_mode) && !(source.date > platform::local_date(st->st_mtime)))
+    return {};
+  std::string bytes;
   if (!platform::read_file(platform::fs_path(source.folder + source.name), bytes, platform::kReadLimit, error))
     return error;
-  const auto written = platform::write_file_atomically(platform::fs_path(target), bytes);
+  const auto written = platform::write_file_atomically(*place, bytes);
   return written ? std::string() : written.error();
 }
 
@@ -134,10 +181,14 @@ std::string copy_reasons(const std::vector<std::string>& masks, const std::vecto
   return why;
 }
 
-void remove_index_file() {
-  if (const auto found = platform::find_file_nocase(platform::fs_path(PFADE.cIndex), kIndexFile)) {
-    std::error_code ec;
-    std::filesystem::remove(*found, ec);
+// Removes the index file whose absence makes the opening renew all index files. Its name goes,
+// never a file that a link there leads to.
+void remove_index_file(const std::optional<platform::Folder>& user) {
+  std::string error;
+  const auto folder = PFADE.cIndex == PFADE.cBenutzer && user ? user : platform::open_folder(platform::fs_path(PFADE.cIndex), error);
+  if (!folder) return;
+  if (const auto name = platform::find_name_nocase(*folder, kIndexFile)) {
+    if (platform::remove_file(platform::Place{*folder, *name})) platform::sync_folder(*folder);
   }
 }
 
@@ -155,38 +206,49 @@ constexpr std::uint64_t kVersionChangeRecordLimit = 256;
 
 std::string version_change_line() { return cProgName + " " + cVersion + "\r\n"; }
 
-bool version_change_done() {
+bool version_change_done(const std::optional<platform::Folder>& user) {
   std::string bytes, error;
-  return platform::read_file(platform::fs_path(PFADE.cBenutzer + kVersionChangeRecord), bytes,
-                             kVersionChangeRecordLimit, error) &&
+  return user &&
+         platform::read_file(platform::Place{*user, kVersionChangeRecord}, bytes, kVersionChangeRecordLimit, error) &&
          bytes == version_change_line();
 }
 
-void record_version_change() {
+void record_version_change(const std::optional<platform::Folder>& user) {
   // A record that cannot be written only lets the next start carry out the change again.
-  static_cast<void>(platform::write_file_atomically(platform::fs_path(PFADE.cBenutzer + kVersionChangeRecord),
-                                                    version_change_line()));
+  if (user)
+    static_cast<void>(platform::write_file_atomically(platform::Place{*user, kVersionChangeRecord}, version_change_line()));
 }
 
-void check_version(bool development, const StartMessage& message) {
+// Removes a settings file of an older major version. A link in its place is not removed
+// through: what it leads to is no file of the start's, so the settings stay as they are.
+platform::WriteStatus remove_settings(const std::string& ini) {
+  std::string error;
+  if (const auto place = platform::find_place(platform::fs_path(ini), platform::LastLink::Keep, error)) {
+    if (const auto st = platform::look(*place); st && S_ISLNK(st->st_mode))
+      return platform::WriteStatus::failure(std::string("Nicht gelöscht: "_cp) +
+                                            platform::no_regular_file(place->path(), st->st_mode));
+  }
+  return platform::ini::remove_file(platform::fs_path(ini));
+}
+
+void check_version(bool development, const std::optional<platform::Folder>& user_folder, const StartMessage& message) {
   const std::string shared = shared_ini();
   const std::string user = user_ini();
   const bool separate = PFADE.cIndex != PFADE.cBenutzer;
   const double found = ini_version(library::GETINISTRING("Copyright", "Version", shared));
   const double program = ini_version(cVersion);
   if (!(program > found)) return;
-  const bool first = !version_change_done();
+  const bool first = !version_change_done(user_folder);
   bool taken = true;  // whether the shared settings file is gone or records the program's version
   std::string kept;   // why a settings file of an older major version was not removed
   if (!development && std::trunc(program) > std::trunc(found)) {
     // A file that may not be removed keeps its settings, and the user's file beside it keeps
     // theirs: they belong to the version that the shared file goes on recording.
-    if (const auto removed = platform::ini::remove_file(platform::fs_path(shared)); !removed) {
+    if (const auto removed = remove_settings(shared); !removed) {
       taken = false;
       kept = removed.error();
     } else if (separate) {
-      if (const auto removed_user = platform::ini::remove_file(platform::fs_path(user)); !removed_user)
-        kept = removed_user.error();
+      if (const auto removed_user = remove_settings(user); !removed_user) kept = removed_user.error();
     }
   } else {
     taken = library::WRITEINISTRING("Copyright", "Version", cProgName + " " + cVersion, shared);
@@ -194,8 +256,8 @@ void check_version(bool development, const StartMessage& message) {
   }
   // An earlier start of this version renewed the index files and told of a file it kept.
   if (!first) return;
-  remove_index_file();
-  if (!taken) record_version_change();
+  remove_index_file(user_folder);
+  if (!taken) record_version_change(user_folder);
   if (!kept.empty())
     message(cProgName,
             std::string("Die Einstellungen einer älteren Version bleiben erhalten und werden nicht geändert:\n"_cp) + kept);
@@ -210,6 +272,8 @@ bool GETPFADE(const Installation& installation, const StartMessage& message) {
   PFADE.lNetzwerk = false;
   const std::string program_folder = folder_text(installation.program_folder);
   const std::string program_data = folder_text(installation.program_data);
+  // The user's folder, held from here on: every file the start puts into it is made there.
+  std::optional<platform::Folder> user_folder;
 
   const int drive = platform::GETDRIVETYPDATEI(program_folder);
   if (drive == platform::kDriveUnknown || drive == platform::kDriveNoRoot) {
@@ -223,6 +287,8 @@ bool GETPFADE(const Installation& installation, const StartMessage& message) {
     // Development marker: everything in the program-data folder.
     development = true;
     PFADE.cDaten = PFADE.cIndex = PFADE.cBenutzer = program_data;
+    std::string error;
+    user_folder = platform::open_folder(platform::fs_path(program_data), error);
   } else {
     PFADE.cDaten = program_data;
     PFADE.cIndex.clear();
@@ -230,49 +296,62 @@ bool GETPFADE(const Installation& installation, const StartMessage& message) {
   }
 
   if (ok && !development) {
-    std::vector<std::string> tried;
-    PFADE.cBenutzer = make_user_folder(program_folder, tried);
-    if (PFADE.cBenutzer.empty()) {
-      // The folders that could not be made, one a line with the reason.
+    std::vector<std::string> tried, refused;
+    auto chosen = choose_user_folder(program_folder, tried, refused);
+    if (!chosen) {
+      // The folders that could not be made or used, one a line with the reason.
       text = "Error on create the programs data directory";
       for (const std::string& folder : tried) text += "\n" + folder;
       if (tried.empty()) text += "\nXDG_DATA_HOME und HOME sind nicht gesetzt";
       ok = false;
-    } else if (!PFADE.lNetzwerk) {
-      PFADE.cIndex = PFADE.cBenutzer;
+    } else {
+      // A folder passed over for another is told, and the start goes on.
+      for (const std::string& why : refused)
+        message(cProgName, why + std::string("\nDas Programm verwendet stattdessen den Ordner "_cp) + chosen->text);
+      PFADE.cBenutzer = chosen->text;
+      user_folder = std::move(chosen->folder);
+      if (!PFADE.lNetzwerk) PFADE.cIndex = PFADE.cBenutzer;
     }
   }
 
   if (ok && !development) {
     // Help pages into help/ of the user's folder, the order form beside the INI file.
-    const std::string help_target = PFADE.cBenutzer + "help/";
-    platform::DIRMAKEEX(help_target);
+    std::string why;
+    const auto help = users_inner_folder(*user_folder, "help", why);
     const std::vector<std::string> masks = {program_folder + "help/*.html", program_folder + "info/bestellen.pdf"};
     const auto listed = platform::DIRECTORYA(masks);
-    auto target_of = [&](const platform::DirEntry& e) { return e.folder == program_folder + "help/" ? help_target : PFADE.cBenutzer; };
-    std::string first_copy;
-    for (const auto& e : listed) {
-      std::string why = copy_when_newer(e, target_of(e));
-      if (&e == &listed.front()) first_copy = std::move(why);
-    }
-    if (listed.empty() || !platform::FFILE(target_of(listed.front()) + listed.front().name)) {
-      // The folder the files go to, and on further lines why they did not arrive.
-      text = "Error on copy files to\n" + PFADE.cBenutzer + copy_reasons(masks, listed, first_copy);
+    if (!help) {
+      text = "Error on copy files to\n" + PFADE.cBenutzer + "\n" + why;
       ok = false;
+    } else {
+      const auto target_of = [&](const platform::DirEntry& e) -> const platform::Folder& {
+        return e.folder == program_folder + "help/" ? *help : *user_folder;
+      };
+      std::string first_copy;
+      for (const auto& e : listed) {
+        std::string copy_error = copy_when_newer(e, target_of(e));
+        if (&e == &listed.front()) first_copy = std::move(copy_error);
+      }
+      if (listed.empty() || !file_in(target_of(listed.front()), listed.front().name)) {
+        // The folder the files go to, and on further lines why they did not arrive.
+        text = "Error on copy files to\n" + PFADE.cBenutzer + copy_reasons(masks, listed, first_copy);
+        ok = false;
+      }
     }
   }
 
   if (ok && !development) {
     const std::string user_data = PFADE.cBenutzer + "UserData/";
-    bool copied = platform::DIRMAKEEX(user_data);
     std::string why;
+    const auto folder = users_inner_folder(*user_folder, "UserData", why);
+    bool copied = folder.has_value();
     if (!copied) {
-      why = "\n" + unmade_folder_reason(user_data).text();
+      why = "\n" + why;
     } else {
       const std::vector<std::string> masks = {program_folder + "UserData/demo.dat"};
       const auto listed = platform::DIRECTORYA(masks);
-      const std::string first_copy = listed.empty() ? std::string() : copy_when_newer(listed.front(), user_data);
-      copied = !listed.empty() && platform::FFILE(user_data + listed.front().name);
+      const std::string first_copy = listed.empty() ? std::string() : copy_when_newer(listed.front(), *folder);
+      copied = !listed.empty() && file_in(*folder, listed.front().name);
       if (!copied) why = copy_reasons(masks, listed, first_copy);
     }
     if (!copied) {
@@ -295,7 +374,7 @@ bool GETPFADE(const Installation& installation, const StartMessage& message) {
     }
   }
 
-  if (ok && platform::FFILE(shared_ini())) check_version(development, message);
+  if (ok && platform::FFILE(shared_ini())) check_version(development, user_folder, message);
 
   const bool separate = PFADE.cIndex != PFADE.cBenutzer;
   if (ok) {
