@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/sys/door.h"
+#include "platform/sys/error_text.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/utf8_check.h"
 
@@ -32,11 +33,20 @@ void drop_cut_character(std::string& bytes) {
 }  // namespace
 
 std::optional<LoadedFile> load_text_file(const std::string& path, std::size_t limit) {
-  if (path.empty()) return std::nullopt;
   std::string error;
+  return load_text_file(path, error, limit);
+}
+
+std::optional<LoadedFile> load_text_file(const std::string& path, std::string& error, std::size_t limit) {
+  error.clear();
+  if (path.empty()) return std::nullopt;
   const platform::UniqueFd fd = platform::open_file(platform::fs_path(path), O_RDONLY, error);
   struct stat st {};
-  if (!fd || !platform::status_of(fd.get(), st) || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (!fd) return std::nullopt;
+  if (!platform::status_of(fd.get(), st)) {
+    error = path + ": " + platform::error_text(errno);
+    return std::nullopt;
+  }
   LoadedFile loaded;
   loaded.cut = static_cast<std::uint64_t>(st.st_size) > limit;
   loaded.bytes.resize(loaded.cut ? limit : static_cast<std::size_t>(st.st_size));
@@ -44,7 +54,12 @@ std::optional<LoadedFile> load_text_file(const std::string& path, std::size_t li
   while (done < loaded.bytes.size()) {
     const ssize_t n = ::pread(fd.get(), loaded.bytes.data() + done, loaded.bytes.size() - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
+    if (n < 0) {
+      const int e = errno;
+      error = path + ": " + platform::error_text(e);
+      errno = e;
+      return std::nullopt;
+    }
     if (n == 0) break;  // shortened while it was read: what there is
     done += static_cast<std::size_t>(n);
   }
