@@ -399,7 +399,7 @@ TEST_F(Register, IndexThatCannotBeWrittenIsNamedWithItsReason) {
   ASSERT_EQ(ui.boxes.size(), 1u);
   const std::string& text = ui.boxes[0].text;
   EXPECT_TRUE(text.starts_with("Die Indexdatei " + blocked.string() + "\nkann nicht erzeugt werden!\n")) << text;
-  EXPECT_NE(text.find("ist ein Ordner"), std::string::npos) << text;
+  EXPECT_NE(text.find("keine gew\xF6hnliche Datei"), std::string::npos) << text;
   EXPECT_EQ(text.find("Die Datenbank"), std::string::npos) << text;
   EXPECT_EQ(oDbLokal, nullptr);
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "support/change_lock.h"
 #include "platform/sys/file_lock.h"
 #include "support/deadline.h"
 #include "support/paths.h"
@@ -123,25 +124,25 @@ TEST(FileLock, ALockFileMadeByOneUserServesEveryOther) {
     fs::permissions(dir.path(), c.folder);
     const auto file = dir.path() / "blattix.ini";
     if (c.made_before != fs::perms::none) {
-      std::ofstream(lock_file_of(file)).close();
-      fs::permissions(lock_file_of(file), c.made_before);
+      std::ofstream(bx::test::lock_path_of(file)).close();
+      fs::permissions(bx::test::lock_path_of(file), c.made_before);
     }
     // The other user's try: 0 when it took the lock, 1 while another holds it, 2 on any other
     // failure.
     const auto other_user_takes = [&file] {
       return bx::test::run_as_other_user([&file] {
         FileLock::Failure failure;
-        const FileLock lock = FileLock::lock_for_change(file, failure, 100ms);
+        const auto lock = bx::test::change_lock(file, failure, 100ms);
         if (!lock && !failure.busy) std::fprintf(stderr, "%s\n", failure.reason.c_str());
         return lock ? 0 : failure.busy ? 1 : 2;
       });
     };
     const mode_t before = ::umask(077);
     std::string error;
-    std::optional<FileLock> mine(FileLock::lock_for_change(file, error));
+    std::optional<FileLock> mine = bx::test::change_lock(file, error);
     ::umask(before);
     ASSERT_TRUE(*mine) << error;
-    EXPECT_EQ(fs::status(lock_file_of(file)).permissions(), c.lock_file);
+    EXPECT_EQ(fs::status(bx::test::lock_path_of(file)).permissions(), c.lock_file);
     EXPECT_EQ(other_user_takes(), 1) << "the other user waits for the holder";
     mine.reset();
     EXPECT_EQ(other_user_takes(), 0) << "and takes the lock after it";
@@ -158,7 +159,7 @@ TEST(FileLock, ABoundedWaitEndsAndNamesTheFile) {
   const pid_t holder = fork();
   if (holder == 0) {
     std::string error;
-    const FileLock lock = FileLock::lock_for_change(file, error);
+    const auto lock = bx::test::change_lock(file, error);
     const char byte = lock ? 'y' : 'n';
     if (::write(ready[1], &byte, 1) != 1) _exit(1);
     for (;;) ::pause();
@@ -170,16 +171,16 @@ TEST(FileLock, ABoundedWaitEndsAndNamesTheFile) {
   EXPECT_EQ(byte, 'y');
 
   FileLock::Failure failure;
-  EXPECT_FALSE(FileLock::lock(lock_file_of(file), Mode::Exclusive, failure, 100ms));
+  EXPECT_FALSE(FileLock::lock(bx::test::lock_path_of(file), Mode::Exclusive, failure, 100ms));
   EXPECT_TRUE(failure.busy);
-  EXPECT_EQ(failure.reason, lock_file_of(file).string() + ": ein anderes Programm h\xE4lt die Sperre");
+  EXPECT_EQ(failure.reason, bx::test::lock_path_of(file).string() + ": ein anderes Programm h\xE4lt die Sperre");
   std::string error;
-  EXPECT_FALSE(FileLock::lock_for_change(file, error, 100ms));
-  EXPECT_EQ(error, "Sperrfehler " + lock_file_of(file).string() + ": ein anderes Programm h\xE4lt die Sperre");
+  EXPECT_FALSE(bx::test::change_lock(file, error, 100ms));
+  EXPECT_EQ(error, "Sperrfehler " + bx::test::lock_path_of(file).string() + ": ein anderes Programm h\xE4lt die Sperre");
 
   ::kill(holder, SIGKILL);
   ::waitpid(holder, nullptr, 0);
-  EXPECT_TRUE(FileLock::lock_for_change(file, error, 100ms)) << error;
+  EXPECT_TRUE(bx::test::change_lock(file, error, 100ms)) << error;
 }
 
 // A symbolic link and the file it leads to are two names of one file and take one lock: the one
@@ -198,21 +199,21 @@ TEST(FileLock, TwoNamesOfOneFileTakeOneLock) {
     SCOPED_TRACE(dangling ? "dangling" : "to a file");
     if (!dangling) std::ofstream(target) << "[Config]\r\n";
     std::string error;
-    const FileLock held = FileLock::lock_for_change(second_link, error);
+    const auto held = bx::test::change_lock(second_link, error);
     ASSERT_TRUE(held) << error;
-    EXPECT_TRUE(fs::exists(lock_file_of(target)));
-    EXPECT_FALSE(fs::exists(lock_file_of(link)));
-    EXPECT_FALSE(fs::exists(lock_file_of(second_link)));
+    EXPECT_TRUE(fs::exists(bx::test::lock_path_of(target)));
+    EXPECT_FALSE(fs::exists(bx::test::lock_path_of(link)));
+    EXPECT_FALSE(fs::exists(bx::test::lock_path_of(second_link)));
     for (const auto& name : {link, target}) {
       FileLock::Failure failure;
-      EXPECT_FALSE(FileLock::lock_for_change(name, failure, 10ms)) << name;
+      EXPECT_FALSE(bx::test::change_lock(name, failure, 10ms)) << name;
       EXPECT_TRUE(failure.busy) << failure.reason;
     }
   }
   fs::remove(target);
   fs::create_symlink(second_link, target);  // a loop of links
   std::string error;
-  EXPECT_FALSE(FileLock::lock_for_change(link, error));
+  EXPECT_FALSE(bx::test::change_lock(link, error));
   EXPECT_NE(error.find("zu viele symbolische Verkn\xFCpfungen"), std::string::npos) << error;
 }
 
@@ -231,7 +232,7 @@ TEST(FileLock, NoLockFileBesideWhatIsNoRegularFile) {
     SCOPED_TRACE(name);
     const bx::test::Deadline deadline(std::string("locking the ") + name);
     std::string error;
-    EXPECT_FALSE(FileLock::lock_for_change(dir.path() / name, error));
+    EXPECT_FALSE(bx::test::change_lock(dir.path() / name, error));
     EXPECT_NE(error.find("keine gew\xF6hnliche Datei"), std::string::npos) << error;
   }
   for (const char* lock : {"pipe.lock", "link to a pipe.lock", "folder.lock", "device.lock"})
@@ -256,39 +257,39 @@ TEST(FileLock, ALockFileThatIsNoRegularFileIsRefusedAtOnce) {
          std::ofstream(l.string() + ".echt").close();
          fs::create_symlink(l.filename().string() + ".echt", l);
        },
-       "keine gew\xF6hnliche Datei, sondern eine symbolische Verkn\xFCpfung"},
+       "keine gew\xF6hnliche Datei"},
       {"dangling link", [](const fs::path& l) { fs::create_symlink("nirgends", l); },
-       "keine gew\xF6hnliche Datei, sondern eine symbolische Verkn\xFCpfung"},
-      {"folder", [](const fs::path& l) { fs::create_directory(l); }, "ist ein Ordner"},
+       "keine gew\xF6hnliche Datei"},
+      {"folder", [](const fs::path& l) { fs::create_directory(l); }, "keine gew\xF6hnliche Datei"},
   };
   const struct {
     const char* name;
-    FileLock (*take)(const fs::path& file, FileLock::Failure& failure);
+    std::optional<FileLock> (*take)(const fs::path& file, FileLock::Failure& failure);
     const char* prefix;  // before the lock file's name in the reason
   } ways[] = {
-      {"shared lock", [](const fs::path& f, FileLock::Failure& r) { return FileLock::lock(lock_file_of(f), Mode::Shared, r); }, ""},
+      {"shared lock", [](const fs::path& f, FileLock::Failure& r) { return bx::test::held_only(FileLock::lock(bx::test::lock_path_of(f), Mode::Shared, r)); }, ""},
       {"exclusive lock",
-       [](const fs::path& f, FileLock::Failure& r) { return FileLock::lock(lock_file_of(f), Mode::Exclusive, r); }, ""},
+       [](const fs::path& f, FileLock::Failure& r) { return bx::test::held_only(FileLock::lock(bx::test::lock_path_of(f), Mode::Exclusive, r)); }, ""},
       {"bounded wait",
-       [](const fs::path& f, FileLock::Failure& r) { return FileLock::lock(lock_file_of(f), Mode::Exclusive, r, 5000ms); },
+       [](const fs::path& f, FileLock::Failure& r) { return bx::test::held_only(FileLock::lock(bx::test::lock_path_of(f), Mode::Exclusive, r, 5000ms)); },
        ""},
       {"shared try",
-       [](const fs::path& f, FileLock::Failure& r) { return FileLock::try_lock(lock_file_of(f), Mode::Shared, r); }, ""},
+       [](const fs::path& f, FileLock::Failure& r) { return bx::test::held_only(FileLock::try_lock(bx::test::lock_path_of(f), Mode::Shared, r)); }, ""},
       {"exclusive try",
-       [](const fs::path& f, FileLock::Failure& r) { return FileLock::try_lock(lock_file_of(f), Mode::Exclusive, r); }, ""},
-      {"change", [](const fs::path& f, FileLock::Failure& r) { return FileLock::lock_for_change(f, r); }, "Sperrfehler "},
+       [](const fs::path& f, FileLock::Failure& r) { return bx::test::held_only(FileLock::try_lock(bx::test::lock_path_of(f), Mode::Exclusive, r)); }, ""},
+      {"change", [](const fs::path& f, FileLock::Failure& r) { return bx::test::change_lock(f, r); }, "Sperrfehler "},
   };
   for (const auto& kind : kinds) {
     bx::test::TempDir dir;
     const fs::path file = dir.path() / "blattix.ini";
-    kind.make(lock_file_of(file));
+    kind.make(bx::test::lock_path_of(file));
     for (const auto& way : ways) {
       SCOPED_TRACE(std::string(kind.name) + ", " + way.name);
       const bx::test::Deadline deadline(std::string(way.name) + " with a " + kind.name + " as lock file");
       FileLock::Failure failure;
       EXPECT_FALSE(way.take(file, failure));
       EXPECT_FALSE(failure.busy);
-      EXPECT_EQ(failure.reason, way.prefix + lock_file_of(file).string() + ": " + kind.reason);
+      EXPECT_EQ(failure.reason, way.prefix + bx::test::lock_path_of(file).string() + ": " + kind.reason);
     }
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / "nirgends")));
   }
@@ -302,12 +303,12 @@ TEST(FileLock, APipeAsLockFileDoesNotHoldUpAnotherUser) {
   bx::test::TempDir dir;
   fs::permissions(dir.path(), fs::perms::all);
   const fs::path file = dir.path() / "blattix.ini";
-  ASSERT_EQ(::mkfifo(lock_file_of(file).c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo(bx::test::lock_path_of(file).c_str(), 0644), 0);
   const bx::test::Deadline deadline("another user's change with a pipe as lock file");
   EXPECT_EQ(bx::test::run_as_other_user([&file] {
               std::string error;
-              const FileLock lock = FileLock::lock_for_change(file, error);
-              const std::string expected = "Sperrfehler " + lock_file_of(file).string() + ": keine gew\xF6hnliche Datei";
+              const auto lock = bx::test::change_lock(file, error);
+              const std::string expected = "Sperrfehler " + bx::test::lock_path_of(file).string() + ": keine gew\xF6hnliche Datei";
               if (!lock && error == expected) return 0;
               std::fprintf(stderr, "%s\n", lock ? "locked" : error.c_str());
               return 1;
@@ -325,8 +326,8 @@ TEST(FileLock, ALockFileInAFolderThatTheCallerMayNotWriteNamesTheFolder) {
   const fs::path file = folder / "blattix.ini";
   const auto take = [&file, &folder] {
     std::string error;
-    const FileLock lock = FileLock::lock_for_change(file, error);
-    const std::string expected = "Sperrfehler " + lock_file_of(file).string() + ": der Ordner " + folder.string() +
+    const auto lock = bx::test::change_lock(file, error);
+    const std::string expected = "Sperrfehler " + bx::test::lock_path_of(file).string() + ": der Ordner " + folder.string() +
                                  " ist nicht beschreibbar (keine Berechtigung)";
     if (!lock && error == expected) return 0;
     std::fprintf(stderr, "%s\n", lock ? "locked" : error.c_str());
@@ -335,7 +336,7 @@ TEST(FileLock, ALockFileInAFolderThatTheCallerMayNotWriteNamesTheFolder) {
   fs::permissions(folder, fs::perms(0555));
   // Root, whom no permission keeps from writing a folder, takes the other user's part.
   EXPECT_EQ(bx::test::can_switch_user() ? bx::test::run_as_other_user(take) : take(), 0);
-  EXPECT_FALSE(fs::exists(lock_file_of(file)));
+  EXPECT_FALSE(fs::exists(bx::test::lock_path_of(file)));
   fs::permissions(folder, fs::perms(0755));
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/sys/atomic_file.h"
+#include "platform/sys/door.h"
 #include "platform/sys/files.h"
 #include "platform/sys/numbers.h"
 #include "support/deadline.h"
@@ -211,9 +212,7 @@ TEST(WriteFile, InAStickyFolderOnlyTheOwnersReplaceAFile) {
     const auto write = [&] {
       const WriteStatus status = write_file_atomically(file, "[neu]\r\n");
       const std::string expected =
-          c.refused ? file.string() +
-                          " kann nicht ersetzt werden: ihr Ordner hat das Sticky-Bit, und darin darf nur der "
-                          "Eigent\xFCmer der Datei sie ersetzen (sie geh\xF6rt dem Benutzer \x84root\x93)"
+          c.refused ? file.string() + " kann nicht ersetzt werden: Sticky-Bit, die Datei geh\xF6rt Benutzer \x84root\x93"
                     : "";
       if (status.error() == expected) return 0;
       std::fprintf(stderr, "%s\n", status.ok() ? "written" : status.error().c_str());
@@ -275,9 +274,9 @@ TEST(WriteFile, WhatIsNoRegularFileIsRefused) {
     const char* name;
     const char* refusal;
   } cases[] = {
-      {"pipe", "pipe kann nicht ersetzt werden: keine gew\xF6hnliche Datei"},
-      {"link", "pipe kann nicht ersetzt werden: keine gew\xF6hnliche Datei"},
-      {"folder", "folder kann nicht ersetzt werden: ist ein Ordner"},
+      {"pipe", "pipe: keine gew\xF6hnliche Datei"},
+      {"link", "pipe: keine gew\xF6hnliche Datei"},
+      {"folder", "folder: keine gew\xF6hnliche Datei"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -308,7 +307,10 @@ TEST(WriteFile, LeftoverTemporariesOfTheFileAloneAreRemoved) {
   fs::remove(dir.path() / "blattix.ini.tmpLINK00");
   fs::create_symlink("other.ini.tmpAb12Zz", dir.path() / "blattix.ini.tmpLINK00");
 
-  remove_leftover_temporaries(dir.path() / "blattix.ini");
+  std::string error;
+  const auto place = find_place(dir.path() / "blattix.ini", LastLink::Keep, error);
+  ASSERT_TRUE(place) << error;
+  remove_leftover_temporaries(*place);
   std::vector<std::string> left = names_besides(dir.path(), {});
   std::sort(left.begin(), left.end());
   std::vector<std::string> expected = others;

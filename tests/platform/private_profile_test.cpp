@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "support/change_lock.h"
 #include "platform/ini/private_profile.h"
 #include "platform/sys/file_lock.h"
 #include "support/deadline.h"
@@ -176,7 +177,7 @@ TEST(PrivateProfile, RemovingAndTheLockFile) {
   bx::test::TempDir dir;
   const auto file = dir.path() / "blattix.ini";
   ASSERT_TRUE(ini::write_value(file, "Copyright", "Version", "BLATTIX 22.10").ok());
-  EXPECT_EQ(bx::platform::lock_file_of(file), dir.path() / "blattix.ini.lock");
+  EXPECT_EQ(bx::test::lock_path_of(file), dir.path() / "blattix.ini.lock");
   EXPECT_TRUE(ini::remove_file(file).ok());
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_TRUE(ini::remove_file(file).ok());
@@ -184,7 +185,7 @@ TEST(PrivateProfile, RemovingAndTheLockFile) {
   const auto nowhere = dir.path() / "fehlt" / "blattix.ini";
   const auto status = ini::write_value(nowhere, "Copyright", "Version", "x");
   EXPECT_FALSE(status.ok());
-  EXPECT_NE(status.error().find("blattix.ini.lock"), std::string::npos) << status.error();
+  EXPECT_EQ(status.error(), nowhere.string() + ": Datei oder Ordner nicht vorhanden");
 }
 
 // A settings file made read-only is not replaced, by root neither: the write is refused with the
@@ -269,7 +270,7 @@ TEST(PrivateProfile, AnotherUserChangesOnlyASharedFileThatUserMayWrite) {
   const auto file = dir.path() / "blattix.ini";
   ASSERT_TRUE(ini::write_value(file, "Copyright", "Version", "BLATTIX 23.01").ok());
   // A lock file that the other user may only read, as an older version made it.
-  fs::permissions(lock_file_of(file), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+  fs::permissions(bx::test::lock_path_of(file), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                           fs::perms::others_read);
   // 0 when the other user's change ended with the expected error ("" for none); its outcome on
   // stderr otherwise.
@@ -341,14 +342,13 @@ TEST(PrivateProfile, ALinkThatAnotherUserPlantedInASharedFolderIsNotFollowed) {
     for (const char* name : {"blattix.ini", "neu.ini"}) {
       SCOPED_TRACE(name);
       const fs::path link = shared / name;
-      const std::string refusal = link.string() +
-                                  ": die symbolische Verkn\xFCpfung geh\xF6rt dem Benutzer \x84nobody\x93, und in ihren "
-                                  "Ordner d\xFCrfen auch andere schreiben; das Programm folgt ihr deshalb nicht";
+      const std::string refusal =
+          link.string() + ": fremde Verkn\xFCpfung (Benutzer \x84nobody\x93) in gemeinsamem Ordner";
       EXPECT_EQ(ini::write_value(link, "Config", "Farbe", "rot").error(), refusal);
       EXPECT_EQ(ini::write_values(link, "Config", {{"a", "1"}, {"b", "2"}}).error(), refusal);
       EXPECT_EQ(write_file_atomically(link, "[Config]\r\n").error(), refusal);
       std::string error;
-      EXPECT_FALSE(FileLock::lock_for_change(link, error));
+      EXPECT_FALSE(bx::test::change_lock(link, error));
       EXPECT_EQ(error, refusal);
     }
     EXPECT_EQ(bx::test::file_state(secret / "blattix.ini"), before);
@@ -372,8 +372,7 @@ TEST(PrivateProfile, AnotherUsersWriteInAStickyFolderSaysWhyItFails) {
               const auto status = ini::write_value(file, "Copyright", "Version", "BLATTIX 23.02");
               const std::string expected =
                   file.string() +
-                  " kann nicht ersetzt werden: ihr Ordner hat das Sticky-Bit, und darin darf nur der Eigent\xFCmer der "
-                  "Datei sie ersetzen (sie geh\xF6rt dem Benutzer \x84root\x93)";
+                  " kann nicht ersetzt werden: Sticky-Bit, die Datei geh\xF6rt Benutzer \x84root\x93";
               if (status.error() == expected) return 0;
               std::fprintf(stderr, "%s\n", status.ok() ? "written" : status.error().c_str());
               return 1;
@@ -397,15 +396,15 @@ TEST(PrivateProfile, AFolderThatTheUserMayNotWriteIsNamed) {
     ASSERT_TRUE(ini::write_value(file, "Config", "Farbe", "rot").ok());
     fs::permissions(file, fs::perms(0666));
     if (lock_file_there) {
-      fs::permissions(lock_file_of(file), fs::perms(0666));
+      fs::permissions(bx::test::lock_path_of(file), fs::perms(0666));
     } else {
-      fs::remove(lock_file_of(file));
+      fs::remove(bx::test::lock_path_of(file));
     }
     fs::permissions(folder, fs::perms(0555));
     const bx::test::FileState before = bx::test::file_state(file);
     const std::string folder_named = "der Ordner " + folder.string() + " ist nicht beschreibbar (keine Berechtigung)";
     const std::string expected = lock_file_there ? file.string() + " kann nicht geschrieben werden: " + folder_named
-                                                 : "Sperrfehler " + lock_file_of(file).string() + ": " + folder_named;
+                                                 : "Sperrfehler " + bx::test::lock_path_of(file).string() + ": " + folder_named;
     const auto write = [&] {
       const auto status = ini::write_value(file, "Config", "Farbe", "blau");
       if (status.error() == expected) return 0;
@@ -435,11 +434,11 @@ TEST(PrivateProfile, ASettingsFileBehindASymbolicLinkStaysALink) {
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ini::read_value(target, "Config", "Farbe"), value);
   }
-  EXPECT_TRUE(fs::exists(lock_file_of(target)));
-  EXPECT_FALSE(fs::exists(lock_file_of(link)));
+  EXPECT_TRUE(fs::exists(bx::test::lock_path_of(target)));
+  EXPECT_FALSE(fs::exists(bx::test::lock_path_of(link)));
   {
     std::string error;
-    const FileLock held = FileLock::lock_for_change(target, error);
+    const auto held = bx::test::change_lock(target, error);
     ASSERT_TRUE(held) << error;
     EXPECT_FALSE(ini::write_value(link, "Config", "Farbe", "gruen", ini::NewSection::Adjoin, 10ms).ok());
   }
@@ -461,11 +460,11 @@ TEST(PrivateProfile, AWriteWaitsForAnotherProgramsLockOnlyABoundedTime) {
   ASSERT_TRUE(ini::write_value(file, "Config", "Farbe", "rot").ok());
   const bx::test::FileState before = bx::test::file_state(file);
   std::string error;
-  const FileLock held = FileLock::lock_for_change(file, error);
+  const auto held = bx::test::change_lock(file, error);
   ASSERT_TRUE(held) << error;
   const auto status = ini::write_value(file, "Config", "Farbe", "blau", ini::NewSection::Adjoin, 100ms);
   EXPECT_EQ(status.error(),
-            "Sperrfehler " + lock_file_of(file).string() + ": ein anderes Programm h\xE4lt die Sperre");
+            "Sperrfehler " + bx::test::lock_path_of(file).string() + ": ein anderes Programm h\xE4lt die Sperre");
   EXPECT_EQ(bx::test::file_state(file), before);
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 
+#include "support/change_lock.h"
 #include "graphics/devices/memory_device.h"
 #include "library/functions/ini_func.h"
 #include "library/functions/window_func.h"
@@ -261,8 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
         UnwritableCase{"LockHeldByAnotherProgram",
                        [](const std::string&) -> std::function<void()> {
                          std::string error;
-                         auto held = std::make_shared<platform::FileLock>(
-                             platform::FileLock::lock_for_change(shell::user_ini(), error));
+                         auto held = std::make_shared<std::optional<platform::FileLock>>(
+                             bx::test::change_lock(shell::user_ini(), error));
                          EXPECT_TRUE(*held) << error;
                          return [held]() mutable { held.reset(); };
                        },

@@ -14,6 +14,7 @@
 #include <functional>
 #include <set>
 
+#include "support/change_lock.h"
 #include "core/position/berechnen.h"
 #include "core/current_position/kartenparameter.h"
 #include "core/register/globals.h"
@@ -173,18 +174,18 @@ TEST(MapListFile, AnAppendWaitsForAnotherProgramsLockOnlyABoundedTime) {
   ASSERT_GE(other, 0);
   const struct {
     const char* holder;
-    std::function<platform::FileLock(platform::FileLock::Failure&)> take;
+    std::function<std::optional<platform::FileLock>(platform::FileLock::Failure&)> take;
     fs::path named;
   } cases[] = {
-      {"the lock file", [&](auto& failure) { return platform::FileLock::lock_for_change(path, failure); },
-       platform::lock_file_of(path)},
-      {"the list", [&](auto& failure) { return platform::FileLock::lock_open_file(other, path, 0ms, failure); },
+      {"the lock file", [&](auto& failure) { return bx::test::change_lock(path, failure); },
+       bx::test::lock_path_of(path)},
+      {"the list", [&](auto& failure) { return bx::test::held_only(platform::FileLock::lock_open_file(other, path, 0ms, failure)); },
        path},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.holder);
     platform::FileLock::Failure failure;
-    const platform::FileLock held = c.take(failure);
+    const auto held = c.take(failure);
     ASSERT_TRUE(held) << failure.reason;
     EXPECT_FALSE(list.append(first));
     EXPECT_EQ(list.error(), "Sperrfehler " + c.named.string() + ": ein anderes Programm h\xE4lt die Sperre");
@@ -221,7 +222,7 @@ TEST(MapListFile, AWritableListInAFolderWithoutALockFileTakesLines) {
   };
   EXPECT_EQ(other_user_appends(true), 0);
   EXPECT_EQ(file_bytes(path.string()), first + second);
-  EXPECT_FALSE(fs::exists(platform::lock_file_of(path)));
+  EXPECT_FALSE(fs::exists(bx::test::lock_path_of(path)));
 
   const int mine = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   ASSERT_GE(mine, 0);
@@ -248,7 +249,7 @@ TEST(MapListFile, AListBehindASymbolicLinkStaysALink) {
   ASSERT_TRUE(list.BESTELLOEFFNEN());
   ASSERT_TRUE(list.append(first));
   EXPECT_EQ(file_bytes(target.string()), first);
-  EXPECT_TRUE(fs::exists(platform::lock_file_of(target)));
+  EXPECT_TRUE(fs::exists(bx::test::lock_path_of(target)));
   ASSERT_TRUE(list.remove());
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_FALSE(fs::exists(target));
@@ -278,9 +279,7 @@ TEST(MapListFile, AListThatAnotherUserLinkedInASharedFolderIsNotFollowed) {
     return run_as_other_user([&] { return ::symlink((secret / "liste.txt").c_str(), link.c_str()) == 0 ? 0 : 1; });
   };
   ASSERT_EQ(plant(), 0);
-  const std::string refusal = link.string() +
-                              ": die symbolische Verkn\xFCpfung geh\xF6rt dem Benutzer \x84nobody\x93, und in ihren "
-                              "Ordner d\xFCrfen auch andere schreiben; das Programm folgt ihr deshalb nicht";
+  const std::string refusal = "fremde Verkn\xFCpfung (Benutzer \x84nobody\x93) in gemeinsamem Ordner";
   shell::MapListFile list(link.string());
   EXPECT_FALSE(list.BESTELLOEFFNEN());
   EXPECT_EQ(list.error(), refusal);
@@ -301,7 +300,7 @@ TEST(MapListFile, AListThatAnotherUserLinkedInASharedFolderIsNotFollowed) {
   for (const auto& e : fs::directory_iterator(secret)) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"liste.txt"});
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(platform::lock_file_of(link))));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(bx::test::lock_path_of(link))));
 }
 
 // A pipe that someone put in the place of the list's lock file holds up no append: the lock on
@@ -309,14 +308,14 @@ TEST(MapListFile, AListThatAnotherUserLinkedInASharedFolderIsNotFollowed) {
 TEST(MapListFile, APipeAsLockFileHoldsUpNoAppend) {
   TempDir dir;
   const fs::path path = dir.path() / "blattix.lst";
-  ASSERT_EQ(::mkfifo(platform::lock_file_of(path).c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo(bx::test::lock_path_of(path).c_str(), 0644), 0);
   const std::string first = shell::map_list_record("TK25", "5025", "Nordhausen", "X");
   const Deadline deadline("an entry with a pipe as lock file");
   shell::MapListFile list(path.string());
   ASSERT_TRUE(list.BESTELLOEFFNEN());
   ASSERT_TRUE(list.append(first)) << list.error();
   EXPECT_EQ(file_bytes(path), first);
-  EXPECT_TRUE(fs::is_fifo(platform::lock_file_of(path)));
+  EXPECT_TRUE(fs::is_fifo(bx::test::lock_path_of(path)));
 }
 
 // A printer of text files that records the title and the file it was made with.
@@ -386,9 +385,9 @@ TEST_F(MapListPrintTest, AnEntryThatCannotBeWrittenIsReportedWithTheFile) {
     const char* message;
   } cases[] = {
       {"folder in its place", [](const std::string& l) { fs::create_directory(l); },
-       "Fehler beim \xD6" "ffnen der Datei\n%s\nist ein Ordner"},
-      {"full disk", [](const std::string& l) { fs::create_symlink("/dev/full", l); },
-       "Fehler beim Schreiben der Datei\n%s\nkein Speicherplatz mehr auf dem Datentr\xE4ger"},
+       "Fehler beim \xD6" "ffnen der Datei\n%s\nkeine gew\xF6hnliche Datei"},
+      {"device behind a link", [](const std::string& l) { fs::create_symlink("/dev/full", l); },
+       "Fehler beim \xD6" "ffnen der Datei\n%s\nkeine gew\xF6hnliche Datei"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

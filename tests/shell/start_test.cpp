@@ -187,7 +187,7 @@ TEST_F(StartTest, MissingProgramFilesStopTheStartWithTheirFolder) {
   fs::create_directories(user() + "help/index.html");
   EXPECT_FALSE(getpfade());
   EXPECT_EQ(messages, std::vector<std::string>{"Error on copy files to\n" + user() + "\n" + user() +
-                                               "help/index.html kann nicht ersetzt werden: ist ein Ordner"});
+                                               "help/index.html: keine gew\xF6hnliche Datei"});
 
   // A file where the user's UserData/ folder belongs.
   fs::remove_all(user() + "help/index.html");

@@ -13,17 +13,19 @@ namespace bx::library {
 
 namespace {
 
-// A path in the text (a run without blanks that holds at least two "/") and how many of its
-// leading parts, counted between the "/", are left out.
+// A path in the text and how many of its leading parts, counted between the "/", are left out.
 struct PathRun {
   qsizetype start = 0;
   QString whole;
   QStringList parts;
   qsizetype dropped = 0;
-  qsizetype most = 0;  // the most that may be left out: the last part that is not empty stays
+  qsizetype most = 0;  // the part of the file's name: the last part that is not empty
 
+  // "…/" stands for the folders left out; with all of them out only the file's name is left.
   QString shown() const {
-    return dropped == 0 ? whole : QStringLiteral("\u2026/") + parts.mid(dropped).join(u'/');
+    if (dropped == 0) return whole;
+    const QString rest = parts.mid(dropped).join(u'/');
+    return dropped == most ? rest : QStringLiteral("\u2026/") + rest;
   }
   // Leaves out leading parts until the path is shorter; false when it cannot be.
   bool shorten() {
@@ -35,19 +37,52 @@ struct PathRun {
   }
 };
 
+// The words of a text: runs without blanks.
+const QRegularExpression& words() {
+  static const QRegularExpression word(QStringLiteral("\\S+"));
+  return word;
+}
+
+// Whether a word (without the punctuation after it) is a path: it holds a "/" and is absolute
+// ("/", "~/", "./", "../"), has two "/" or more, or ends in a file's name with an extension
+// ("UserData/blattix.ini"). "km/h", "und/oder" and "Ein-/Ausgabefehler" are none.
+bool is_path(const QString& word) {
+  static const QRegularExpression file_name(QStringLiteral("/[^/]*[^/.]\\.[^/.]+$"));
+  if (!word.contains(u'/')) return false;
+  return word.startsWith(u'/') || word.startsWith(QStringLiteral("~/")) || word.startsWith(QStringLiteral("./")) ||
+         word.startsWith(QStringLiteral("../")) || word.count(u'/') >= 2 || file_name.match(word).hasMatch();
+}
+
+// The paths in the text. A path ends before the ":", "," or ";" that follows it; a word with a
+// "/" right after a path, one blank between, continues it ("/home/anna/Meine Karten/a.ini").
 std::vector<PathRun> paths_in(const QString& text) {
-  static const QRegularExpression run(QStringLiteral("\\S+"));
+  static const QRegularExpression trailing(QStringLiteral("[:,;]+$"));
   std::vector<PathRun> paths;
-  for (auto it = run.globalMatch(text); it.hasNext();) {
+  bool open = false;  // the last word was a path that ends with it, without punctuation after it
+  for (auto it = words().globalMatch(text); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
-    if (m.captured().count(u'/') < 2) continue;
-    PathRun p;
-    p.start = m.capturedStart();
-    p.whole = m.captured();
+    QString w = m.captured();
+    const qsizetype punctuation = trailing.match(w).capturedLength();
+    w.chop(punctuation);
+    const bool continues = open && w.contains(u'/') && !w.startsWith(u'/') &&
+                           paths.back().start + paths.back().whole.size() + 1 == m.capturedStart();
+    if (continues) {
+      paths.back().whole += u' ' + w;
+    } else if (is_path(w)) {
+      PathRun p;
+      p.start = m.capturedStart();
+      p.whole = w;
+      paths.push_back(std::move(p));
+    } else {
+      open = false;
+      continue;
+    }
+    open = punctuation == 0;
+  }
+  for (PathRun& p : paths) {
     p.parts = p.whole.split(u'/');
     for (qsizetype i = 0; i < p.parts.size(); ++i)
       if (!p.parts[i].isEmpty()) p.most = i;
-    paths.push_back(std::move(p));
   }
   return paths;
 }
@@ -65,19 +100,34 @@ QString with_paths(const QString& text, const std::vector<PathRun>& paths) {
 }  // namespace
 
 QString fit_message(const QString& text, const QFontMetrics& metrics, int width) {
-  if (metrics.horizontalAdvance(text) <= width) return text;
+  const auto fits = [&](const QString& line) { return metrics.horizontalAdvance(line) <= width; };
+  if (fits(text)) return text;
   std::vector<PathRun> paths = paths_in(text);
-  QString fitted = text;
+  QString named = text;
   for (;;) {
     // The longest path that can lose a folder loses its first.
     PathRun* longest = nullptr;
     for (PathRun& p : paths)
       if (p.dropped < p.most && (longest == nullptr || p.shown().size() > longest->shown().size())) longest = &p;
     if (longest == nullptr || !longest->shorten()) break;
-    fitted = with_paths(text, paths);
-    if (metrics.horizontalAdvance(fitted) <= width) return fitted;
+    named = with_paths(text, paths);
+    if (fits(named)) return named;
   }
-  return metrics.elidedText(fitted, Qt::ElideMiddle, width);
+  // The words before the first path give way from their end ("Einstellung nicht … blattix.ini"),
+  // so that the file's name and the reason after it stay whole.
+  if (!paths.empty() && paths.front().start > 0) {
+    const QString lead = named.left(paths.front().start);
+    const QString rest = named.mid(paths.front().start);
+    std::vector<qsizetype> starts;
+    for (auto it = words().globalMatch(lead); it.hasNext();) starts.push_back(it.next().capturedStart());
+    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+      const QString line = lead.left(*it) + QStringLiteral("\u2026 ") + rest;
+      if (fits(line)) return line;
+    }
+  }
+  // Not even the file's name and the reason fit: the end gives way, so that what happened and to
+  // which file stay in view, with as much of the reason as fits.
+  return metrics.elidedText(named, Qt::ElideRight, width);
 }
 
 MessageField::MessageField(QWidget* parent) : QLabel(parent) {

@@ -1,9 +1,10 @@
 #pragma once
 // The status bar's message area: one line that shows as much of its text as its width holds. A
-// text too long for it gives way where it says least: the paths in it lose their first folders
-// ("…/blattix/blattix.ini", then "…/blattix.ini"), and only then the text its middle, so that
-// what happened (the beginning) and why (the end) stay in view. The whole text is then the
-// field's tip.
+// text too long for it gives way where it says least, so that the file it names and the reason
+// stay in view: first the paths in it lose their folders ("…/blattix/blattix.ini", then
+// "blattix.ini"), then the words before the first path ("Einstellung nicht … blattix.ini"), and
+// only when even the file's name and what follows it are too long, the text its end. The whole
+// text is then the field's tip.
 
 #include <QLabel>
 #include <QString>

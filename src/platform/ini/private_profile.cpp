@@ -260,12 +260,19 @@ WriteStatus remove_file(const std::filesystem::path& file) {
   if (!lock) return WriteStatus::failure(error);
   // A file that a write would not replace is not removed either.
   Replaced old;
-  if (!find_replaced(*place, Replace::Writable, old, error))
-    return WriteStatus::failure(std::string("Nicht gelöscht: "_cp) + error);
+  const std::string shown = path_text(place->path());
+  if (!find_replaced(*place, Replace::Writable, old, error)) {
+    // The reason that a write would give, after the file's name.
+    for (const std::string_view after : {" kann nicht geschrieben werden: ", " kann nicht ersetzt werden: ", ": "})
+      if (error.starts_with(shown + std::string(after))) {
+        error.erase(0, shown.size() + after.size());
+        break;
+      }
+    return WriteStatus::failure(shown + std::string(" kann nicht gelöscht werden: "_cp) + error);
+  }
   remove_leftover_temporaries(*place);
   if (old.exists() && !platform::remove_file(*place) && errno != ENOENT)
-    return WriteStatus::failure(path_text(place->path()) + std::string(" kann nicht gelöscht werden: "_cp) +
-                                error_text(errno));
+    return WriteStatus::failure(shown + std::string(" kann nicht gelöscht werden: "_cp) + error_text(errno));
   sync_folder(place->folder);
   return WriteStatus::success();
 }

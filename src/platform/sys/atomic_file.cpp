@@ -260,7 +260,11 @@ bool read_open_file(int fd, const std::filesystem::path& file, std::string& byte
   };
   struct stat st {};
   if (::fstat(fd, &st) != 0) return fail(error_text(errno), errno);
-  if (!S_ISREG(st.st_mode)) return fail(no_regular_file(file, st.st_mode).substr(shown.size() + 2), EINVAL);
+  if (!S_ISREG(st.st_mode)) {
+    error = no_regular_file(file, st.st_mode);
+    errno = EINVAL;
+    return false;
+  }
   const auto too_large = [&] {
     return fail(std::string("größer als "_cp) + std::to_string(max_bytes) + " Bytes", EFBIG);
   };
@@ -290,17 +294,8 @@ bool read_file(const Place& place, std::string& bytes, std::uint64_t max_bytes, 
 }
 
 bool read_file(const std::filesystem::path& file, std::string& bytes, std::uint64_t max_bytes, std::string& error) {
-  const auto place = find_place(file, LastLink::Follow, error);
-  if (!place) return false;
-  // Messages name the file as the caller gave it.
-  const UniqueFd fd = open_file(*place, O_RDONLY, error);
-  if (!fd) {
-    const int e = errno;
-    const std::string found = path_text(place->path());
-    if (error.compare(0, found.size(), found) == 0) error = path_text(file) + error.substr(found.size());
-    errno = e;
-    return false;
-  }
+  const UniqueFd fd = open_file(file, O_RDONLY, error);
+  if (!fd) return false;
   return read_open_file(fd.get(), file, bytes, max_bytes, error);
 }
 

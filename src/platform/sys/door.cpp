@@ -89,7 +89,9 @@ std::optional<Folder> start_folder(bool absolute, std::string& error) {
 // followed puts its own components in front of them.
 class Walk {
  public:
-  Walk(Folder at, std::deque<std::string> rest) : at_(std::move(at)), rest_(std::move(rest)) {}
+  // `given` names the path in messages where a component of it fails.
+  Walk(Folder at, std::deque<std::string> rest, std::filesystem::path given)
+      : at_(std::move(at)), rest_(std::move(rest)), given_(std::move(given)) {}
 
   // Walks until one component is left (the place's name), following links in the folders on the
   // way and, as `last` says, at the end. Missing folders are made with `make` when it is set.
@@ -107,18 +109,18 @@ class Walk {
       }
       struct stat st {};
       const bool exists = ::fstatat(at_.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-      if (!exists && errno != ENOENT) return failed<Place>(error, at_.path_of(name), errno);
+      if (!exists && errno != ENOENT) return failed<Place>(error, given_, errno);
       if (exists && S_ISLNK(st.st_mode) && (!rest_.empty() || last == LastLink::Follow)) {
         if (!follow(name, st, error)) return std::nullopt;
         continue;
       }
       if (rest_.empty()) return Place{at_, std::move(name)};
       if (!exists) {
-        if (!make) return failed<Place>(error, at_.path_of(name), ENOENT);
+        if (!make) return failed<Place>(error, given_, ENOENT);
         if (::mkdirat(at_.fd(), name.c_str(), *make) != 0 && errno != EEXIST)
-          return failed<Place>(error, at_.path_of(name), errno);
+          return failed<Place>(error, given_, errno);
       } else if (!S_ISDIR(st.st_mode)) {
-        return failed<Place>(error, at_.path_of(name), ENOTDIR);
+        return failed<Place>(error, given_, ENOTDIR);
       }
       if (!enter(name, error)) return std::nullopt;
     }
@@ -136,12 +138,12 @@ class Walk {
         rest_.push_front(name);
         return true;
       }
-      failed<Place>(error, shown, e == ELOOP ? ENOTDIR : e);
+      failed<Place>(error, given_, e == ELOOP ? ENOTDIR : e);
       return false;
     }
     auto folder = Folder::hold(std::move(fd), shown);
     if (!folder) {
-      failed<Place>(error, shown, errno);
+      failed<Place>(error, given_, errno);
       return false;
     }
     at_ = std::move(*folder);
@@ -151,7 +153,7 @@ class Walk {
   bool follow(const std::string& name, const struct stat& st, std::string& error) {
     const std::filesystem::path link = at_.path_of(name);
     if (++links_ > kMostLinks) {
-      failed<Place>(error, link, ELOOP);
+      failed<Place>(error, given_, ELOOP);
       return false;
     }
     if (auto refused = link_refusal(at_, link, st)) {
@@ -165,11 +167,11 @@ class Walk {
     std::string target;
     if (!held || ::fstat(held.get(), &now) != 0 || !S_ISLNK(now.st_mode) || now.st_uid != st.st_uid ||
         !read_held_link(held.get(), target)) {
-      failed<Place>(error, link, held && !S_ISLNK(now.st_mode) ? EAGAIN : errno);
+      failed<Place>(error, given_, held && !S_ISLNK(now.st_mode) ? EAGAIN : errno);
       return false;
     }
     if (target.empty()) {
-      failed<Place>(error, link, ENOENT);
+      failed<Place>(error, given_, ENOENT);
       return false;
     }
     std::deque<std::string> parts = components(target);
@@ -191,12 +193,13 @@ class Walk {
     const std::string name = at_.path().filename().string();
     UniqueFd parent(::openat(at_.fd(), "..", kHold | O_DIRECTORY));
     auto folder = parent ? Folder::hold(std::move(parent), at_.path().parent_path()) : std::nullopt;
-    if (!folder) return failed<Place>(error, at_.path(), errno);
+    if (!folder) return failed<Place>(error, given_, errno);
     return Place{std::move(*folder), name};
   }
 
   Folder at_;
   std::deque<std::string> rest_;
+  std::filesystem::path given_;
   int links_ = 0;
 };
 
@@ -206,7 +209,7 @@ std::optional<Place> walk(const std::filesystem::path& path, LastLink last, std:
   if (text.empty()) return failed<Place>(error, path, ENOENT);
   auto start = start_folder(text.front() == '/', error);
   if (!start) return std::nullopt;
-  return Walk(std::move(*start), components(text)).run(last, make, error);
+  return Walk(std::move(*start), components(text), path).run(last, make, error);
 }
 
 // Opens the folder at a place: a link there is judged and followed, anything but a folder is
@@ -296,7 +299,7 @@ std::optional<Place> find_place(const std::filesystem::path& path, LastLink last
 }
 
 std::optional<Place> find_place(const Folder& folder, std::string_view name, LastLink last, std::string& error) {
-  return Walk(folder, components(std::string(name))).run(last, std::nullopt, error);
+  return Walk(folder, components(std::string(name)), folder.path_of(name)).run(last, std::nullopt, error);
 }
 
 std::optional<Folder> open_folder(const std::filesystem::path& path, std::string& error) {
@@ -368,13 +371,8 @@ std::optional<struct stat> look(const Place& place) {
   return st;
 }
 
-std::string no_regular_file(const std::filesystem::path& path, mode_t mode) {
-  const std::string kind = S_ISDIR(mode)    ? std::string("Ordner"_cp)
-                           : S_ISLNK(mode)  ? std::string("symbolische Verknüpfung"_cp)
-                           : S_ISFIFO(mode) ? std::string("Pipe"_cp)
-                           : S_ISSOCK(mode) ? std::string("Socket"_cp)
-                                            : std::string("Gerät"_cp);
-  return path_text(path) + std::string(": keine gewöhnliche Datei ("_cp) + kind + ")";
+std::string no_regular_file(const std::filesystem::path& path, mode_t /*mode*/) {
+  return path_text(path) + std::string(": keine gewöhnliche Datei"_cp);
 }
 
 UniqueFd open_file(const Place& place, int flags, std::string& error, mode_t mode) {
@@ -436,7 +434,15 @@ UniqueFd open_file(const Place& place, int flags, std::string& error, mode_t mod
 UniqueFd open_file(const std::filesystem::path& path, int flags, std::string& error, mode_t mode) {
   auto place = find_place(path, LastLink::Follow, error);
   if (!place) return {};
-  return open_file(*place, flags, error, mode);
+  UniqueFd fd = open_file(*place, flags, error, mode);
+  if (!fd) {
+    // Named as the caller gave it, not as the links led.
+    const int e = errno;
+    const std::string found = path_text(place->path());
+    if (error.compare(0, found.size(), found) == 0) error = path_text(path) + error.substr(found.size());
+    errno = e;
+  }
+  return fd;
 }
 
 bool status_of(int fd, struct stat& st) { return ::fstat(fd, &st) == 0; }

@@ -41,7 +41,11 @@ std::string without_path(std::string error, const platform::Place& place) {
 }  // namespace
 
 std::optional<platform::Place> MapListFile::find() {
-  return platform::find_place(platform::fs_path(path_), platform::LastLink::Follow, error_);
+  const std::filesystem::path file = platform::fs_path(path_);
+  auto place = platform::find_place(file, platform::LastLink::Follow, error_);
+  const std::string shown = platform::path_text(file) + ": ";
+  if (!place && error_.compare(0, shown.size(), shown) == 0) error_.erase(0, shown.size());
+  return place;
 }
 
 bool MapListFile::open_file() {

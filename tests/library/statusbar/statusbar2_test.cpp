@@ -211,81 +211,141 @@ TEST_F(StatusBar2Test, DateAndTimeInGermanOrderWith24Hours) {
   EXPECT_EQ(bar->time_text(), "");
 }
 
-// A text too long for its line: the paths in it lose their first folders, the longest first, and
-// only then the text its middle. The widths come from the same font metrics the field uses.
-TEST(FitMessage, PathsGiveWayBeforeTheBeginningAndTheEnd) {
+// A text too long for its line: the paths in it lose their first folders, the longest first, down
+// to the file's name; then the words before the first path give way, and only then the text its
+// end. The widths come from the same font metrics the field uses.
+TEST(FitMessage, PathsGiveWayDownToTheFileNameThenTheLeadInThenTheEnd) {
   test::qt_app();
   const QFontMetrics metrics{QFont()};
-  const QString text = QStringLiteral(
-      "Einstellung nicht gespeichert: /home/anna/.local/share/blattix/blattix.ini kann nicht geschrieben werden: "
-      "schreibgeschützt");
-  const auto with = [&](const QString& path) {
-    QString t = text;
-    return t.replace(QStringLiteral("/home/anna/.local/share/blattix/blattix.ini"), path);
-  };
-  struct Case {
-    QString fits;      // the width is that of this text
-    QString expected;  // what the line shows
-  };
+  const QString path = QStringLiteral("/home/anna/.local/share/blattix/blattix.ini");
+  const QString text = QStringLiteral("Einstellung nicht gespeichert: %1 kann nicht geschrieben werden: schreibgeschützt");
+  const QString reason = QStringLiteral(" kann nicht geschrieben werden: schreibgeschützt");
   const QString two = QStringLiteral("/srv/karten/a.pdf und /home/anna/Dokumente/Karten/b.pdf");
+  struct Case {
+    QString whole;
+    QString expected;  // what a line just as wide as this shows
+  };
   for (const Case& c : std::vector<Case>{
-           {text, text},
-           {with(QStringLiteral("\u2026/share/blattix/blattix.ini")), with(QStringLiteral("\u2026/share/blattix/blattix.ini"))},
-           {with(QStringLiteral("\u2026/blattix.ini")), with(QStringLiteral("\u2026/blattix.ini"))},
+           {text.arg(path), text.arg(path)},
+           {text.arg(path), text.arg(QStringLiteral("\u2026/share/blattix/blattix.ini"))},
+           {text.arg(path), text.arg(QStringLiteral("\u2026/blattix/blattix.ini"))},
+           {text.arg(path), text.arg(QStringLiteral("blattix.ini"))},
+           {text.arg(path), QStringLiteral("Einstellung nicht \u2026 blattix.ini") + reason},
+           {text.arg(path), QStringLiteral("Einstellung \u2026 blattix.ini") + reason},
+           {text.arg(path), QStringLiteral("\u2026 blattix.ini") + reason},
            // Two paths: the longer loses a folder first.
-           {QStringLiteral("/srv/karten/a.pdf und \u2026/Dokumente/Karten/b.pdf"),
-            QStringLiteral("/srv/karten/a.pdf und \u2026/Dokumente/Karten/b.pdf")},
-           {QStringLiteral("\u2026/karten/a.pdf und \u2026/Karten/b.pdf"),
-            QStringLiteral("\u2026/karten/a.pdf und \u2026/Karten/b.pdf")},
+           {two, QStringLiteral("/srv/karten/a.pdf und \u2026/Dokumente/Karten/b.pdf")},
+           {two, QStringLiteral("\u2026/karten/a.pdf und \u2026/Karten/b.pdf")},
+           {two, QStringLiteral("a.pdf und b.pdf")},
        }) {
-    const QString& whole = c.expected.contains(QStringLiteral(" und ")) ? two : text;
-    EXPECT_EQ(fit_message(whole, metrics, metrics.horizontalAdvance(c.fits)), c.expected);
+    EXPECT_EQ(fit_message(c.whole, metrics, metrics.horizontalAdvance(c.expected)), c.expected);
   }
 
-  // Narrower than the shortest path: the middle gives way, the beginning and the reason stay.
-  const int narrow = metrics.horizontalAdvance(with(QStringLiteral("\u2026/blattix.ini"))) - 1;
-  const QString middle = fit_message(text, metrics, narrow);
-  EXPECT_LE(metrics.horizontalAdvance(middle), narrow);
-  EXPECT_TRUE(middle.startsWith(QStringLiteral("Einstellung"))) << middle.toStdString();
-  EXPECT_TRUE(middle.endsWith(QStringLiteral("schreibgeschützt"))) << middle.toStdString();
-  EXPECT_TRUE(middle.contains(QChar(0x2026))) << middle.toStdString();
-
-  // A text without a path, or with a slash that is no path, gives way in its middle only.
-  const QString plain = QStringLiteral("Die Geschwindigkeit in km/h ist nicht bekannt");
-  const int half = metrics.horizontalAdvance(plain) / 2;
-  EXPECT_EQ(fit_message(plain, metrics, half), metrics.elidedText(plain, Qt::ElideMiddle, half));
+  // Narrower than the file's name and the reason alone: the end gives way, and the beginning,
+  // what happened, is whole again.
+  const QString named = text.arg(QStringLiteral("blattix.ini"));
+  const int narrow = metrics.horizontalAdvance(QStringLiteral("\u2026 blattix.ini") + reason) - 1;
+  const QString cut = fit_message(text.arg(path), metrics, narrow);
+  EXPECT_LE(metrics.horizontalAdvance(cut), narrow);
+  EXPECT_EQ(cut, metrics.elidedText(named, Qt::ElideRight, narrow));
+  EXPECT_TRUE(cut.startsWith(QStringLiteral("Einstellung nicht gespeichert: blattix.ini kann nicht"))) << cut.toStdString();
 }
 
-// In the status bar of a window of the main window's default width, beside the date and the
-// time: the field shows what fits and the whole text as its tip; widened, the whole text and no tip.
-TEST_F(StatusBar2Test, ALongTextIsShortenedInTheFieldAndWholeInItsTip) {
+// What counts as a path: a word with a "/" that is absolute, has two "/" or ends in a file's
+// name; the ":", "," or ";" after it is no part of it, and a folder with a blank in its name is
+// one path. Words such as "km/h" and "Ein-/Ausgabefehler" stay; a text without a path has its end cut.
+TEST(FitMessage, PathsAreKnownByTheirSlashesAndEndBeforeThePunctuationAfterThem) {
+  test::qt_app();
+  const QFontMetrics metrics{QFont()};
+  struct Case {
+    QString whole;
+    QString named;  // with every path down to its file's name
+  };
+  for (const Case& c : std::vector<Case>{
+           {QStringLiteral("Sperrfehler /var/lib/blattix/blattix.ini.lock: ein anderes Programm hält die Sperre"),
+            QStringLiteral("Sperrfehler blattix.ini.lock: ein anderes Programm hält die Sperre")},
+           {QStringLiteral("UserData/blattix.ini, /tmp/x; ~/karten/liste.txt: Ein-/Ausgabefehler in km/h"),
+            QStringLiteral("blattix.ini, x; liste.txt: Ein-/Ausgabefehler in km/h")},
+           {QStringLiteral("/home/anna/Meine Karten/blattix.ini kann nicht ersetzt werden: Dateisystem nur lesbar"),
+            QStringLiteral("blattix.ini kann nicht ersetzt werden: Dateisystem nur lesbar")},
+           {QStringLiteral("der Ordner ../Karten/UserData ist nicht beschreibbar (keine Berechtigung)"),
+            QStringLiteral("der Ordner UserData ist nicht beschreibbar (keine Berechtigung)")},
+       }) {
+    EXPECT_EQ(fit_message(c.whole, metrics, metrics.horizontalAdvance(c.named)), c.named);
+  }
+
+  const QString plain = QStringLiteral("Die Geschwindigkeit in km/h ist nicht bekannt, und/oder Ein-/Ausgabefehler");
+  const int half = metrics.horizontalAdvance(plain) / 2;
+  EXPECT_EQ(fit_message(plain, metrics, half), metrics.elidedText(plain, Qt::ElideRight, half));
+}
+
+// The width the program gives its main window at first (shell::kStandardWidth).
+constexpr int kMainWindowWidth = 746;
+constexpr int kMainWindowHeight = 478;
+
+// In the status bar of a window of the main window's default width, beside the date and the time,
+// the field shows the file's name and the whole reason, and of the words before them what fits;
+// the whole text with its path is the field's tip. A short text is shown as it is, without a tip.
+TEST_F(StatusBar2Test, AtTheDefaultWidthTheFieldShowsTheFileNameAndTheWholeReason) {
   bar->add_date_item(QDate(2023, 2, 7));
   bar->show_time(true);
-  window.resize(746, 478);
+  window.resize(kMainWindowWidth, kMainWindowHeight);
   window.show();
-  const std::string whole(
-      "Einstellung nicht gespeichert: /home/anna/.local/share/blattix/blattix.ini kann nicht geschrieben werden: "
-      "schreibgeschützt"_cp);
-  bar->SETMESSAGE(whole, kMessageError);
-  QApplication::processEvents();
   const MessageField& field = bar->message_field();
   const auto* date = bar->findChild<QLabel*>(QStringLiteral("SB_DATE"));
   ASSERT_NE(date, nullptr);
-  EXPECT_LT(field.geometry().right(), date->geometry().left()) << "the field ends before the date";
-  EXPECT_LE(field.fontMetrics().horizontalAdvance(field.text()), field.contentsRect().width());
-  EXPECT_NE(platform::from_qstring(field.text()), whole);
-  EXPECT_TRUE(field.text().endsWith(QStringLiteral("/blattix.ini kann nicht geschrieben werden: schreibgeschützt")))
-      << field.text().toStdString();
-  EXPECT_EQ(platform::from_qstring(field.toolTip()), whole);
-  EXPECT_EQ(bar->message_area(), whole);
 
-  window.resize(field.fontMetrics().horizontalAdvance(field.toolTip()) + 600, 478);
+  const std::string folder = "/home/someuser/.local/share/blattix/UserData/";
+  struct Case {
+    std::string whole;
+    std::string_view seen;  // the file's name and the reason after it
+  };
+  for (const Case& c : std::vector<Case>{
+           {"Einstellung nicht gespeichert: " + folder +
+                std::string("blattix.ini kann nicht ersetzt werden: Sticky-Bit, die Datei gehört Benutzer „nobody“"_cp),
+            "blattix.ini kann nicht ersetzt werden: Sticky-Bit, die Datei gehört Benutzer „nobody“"_cp},
+           {"Einstellung nicht gespeichert: " + folder +
+                std::string("blattix.ini: fremde Verknüpfung (Benutzer „nobody“) in gemeinsamem Ordner"_cp),
+            "blattix.ini: fremde Verknüpfung (Benutzer „nobody“) in gemeinsamem Ordner"_cp},
+           {"Einstellung nicht gespeichert: Sperrfehler " + folder +
+                std::string("blattix.ini.lock: ein anderes Programm hält die Sperre"_cp),
+            "blattix.ini.lock: ein anderes Programm hält die Sperre"_cp},
+       }) {
+    bar->SETMESSAGE(c.whole, kMessageError);
+    QApplication::processEvents();
+    const QString shown = field.text();
+    SCOPED_TRACE(shown.toStdString());
+    EXPECT_LT(field.geometry().right(), date->geometry().left()) << "the field ends before the date";
+    EXPECT_LE(field.fontMetrics().horizontalAdvance(shown), field.contentsRect().width());
+    EXPECT_NE(platform::from_qstring(shown), c.whole);
+    const QString seen = u' ' + platform::to_qstring(c.seen);
+    ASSERT_TRUE(shown.endsWith(seen));
+    // Before the file's name, the words before its path, or the first of them and "…".
+    const QString lead = shown.chopped(seen.size());
+    const QString whole = platform::to_qstring(c.whole);
+    EXPECT_TRUE(whole.startsWith(lead + u' ' + platform::to_qstring(folder)) ||
+                (lead.endsWith(QStringLiteral("\u2026")) && whole.startsWith(lead.chopped(1))))
+        << lead.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("UserData"))) << "the path gives way to the file's name";
+    EXPECT_EQ(platform::from_qstring(field.toolTip()), c.whole);
+    EXPECT_EQ(bar->message_area(), c.whole);
+  }
+
+  bar->SETMESSAGE("Bereit", kMessageError);
   QApplication::processEvents();
-  EXPECT_EQ(platform::from_qstring(field.text()), whole);
+  EXPECT_EQ(field.text(), QStringLiteral("Bereit"));
+  EXPECT_TRUE(field.toolTip().isEmpty());
+
+  // Widened, a long text is whole and has no tip.
+  const std::string wide = "Einstellung nicht gespeichert: " + folder + "blattix.ini kann nicht ersetzt werden";
+  bar->SETMESSAGE(wide, kMessageError);
+  window.resize(field.fontMetrics().horizontalAdvance(platform::to_qstring(wide)) + 600, kMainWindowHeight);
+  QApplication::processEvents();
+  EXPECT_EQ(platform::from_qstring(field.text()), wide);
   EXPECT_TRUE(field.toolTip().isEmpty());
 
   // A text that looks like markup is a plain tip all the same.
-  window.resize(300, 478);
+  window.resize(300, kMainWindowHeight);
   bar->SETMESSAGE("Datei <b>fett</b>.ini kann nicht geschrieben werden, der Grund steht hier am Ende", kMessageError);
   QApplication::processEvents();
   EXPECT_TRUE(field.toolTip().contains(QStringLiteral("&lt;b&gt;fett"))) << field.toolTip().toStdString();
