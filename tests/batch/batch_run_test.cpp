@@ -1,6 +1,7 @@
 #include "batch/run/batch_run.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,11 @@
 #include "core/current_position/kartenparameter.h"
 #include "core/register/globals.h"
 #include "platform/sys/atomic_file.h"
+#include "platform/sys/door.h"
 #include "platform/text/cp1252.h"
 #include "shell/busy_flag.h"
 #include "shell/globals.h"
+#include "support/deadline.h"
 #include "support/paths.h"
 #include "support/position_register.h"
 #include "utf16_bytes.h"
@@ -285,6 +288,28 @@ TEST_F(BatchRunTest, OutputNeverOverwritesTheControlFile) {
     EXPECT_EQ(read(steuer), bytes);
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 2);
+}
+
+// Something else than a regular file in the place of the control or the output file is named
+// with its kind, at once: a pipe would wait for a writer.
+TEST_F(BatchRunTest, APipeInPlaceOfItsFilesIsNamedAtOnce) {
+  const std::string steuer = control("5025\r\n");
+  const fs::path pipe = dir_.path() / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const std::string shown = platform::no_regular_file(pipe, S_IFIFO);
+  struct Case {
+    std::string control, output, error;
+  };
+  for (const Case& c : {Case{pipe.string(), output(), utf8_to_cp1252("Fehler beim Öffnen der Datei\n") + shown},
+                        Case{steuer, pipe.string(), "Fehler beim Anlegen der Datei\n" + shown}}) {
+    SCOPED_TRACE(c.error);
+    host_ = {};
+    const test::Deadline deadline("a batch run with a pipe as one of its files");
+    EXPECT_EQ(run(c.control, c.output), RunOutcome::not_started);
+    EXPECT_EQ(host_.errors, std::vector<std::string>{c.error});
+  }
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_FALSE(fs::exists(output()));
 }
 
 TEST_F(BatchRunTest, FailedWriteEndsTheRunAndKeepsTheOldOutput) {

@@ -3,6 +3,7 @@
 // last line without line end; the editors' print button prints the stored file.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,11 +25,13 @@
 #include "batch/print/prndatei.h"
 #include "editors_fixture.h"
 #include "platform/qt/qtext.h"
+#include "platform/sys/door.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/utf8_check.h"
 #include "shell/globals.h"
 #include "shell/print/page_text.h"
 #include "shell/web/maker_site.h"
+#include "support/deadline.h"
 #include "support/fake_print.h"
 #include "support/pdf_text.h"
 #include "support/fake_ui.h"
@@ -397,6 +400,18 @@ TEST_F(PrintTest, TheEditorPrintsTheStoredFileNotTheScreen) {
   std::filesystem::remove(path);
   a.SCHALTDRUCKEN();
   EXPECT_EQ(other.errors.back(), platform::utf8_to_cp1252("Fehler beim Öffnen der Datei\n") + path);
+
+  // A pipe in its place: named with its kind, at once, and nothing is set up.
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  no_printer.accept = true;
+  no_printer.answer.pdf_file = dir.folder() + "pipe.pdf";
+  {
+    const test::Deadline deadline("printing a pipe");
+    a.SCHALTDRUCKEN();
+  }
+  EXPECT_EQ(other.errors.back(),
+            platform::utf8_to_cp1252("Fehler beim Öffnen der Datei\n") + platform::no_regular_file(path, S_IFIFO));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "pipe.pdf"));
   a.EDITORAKTUALISIEREN("");
 }
 

@@ -4,6 +4,7 @@
 // the layout of the window.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -17,9 +18,11 @@
 #include "editors_fixture.h"
 #include "platform/qt/qtext.h"
 #include "platform/text/cp1252.h"
+#include "platform/sys/door.h"
 #include "platform/sys/fs_path.h"
 #include "shell/globals.h"
 #include "shell/main/profile.h"
+#include "support/deadline.h"
 #include "support/fake_screen.h"
 #include "utf16_bytes.h"
 
@@ -175,6 +178,17 @@ TEST_F(EditorWindowTest, OpenButtonAsksWithTheEditorsDialogAndTellsTheBatchWindo
   EXPECT_EQ(e.TextValue(), "5025\n");
   EXPECT_EQ(geo.handed.size(), 1u);
 
+  // A pipe in the file's place: named with its kind, at once.
+  const std::filesystem::path pipe = host.dir.path() / "UserData" / "pipe.dat";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  choose(host.data() + "pipe.dat");
+  {
+    const test::Deadline deadline("a control file that is a pipe in its editor");
+    e.SCHALTOEFFNEN();
+  }
+  EXPECT_EQ(host.errors.back(), cp("Fehler beim Öffnen der Datei\n") + platform::no_regular_file(pipe, S_IFIFO));
+  EXPECT_EQ(e.TextValue(), "5025\n");
+
   // The output-file editor tells nobody.
   DTADATEIAUSGABE& a = ausgabe();
   choose(file("x.bxa", "x"));
@@ -324,7 +338,8 @@ TEST_F(EditorWindowTest, AFailedSaveKeepsTheTextUnsavedAndSaysSo) {
   std::filesystem::create_directories(folder);
   choose(host.data() + "ordner.dat");
   e.SCHALTSPEICHERN();
-  EXPECT_EQ(host.errors.back(), cp("Fehler beim Öffnen der Datei\n") + host.data() + "ordner.dat");
+  // What stands there is named with its kind.
+  EXPECT_EQ(host.errors.back(), cp("Fehler beim Öffnen der Datei\n") + platform::no_regular_file(folder, S_IFDIR));
   EXPECT_TRUE(e.ValueChanged());
   EXPECT_EQ(e.file_name(), "");
   EXPECT_TRUE(std::filesystem::is_directory(folder));

@@ -10,7 +10,9 @@
 #include "graphics/shape/shape_reader.h"
 #include "graphics/shape/shapefile.h"
 #include "platform/sys/fs_path.h"
+#include "support/deadline.h"
 #include "support/paths.h"
+#include "support/planted_files.h"
 #include "support/shape_writer.h"
 
 namespace bx::graphics {
@@ -547,6 +549,43 @@ TEST(ShapeFileGrenze, RegisterBordersOpenWithSixteenStatesInsideTheOverviewBox) 
     }
   }
   EXPECT_EQ(points, 9426u);
+}
+
+}  // namespace
+}  // namespace bx::graphics
+
+namespace bx::graphics {
+namespace {
+
+// A pipe in the place of the main file leaves the reader without a file, and one in the place of
+// the index file reads the records without it: at once, either way.
+TEST(ShapeFilesOnHostileGround, APipeInTheirPlaceIsNeverOpened) {
+  const test::SharedFolder folder(01777);
+  test::plant_pipe(folder / "pipe.shp");
+  const auto main = mixed_file().write(folder / "m", false);
+  test::plant_pipe(folder / "m.shx");
+  const test::Deadline deadline("a pipe as a shape file");
+  const ShapeFileReader piped(platform::path_text(folder / "pipe.shp"));
+  EXPECT_FALSE(piped.is_open());
+  ShapeFileReader reader(platform::path_text(main));
+  ASSERT_TRUE(reader.read_header());
+  ASSERT_TRUE(reader.build_table(kNoHook));
+  EXPECT_EQ(reader.record_count(), 8u);
+}
+
+// The victim is a shape file itself, so that a read through the link would succeed.
+TEST(ShapeFilesOnHostileGround, AStrangersLinkIsNotFollowed) {
+  if (!test::can_plant_for_stranger()) GTEST_SKIP() << test::kStrangerNeedsRoot;
+  const Bytes bytes = mixed_file().main_file();
+  const std::string shape(bytes.begin(), bytes.end());
+  for (const mode_t mode : test::kSharedModes) {
+    SCOPED_TRACE(test::planted_case(mode, test::StrangerLink::Live));
+    const test::SharedFolder folder(mode);
+    const test::Victim victim(shape);
+    ASSERT_TRUE(test::plant_stranger_link(folder / "fremd.shp", test::StrangerLink::Live, victim));
+    const ShapeFileReader reader(platform::path_text(folder / "fremd.shp"));
+    EXPECT_FALSE(reader.is_open());
+  }
 }
 
 }  // namespace

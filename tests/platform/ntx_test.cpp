@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -6,9 +7,12 @@
 #include <random>
 
 #include "platform/sys/atomic_file.h"
+#include "platform/sys/door.h"
 #include "platform/table/ntx.h"
 #include "platform/table/table.h"
+#include "support/deadline.h"
 #include "support/paths.h"
+#include "support/planted_files.h"
 #include "table_test_support.h"
 
 using namespace bx::platform;
@@ -387,3 +391,68 @@ while (my ($key, $recno) = $index->fetch) {
   }
   EXPECT_EQ(out, expected);
 }
+
+namespace bx::platform {
+namespace {
+
+// An index file's bytes as the program writes them.
+std::string index_bytes() {
+  std::string error;
+  const test::TempDir dir;
+  const auto x = NtxIndex::build("NAME", 10, {{"A", 1}, {"B", 2}}, false, error);
+  EXPECT_TRUE(x && x->save(dir.path() / "x.ntx", error)) << error;
+  std::string bytes;
+  EXPECT_TRUE(read_file(dir.path() / "x.ntx", bytes));
+  return bytes;
+}
+
+// Reading and renewing an index file: true when it succeeded; error says why not.
+struct IndexUse {
+  const char* name;
+  bool (*use)(const std::filesystem::path& file, std::string& error);
+};
+constexpr IndexUse kIndexUses[] = {
+    {"read", [](const std::filesystem::path& f, std::string& error) { return NtxIndex::open(f, error).has_value(); }},
+    {"written",
+     [](const std::filesystem::path& f, std::string& error) {
+       return NtxIndex::build("NAME", 10, {{"C", 1}}, false, error).value().save(f, error);
+     }},
+};
+
+TEST(NtxOnHostileGround, APipeInItsPlaceIsRefusedAtOnceByName) {
+  for (const IndexUse& use : kIndexUses) {
+    SCOPED_TRACE(use.name);
+    const test::SharedFolder folder(01777);
+    const std::filesystem::path file = folder / "name.ntx";
+    test::plant_pipe(file);
+    std::string error;
+    {
+      const test::Deadline deadline(std::string("a pipe as an index file ") + use.name);
+      EXPECT_FALSE(use.use(file, error));
+    }
+    EXPECT_EQ(error, no_regular_file(file, S_IFIFO));
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+  }
+}
+
+// The victim is an index itself, so that a read through the link would succeed.
+TEST(NtxOnHostileGround, AStrangersLinkIsNotFollowed) {
+  if (!test::can_plant_for_stranger()) GTEST_SKIP() << test::kStrangerNeedsRoot;
+  const std::string index = index_bytes();
+  for (const IndexUse& use : kIndexUses)
+    for (const mode_t mode : test::kSharedModes)
+      for (const test::StrangerLink kind : test::kStrangerLinks) {
+        SCOPED_TRACE(std::string(use.name) + ", " + test::planted_case(mode, kind));
+        const test::SharedFolder folder(mode);
+        const test::Victim victim(index);
+        const std::filesystem::path file = folder / "name.ntx";
+        ASSERT_TRUE(test::plant_stranger_link(file, kind, victim));
+        std::string error;
+        EXPECT_FALSE(use.use(file, error));
+        EXPECT_TRUE(test::untouched(victim));
+        EXPECT_TRUE(std::filesystem::is_symlink(file));
+      }
+}
+
+}  // namespace
+}  // namespace bx::platform

@@ -17,7 +17,9 @@
 #include "platform/qt/gdi/dc.h"
 #include "platform/qt/print/printer.h"
 #include "support/fake_print.h"
+#include "support/deadline.h"
 #include "support/paths.h"
+#include "support/planted_files.h"
 #include "support/pdf_text.h"
 #include "support/qt_app.h"
 
@@ -328,6 +330,89 @@ TEST(PrinterCopies, PagesRepeatedOrOutOfTurnLookAsInACollatedCopy) {
     for (std::size_t i = 0; i < drawn.size(); ++i)
       EXPECT_TRUE(drawn[i] == sorted[c.pages_drawn[i] - 1]) << "sheet " << i + 1 << " is not page " << c.pages_drawn[i];
   }
+}
+
+}  // namespace
+}  // namespace bx::platform
+
+namespace bx::platform {
+namespace {
+
+// A printout to a PDF file whose place holds a pipe or a stranger's link: refused at once, and
+// nothing of what lies there or where a link points is changed or made.
+TEST(PrintToFileOnHostileGround, APipeInThePdfFilesPlaceIsRefusedAtOnce) {
+  test::qt_app();
+  test::FakePrintService no_printer;
+  const test::SharedFolder folder(01777);
+  const std::filesystem::path file = folder / "druck.pdf";
+  test::plant_pipe(file);
+  auto device = std::make_shared<PrintingDevice>();
+  device->pdf_file = file.string();
+  CountingPrintout job(device);
+  {
+    const test::Deadline deadline("a pipe as the PDF file");
+    EXPECT_FALSE(job.Start());
+  }
+  EXPECT_FALSE(device->pdf_written);
+  EXPECT_TRUE(std::filesystem::is_fifo(file));
+}
+
+TEST(PrintToFileOnHostileGround, AStrangersLinkIsNotFollowed) {
+  if (!test::can_plant_for_stranger()) GTEST_SKIP() << test::kStrangerNeedsRoot;
+  test::qt_app();
+  test::FakePrintService no_printer;
+  for (const mode_t mode : test::kSharedModes)
+    for (const test::StrangerLink kind : test::kStrangerLinks) {
+      SCOPED_TRACE(test::planted_case(mode, kind));
+      const test::SharedFolder folder(mode);
+      const test::Victim victim;
+      const std::filesystem::path file = folder / "druck.pdf";
+      ASSERT_TRUE(test::plant_stranger_link(file, kind, victim));
+      auto device = std::make_shared<PrintingDevice>();
+      device->pdf_file = file.string();
+      CountingPrintout job(device);
+      EXPECT_FALSE(job.Start());
+      EXPECT_FALSE(device->pdf_written);
+      EXPECT_TRUE(test::untouched(victim));
+      EXPECT_TRUE(std::filesystem::is_symlink(file));
+    }
+}
+
+// TMPDIR set to a folder while the object lives.
+class TemporaryFolderSet {
+ public:
+  explicit TemporaryFolderSet(const std::filesystem::path& folder) : saved_(qgetenv("TMPDIR")) {
+    qputenv("TMPDIR", QByteArray::fromStdString(folder.string()));
+  }
+  ~TemporaryFolderSet() {
+    if (saved_.isNull())
+      qunsetenv("TMPDIR");
+    else
+      qputenv("TMPDIR", saved_);
+  }
+  TemporaryFolderSet(const TemporaryFolderSet&) = delete;
+  TemporaryFolderSet& operator=(const TemporaryFolderSet&) = delete;
+
+ private:
+  QByteArray saved_;
+};
+
+// The pages are written in a folder of the user's own before they go into the target: nothing
+// is left in the temporary folder afterwards.
+TEST(PrintToFileOnHostileGround, NoTemporaryFileIsLeftBehind) {
+  test::qt_app();
+  test::FakePrintService no_printer;
+  const test::TempDir tmp;
+  const test::TempDir dir;
+  auto device = std::make_shared<PrintingDevice>();
+  device->pdf_file = dir.folder() + "druck.pdf";
+  {
+    const TemporaryFolderSet temporary(tmp.path());
+    CountingPrintout job(device);
+    ASSERT_TRUE(job.Start());
+  }
+  EXPECT_EQ(page_order(device->pdf_file), named("A", {1, 2, 3}));
+  EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/sys/door.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/blanks.h"
@@ -98,12 +99,24 @@ bool ControlFileReader::open(const std::filesystem::path& file, std::string& err
     close();
     return false;
   };
-  // Without O_NONBLOCK, opening a pipe would wait for a writer.
-  fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd_ < 0) return fail(platform::error_text(errno));
+  // Through the door: its links judged, and a pipe, device or folder refused by name without
+  // being opened for reading (a pipe would wait for a writer).
+  platform::UniqueFd fd = platform::open_file(file, O_RDONLY, error);
+  if (!fd) {
+    const int e = errno;
+    close();
+    errno = e;
+    return false;
+  }
+  fd_ = fd.release();
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return fail(platform::error_text(errno));
-  if (!S_ISREG(st.st_mode)) return fail("keine gewöhnliche Datei"_cp);
+  if (!S_ISREG(st.st_mode)) {
+    error = platform::no_regular_file(file, st.st_mode);
+    close();
+    errno = EINVAL;
+    return false;
+  }
   size_ = static_cast<std::uint64_t>(st.st_size);
 
   // The encoding is decided once for the whole file.

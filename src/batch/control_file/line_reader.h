@@ -46,8 +46,9 @@ class ControlFileReader {
   ControlFileReader(const ControlFileReader&) = delete;
   ControlFileReader& operator=(const ControlFileReader&) = delete;
 
-  // Opens a regular file for reading and decides its encoding. False when it cannot be opened
-  // or read; error then says why, naming the file (CP1252).
+  // Opens a regular file for reading (through the door, platform/sys/door.h) and decides its
+  // encoding. False when it cannot be opened or read; error then says why, naming the file
+  // (CP1252; something else in its place with door.h's no_regular_file wording), errno is set.
   bool open(const std::filesystem::path& file, std::string& error);
   bool is_open() const { return fd_ >= 0; }
   void close();

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 
 #include "batch/editors/editor_files.h"
+#include "batch/output/file_message.h"
 #include "batch/print/print_file.h"
 #include "library/dialogs/opensavedialog.h"
 #include "platform/qt/qtext.h"
@@ -136,9 +137,11 @@ void DTADATEIEDITOR::refuse(std::string_view text) {
 }
 
 bool DTADATEIEDITOR::load(const std::string& path, std::string_view failure, std::string_view cut_message) {
-  const std::optional<LoadedFile> loaded = load_text_file(path);
+  std::string why;
+  const std::optional<LoadedFile> loaded = load_text_file(path, why);
   if (!loaded) {
-    host_.error(cat(failure, "\n", path));
+    const int e = errno;
+    host_.error(cat(failure, "\n", file_in_message(path, why, e)));
     return false;
   }
   if (loaded->cut) host_.hint(cut_message);
@@ -227,7 +230,8 @@ void DTADATEIEDITOR::SCHALTSPEICHERN() {
   // the text stays unsaved.
   const std::string bytes = doc_.to_bytes(text);
   if (const platform::WriteStatus written = platform::write_file_atomically(platform::fs_path(path), bytes); !written) {
-    host_.error(cat("Fehler beim Öffnen der Datei\n"_cp, path));
+    const int e = errno;
+    host_.error(cat("Fehler beim Öffnen der Datei\n"_cp, file_in_message(path, written.error(), e)));
     return;
   }
   doc_ = EditorDocument::from_bytes(bytes, doc_.encoding());

@@ -1,10 +1,16 @@
 #include "batch/editors/editor_files.h"
 
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
-#include <fstream>
+#include <filesystem>
 #include <system_error>
 
+#include "platform/sys/door.h"
+#include "platform/sys/error_text.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/utf8_check.h"
 
@@ -27,20 +33,37 @@ void drop_cut_character(std::string& bytes) {
 }  // namespace
 
 std::optional<LoadedFile> load_text_file(const std::string& path, std::size_t limit) {
-  const std::filesystem::path file = platform::fs_path(path);
-  std::error_code ec;
-  if (path.empty() || !std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) return std::nullopt;
-  in.seekg(0, std::ios::beg);
-  LoadedFile loaded;
-  loaded.cut = static_cast<std::uint64_t>(size) > limit;
-  loaded.bytes.resize(loaded.cut ? limit : static_cast<std::size_t>(size));
-  if (!loaded.bytes.empty() && !in.read(loaded.bytes.data(), static_cast<std::streamsize>(loaded.bytes.size())))
+  std::string error;
+  return load_text_file(path, error, limit);
+}
+
+std::optional<LoadedFile> load_text_file(const std::string& path, std::string& error, std::size_t limit) {
+  error.clear();
+  if (path.empty()) return std::nullopt;
+  const platform::UniqueFd fd = platform::open_file(platform::fs_path(path), O_RDONLY, error);
+  struct stat st {};
+  if (!fd) return std::nullopt;
+  if (!platform::status_of(fd.get(), st)) {
+    error = path + ": " + platform::error_text(errno);
     return std::nullopt;
+  }
+  LoadedFile loaded;
+  loaded.cut = static_cast<std::uint64_t>(st.st_size) > limit;
+  loaded.bytes.resize(loaded.cut ? limit : static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  while (done < loaded.bytes.size()) {
+    const ssize_t n = ::pread(fd.get(), loaded.bytes.data() + done, loaded.bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int e = errno;
+      error = path + ": " + platform::error_text(e);
+      errno = e;
+      return std::nullopt;
+    }
+    if (n == 0) break;  // shortened while it was read: what there is
+    done += static_cast<std::size_t>(n);
+  }
+  loaded.bytes.resize(done);
   if (loaded.cut) drop_cut_character(loaded.bytes);
   return loaded;
 }

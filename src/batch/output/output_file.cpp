@@ -1,10 +1,8 @@
 #include "batch/output/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <system_error>
+
+#include "platform/sys/fs_path.h"
 
 namespace bx::batch {
 
@@ -21,41 +19,33 @@ OutputFile::~OutputFile() { discard(); }
 bool OutputFile::create(const std::filesystem::path& target) {
   discard();
   failed_ = false;
-  target_ = target.string();
-  temp_ = target_ + ".tmpXXXXXX";
-  fd_ = ::mkstemp(temp_.data());
-  if (fd_ < 0) {
-    temp_.clear();
-    return false;
-  }
-  // The permissions of a file that is replaced; a new file gets 0666 less the umask.
-  struct stat st {};
-  if (::stat(target_.c_str(), &st) == 0) {
-    ::fchmod(fd_, st.st_mode & 07777);
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd_, 0666 & ~mask);
-  }
+  error_.clear();
+  const auto place = platform::find_place(target, platform::LastLink::Follow, error_);
+  if (!place) return false;
+  // The temporary file keeps the owner and permissions of a file that is replaced; a new file
+  // gets 0666 less the umask.
+  staged_ = platform::StagedFile::begin(*place, platform::Replace::Writable, error_);
+  if (!staged_) return false;
   buffer_.clear();
   buffer_.reserve(kBlock + 4096);
   try {
-    writer_ = std::make_unique<BlockWriter>(fd_);
+    writer_ = std::make_unique<BlockWriter>(staged_->fd());
   } catch (const std::system_error&) {  // no thread to be had: the file cannot be written
     discard();
+    error_ = platform::path_text(target) + " kann nicht geschrieben werden";
     return false;
   }
   return true;
 }
 
 bool OutputFile::write(std::string_view text) {
-  if (failed_ || fd_ < 0) return false;
+  if (failed_ || !staged_) return false;
   buffer_.put(text);
   return buffer_.size() < kBlock || flush();
 }
 
 bool OutputFile::write_line(std::string_view text) {
-  if (failed_ || fd_ < 0) return false;
+  if (failed_ || !staged_) return false;
   buffer_.put(text);
   buffer_.put("\r\n");
   return buffer_.size() < kBlock || flush();
@@ -67,7 +57,7 @@ ByteBuffer& OutputFile::start_line() {
 }
 
 bool OutputFile::end_line() {
-  if (failed_ || fd_ < 0) {
+  if (failed_ || !staged_) {
     drop_line();
     return false;
   }
@@ -85,28 +75,23 @@ bool OutputFile::flush() {
 }
 
 bool OutputFile::commit() {
-  if (fd_ < 0) return false;
+  if (!staged_) return false;
   bool ok = !failed_ && flush();
   ok = writer_->finish() && ok;
   writer_.reset();
-  ok = ok && ::fsync(fd_) == 0;
-  ok = ::close(fd_) == 0 && ok;
-  fd_ = -1;
-  ok = ok && ::rename(temp_.c_str(), target_.c_str()) == 0;
-  if (!ok) {
-    failed_ = true;
-    ::unlink(temp_.c_str());
+  if (ok) {
+    const platform::WriteStatus status = staged_->commit();
+    ok = status.ok();
+    if (!ok) error_ = status.error();
   }
-  temp_.clear();
+  failed_ = failed_ || !ok;
+  staged_.reset();  // an uncommitted temporary file goes with it
   return ok;
 }
 
 void OutputFile::discard() {
   writer_.reset();  // waits for the block being written
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (!temp_.empty()) ::unlink(temp_.c_str());
-  temp_.clear();
+  staged_.reset();
   buffer_.clear();
 }
 

@@ -3,15 +3,19 @@
 // target and takes the target's name only when the run commits it, so a run that fails to write
 // leaves an existing file of that name as it was. The bytes are gathered in blocks, which a
 // writer thread puts into the file while the run goes on. Every write is checked; the first
-// failure is kept and every later write is skipped.
+// failure is kept and every later write is skipped. The target's name goes through the door
+// (platform/sys/door.h): a link is followed only where its rule lets it, and a pipe, device or
+// folder in its place is refused by name before anything is made.
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "batch/output/block_writer.h"
 #include "batch/output/byte_buffer.h"
+#include "platform/sys/atomic_file.h"
 
 namespace bx::batch {
 
@@ -23,9 +27,10 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Creates the temporary file in the target's folder. False when that fails.
+  // Creates the temporary file in the target's folder. False when that fails; error() then
+  // names the file and the reason.
   bool create(const std::filesystem::path& target);
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return staged_.has_value(); }
 
   // Appends text; the bytes reach the file in blocks. False once a write has failed.
   bool write(std::string_view text);
@@ -49,13 +54,14 @@ class OutputFile {
 
   // True once a write failed.
   bool failed() const { return failed_; }
+  // Why create() or commit() failed, naming the file (CP1252); empty where nothing said why.
+  const std::string& error() const { return error_; }
 
  private:
   bool flush();
 
-  int fd_ = -1;
-  std::string temp_;
-  std::string target_;
+  std::optional<platform::StagedFile> staged_;  // the temporary file while it is written
+  std::string error_;
   ByteBuffer buffer_;
   std::size_t line_start_ = 0;
   std::unique_ptr<BlockWriter> writer_;  // while the file is open

@@ -1,11 +1,12 @@
 #include "batch/print/print_file.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <cerrno>
 #include <memory>
+#include <sstream>
 
+#include "batch/output/file_message.h"
 #include "batch/print/prndatei.h"
+#include "platform/sys/atomic_file.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
 #include "shell/print/print_job.h"
@@ -16,14 +17,15 @@ using namespace platform::literals;
 
 PrintOutcome print_text_file(QWidget& owner, const std::string& path, std::string_view title,
                              const std::function<void(std::string_view)>& error, const std::function<void()>& printing) {
-  std::error_code ec;
-  const std::filesystem::path file_path = platform::fs_path(path);
-  std::ifstream file;
-  if (std::filesystem::is_regular_file(file_path, ec)) file.open(file_path, std::ios::binary);
-  if (!file.is_open()) {
-    error(std::string("Fehler beim Öffnen der Datei\n"_cp) + path);
+  // Read whole through the door: a pipe, device or folder in its place is refused by name.
+  std::string bytes;
+  std::string reason;
+  if (!platform::read_file(platform::fs_path(path), bytes, platform::kReadLimit, reason)) {
+    const int e = errno;
+    error(std::string("Fehler beim Öffnen der Datei\n"_cp) + file_in_message(path, reason, e));
     return PrintOutcome::NotOpened;
   }
+  std::istringstream file(std::move(bytes));
   bool set_up = false;
   const bool printed = shell::print_job(std::string(title), [&](std::shared_ptr<platform::PrintingDevice> device) {
     set_up = true;

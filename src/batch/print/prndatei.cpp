@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "batch/control_file/text_encoding.h"
+#include "platform/sys/atomic_file.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
@@ -115,7 +116,10 @@ std::function<void()> PRNDATEI::page_start() {
   };
 }
 
-detail::OpenFile::OpenFile(const std::string& cPfad) : stream(platform::fs_path(cPfad), std::ios::binary) {}
+detail::OpenFile::OpenFile(const std::string& cPfad) {
+  std::string bytes;
+  if (platform::read_file(platform::fs_path(cPfad), bytes)) stream.str(std::move(bytes));
+}
 
 PRNDATEIFILE::PRNDATEIFILE(const std::string& cPfad, std::string cTitel, std::shared_ptr<platform::PrintingDevice> device)
     : OpenFile(cPfad), PRNDATEI(stream, std::move(cTitel), cPfad, std::move(device)) {}

@@ -8,10 +8,10 @@
 // its characters. The page that prints the last line is the last page, also where that line fills
 // it.
 
-#include <fstream>
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,15 +63,16 @@ class PRNDATEI : public platform::Printer {
 };
 
 namespace detail {
-// Holds the file open for the printout that reads it (a base, so it is opened before the printout).
+// Holds the file's bytes for the printout that reads them (a base, so it is read before the
+// printout), read whole through the door: a pipe, device or folder in its place reads as nothing.
 struct OpenFile {
   explicit OpenFile(const std::string& cPfad);
-  std::ifstream stream;
+  std::istringstream stream;
 };
 }  // namespace detail
 
-// PRNDATEI over a file it opens and keeps open itself (the map list's printout). A file that
-// cannot be opened prints as an empty file: the caller checks that it opens first.
+// PRNDATEI over a file it reads itself (the map list's printout). A file that cannot be read
+// prints as an empty file: the caller checks that it opens first.
 class PRNDATEIFILE : private detail::OpenFile, public PRNDATEI {
  public:
   PRNDATEIFILE(const std::string& cPfad, std::string cTitel, std::shared_ptr<platform::PrintingDevice> device);

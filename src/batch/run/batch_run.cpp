@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "batch/control_file/line_reader.h"
+#include "batch/output/file_message.h"
 #include "batch/output/layout.h"
 #include "core/current_position/kartenparameter.h"
 #include "core/register/globals.h"
@@ -155,7 +156,8 @@ RunOutcome BatchRun::SCHALTBERECHNEN(const RunFiles& files) {
   ControlFileReader reader;
   std::string reason;
   if (!reader.open(control, reason)) {
-    refuse_start(true, text("Fehler beim Öffnen der Datei\n"_cp, files.control));
+    const int e = errno;
+    refuse_start(true, text("Fehler beim Öffnen der Datei\n"_cp, file_in_message(files.control, reason, e)));
     return RunOutcome::not_started;
   }
   if (reader.size() == 0) {
@@ -169,7 +171,8 @@ RunOutcome BatchRun::SCHALTBERECHNEN(const RunFiles& files) {
   }
   OutputFile out;
   if (files.output.empty() || !out.create(output)) {
-    refuse_start(true, text("Fehler beim Anlegen der Datei\n", files.output));
+    const int e = errno;
+    refuse_start(true, text("Fehler beim Anlegen der Datei\n", file_in_message(files.output, out.error(), e)));
     return RunOutcome::not_started;
   }
 

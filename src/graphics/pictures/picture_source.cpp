@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QDir>
 #include <QImageReader>
 
@@ -11,6 +13,7 @@
 #include "graphics/pictures/picture_transforms.h"
 #include "platform/qt/gdi/image_dc.h"
 #include "platform/qt/qtext.h"
+#include "platform/sys/atomic_file.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
 
@@ -23,10 +26,9 @@ bool file_exists(const std::string& cFile) {
   return !cFile.empty() && std::filesystem::is_regular_file(platform::fs_path(cFile), ec);
 }
 
-std::optional<QImage> read_with(const QString& path, const char* format, int& nWidth, int& nHeight) {
+std::optional<QImage> read_with(QImageReader& reader, int& nWidth, int& nHeight) {
   nWidth = 0;
   nHeight = 0;
-  QImageReader reader(path, format);
   reader.setAutoTransform(false);
   QImage img = reader.read();
   if (img.isNull()) return std::nullopt;
@@ -36,8 +38,26 @@ std::optional<QImage> read_with(const QString& path, const char* format, int& nW
   return img;
 }
 
-QString qpath(const std::string& cFile) {
-  return QString::fromStdString(platform::fs_path(cFile).string());
+// A picture of the program's resources (":/...").
+std::optional<QImage> read_resource(const QString& path, int& nWidth, int& nHeight) {
+  QImageReader reader(path);
+  return read_with(reader, nWidth, nHeight);
+}
+
+// A picture file (CP1252 name): its bytes read whole through the door (a pipe, device or folder
+// in its place is refused without being opened) and decoded from memory, so that Qt never opens
+// the name itself.
+std::optional<QImage> read_file_with(const std::string& cFile, const char* format, int& nWidth, int& nHeight) {
+  nWidth = 0;
+  nHeight = 0;
+  std::string bytes;
+  if (!platform::read_file(platform::fs_path(cFile), bytes)) return std::nullopt;
+  QByteArray raw = QByteArray::fromStdString(bytes);
+  bytes = std::string();
+  QBuffer buffer(&raw);
+  if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
+  QImageReader reader(&buffer, format);
+  return read_with(reader, nWidth, nHeight);
 }
 
 // MulDiv: a * b / c rounded half away from zero.
@@ -63,7 +83,7 @@ QSize natural_size(QSize pixels, int dpi_x, int dpi_y) {
 std::optional<QImage> read_picture_file(const std::string& cFile) {
   if (!file_exists(cFile)) return std::nullopt;
   int w = 0, h = 0;
-  return read_with(qpath(cFile), nullptr, w, h);
+  return read_file_with(cFile, nullptr, w, h);
 }
 
 QImage as_kit_bitmap(const QImage& picture) {
@@ -91,7 +111,7 @@ std::optional<QImage> LOADIMAGEAPI(const std::string& cFile, int& nWidth, int& n
   nWidth = 0;
   nHeight = 0;
   if (!file_exists(cFile)) return std::nullopt;
-  return read_with(qpath(cFile), "bmp", nWidth, nHeight);
+  return read_file_with(cFile, "bmp", nWidth, nHeight);
 }
 
 std::optional<QImage> LOADIMAGEUI(const std::string&, int& nWidth, int& nHeight, platform::Dc*) {
@@ -126,7 +146,7 @@ std::optional<QImage> load_bitmap_resource(const BitmapResource& r) {
   const QString path = resource_path("bitmaps", r.name, r.module);
   if (path.isEmpty()) return std::nullopt;
   int w = 0, h = 0;
-  return read_with(path, nullptr, w, h);
+  return read_resource(path, w, h);
 }
 
 std::optional<QIcon> load_icon_resource(const std::string& name) {

@@ -1,9 +1,13 @@
 #include "graphics/shape/shape_reader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "graphics/shape/shape_geometry.h"
-#include "platform/sys/files.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
 
@@ -30,46 +34,62 @@ bool has_parts(std::int32_t type) {
   return type == kShapePolyLine || type == kShapePolygon || type == kShapeMultiPatch;
 }
 
-// A file of a folder, its name matched without regard to case; empty when there is none.
-std::filesystem::path find_nocase(const std::filesystem::path& path) {
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  return platform::find_file_nocase(folder, platform::path_text(path.filename())).value_or(std::filesystem::path{});
+// The name in `folder` that equals `name` without regard to case, as the folder spells it.
+std::string find_nocase(const platform::Folder& folder, std::string_view name) {
+  return platform::find_name_nocase(folder, name).value_or(std::string{});
 }
 
-// The index file beside a main file: same name with the extension ".shx" in any case. Only a
-// main file named "*.shp" (any case) has one.
-std::filesystem::path index_path_of(const std::filesystem::path& main_file) {
+// Opens a file of `folder` for reading through the door: a link judged by its rule, and a pipe,
+// device or folder in its place refused without being opened.
+platform::UniqueFd open_in(const platform::Folder& folder, const std::string& name) {
+  if (name.empty()) return {};
+  std::string error;
+  const auto place = platform::find_place(folder, name, platform::LastLink::Follow, error);
+  if (!place) return {};
+  return platform::open_file(*place, O_RDONLY, error);
+}
+
+// The name of the index file beside a main file: same name with the extension ".shx" in any
+// case. Only a main file named "*.shp" (any case) has one.
+std::string index_name_of(const platform::Folder& folder, const std::string& main_name) {
+  const std::filesystem::path main_file = platform::fs_path(main_name);
   if (!platform::cp1252_iequal(platform::path_text(main_file.extension()), ".shp")) return {};
   std::filesystem::path index = main_file;
   index.replace_extension(".shx");
-  return find_nocase(index);
+  return find_nocase(folder, platform::path_text(index));
 }
 
 }  // namespace
 
-ShapeFileReader::ShapeFileReader(std::string_view main_file)
-    : main_path_(main_file.empty() ? std::filesystem::path{} : find_nocase(platform::fs_path(main_file))) {
-  if (main_path_.empty()) return;
-  auto file = std::make_shared<std::ifstream>(main_path_, std::ios::binary);
-  if (!file->is_open()) return;
-  file->seekg(0, std::ios::end);
-  const auto end = file->tellg();
-  main_ = std::move(file);
-  actual_size_ = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+ShapeFileReader::ShapeFileReader(std::string_view main_file) {
+  if (main_file.empty()) return;
+  const std::filesystem::path path = platform::fs_path(main_file);
+  std::string error;
+  folder_ = platform::open_folder(platform::folder_of(path), error);
+  if (!folder_) return;
+  main_name_ = find_nocase(*folder_, platform::path_text(path.filename()));
+  auto file = open_in(*folder_, main_name_);
+  struct stat st {};
+  if (!file || !platform::status_of(file.get(), st)) return;
+  main_ = std::make_shared<const platform::UniqueFd>(std::move(file));
+  actual_size_ = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
-std::size_t ShapeFileReader::read_at(std::ifstream& file, std::uint64_t pos, std::uint8_t* to, std::size_t n) {
-  file.clear();
-  file.seekg(static_cast<std::streamoff>(pos));
-  if (!file) return 0;
-  file.read(reinterpret_cast<char*>(to), static_cast<std::streamsize>(n));
-  return static_cast<std::size_t>(file.gcount());
+std::size_t ShapeFileReader::read_at(int fd, std::uint64_t pos, std::uint8_t* to, std::size_t n) {
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t got = ::pread(fd, to + done, n - done, static_cast<off_t>(pos + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
 }
 
 bool ShapeFileReader::read_header() {
   if (!is_open()) return false;
   std::uint8_t h[kHeaderBytes];
-  if (read_at(*main_, 0, h, sizeof h) < sizeof h) return false;
+  if (read_at(main_->get(), 0, h, sizeof h) < sizeof h) return false;
   if (shape_be_int32(h, 0) != kFileCode) return false;
   const std::int64_t stated = 2 * std::int64_t{shape_be_int32(h, 24)};
   file_length_ = static_cast<std::uint32_t>(std::max<std::int64_t>(stated, 0));
@@ -84,10 +104,8 @@ bool ShapeFileReader::build_table(const RecordHook& hook) {
   rows_.clear();
   if (!is_open()) return false;
 
-  std::ifstream index;
-  if (const auto index_path = index_path_of(main_path_); !index_path.empty())
-    index.open(index_path, std::ios::binary);
-  const bool with_index = index.is_open();
+  const platform::UniqueFd index = open_in(*folder_, index_name_of(*folder_, main_name_));
+  const bool with_index = static_cast<bool>(index);
 
   // Lengths and offsets are checked against the smaller of the stated and the real file size,
   // so no count read from the file leads a read past its end.
@@ -101,7 +119,7 @@ bool ShapeFileReader::build_table(const RecordHook& hook) {
     std::int64_t index_words = -1;
     if (with_index) {
       std::uint8_t entry[8];
-      const std::size_t got = read_at(index, index_pos, entry, sizeof entry);
+      const std::size_t got = read_at(index.get(), index_pos, entry, sizeof entry);
       index_pos += sizeof entry;
       if (got == 0) break;
       if (got < sizeof entry) return false;  // cut index file
@@ -117,7 +135,7 @@ bool ShapeFileReader::build_table(const RecordHook& hook) {
     if (pos >= limit) break;
 
     std::uint8_t head[8];
-    const std::size_t got = read_at(*main_, pos, head, sizeof head);
+    const std::size_t got = read_at(main_->get(), pos, head, sizeof head);
     if (got == 0) break;
     if (got < sizeof head) return false;
     pos += sizeof head;
@@ -145,7 +163,7 @@ bool ShapeFileReader::build_table(const RecordHook& hook) {
     std::int32_t type = kShapeNull;
     if (bytes >= 4) {
       content.resize(bytes);
-      if (read_at(*main_, pos, content.data(), bytes) < bytes) return false;
+      if (read_at(main_->get(), pos, content.data(), bytes) < bytes) return false;
       type = reduce_shape_type(shape_le_int32(content, 0));
     }
     if (type != kShapeNull) {
@@ -182,7 +200,7 @@ bool ShapeFileReader::ensure_table(const RecordHook& hook) {
 bool ShapeFileReader::read_data(const ShapeRow& row, std::vector<std::uint8_t>& out) {
   if (!is_open()) return false;
   out.resize(row.data_length);
-  return read_at(*main_, row.data_offset, out.data(), out.size()) == out.size();
+  return read_at(main_->get(), row.data_offset, out.data(), out.size()) == out.size();
 }
 
 std::optional<std::size_t> ShapeFileReader::find_record(std::int32_t record_number) const {

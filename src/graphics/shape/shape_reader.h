@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +14,8 @@
 #include <vector>
 
 #include "graphics/shape/shape_types.h"
+#include "platform/sys/door.h"
+#include "platform/sys/unique_fd.h"
 
 namespace bx::graphics {
 
@@ -82,14 +83,15 @@ class ShapeFileReader {
 
  private:
   // Reads exactly n bytes at pos; the count of bytes read comes back.
-  static std::size_t read_at(std::ifstream& file, std::uint64_t pos, std::uint8_t* to, std::size_t n);
+  static std::size_t read_at(int fd, std::uint64_t pos, std::uint8_t* to, std::size_t n);
   // Index of the first row with this record number, or none.
   std::optional<std::size_t> find_record(std::int32_t record_number) const;
   // The coordinates of a non-null row, or none when its data cannot be read or decoded.
   std::optional<ShapeCoords> row_coords(const ShapeRow& row);
 
-  std::filesystem::path main_path_;
-  std::shared_ptr<std::ifstream> main_;  // the open main file, shared by the copies; null: none
+  std::optional<platform::Folder> folder_;  // the main file's folder, where its index is looked for
+  std::string main_name_;                   // the main file's name as the folder spells it
+  std::shared_ptr<const platform::UniqueFd> main_;  // the open main file, shared by the copies; null: none
   std::uint64_t actual_size_ = 0;
   std::int32_t shape_type_ = 0;
   std::uint32_t file_length_ = 0;

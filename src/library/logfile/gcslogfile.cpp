@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/sys/door.h"
+#include "platform/sys/fs_path.h"
 #include "platform/text/blanks.h"
 
 namespace bx::library {
@@ -28,16 +30,17 @@ GCSLOGFILE::GCSLOGFILE(std::string cFile, bool lCrLf, bool lDate, bool lTime, bo
     : _LCRLF(lCrLf), _LDATE(lDate), _LTIME(lTime), _CFILENAME(std::move(cFile)), _NLINELENGTH(nLineLength),
       stamps_(local_now) {
   record_error(errno);
-  struct stat st {};
-  const bool exists = ::stat(_CFILENAME.c_str(), &st) == 0;
-  if (exists && lAppend)
-    _PFILE = ::open(_CFILENAME.c_str(), O_RDWR | O_CLOEXEC);
-  else
-    _PFILE = ::open(_CFILENAME.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (_PFILE < 0)
+  // Through the door: its links judged, and a pipe, device or folder in its place refused (EINVAL
+  // or EISDIR) without being opened.
+  std::string error;
+  platform::UniqueFd fd =
+      platform::open_file(platform::fs_path(_CFILENAME), O_RDWR | O_CREAT | (lAppend ? 0 : O_TRUNC), error);
+  if (!fd) {
     record_error(errno);
-  else
-    _LOPEN = true;
+    return;
+  }
+  _PFILE = fd.release();
+  _LOPEN = true;
 }
 
 GCSLOGFILE::~GCSLOGFILE() {

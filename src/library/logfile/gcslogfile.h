@@ -19,7 +19,9 @@ class GCSLOGFILE {
 
   // INIT: opens the file (append) or creates it, emptying an existing one (no append). The
   // object is usable either way; ISOPEN tells whether the file is open. LASTERROR holds the
-  // system's error code as it stood before, or the code of the failed open.
+  // system's error code as it stood before, or the code of the failed open (EINVAL or EISDIR
+  // where no regular file stands in its place). The name (CP1252) goes through the door
+  // (platform/sys/door.h).
   explicit GCSLOGFILE(std::string cFile = "Test.log", bool lCrLf = true, bool lDate = false, bool lTime = false,
                       bool lAppend = true, std::uint32_t nLineLength = 256);
   ~GCSLOGFILE();  // releases the handle; pending text is written only by CLOSE

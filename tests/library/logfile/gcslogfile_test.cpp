@@ -5,9 +5,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 
 #include "platform/sys/atomic_file.h"
+#include "support/deadline.h"
 #include "support/paths.h"
+#include "support/planted_files.h"
 
 namespace bx::library {
 namespace {
@@ -198,6 +201,47 @@ TEST_F(LogFileTest, CloseThatCannotWritePendingTextKeepsItAndTheFile) {
   EXPECT_FALSE(log.CLOSE());
   EXPECT_TRUE(log.ISOPEN());
   EXPECT_EQ(log.BUFFER(), "late\r\n");
+}
+
+}  // namespace
+}  // namespace bx::library
+
+namespace bx::library {
+namespace {
+
+// A pipe in the log file's place is refused at once, whether the log appends or starts anew.
+TEST_F(LogFileTest, APipeInItsPlaceIsRefusedAtOnce) {
+  const std::filesystem::path pipe = file("pipe.log");
+  test::plant_pipe(pipe);
+  for (const bool append : {true, false}) {
+    SCOPED_TRACE(append ? "append" : "anew");
+    const test::Deadline deadline("a log file that is a pipe");
+    GCSLOGFILE log(pipe.string(), true, false, false, append);
+    EXPECT_FALSE(log.ISOPEN());
+    EXPECT_EQ(log.LASTERROR(), static_cast<std::uint32_t>(EINVAL));
+    EXPECT_FALSE(log.WRITE("nie"));
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+
+// A stranger's link in a shared folder is not followed: the file it points to is neither
+// emptied nor written, and where it dangles no file is made.
+TEST_F(LogFileTest, AStrangersLinkInASharedFolderIsNotFollowed) {
+  if (!test::can_plant_for_stranger()) GTEST_SKIP() << test::kStrangerNeedsRoot;
+  for (const mode_t mode : test::kSharedModes)
+    for (const test::StrangerLink kind : test::kStrangerLinks)
+      for (const bool append : {true, false}) {
+        SCOPED_TRACE(test::planted_case(mode, kind) + (append ? ", append" : ", anew"));
+        const test::SharedFolder folder(mode);
+        const test::Victim victim;
+        const std::filesystem::path at = folder / "run.log";
+        ASSERT_TRUE(test::plant_stranger_link(at, kind, victim));
+        GCSLOGFILE log(at.string(), true, false, false, append);
+        EXPECT_FALSE(log.ISOPEN());
+        EXPECT_FALSE(log.WRITE("fremd"));
+        EXPECT_TRUE(log.CLOSE());
+        EXPECT_TRUE(test::untouched(victim));
+      }
 }
 
 }  // namespace

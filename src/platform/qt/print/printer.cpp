@@ -8,7 +8,7 @@
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 #include "platform/qt/gdi/image_dc.h"
 #include "platform/qt/qtext.h"
@@ -46,7 +46,11 @@ QSize Printer::CanvasArea() const { return printer_.pageRect(QPrinter::DevicePix
 
 namespace {
 
-QString temporary_pdf() { return QDir::tempPath() + QStringLiteral("/blattix-print-XXXXXX.pdf"); }
+// Qt's PDF output insists on a file name: the pages go to a file in a folder of the user's own
+// (made with mode 0700, so that no one else can put anything in its way), whose bytes then go
+// through the door into the target.
+QString temporary_folder() { return QDir::tempPath() + QStringLiteral("/blattix-print-XXXXXX"); }
+QString temporary_pdf(const QTemporaryDir& folder) { return folder.filePath(QStringLiteral("print.pdf")); }
 
 // A paint engine that draws nothing.
 class NoPaintEngine final : public QPaintEngine {
@@ -96,18 +100,17 @@ bool move_into(const QString& temp, const std::string& file) {
 }  // namespace
 
 PrintDocument::PrintDocument(const PrintingDevice& device, std::string file, const std::string& name)
-    : file_(std::move(file)), temp_(temporary_pdf()), printer_(QPrinter::HighResolution) {
+    : file_(std::move(file)), temp_(temporary_folder()), printer_(QPrinter::HighResolution) {
   device.apply(printer_, name);
   printer_.setOutputFormat(QPrinter::PdfFormat);
-  if (!temp_.open()) return;
-  temp_.close();
-  printer_.setOutputFileName(temp_.fileName());
+  if (!temp_.isValid()) return;
+  printer_.setOutputFileName(temporary_pdf(temp_));
   painter_.begin(&printer_);
 }
 
 bool PrintDocument::finish() {
   if (!painter_.isActive() || !painter_.end()) return false;
-  return started_ && move_into(temp_.fileName(), file_);
+  return started_ && move_into(temporary_pdf(temp_), file_);
 }
 
 // One run of a job's pages onto its target. Every page is asked for once, in its turn: a page
@@ -248,11 +251,10 @@ bool Printer::Start() {
   }
   // The pages go to a temporary file, which becomes the target only once it is complete.
   file_ = device_->job_file(file_title());
-  QTemporaryFile temp(temporary_pdf());
-  if (!temp.open()) return false;
-  temp.close();
-  printer_.setOutputFileName(temp.fileName());
-  if (!print_on_own_printer() || !move_into(temp.fileName(), file_)) return false;
+  const QTemporaryDir temp(temporary_folder());
+  if (!temp.isValid()) return false;
+  printer_.setOutputFileName(temporary_pdf(temp));
+  if (!print_on_own_printer() || !move_into(temporary_pdf(temp), file_)) return false;
   device_->pdf_file = file_;
   device_->pdf_written = true;
   failure_ = Failure::None;

@@ -20,7 +20,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QSize>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 #include "platform/qt/gdi/dc.h"
 #include "platform/qt/print/printing_device.h"
@@ -52,7 +52,7 @@ class PrintDocument {
  private:
   friend class Printer;
   std::string file_;
-  QTemporaryFile temp_;
+  QTemporaryDir temp_;  // private to the user: Qt writes the PDF there by its name
   QPrinter printer_;
   QPainter painter_;
   bool started_ = false;
