@@ -234,33 +234,31 @@ std::optional<Folder> enter_place(const Place& place, std::string& error) {
   return folder;
 }
 
-// The name of a group's member list lookup: whether the group `gid` holds no one but `uid` (its
-// only member by name, or no named member at all and it is that user's own primary group).
-bool private_group(gid_t gid, uid_t uid) {
-  std::vector<char> buffer(1024);
-  group entry{};
-  group* found = nullptr;
+// Looks `id` up with a reentrant database call (getpwuid_r, getgrgid_r), growing the buffer as
+// the call asks; the entry, or null where there is none.
+template <class Entry, class Id>
+Entry* look_up(int (*call)(Id, Entry*, char*, std::size_t, Entry**), Id id, Entry& entry, std::vector<char>& buffer) {
+  buffer.resize(1024);
   for (;;) {
-    const int r = ::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found);
+    Entry* found = nullptr;
+    const int r = call(id, &entry, buffer.data(), buffer.size(), &found);
     if (r == ERANGE && buffer.size() < kMostEntry) {
       buffer.resize(buffer.size() * 2);
       continue;
     }
-    if (r != 0 || found == nullptr) return false;
-    break;
+    return r == 0 ? found : nullptr;
   }
-  std::vector<char> user_buffer(1024);
+}
+
+// Whether the group `gid` holds no one but `uid`: no named member but the user, and it is the
+// user's primary group named like the user (the private group that useradd makes).
+bool private_group(gid_t gid, uid_t uid) {
+  std::vector<char> group_buffer;
+  std::vector<char> user_buffer;
+  group group_entry{};
   passwd user{};
-  passwd* user_found = nullptr;
-  for (;;) {
-    const int r = ::getpwuid_r(uid, &user, user_buffer.data(), user_buffer.size(), &user_found);
-    if (r == ERANGE && user_buffer.size() < kMostEntry) {
-      user_buffer.resize(user_buffer.size() * 2);
-      continue;
-    }
-    if (r != 0 || user_found == nullptr) return false;
-    break;
-  }
+  const group* found = look_up(::getgrgid_r, gid, group_entry, group_buffer);
+  if (found == nullptr || look_up(::getpwuid_r, uid, user, user_buffer) == nullptr) return false;
   // Any named member other than the user makes the group shared.
   for (char** member = found->gr_mem; member != nullptr && *member != nullptr; ++member)
     if (std::string_view(*member) != user.pw_name) return false;
@@ -530,19 +528,12 @@ std::filesystem::path folder_of(const std::filesystem::path& file) {
 }
 
 std::string user_text(uid_t uid) {
-  std::vector<char> buffer(1024);
-  for (;;) {
-    passwd entry{};
-    passwd* found = nullptr;
-    const int r = ::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found);
-    if (r == ERANGE && buffer.size() < kMostEntry) {
-      buffer.resize(buffer.size() * 2);
-      continue;
-    }
-    if (r == 0 && found != nullptr && found->pw_name != nullptr)
-      return std::string("Benutzer „"_cp) + utf8_to_cp1252(found->pw_name) + std::string("“"_cp);
-    return "Benutzer Nr. " + std::to_string(uid);
-  }
+  std::vector<char> buffer;
+  passwd entry{};
+  const passwd* found = look_up(::getpwuid_r, uid, entry, buffer);
+  if (found != nullptr && found->pw_name != nullptr)
+    return std::string("Benutzer „"_cp) + utf8_to_cp1252(found->pw_name) + std::string("“"_cp);
+  return "Benutzer Nr. " + std::to_string(uid);
 }
 
 std::optional<std::string> folder_not_writable(const Folder& folder, int errnum) {
