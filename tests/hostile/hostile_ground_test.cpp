@@ -120,7 +120,11 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
     if (::lstat(it->path().c_str(), &st) != 0) continue;
     std::string state = std::to_string(st.st_ino) + " " + std::to_string(st.st_uid) + " " + std::to_string(st.st_gid) +
                         " " + std::to_string(st.st_mode);
-    if (S_ISREG(st.st_mode)) state += " " + file_bytes(it->path());
+    if (S_ISREG(st.st_mode)) {
+      // Appended in two steps: GCC 12's optimiser misreads " " + a temporary as overlapping copies.
+      state += ' ';
+      state += file_bytes(it->path());
+    }
     seen[it->path().string()] = state;
   }
   return seen;

@@ -354,8 +354,11 @@ TEST_P(OwnFolder, IsTheCallersAndWrittenByNoOneElse) {
   EXPECT_EQ(errno, EACCES);
   char mode[8];
   std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(c.mode));
-  const std::string expected_start = "Der Ordner " + path_text(folder) + " " + utf8_to_cp1252(c.refusal) +
-                                     " (Rechte " + mode + ")";
+  // A folder of the caller's that others may write names the caller as its owner first.
+  const std::string why = *c.refusal == ','
+                              ? std::string("geh\xF6rt ") + user_text(::geteuid()) + utf8_to_cp1252(c.refusal)
+                              : utf8_to_cp1252(c.refusal);
+  const std::string expected_start = "Der Ordner " + path_text(folder) + " " + why + " (Rechte " + mode + ")";
   EXPECT_EQ(error.substr(0, expected_start.size()), expected_start) << error;
   const std::string refusal = error;
   const auto opened = open_folder(folder, error);
@@ -367,8 +370,8 @@ INSTANTIATE_TEST_SUITE_P(
     Door, OwnFolder,
     ::testing::Values(OwnCase{"Private", kCaller, kCallersGroup, 0700, ""},
                       OwnCase{"ReadableByAll", kCaller, kCallersGroup, 0755, ""},
-                      OwnCase{"OthersWrite", kCaller, kCallersGroup, 0757, "dürfen auch andere schreiben"},
-                      OwnCase{"SharedGroupWrites", kCaller, kStaff, 0775, "dürfen auch andere schreiben"},
+                      OwnCase{"OthersWrite", kCaller, kCallersGroup, 0757, ", aber auch andere dürfen in ihn schreiben"},
+                      OwnCase{"SharedGroupWrites", kCaller, kStaff, 0775, ", aber auch andere dürfen in ihn schreiben"},
                       OwnCase{"AnotherUsers", kStranger, kStrangerGroup, 0700, "gehört Benutzer Nr. 4242"},
                       OwnCase{"AnotherUsersOpenToAll", kStranger, kStrangerGroup, 0777, "gehört Benutzer Nr. 4242"}),
     [](const ::testing::TestParamInfo<OwnCase>& each) { return std::string(each.param.name); });
