@@ -2,11 +2,19 @@
 
 #include <sys/stat.h>
 
+#include <string>
+
+#include "platform/sys/door.h"
+
 namespace bx::core {
 
 std::optional<FileIdentity> file_identity(const std::filesystem::path& file) {
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+  // The path as reading it goes: its links judged and followed by the door's rule.
+  std::string error;
+  const auto place = platform::find_place(file, platform::LastLink::Follow, error);
+  const auto found = place ? platform::look(*place) : std::nullopt;
+  if (!found) return std::nullopt;
+  const struct stat& st = *found;
   return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
                       static_cast<std::int64_t>(st.st_size),  static_cast<std::int64_t>(st.st_mtim.tv_sec),
                       static_cast<std::int64_t>(st.st_mtim.tv_nsec), static_cast<std::int64_t>(st.st_ctim.tv_sec),

@@ -23,7 +23,8 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-// The identity of the file a path leads to (following symbolic links, as reading it does);
+// The identity of the file a path leads to (following symbolic links as the door lets reading
+// follow them, platform/sys/door.h);
 // nothing when there is none or it cannot be examined.
 std::optional<FileIdentity> file_identity(const std::filesystem::path& file);
 

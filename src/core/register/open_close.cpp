@@ -1,7 +1,6 @@
 #include "core/register/open_close.h"
 
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include "core/register/file_identity.h"
@@ -58,13 +57,14 @@ bool erase_indexes_when_one_is_missing(const std::string& index_folder) {
       break;
     }
   if (!missing) return false;
-  const auto folder = platform::fs_path(index_folder);
+  // Removed by name in the held folder, in every case the folder spells them.
+  std::string error;
+  const auto folder = platform::open_folder(platform::fs_path(index_folder), error);
+  if (!folder) return true;
   for (const auto stem : stems) {
     const std::string name = std::string(stem) + ".ntx";
-    while (auto found = platform::find_file_nocase(folder, name)) {
-      std::error_code ec;
-      if (!std::filesystem::remove(*found, ec)) break;
-    }
+    while (auto found = platform::find_name_nocase(*folder, name))
+      if (!platform::remove_file(platform::Place{*folder, *found})) break;
   }
   return true;
 }
