@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/sys/atomic_file.h"
 #include "platform/sys/door.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/fs_path.h"
@@ -26,19 +27,6 @@ std::size_t block_bytes(ControlFileEncoding encoding) {
 }
 // The bytes read from the file at once; the blocks of the following lines are taken from them.
 constexpr std::size_t kReadAhead = 64 * 1024;
-
-// Reads up to size bytes at offset; the number read, or -1 on an error.
-ssize_t read_at(int fd, char* buffer, std::size_t size, std::uint64_t offset) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pread(fd, buffer + done, size - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return static_cast<ssize_t>(done);
-}
 
 }  // namespace
 
@@ -111,12 +99,6 @@ bool ControlFileReader::open(const std::filesystem::path& file, std::string& err
   fd_ = fd.release();
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return fail(platform::error_text(errno));
-  if (!S_ISREG(st.st_mode)) {
-    error = platform::no_regular_file(file, st.st_mode);
-    close();
-    errno = EINVAL;
-    return false;
-  }
   size_ = static_cast<std::uint64_t>(st.st_size);
 
   // The encoding is decided once for the whole file.
@@ -144,7 +126,7 @@ LineRead ControlFileReader::next() {
   const bool cached = offset_ >= cache_offset_ && (offset_ + size <= cache_end || (cache_at_end_ && offset_ <= cache_end));
   if (!cached) {
     block_.resize(kReadAhead);
-    const ssize_t got = read_at(fd_, block_.data(), kReadAhead, offset_);
+    const ssize_t got = platform::read_at(fd_, block_.data(), kReadAhead, offset_);
     if (got < 0) {
       block_.clear();
       return {ReadStatus::failed, shown_ + ": " + platform::error_text(errno)};

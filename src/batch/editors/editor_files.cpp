@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/sys/atomic_file.h"
 #include "platform/sys/door.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/fs_path.h"
@@ -50,20 +51,15 @@ std::optional<LoadedFile> load_text_file(const std::string& path, std::string& e
   LoadedFile loaded;
   loaded.cut = static_cast<std::uint64_t>(st.st_size) > limit;
   loaded.bytes.resize(loaded.cut ? limit : static_cast<std::size_t>(st.st_size));
-  std::size_t done = 0;
-  while (done < loaded.bytes.size()) {
-    const ssize_t n = ::pread(fd.get(), loaded.bytes.data() + done, loaded.bytes.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int e = errno;
-      error = path + ": " + platform::error_text(e);
-      errno = e;
-      return std::nullopt;
-    }
-    if (n == 0) break;  // shortened while it was read: what there is
-    done += static_cast<std::size_t>(n);
+  // A file shortened while it is read gives what there is.
+  const ssize_t done = platform::read_at(fd.get(), loaded.bytes.data(), loaded.bytes.size(), 0);
+  if (done < 0) {
+    const int e = errno;
+    error = path + ": " + platform::error_text(e);
+    errno = e;
+    return std::nullopt;
   }
-  loaded.bytes.resize(done);
+  loaded.bytes.resize(static_cast<std::size_t>(done));
   if (loaded.cut) drop_cut_character(loaded.bytes);
   return loaded;
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "graphics/shape/shape_geometry.h"
+#include "platform/sys/atomic_file.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
 
@@ -76,14 +77,8 @@ ShapeFileReader::ShapeFileReader(std::string_view main_file) {
 }
 
 std::size_t ShapeFileReader::read_at(int fd, std::uint64_t pos, std::uint8_t* to, std::size_t n) {
-  std::size_t done = 0;
-  while (done < n) {
-    const ssize_t got = ::pread(fd, to + done, n - done, static_cast<off_t>(pos + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return done;
+  const ssize_t got = platform::read_at(fd, to, n, pos);
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
 bool ShapeFileReader::read_header() {

@@ -250,6 +250,19 @@ void remove_leftover_temporaries(const Place& place) {
   }
 }
 
+ssize_t read_at(int fd, void* to, std::size_t size, std::uint64_t offset) {
+  auto* const bytes = static_cast<char*>(to);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, bytes + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
 bool read_open_file(int fd, const std::filesystem::path& file, std::string& bytes, std::uint64_t max_bytes,
                     std::string& error) {
   const std::string shown = path_text(file);

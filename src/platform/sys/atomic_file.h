@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include "platform/sys/door.h"
 #include "platform/sys/unique_fd.h"
@@ -133,6 +134,9 @@ bool read_file(const Place& place, std::string& bytes, std::uint64_t max_bytes, 
 bool read_file(const std::filesystem::path& file, std::string& bytes, std::uint64_t max_bytes, std::string& error);
 // The same with kReadLimit, without the reason.
 bool read_file(const std::filesystem::path& file, std::string& bytes);
+// Reads up to `size` bytes at `offset` of the open file `fd`, going on after short reads: the
+// number read (fewer only at the file's end), or -1 when a read fails (errno set).
+ssize_t read_at(int fd, void* to, std::size_t size, std::uint64_t offset);
 // Reads the whole open file `fd` from its start (at most max_bytes); `shown` names it in errors.
 bool read_open_file(int fd, const std::filesystem::path& shown, std::string& bytes, std::uint64_t max_bytes,
                     std::string& error);
