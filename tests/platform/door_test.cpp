@@ -79,12 +79,16 @@ std::vector<std::string> names_in(const fs::path& folder) {
 // Who owns the link that a walk meets.
 enum class LinkOwner { Caller, Stranger, FolderOwner };
 
+// Which rule stops the walk: none, the link rule at the link, or the owner rule at the step into
+// the link or at the step from the link into its target.
+enum class Stop { None, LinkRule, OwnerRuleIntoTheLink, OwnerRuleIntoTheTarget };
+
 struct LinkCase {
   const char* name;
   uid_t folder_owner;  // of the folder that holds the link
   mode_t folder_mode;
   LinkOwner link_owner;
-  bool followed;
+  Stop stop;
 };
 
 // Where the link stands in the path, and how it names its target.
@@ -119,7 +123,7 @@ TEST_P(LinkRule, AForeignLinkInASharedFolderIsRefusedAndEveryOtherIsFollowed) {
   std::string error;
   errno = 0;
   const auto place = find_place(path, LastLink::Follow, error);
-  if (c.followed) {
+  if (c.stop == Stop::None) {
     ASSERT_TRUE(place) << error;
     EXPECT_EQ(place->folder.status().st_ino, inode_of(base.path() / "target"));
     EXPECT_EQ(place->name, "file");
@@ -129,7 +133,16 @@ TEST_P(LinkRule, AForeignLinkInASharedFolderIsRefusedAndEveryOtherIsFollowed) {
   } else {
     ASSERT_FALSE(place);
     EXPECT_EQ(errno, EACCES);
-    EXPECT_EQ(error, path_text(links / "l") + text(": fremde Verknüpfung (Benutzer Nr. 4242) in gemeinsamem Ordner"_cp));
+    // The owner rule names what the step went into, whose it is, and what it came from.
+    const std::string expected =
+        c.stop == Stop::LinkRule
+            ? path_text(links / "l") + text(": fremde Verknüpfung (Benutzer Nr. 4242) in gemeinsamem Ordner"_cp)
+        : c.stop == Stop::OwnerRuleIntoTheLink
+            ? path_text(links / "l") + text(": gehört "_cp) + user_text(link_owner) +
+                  ", erreicht über einen Ordner von Benutzer Nr. 4242"
+            : path_text(use.absolute ? fs::path("/") : base.path()) + text(": gehört "_cp) + user_text(::geteuid()) +
+                  ", erreicht über eine Verknüpfung von Benutzer Nr. 4242";
+    EXPECT_EQ(error, expected);
     // Every way in through the door refuses it, and nothing is made at its end.
     std::string bytes;
     EXPECT_FALSE(read_file(path, bytes, kReadLimit, error));
@@ -149,13 +162,17 @@ TEST_P(LinkRule, AForeignLinkInASharedFolderIsRefusedAndEveryOtherIsFollowed) {
   }
 }
 
+// base/target belongs to the caller (root where a case needs root): a stranger's link can lead
+// only to the stranger's own things, wherever it stands.
 const LinkCase kLinkCases[] = {
-    {"CallersOwnInAnotherUsersOpenFolder", kStranger, 01777, LinkOwner::Caller, true},
-    {"StrangersInAFolderOnlyItsOwnerWrites", 0, 0755, LinkOwner::Stranger, true},
-    {"StrangersInAStrangersOpenFolder", kStranger, 0777, LinkOwner::FolderOwner, true},
-    {"StrangersInAStickyFolder", 0, 01777, LinkOwner::Stranger, false},
-    {"StrangersInAGroupFolder", 0, 02775, LinkOwner::Stranger, false},
-    {"StrangersInAFolderOthersWrite", 0, 0757, LinkOwner::Stranger, false},
+    {"CallersOwnInASharedFolder", 0, 01777, LinkOwner::Caller, Stop::None},
+    {"FolderOwnersInItsOpenFolder", 0, 0777, LinkOwner::FolderOwner, Stop::None},
+    {"CallersOwnInAStrangersFolder", kStranger, 01777, LinkOwner::Caller, Stop::OwnerRuleIntoTheLink},
+    {"StrangersInAFolderOnlyItsOwnerWrites", 0, 0755, LinkOwner::Stranger, Stop::OwnerRuleIntoTheTarget},
+    {"StrangersInAStrangersOpenFolder", kStranger, 0777, LinkOwner::FolderOwner, Stop::OwnerRuleIntoTheTarget},
+    {"StrangersInAStickyFolder", 0, 01777, LinkOwner::Stranger, Stop::LinkRule},
+    {"StrangersInAGroupFolder", 0, 02775, LinkOwner::Stranger, Stop::LinkRule},
+    {"StrangersInAFolderOthersWrite", 0, 0757, LinkOwner::Stranger, Stop::LinkRule},
 };
 
 std::string link_case_name(const ::testing::TestParamInfo<LinkRule::ParamType>& each) {

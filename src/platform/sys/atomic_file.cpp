@@ -44,17 +44,18 @@ std::string unique_letters() {
   return letters;
 }
 
-// The path of a held file in /proc, through which the very file that was judged is reached.
-std::string proc_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
 // Why an existing file may not be replaced by the caller; nothing when it may. Root, whom the
 // system lets write anything, is held to the owner's write permission; anyone else to what the
 // system answers for writing the file in place (mode bits and access lists), as QSaveFile does.
-std::optional<std::string> write_protection(int held, const struct stat& st) {
+// The answer for the name, which the write replaces by a rename in any case: what came into its
+// place since it was judged can change the answer, never what is written where.
+std::optional<std::string> write_protection(const Place& place, const struct stat& st) {
   const uid_t caller = ::geteuid();
   if ((caller == 0 || caller == st.st_uid) && (st.st_mode & S_IWUSR) == 0)
     return std::string("schreibgeschützt"_cp);
-  if (caller != 0 && ::faccessat(AT_FDCWD, proc_path(held).c_str(), W_OK, AT_EACCESS) != 0) return error_text(errno);
+  if (caller != 0 &&
+      ::faccessat(place.folder.fd(), place.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+    return error_text(errno);
   return std::nullopt;
 }
 
@@ -84,9 +85,11 @@ bool Replaced::read(const std::filesystem::path& shown, std::string& bytes, std:
     errno = ENOENT;
     return false;
   }
-  const UniqueFd fd(::open(proc_path(fd_.get()).c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+  const UniqueFd fd = reopen_held(fd_.get(), status_, *place_, O_RDONLY);
   if (!fd) {
-    error = path_text(shown) + ": " + error_text(errno);
+    const int e = errno;
+    error = path_text(shown) + ": " + error_text(e == EAGAIN ? ESTALE : e);
+    errno = e;
     return false;
   }
   return read_open_file(fd.get(), shown, bytes, max_bytes, error);
@@ -94,35 +97,47 @@ bool Replaced::read(const std::filesystem::path& shown, std::string& bytes, std:
 
 bool find_replaced(const Place& place, Replace replace, Replaced& replaced, std::string& error) {
   replaced = Replaced{};
-  const std::string shown = path_text(place.path());
+  const auto fail = [&](int e) {
+    error = path_text(place.path()) + ": " + error_text(e);
+    errno = e;
+    return false;
+  };
+  if (place.folder_only) {
+    // A path that ends in "/" names a folder: no file is written there.
+    if (const auto st = look(place)) {
+      error = no_regular_file(place.path(), st->st_mode);
+      errno = EISDIR;
+      return false;
+    }
+    return fail(EISDIR);
+  }
   UniqueFd held(::openat(place.folder.fd(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-  if (!held) {
-    if (errno == ENOENT) return true;
-    error = shown + ": " + error_text(errno);
-    return false;
-  }
+  if (!held) return errno == ENOENT ? true : fail(errno);
   struct stat st {};
-  if (::fstat(held.get(), &st) != 0) {
-    error = shown + ": " + error_text(errno);
-    return false;
-  }
+  if (::fstat(held.get(), &st) != 0) return fail(errno);
   // Only files are replaced: a folder, a link, a pipe or a device stays as it is.
   if (!S_ISREG(st.st_mode)) {
     error = no_regular_file(place.path(), st.st_mode);
     errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     return false;
   }
+  if (auto why = step_refusal(place, st.st_uid)) {
+    error = std::move(*why);
+    errno = EACCES;
+    return false;
+  }
   if (replace == Replace::Writable)
-    if (const auto why = write_protection(held.get(), st)) {
-      error = shown + " kann nicht geschrieben werden: " + *why;
+    if (const auto why = write_protection(place, st)) {
+      error = path_text(place.path()) + " kann nicht geschrieben werden: " + *why;
       return false;
     }
   if (const auto why = sticky_refusal(place.folder, st.st_uid)) {
-    error = shown + " kann nicht ersetzt werden: " + *why;
+    error = path_text(place.path()) + " kann nicht ersetzt werden: " + *why;
     return false;
   }
   replaced.fd_ = std::move(held);
   replaced.status_ = st;
+  replaced.place_ = place;
   return true;
 }
 

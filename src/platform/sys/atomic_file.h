@@ -61,6 +61,7 @@ class Replaced {
   friend bool find_replaced(const Place& place, Replace replace, Replaced& replaced, std::string& error);
   UniqueFd fd_;
   struct stat status_ {};
+  std::optional<Place> place_;
 };
 
 // Judges what stands at `place` for a write that replaces it: nothing (fine: a new file), or a

@@ -1,26 +1,43 @@
 #pragma once
 // The one way to files and folders. A path is walked one component at a time: each folder is
-// opened without following a link (O_PATH|O_NOFOLLOW) and held by its descriptor, and every link
-// met on the way, in a folder of the path as at its end, is judged by one rule before it is
-// followed. Every later step works relative to the held folder (openat, mkdirat, renameat2,
-// unlinkat, fstatat without following), and what is read, written or kept is what was opened,
-// never the name looked up again.
+// opened without following a link (O_PATH|O_NOFOLLOW) and held by its descriptor, and every step
+// of the walk is judged before it is taken. Every later step works relative to the held folder
+// (openat, mkdirat, renameat2, unlinkat, fstatat without following), and what is read, written or
+// kept is what was opened, never the name looked up again.
 //
-// The rule for a link: it is followed where no one but the caller or its folder's owner can have
-// put it there, as systemd's chase() does with CHASE_SAFE: the link belongs to the caller, or no
-// one but its folder's owner may write that folder, or the link's owner owns that folder. This is
-// stricter than the system, which follows any link; the sticky bit's protection of links
-// (fs.protected_symlinks) only covers world-writable sticky folders, and a group folder (2775)
-// has none.
+// Two rules judge the steps.
 //
-// The user's own folders are stricter still, as OpenSSH's StrictModes: a folder is the user's
-// only when it belongs to the user and no one else may write it; a group that holds no one but
-// the user (as a umask of 002 with a private group gives) counts as the user's, as Debian's
+// Owners: from a folder or link of a user other than root and the caller, a walk never steps
+// into something that another user owns: a folder on the way, the parent (".."), the start of a
+// link's target ("/" for an absolute one, else its first name) and the file finally opened. This
+// is systemd's chase() with CHASE_SAFE (its unsafe_transition: a step from root's is free, any
+// other stays with one owner), with the caller's own steps free as well, so that the user's own
+// links into other users' data keep working. So another user's folder can lead only to that
+// user's own things: their links to root's or the caller's files, a folder of theirs renamed into
+// a shared folder in place of one of the caller's, or a home folder set inside theirs, reach
+// nothing of anyone else's. chase() starts every walk at "/"; a relative path here starts at the
+// working folder, stepping from its owner.
+//
+// Links: a link is followed only where no one but the caller or its folder's owner can have put
+// it there: the link belongs to the caller, or no one but its folder's owner may write that
+// folder, or the link's owner owns that folder (and then the owner rule holds it to that owner's
+// things). This is the system's fs.protected_symlinks rule, which covers only world-writable
+// sticky folders, widened to every folder that others may write (a group folder, 2775, has no
+// protection from the system).
+//
+// The user's own folders are stricter still, as OpenSSH's StrictModes: every folder on the way
+// from "/" must belong to root or the user, and others may write it only where the sticky bit
+// keeps them from moving what is not theirs (/tmp); every link on the way must be root's or the
+// user's; and the folder itself must belong to the user with no one else allowed to write it. A
+// group counts as the user's own when it holds no one but the user (as a umask of 002 with a
+// private group gives): no other member and no other user with it as primary group, as Debian's
 // OpenSSH allows. The system would let the program use any folder it may write.
 //
 // Only regular files are opened as files: a pipe, socket, device or folder in a file's place is
 // refused by name with one wording, before it is opened for reading or writing (a pipe would
-// block, a device may act on its opening).
+// block, a device may act on its opening). The name is held first (O_PATH) and the very file held
+// is opened through /proc/self/fd; where /proc is missing (a container, a chroot) the name is
+// opened without following a link and without waiting, and kept only when it is the file held.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -35,29 +52,44 @@
 
 namespace bx::platform {
 
-// A folder held open by its descriptor (O_PATH), with the path it was reached by (for messages
-// only: nothing goes through that path again) and its status when it was opened. Copies share
-// the descriptor.
+// A folder held open by its descriptor (O_PATH), with how it was reached (for messages only:
+// nothing goes through that path again; the text is made only when a message needs it) and its
+// status when it was opened. Copies share the descriptor.
 class Folder {
  public:
   int fd() const { return held_->fd.get(); }
-  const std::filesystem::path& path() const { return held_->path; }
+  // The path it was reached by, for messages.
+  std::filesystem::path path() const;
   const struct stat& status() const { return held_->status; }
   // Whether users other than its owner may write it (group or others write permission).
   bool writable_by_others() const { return (status().st_mode & (S_IWGRP | S_IWOTH)) != 0; }
   // The path of `name` in this folder, for messages.
   std::filesystem::path path_of(std::string_view name) const;
 
-  // Takes over an open descriptor of a folder (-1 fails); the status is read from it.
+  // Its own name in the folder it was reached from ("/" for the root, empty for the working
+  // folder), for messages.
+  const std::string& name() const;
+
+  // Takes over an open descriptor of a folder (-1 fails); the status is read from it. Nothing,
+  // errno set, when it is no folder.
   static std::optional<Folder> hold(UniqueFd fd, std::filesystem::path path);
+  // The same for a folder reached as `name` in `parent` (".." for its parent).
+  static std::optional<Folder> hold_at(UniqueFd fd, const Folder& parent, std::string_view name);
 
  private:
+  // How a folder was reached: the route to its parent and its own name, or a whole path.
+  struct Route {
+    std::shared_ptr<const Route> parent;
+    std::string part;
+  };
   struct Held {
     UniqueFd fd;
-    std::filesystem::path path;
+    std::shared_ptr<const Route> route;
     struct stat status {};
   };
   explicit Folder(std::shared_ptr<const Held> held) : held_(std::move(held)) {}
+  static std::optional<Folder> hold(UniqueFd fd, std::shared_ptr<const Route> route);
+  static std::filesystem::path route_path(const Route& route);
   std::shared_ptr<const Held> held_;
 };
 
@@ -65,6 +97,12 @@ class Folder {
 struct Place {
   Folder folder;
   std::string name;  // one component, as the file system spells it
+  // The owner of what led to the name: its folder, or the link whose target named it. What is
+  // found there is entered or opened only where the owner rule lets the walk step into it.
+  uid_t from = folder.status().st_uid;
+  bool from_link = false;
+  // The path ended in "/": only a folder may stand here (a file is refused, as the system does).
+  bool folder_only = false;
   std::filesystem::path path() const { return folder.path_of(name); }
 };
 
@@ -95,9 +133,15 @@ std::optional<Folder> make_folder_at(const Folder& folder, std::string_view name
 // (a group of the caller's alone excepted). The whole message names the folder, its owner and
 // mode, and what to do. Nothing when it is the caller's own.
 std::optional<std::string> not_own_folder(const Folder& folder);
-// Opens a folder of the caller's own (made where missing, 0755 less the umask): every folder of
-// the path is judged as find_place does, and the last must be the caller's own (not_own_folder).
-std::optional<Folder> own_folder(const std::filesystem::path& path, std::string& error);
+// Opens a folder of the caller's own, made where missing (`mode` less the umask): every folder
+// and link of the path is judged as find_place does, and more strictly (the user's own folders
+// above): each folder on the way from "/" belongs to root or the caller and no one else may write
+// it unless the sticky bit is set, each link on the way is root's or the caller's, and the
+// last is the caller's own (not_own_folder). Nothing, with the reason, otherwise; `refused` (where
+// given) tells whether the folder stands but is refused by these rules (errno EACCES), rather than
+// could not be made or reached.
+std::optional<Folder> own_folder(const std::filesystem::path& path, std::string& error, mode_t mode = 0755,
+                                 bool* refused = nullptr);
 // Whether a file or folder with status `st` in `folder` may be taken for the program's own: it is
 // the caller's, or its folder's owner's.
 bool made_by_caller_or_owner(const struct stat& st, const Folder& folder);
@@ -112,15 +156,26 @@ std::optional<struct stat> look(const Place& place);
 std::string no_regular_file(const std::filesystem::path& path, mode_t mode);
 
 // Opens the regular file at `place` (its name not followed: find_place judged the links) with
-// `flags` (O_RDONLY, O_WRONLY or O_RDWR, and O_CREAT, O_EXCL, O_TRUNC, O_APPEND as wanted; new
-// files get `mode` less the umask). Something else in its place is refused without opening it
-// for reading or writing (errno EINVAL, error as no_regular_file). The descriptor is
-// close-on-exec and blocking.
+// `flags` (O_RDONLY, O_WRONLY or O_RDWR, and O_CREAT, O_EXCL, O_TRUNC, O_APPEND, O_NONBLOCK as
+// wanted; new files get `mode` less the umask). Something else in its place is refused without
+// opening it for reading or writing (errno EINVAL, or EISDIR for a folder; error as
+// no_regular_file), and so is a file that the owner rule keeps the walk from stepping into
+// (errno EACCES, see step_refusal); a place that a path ending in "/" named is refused as the
+// system does (ENOTDIR, EISDIR). Nothing that stands in the place is ever waited on. The
+// descriptor is close-on-exec, and blocking unless O_NONBLOCK was asked for.
 UniqueFd open_file(const Place& place, int flags, std::string& error, mode_t mode = 0666);
 // The same for a path (walked and judged by find_place, the last link followed by the rule).
 UniqueFd open_file(const std::filesystem::path& path, int flags, std::string& error, mode_t mode = 0666);
 // The status of an open file; false with errno on failure.
 bool status_of(int fd, struct stat& st);
+// Opens for reading or writing (`flags` as open_file takes them, without O_CREAT and O_EXCL) the
+// regular file that `held` holds (an O_PATH descriptor of the name at `place`, whose status the
+// caller judged as `judged`): the very file held, never anything that came into its place since
+// (errno EAGAIN then). O_TRUNC takes effect only once it is shown to be that file.
+UniqueFd reopen_held(int held, const struct stat& judged, const Place& place, int flags);
+// Why the walk may not step from what led to `place` into the thing of `owner`'s found there (the
+// owner rule above); nothing when it may.
+std::optional<std::string> step_refusal(const Place& place, uid_t owner);
 
 // The names in `folder` (without "." and ".."), as the folder lists them; nothing on failure
 // (errno set).

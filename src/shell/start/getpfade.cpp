@@ -80,11 +80,10 @@ std::string unmade_folder_line(const std::string& folder) {
   return why.starts_with(bare + ": ") ? why : bare + " (" + why + ")";
 }
 
-// Why the user's folder may not be used: it, or the help/ or UserData/ folder that the program
-// keeps in it, is not the user's own (another user's, or others may write it). A folder of the
-// two that is missing or cannot be opened is left to the steps that make it.
-std::optional<std::string> not_users_folder(const platform::Folder& folder) {
-  if (auto why = platform::not_own_folder(folder)) return why;
+// Why the help/ or UserData/ folder that the program keeps in the user's folder is not the
+// user's own (another user's, or others may write it). A folder of the two that is missing or
+// cannot be opened is left to the steps that make it.
+std::optional<std::string> not_users_inner_folders(const platform::Folder& folder) {
   for (const char* name : {"help", "UserData"}) {
     if (!platform::look(platform::Place{folder, name})) continue;
     std::string error;
@@ -109,12 +108,18 @@ std::optional<UserFolder> choose_user_folder(const std::string& program_folder, 
                                              std::vector<std::string>& refused) {
   const auto take = [&](const std::string& folder) -> std::optional<UserFolder> {
     std::string error;
-    auto made = platform::make_folders(platform::fs_path(folder), kUserFolderMode, error);
+    bool not_own = false;
+    auto made = platform::own_folder(platform::fs_path(folder), error, kUserFolderMode, &not_own);
+    if (!made && not_own) {
+      tried.push_back(error);
+      refused.push_back(std::move(error));
+      return std::nullopt;
+    }
     if (!made) {
       tried.push_back(unmade_folder_line(folder));
       return std::nullopt;
     }
-    if (auto why = not_users_folder(*made)) {
+    if (auto why = not_users_inner_folders(*made)) {
       tried.push_back(*why);
       refused.push_back(std::move(*why));
       return std::nullopt;

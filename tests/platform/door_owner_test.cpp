@@ -1,0 +1,435 @@
+// The door's owner rule (a walk never steps from another user's folder or link into a third
+// owner's things), the user's own folders judged from "/" down, a private group that another user
+// shares as primary group, paths that end in "/", and a system without /proc. Cases with other
+// owners need root (chown to other uids, work run as another user, namespaces); they skip
+// otherwise.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <grp.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ini/private_profile.h"
+#include "platform/sys/atomic_file.h"
+#include "platform/sys/door.h"
+#include "platform/sys/fs_path.h"
+#include "platform/text/cp1252.h"
+#include "support/paths.h"
+#include "support/processes.h"
+
+using namespace bx::platform;
+using namespace bx::platform::literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The other user whose folders and links the walks meet, and an ordinary user who walks.
+constexpr uid_t kStranger = 4242;
+constexpr gid_t kStrangerGroup = 4242;
+constexpr uid_t kVictim = 4240;
+constexpr gid_t kVictimGroup = 4240;
+
+bool is_root() { return ::geteuid() == 0; }
+
+void write_bytes(const fs::path& file, const std::string& bytes, mode_t mode = 0644) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  ASSERT_EQ(::chmod(file.c_str(), mode), 0) << file;
+}
+
+void make_folder(const fs::path& folder, mode_t mode, uid_t owner = 0, gid_t group = 0) {
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0) << folder << ": " << std::strerror(errno);
+  ASSERT_EQ(::chown(folder.c_str(), owner, group), 0) << folder;
+  ASSERT_EQ(::chmod(folder.c_str(), mode), 0) << folder;
+}
+
+void make_link(const fs::path& target, const fs::path& link, uid_t owner) {
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0) << link << ": " << std::strerror(errno);
+  ASSERT_EQ(::lchown(link.c_str(), owner, static_cast<gid_t>(-1)), 0) << link;
+}
+
+void give(const fs::path& path, uid_t owner, gid_t group) {
+  ASSERT_EQ(::lchown(path.c_str(), owner, group), 0) << path << ": " << std::strerror(errno);
+}
+
+std::string text(std::string_view cp1252) { return std::string(cp1252); }
+
+std::string stepped(const fs::path& into, uid_t owner, const char* over) {
+  return path_text(into) + text(": gehört "_cp) + user_text(owner) + ", erreicht über " + over +
+         " von Benutzer Nr. 4242";
+}
+
+// Runs work in a child process (exit status 0 when it holds); a child needs no threads of the
+// test's, and what it changes (namespaces, ids) dies with it. -1 when it did not end normally.
+int in_child(const std::function<int()>& work) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  // _exit: no handlers of the parent's (the leak check needs /proc, which some children hide).
+  if (pid == 0) ::_exit(work());
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// Gives the calling process a mount namespace of its own, in which mounts do not reach back.
+bool own_mounts() {
+  return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// ---- The owner rule ---------------------------------------------------------------------------
+
+// base (the caller's) holds the caller's secret and the stranger's open folder s, in which the
+// stranger keeps a file of its own, a link to it, a link out of the folder, and in which lie a
+// file and a folder of the caller's (as the stranger could have moved them there).
+class OwnerWorld {
+ public:
+  OwnerWorld() {
+    write_bytes(secret(), "geheim", 0600);
+    make_folder(strangers(), 0777, kStranger, kStrangerGroup);
+    write_bytes(strangers() / "mine", "fremd");
+    give(strangers() / "mine", kStranger, kStrangerGroup);
+    write_bytes(strangers() / "callers", "geheim", 0600);
+    make_folder(strangers() / "callers_folder", 0755);
+    write_bytes(strangers() / "callers_folder" / "f", "geheim", 0600);
+    make_link("mine", strangers() / "to_mine", kStranger);
+    make_link("../secret", strangers() / "out", kStranger);
+    make_link(secret(), strangers() / "out_absolute", kStranger);
+  }
+  const fs::path& base() const { return base_.path(); }
+  fs::path secret() const { return base() / "secret"; }
+  fs::path strangers() const { return base() / "s"; }
+
+ private:
+  bx::test::TempDir base_;
+};
+
+struct OwnerCase {
+  const char* name;
+  const char* path;  // in base
+  // Empty where the walk may go: the file read holds "fremd". Else where the refused step goes
+  // ("." for base, "/" for the root) and what it comes from.
+  const char* into;
+  const char* over;
+};
+
+class OwnerRule : public ::testing::TestWithParam<OwnerCase> {};
+
+TEST_P(OwnerRule, AStrangersFolderOrLinkLeadsOnlyToTheStrangersOwn) {
+  if (!is_root()) GTEST_SKIP() << "needs root: a folder and links of another user";
+  const OwnerCase& c = GetParam();
+  const OwnerWorld world;
+  const fs::path path = world.base() / c.path;
+  std::string error;
+  std::string bytes;
+  if (*c.into == '\0') {
+    EXPECT_TRUE(read_file(path, bytes, kReadLimit, error)) << error;
+    EXPECT_EQ(bytes, "fremd");
+    return;
+  }
+  const fs::path into = std::string_view(c.into) == "/" ? fs::path("/")
+                        : std::string_view(c.into) == "." ? world.base()
+                                                          : world.base() / c.into;
+  const std::string expected = stepped(into, ::geteuid(), c.over);
+  errno = 0;
+  EXPECT_FALSE(read_file(path, bytes, kReadLimit, error));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(error, expected);
+  EXPECT_FALSE(open_file(path, O_WRONLY | O_CREAT | O_TRUNC, error));
+  EXPECT_EQ(error, expected);
+  const auto written = write_file_atomically(path, "neu");
+  EXPECT_FALSE(written);
+  EXPECT_EQ(written.error(), expected);
+  EXPECT_FALSE(ini::write_value(path, "s", "k", "neu"));
+  // Nothing of the caller's changed, and nothing was made beside it.
+  EXPECT_EQ(bx::test::file_bytes(world.secret()), "geheim");
+  EXPECT_EQ(bx::test::file_bytes(world.strangers() / "callers"), "geheim");
+  EXPECT_EQ(bx::test::file_bytes(world.strangers() / "callers_folder" / "f"), "geheim");
+  EXPECT_FALSE(fs::exists(world.base() / "secret.lock"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Door, OwnerRule,
+    ::testing::Values(OwnerCase{"TheStrangersOwnFile", "s/mine", "", ""},
+                      OwnerCase{"TheStrangersLinkToItsOwnFile", "s/to_mine", "", ""},
+                      OwnerCase{"TheCallersFileInTheStrangersFolder", "s/callers", "s/callers", "einen Ordner"},
+                      OwnerCase{"TheCallersFolderInTheStrangersFolder", "s/callers_folder/f", "s/callers_folder",
+                                "einen Ordner"},
+                      OwnerCase{"TheParentOfTheStrangersFolder", "s/../secret", ".", "einen Ordner"},
+                      OwnerCase{"TheStrangersLinkOutOfItsFolder", "s/out", ".", "eine Verknüpfung"},
+                      OwnerCase{"TheStrangersAbsoluteLink", "s/out_absolute", "/", "eine Verknüpfung"}),
+    [](const ::testing::TestParamInfo<OwnerCase>& each) { return std::string(each.param.name); });
+
+// An ordinary user: the stranger's link to the user's file is refused, the user's own link into
+// the stranger's data is followed (the caller's own steps are free).
+TEST(Door, TheCallersOwnLinksLeadAnywhereAndAStrangersNeverToTheCaller) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of two users, work run as one of them";
+  const OwnerWorld world;
+  make_folder(world.base() / "v", 0755, kVictim, kVictimGroup);
+  write_bytes(world.base() / "v" / "secret", "geheim", 0600);
+  give(world.base() / "v" / "secret", kVictim, kVictimGroup);
+  make_link(world.strangers() / "mine", world.base() / "v" / "to_strangers", kVictim);
+  make_link(world.base() / "v" / "secret", world.strangers() / "to_victim", kStranger);
+  make_link("../v/secret", world.strangers() / "to_victim_relative", kStranger);
+  const auto before = bx::test::file_bytes(world.base() / "v" / "secret");
+
+  EXPECT_EQ(bx::test::run_on_thread_as(kVictim, kVictimGroup,
+                                       [&] {
+                                         std::string bytes, error;
+                                         const bool own_link = read_file(world.base() / "v" / "to_strangers", bytes,
+                                                                         kReadLimit, error) &&
+                                                               bytes == "fremd";
+                                         const bool absolute = !write_file_atomically(
+                                             world.strangers() / "to_victim", "neu");
+                                         const bool relative = !write_file_atomically(
+                                             world.strangers() / "to_victim_relative", "neu");
+                                         const bool read = !read_file(world.strangers() / "to_victim", bytes,
+                                                                      kReadLimit, error);
+                                         return own_link && absolute && relative && read ? 0 : 1;
+                                       }),
+            0);
+  EXPECT_EQ(bx::test::file_bytes(world.base() / "v" / "secret"), before);
+}
+
+// ---- The user's own folder, judged from "/" down ------------------------------------------------
+
+struct WayCase {
+  const char* name;
+  // Builds base/way, through which base/way/mine is reached, as the case says.
+  std::function<void(const fs::path& base)> build;
+  // Empty where the folder may be the user's; else the start of the refusal, with "{way}" for the
+  // path of base/way and "{given}" for the path asked for.
+  const char* refusal;
+};
+
+std::string replaced(std::string pattern, const std::string& what, const std::string& with) {
+  for (std::size_t at = pattern.find(what); at != std::string::npos; at = pattern.find(what, at + with.size()))
+    pattern.replace(at, what.size(), with);
+  return pattern;
+}
+
+class OwnWay : public ::testing::TestWithParam<WayCase> {};
+
+TEST_P(OwnWay, EveryFolderAndLinkOnTheWayIsRootsOrTheUsersAndOthersCannotMoveIt) {
+  if (!is_root()) GTEST_SKIP() << "needs root: folders and links of other users and groups";
+  const WayCase& c = GetParam();
+  const bx::test::TempDir base;
+  c.build(base.path());
+  const fs::path given = base.path() / "way" / "mine";
+  std::string error;
+  bool refused = false;
+  const auto folder = own_folder(given, error, 0755, &refused);
+  if (*c.refusal == '\0') {
+    ASSERT_TRUE(folder) << error;
+    EXPECT_FALSE(refused);
+    return;
+  }
+  EXPECT_FALSE(folder);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(errno, EACCES);
+  const std::string start = replaced(replaced(utf8_to_cp1252(c.refusal), "{way}", path_text(base.path() / "way")),
+                                     "{given}", path_text(given));
+  EXPECT_EQ(error.substr(0, start.size()), start) << error;
+  // Nothing was made behind a refused folder.
+  struct stat st {};
+  EXPECT_NE(::lstat((base.path() / "real" / "mine").c_str(), &st), 0);
+  EXPECT_NE(::lstat(given.c_str(), &st), 0);
+}
+
+constexpr gid_t kStaff = 50;
+
+INSTANTIATE_TEST_SUITE_P(
+    Door, OwnWay,
+    ::testing::Values(
+        WayCase{"UnderAStickyFolder", [](const fs::path& b) { make_folder(b / "way", 01777); }, ""},
+        WayCase{"UnderTheCallersFolder", [](const fs::path& b) { make_folder(b / "way", 0755); }, ""},
+        WayCase{"ThroughTheCallersLink",
+                [](const fs::path& b) {
+                  make_folder(b / "real", 0755);
+                  make_link(b / "real", b / "way", 0);
+                },
+                ""},
+        WayCase{"UnderAStrangersFolder", [](const fs::path& b) { make_folder(b / "way", 0755, kStranger, kStrangerGroup); },
+                "Der Ordner {way} auf dem Weg zu {given} gehört Benutzer Nr. 4242 (Rechte 0755)"},
+        WayCase{"UnderAFolderOthersMayWrite", [](const fs::path& b) { make_folder(b / "way", 0777); },
+                "Der Ordner {way} auf dem Weg zu {given} gehört Benutzer „root“ (Rechte 0777)"},
+        WayCase{"UnderASharedGroupsFolder", [](const fs::path& b) { make_folder(b / "way", 0775, 0, kStaff); },
+                "Der Ordner {way} auf dem Weg zu {given} gehört Benutzer „root“ (Rechte 0775)"},
+        WayCase{"ThroughAStrangersLink",
+                [](const fs::path& b) {
+                  make_folder(b / "real", 0755);
+                  make_link(b / "real", b / "way", kStranger);
+                },
+                "Die Verknüpfung {way} auf dem Weg zu {given} gehört Benutzer Nr. 4242;"}),
+    [](const ::testing::TestParamInfo<WayCase>& each) { return std::string(each.param.name); });
+
+// An ordinary user whose home lies in another user's folder (as sudo may leave HOME) is refused
+// there; under a folder of the user's own the folder is made and used.
+TEST(Door, AnOrdinaryUsersOwnFolderUnderAnotherUsersFolderIsRefused) {
+  if (!is_root()) GTEST_SKIP() << "needs root: folders of two users, work run as one of them";
+  const bx::test::TempDir base;
+  make_folder(base.path() / "strangers_home", 0777, kStranger, kStrangerGroup);
+  make_folder(base.path() / "victims_home", 0755, kVictim, kVictimGroup);
+  EXPECT_EQ(bx::test::run_on_thread_as(kVictim, kVictimGroup,
+                                       [&] {
+                                         std::string error;
+                                         bool refused = false;
+                                         const bool own = own_folder(base.path() / "victims_home" / "blattix", error,
+                                                                     0755, &refused)
+                                                              .has_value();
+                                         const bool strangers = own_folder(base.path() / "strangers_home" / "blattix",
+                                                                           error, 0755, &refused)
+                                                                    .has_value();
+                                         return own && !strangers && refused ? 0 : 1;
+                                       }),
+            0);
+  EXPECT_FALSE(fs::exists(base.path() / "strangers_home" / "blattix"));
+}
+
+// ---- A private group ----------------------------------------------------------------------------
+
+// In a mount namespace of its own, a child sees a user database in which alice (4242) has the
+// group alice (4242) as primary group and, where `bob_too`, bob (4243) has it as well; as alice it
+// asks whether alice's group-writable folder is her own.
+int folder_is_alices(const fs::path& base, const fs::path& folder, bool bob_too) {
+  const fs::path passwd = base / (bob_too ? "passwd-bob" : "passwd");
+  const fs::path group = base / "group";
+  if (!own_mounts() || ::mount(passwd.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0 ||
+      ::mount(group.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
+    return 2;
+  if (::setgroups(0, nullptr) != 0 || ::setresgid(4242, 4242, 4242) != 0 || ::setresuid(4242, 4242, 4242) != 0) return 2;
+  std::string error;
+  const auto opened = open_folder(folder, error);
+  if (!opened) return 3;
+  return not_own_folder(*opened) ? 1 : 0;
+}
+
+TEST(Door, APrivateGroupIsNoOtherUsersPrimaryGroup) {
+  if (!is_root()) GTEST_SKIP() << "needs root: a mount namespace with a user database of its own";
+  if (fs::exists("/var/run/nscd/socket")) GTEST_SKIP() << "nscd answers for the user database";
+  const bx::test::TempDir base;
+  ASSERT_EQ(::chmod(base.path().c_str(), 0755), 0);
+  write_bytes(base.path() / "passwd", "root:x:0:0:root:/root:/bin/sh\nalice:x:4242:4242::/nonexistent:/bin/sh\n");
+  write_bytes(base.path() / "passwd-bob", "root:x:0:0:root:/root:/bin/sh\nalice:x:4242:4242::/nonexistent:/bin/sh\n"
+                                          "bob:x:4243:4242::/nonexistent:/bin/sh\n");
+  write_bytes(base.path() / "group", "root:x:0:\nalice:x:4242:\n");
+  const fs::path folder = base.path() / "alice";
+  make_folder(folder, 0775, 4242, 4242);
+  EXPECT_EQ(in_child([&] { return folder_is_alices(base.path(), folder, false); }), 0)
+      << "a group that holds alice alone is hers";
+  EXPECT_EQ(in_child([&] { return folder_is_alices(base.path(), folder, true); }), 1)
+      << "bob has alice's group as his primary group, so he may write her folder";
+}
+
+// ---- Paths that end in "/" ----------------------------------------------------------------------
+
+// A name followed by "/" is a folder: a file there is refused with ENOTDIR, a file is never made
+// there (EISDIR), as the system does; folders are found and made through it.
+TEST(Door, APathThatEndsInASlashNamesAFolder) {
+  const bx::test::TempDir base;
+  write_bytes(base.path() / "plain", "inhalt");
+  ASSERT_EQ(::mkdir((base.path() / "dir").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("plain", (base.path() / "to_plain").c_str()), 0);
+  ASSERT_EQ(::symlink("dir", (base.path() / "to_dir").c_str()), 0);
+  const std::string at = base.path().string() + "/";
+  std::string bytes, error;
+
+  for (const char* name : {"plain/", "to_plain/"}) {
+    SCOPED_TRACE(name);
+    errno = 0;
+    EXPECT_FALSE(read_file(at + name, bytes, kReadLimit, error));
+    EXPECT_EQ(errno, ENOTDIR);
+    EXPECT_FALSE(write_file_atomically(at + name, "neu"));
+  }
+  EXPECT_EQ(bx::test::file_bytes(base.path() / "plain"), "inhalt");
+
+  errno = 0;
+  EXPECT_FALSE(open_file(at + "made/", O_WRONLY | O_CREAT, error));
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_FALSE(write_file_atomically(at + "made/", "neu"));
+  EXPECT_FALSE(fs::exists(base.path() / "made"));
+
+  errno = 0;
+  EXPECT_FALSE(open_file(at + "dir/", O_RDONLY, error));
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_TRUE(open_folder(at + "dir/", error)) << error;
+  const auto kept = find_place(at + "to_dir/", LastLink::Keep, error);
+  ASSERT_TRUE(kept) << error;
+  EXPECT_EQ(kept->name, "dir");
+  EXPECT_TRUE(make_folders(at + "new/", 0755, error)) << error;
+  EXPECT_TRUE(fs::is_directory(base.path() / "new"));
+}
+
+// ---- Without /proc ------------------------------------------------------------------------------
+
+// In a mount namespace whose /proc is an empty folder (a container or chroot without it), files
+// are read and written as with it, a pipe is still refused without waiting, and settings keep what
+// was written.
+TEST(Door, FilesAreReadAndWrittenWithoutProc) {
+  if (!is_root()) GTEST_SKIP() << "needs root: a mount namespace without /proc";
+  const bx::test::TempDir base;
+  write_bytes(base.path() / "file", "alt");
+  ASSERT_EQ(::mkfifo((base.path() / "pipe").c_str(), 0666), 0);
+  const int result = in_child([&] {
+    if (!own_mounts() || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0) return 2;
+    if (fs::exists("/proc/self")) return 3;
+    std::string bytes, error;
+    if (!read_file(base.path() / "file", bytes, kReadLimit, error) || bytes != "alt") return 4;
+    UniqueFd fd = open_file(base.path() / "file", O_WRONLY | O_TRUNC, error);
+    if (!fd || ::write(fd.get(), "neu", 3) != 3) return 5;
+    fd.reset();
+    if (!read_file(base.path() / "file", bytes, kReadLimit, error) || bytes != "neu") return 6;
+    if (read_file(base.path() / "pipe", bytes, kReadLimit, error) || errno != EINVAL) return 7;
+    const fs::path ini = base.path() / "blattix.ini";
+    if (!ini::write_value(ini, "a", "eins", "1") || !ini::write_value(ini, "a", "zwei", "2")) return 8;
+    if (ini::read_value(ini, "a", "eins") != std::optional<std::string>("1")) return 9;
+    return 0;
+  });
+  EXPECT_EQ(result, 0) << "2: no namespace, 3: /proc still there, 4-9: the step that failed";
+}
+
+// ---- A name that changes while it is walked -----------------------------------------------------
+
+// While another thread swaps a link and a file of one name over and over, every read through that
+// name gives one of the two contents or fails with a reason, never with a stale one.
+TEST(Door, ANameSwappedBetweenALinkAndAFileReadsOneOfThemOrFailsWithAReason) {
+  const bx::test::TempDir base;
+  write_bytes(base.path() / "a", "datei");
+  write_bytes(base.path() / "target", "ziel");
+  ASSERT_EQ(::symlink("target", (base.path() / "b").c_str()), 0);
+  std::atomic<bool> done{false};
+  std::thread swapper([&] {
+    const int at = ::open(base.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    while (!done) ::syscall(SYS_renameat2, at, "a", at, "b", 2 /* RENAME_EXCHANGE */);
+    ::close(at);
+  });
+  int reads = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string bytes, error;
+    if (read_file(base.path() / "a", bytes, kReadLimit, error)) {
+      ++reads;
+      EXPECT_TRUE(bytes == "datei" || bytes == "ziel") << bytes;
+    } else {
+      EXPECT_EQ(error.find("Systemfehler"), std::string::npos) << error;
+      EXPECT_FALSE(error.empty());
+    }
+  }
+  done = true;
+  swapper.join();
+  EXPECT_GT(reads, 0);
+}
+
+}  // namespace
