@@ -10,6 +10,7 @@
 #include "core/register/krypt.h"
 #include "core/register/open_close.h"
 #include "platform/table/dbf.h"
+#include "system_calls.h"
 
 namespace {
 
@@ -112,10 +113,10 @@ BENCHMARK(BM_RebuildAllEighteenIndexes)->Unit(benchmark::kMillisecond);
 
 void BM_OpenSixServersWithAllIndexes(benchmark::State& state) {
   if (!bx::core::DBOEFFNEN(reg().paths)) state.SkipWithError("the register did not open");
-  for (auto _ : state) {
+  bx::bench::count_system_calls(state, [&] {
     bx::core::DBSCHLIESSEN();
     if (!bx::core::DBOEFFNEN(reg().paths)) state.SkipWithError("the register did not open");
-  }
+  });
   bx::core::DBSCHLIESSEN();
 }
 BENCHMARK(BM_OpenSixServersWithAllIndexes)->Unit(benchmark::kMillisecond);

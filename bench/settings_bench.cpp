@@ -1,5 +1,7 @@
 // The settings file's costs: one key written (found, locked, read, replaced and flushed) and one
-// key read, in a settings file of the size that a user's blattix.ini reaches.
+// key read, in a settings file of the size that a user's blattix.ini reaches, as deep below the
+// temporary folder as a user's lies below the root (home/.local/share/blattix). Where the system
+// calls can be counted (bench/system_calls.h), each benchmark reports them per iteration.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <string>
 
 #include "platform/ini/private_profile.h"
+#include "system_calls.h"
 
 namespace {
 
@@ -18,7 +21,9 @@ class ScratchSettings {
   ScratchSettings() {
     std::string pattern = (std::filesystem::temp_directory_path() / "blattix-settings-bench-XXXXXX").string();
     folder_ = ::mkdtemp(pattern.data());
-    file_ = folder_ / "blattix.ini";
+    const std::filesystem::path user = folder_ / "home" / ".local" / "share" / "blattix";
+    std::filesystem::create_directories(user);
+    file_ = user / "blattix.ini";
     for (int section = 0; section < 8; ++section)
       for (int key = 0; key < 20; ++key)
         static_cast<void>(ini::write_value(file_, "Abschnitt" + std::to_string(section), "Schluessel" + std::to_string(key),
@@ -40,16 +45,17 @@ class ScratchSettings {
 void BM_WriteOneSetting(benchmark::State& state) {
   const ScratchSettings settings;
   int round = 0;
-  for (auto _ : state) {
+  bx::bench::count_system_calls(state, [&] {
     const auto written = ini::write_value(settings.file(), "Abschnitt3", "Schluessel7", std::to_string(++round));
     if (!written) state.SkipWithError(written.error().c_str());
-  }
+  });
 }
 BENCHMARK(BM_WriteOneSetting)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadOneSetting(benchmark::State& state) {
   const ScratchSettings settings;
-  for (auto _ : state) benchmark::DoNotOptimize(ini::read_value(settings.file(), "Abschnitt5", "Schluessel11"));
+  bx::bench::count_system_calls(
+      state, [&] { benchmark::DoNotOptimize(ini::read_value(settings.file(), "Abschnitt5", "Schluessel11")); });
 }
 BENCHMARK(BM_ReadOneSetting)->Unit(benchmark::kMicrosecond);
 

@@ -11,10 +11,8 @@ namespace bx::core {
 std::optional<FileIdentity> file_identity(const std::filesystem::path& file) {
   // The path as reading it goes: its links judged and followed by the door's rule.
   std::string error;
-  const auto place = platform::find_place(file, platform::LastLink::Follow, error);
-  const auto found = place ? platform::look(*place) : std::nullopt;
-  if (!found) return std::nullopt;
-  const struct stat& st = *found;
+  struct stat st {};
+  if (!platform::find_place(file, platform::LastLink::Follow, error, &st) || st.st_mode == 0) return std::nullopt;
   return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
                       static_cast<std::int64_t>(st.st_size),  static_cast<std::int64_t>(st.st_mtim.tv_sec),
                       static_cast<std::int64_t>(st.st_mtim.tv_nsec), static_cast<std::int64_t>(st.st_ctim.tv_sec),

@@ -278,18 +278,20 @@ ssize_t read_at(int fd, void* to, std::size_t size, std::uint64_t offset) {
   return static_cast<ssize_t>(done);
 }
 
-bool read_open_file(int fd, const std::filesystem::path& file, std::string& bytes, std::uint64_t max_bytes,
-                    std::string& error) {
-  const std::string shown = path_text(file);
+namespace {
+
+// Reads the whole regular file `fd` of status `st` (at most max_bytes); `shown()` names it in
+// errors, made only for them.
+template <class Shown>
+bool read_whole(int fd, const struct stat& st, const Shown& shown, std::string& bytes, std::uint64_t max_bytes,
+                std::string& error) {
   const auto fail = [&](const std::string& why, int e) {
-    error = shown + ": " + why;
+    error = path_text(shown()) + ": " + why;
     errno = e;
     return false;
   };
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return fail(error_text(errno), errno);
   if (!S_ISREG(st.st_mode)) {
-    error = no_regular_file(file, st.st_mode);
+    error = no_regular_file(shown(), st.st_mode);
     errno = EINVAL;
     return false;
   }
@@ -297,7 +299,8 @@ bool read_open_file(int fd, const std::filesystem::path& file, std::string& byte
     return fail(std::string("größer als "_cp) + std::to_string(max_bytes) + " Bytes", EFBIG);
   };
   if (static_cast<std::uint64_t>(st.st_size) > max_bytes) return too_large();
-  // Files whose size the system does not know beforehand are read up to the limit all the same.
+  // A short read of a regular file is its end, so a file of less than a buffer takes one read;
+  // one that grew since its status was read is read on, up to the limit.
   std::string data;
   data.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
@@ -310,21 +313,38 @@ bool read_open_file(int fd, const std::filesystem::path& file, std::string& byte
     if (data.size() + static_cast<std::size_t>(n) > max_bytes) return too_large();
     data.append(buffer, static_cast<std::size_t>(n));
     at += n;
+    if (static_cast<std::size_t>(n) < sizeof buffer) break;
   }
   bytes = std::move(data);
   return true;
 }
 
+}  // namespace
+
+bool read_open_file(int fd, const std::filesystem::path& file, std::string& bytes, std::uint64_t max_bytes,
+                    std::string& error) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int e = errno;
+    error = path_text(file) + ": " + error_text(e);
+    errno = e;
+    return false;
+  }
+  return read_whole(fd, st, [&] { return file; }, bytes, max_bytes, error);
+}
+
 bool read_file(const Place& place, std::string& bytes, std::uint64_t max_bytes, std::string& error) {
-  const UniqueFd fd = open_file(place, O_RDONLY, error);
+  struct stat st {};
+  const UniqueFd fd = open_file(place, O_RDONLY, error, 0666, &st);
   if (!fd) return false;
-  return read_open_file(fd.get(), place.path(), bytes, max_bytes, error);
+  return read_whole(fd.get(), st, [&] { return place.path(); }, bytes, max_bytes, error);
 }
 
 bool read_file(const std::filesystem::path& file, std::string& bytes, std::uint64_t max_bytes, std::string& error) {
-  const UniqueFd fd = open_file(file, O_RDONLY, error);
+  struct stat st {};
+  const UniqueFd fd = open_file(file, O_RDONLY, error, 0666, &st);
   if (!fd) return false;
-  return read_open_file(fd.get(), file, bytes, max_bytes, error);
+  return read_whole(fd.get(), st, [&] { return file; }, bytes, max_bytes, error);
 }
 
 bool read_file(const std::filesystem::path& file, std::string& bytes) {

@@ -6,13 +6,14 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <mutex>
 
 #include "platform/sys/error_text.h"
@@ -42,20 +43,12 @@ std::optional<T> failed(std::string& error, const std::filesystem::path& path, i
   return std::nullopt;
 }
 
-// Whether a walk of `caller`'s may step from something of `from`'s into something of `into`'s:
-// from root's or the caller's anywhere, else only into the same owner's (chase()'s
-// unsafe_transition, the caller's own steps free as well).
-bool safe_step(uid_t from, uid_t into, uid_t caller) { return from == 0 || from == caller || from == into; }
 
 std::string unsafe_step_text(const std::filesystem::path& into_path, uid_t into, uid_t from, bool from_link) {
   return path_text(into_path) + std::string(": gehört "_cp) + user_text(into) + ", erreicht über " +
          (from_link ? "eine Verknüpfung von " : "einen Ordner von ") + user_text(from);
 }
 
-// Why the link with status `st` in `folder` may not be followed by `caller`; nothing when it may.
-bool link_refused(const Folder& folder, const struct stat& st, uid_t caller) {
-  return st.st_uid != caller && folder.writable_by_others() && folder.status().st_uid != st.st_uid;
-}
 
 std::string link_refusal_text(const std::filesystem::path& link, uid_t owner) {
   return path_text(link) + std::string(": fremde Verknüpfung ("_cp) + user_text(owner) +
@@ -77,19 +70,37 @@ bool read_held_link(int fd, std::string& target) {
   }
 }
 
-// The components of a path, "." and empty ones dropped; ".." kept (it steps to the held
-// folder's parent, which the walk opens relative to it).
-std::deque<std::string> components(std::string_view path) {
-  std::deque<std::string> parts;
-  std::size_t at = 0;
-  while (at <= path.size()) {
-    const std::size_t end = std::min(path.find('/', at), path.size());
-    const std::string_view part = path.substr(at, end - at);
+// The components of a path still to walk, last first (the next one at the back), "." and empty
+// ones dropped; ".." kept (it steps to the held folder's parent, which the walk opens relative
+// to it).
+using Parts = std::vector<std::string>;
+
+Parts components(std::string_view path) {
+  Parts parts;
+  std::size_t end = path.size();
+  for (;;) {
+    const std::size_t slash = end == 0 ? std::string_view::npos : path.rfind('/', end - 1);
+    const std::size_t begin = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::string_view part = path.substr(begin, end - begin);
     if (!part.empty() && part != ".") parts.emplace_back(part);
-    at = end + 1;
+    if (slash == std::string_view::npos) break;
+    end = slash;
   }
   return parts;
 }
+
+// The path that a walk was asked for, for its messages: made only when a message needs it.
+class Given {
+ public:
+  explicit Given(const std::filesystem::path& path) : path_(&path) {}
+  Given(const Folder& folder, std::string_view name) : folder_(&folder), name_(name) {}
+  std::filesystem::path path() const { return path_ != nullptr ? *path_ : folder_->path_of(name_); }
+
+ private:
+  const std::filesystem::path* path_ = nullptr;
+  const Folder* folder_ = nullptr;
+  std::string_view name_;
+};
 
 // Whether a path names a folder by its form: it ends in "/" (the root alone aside).
 bool ends_in_slash(std::string_view path) { return path.size() > 1 && path.back() == '/'; }
@@ -136,6 +147,23 @@ std::string not_own_link_text(const std::filesystem::path& link, uid_t owner, co
                      "Benutzer."_cp);
 }
 
+// The name at the end of a walk, held (O_PATH, not followed) with its status.
+struct HeldEnd {
+  UniqueFd held;
+  struct stat status {};
+};
+
+struct WalkOptions {
+  std::optional<mode_t> make;
+  bool strict = false;
+  bool* refused = nullptr;
+  HeldEnd* end = nullptr;
+  // Where given: the status of the name at the end as the walk found it (st_mode 0: nothing).
+  struct stat* end_status = nullptr;
+  // Where given: how many links the walk followed.
+  int* links = nullptr;
+};
+
 // One walk over a path: holds the folder reached so far and the components still to go; a link
 // followed puts its own components in front of them. Every step is judged (door.h): the owner
 // rule on every step, the link rule on every link, and in a strict walk (to a folder of the
@@ -144,11 +172,13 @@ class Walk {
  public:
   // `given` names the path in messages where a component of it fails; `trailing` says that it
   // ended in "/".
-  Walk(Folder at, std::deque<std::string> rest, std::filesystem::path given, bool trailing, bool strict)
+  // `caller` is the caller's user where the walk's starter asked for it already; the walk asks the
+  // system itself only where a step needs it.
+  Walk(Folder at, Parts rest, Given given, bool trailing, bool strict, std::optional<uid_t> caller)
       : at_(std::move(at)),
         rest_(std::move(rest)),
-        given_(std::move(given)),
-        caller_(::geteuid()),
+        given_(given),
+        caller_(caller),
         from_(at_.status().st_uid),
         trailing_(trailing),
         strict_(strict) {}
@@ -162,32 +192,46 @@ class Walk {
         // The path named a folder ("/", ".", "a/.."): the place is the folder itself, in its parent.
         return step_back_to_name(error);
       }
-      std::string name = std::move(rest_.front());
-      rest_.pop_front();
+      std::string name = std::move(rest_.back());
+      rest_.pop_back();
       if (name == "..") {
         if (!enter(name, error)) return std::nullopt;
         continue;
       }
       const bool at_end = rest_.empty();
       struct stat st {};
-      const bool exists = ::fstatat(at_.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-      if (!exists && errno != ENOENT) return failed<Place>(error, given_, errno);
+      bool exists = false;
+      UniqueFd held;
+      if (at_end && end_ != nullptr) {
+        // The end is held at once for the caller who opens it, and a link there read through it.
+        held = UniqueFd(::openat(at_.fd(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (held && ::fstat(held.get(), &st) != 0) return failed<Place>(error, given_.path(), errno);
+        exists = static_cast<bool>(held);
+      } else {
+        exists = ::fstatat(at_.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+      }
+      if (!exists && errno != ENOENT) return failed<Place>(error, given_.path(), errno);
       // A link at the end is followed as asked, and always where the path ends in "/".
       if (exists && S_ISLNK(st.st_mode) && (!at_end || last == LastLink::Follow || trailing_)) {
-        if (!follow(name, st, error)) return std::nullopt;
+        if (!follow(name, st, error, std::move(held))) return std::nullopt;
         continue;
       }
       if (at_end) {
-        if (trailing_ && exists && !S_ISDIR(st.st_mode)) return failed<Place>(error, given_, ENOTDIR);
+        if (trailing_ && exists && !S_ISDIR(st.st_mode)) return failed<Place>(error, given_.path(), ENOTDIR);
+        if (held) *end_ = HeldEnd{std::move(held), st};
+        if (end_status_ != nullptr) {
+          *end_status_ = st;
+          if (!exists) end_status_->st_mode = 0;
+        }
         return Place{at_, std::move(name), from_, from_link_, trailing_};
       }
       if (!exists) {
-        if (!make) return failed<Place>(error, given_, ENOENT);
+        if (!make) return failed<Place>(error, given_.path(), ENOENT);
         if (::mkdirat(at_.fd(), name.c_str(), *make) != 0 && errno != EEXIST)
-          return failed<Place>(error, given_, errno);
+          return failed<Place>(error, given_.path(), errno);
       } else if (!S_ISDIR(st.st_mode)) {
         // Where folders are made, what stands in the way of one is named itself.
-        return failed<Place>(error, make ? at_.path_of(name) : given_, ENOTDIR);
+        return failed<Place>(error, make ? at_.path_of(name) : given_.path(), ENOTDIR);
       }
       if (!enter(name, error)) return std::nullopt;
     }
@@ -198,8 +242,24 @@ class Walk {
   bool refused() const { return refused_; }
   // How many links the walk followed.
   int links_followed() const { return links_; }
+  // Reports the end as `options` asks: held into `end` (not followed; a link there that the walk
+  // follows is read through it), its status into `end_status`.
+  void watch(const WalkOptions& options) {
+    end_ = options.end;
+    end_status_ = options.end_status;
+  }
 
  private:
+  uid_t caller() {
+    if (!caller_) caller_ = ::geteuid();
+    return *caller_;
+  }
+
+  // The owner rule: whether the walk may step from what it stepped into last into something of
+  // `into`'s: from root's or the caller's anywhere, else only into the same owner's (chase()'s
+  // unsafe_transition, the caller's own steps free as well). The caller is asked last.
+  bool safe_step(uid_t into) { return from_ == 0 || from_ == into || from_ == caller(); }
+
   bool refuse(std::string why, std::string& error) {
     error = std::move(why);
     errno = EACCES;
@@ -208,7 +268,7 @@ class Walk {
   }
 
   bool on_own_way(const Folder& folder, std::string& error) {
-    if (auto why = not_on_own_way(folder, caller_, given_)) return refuse(std::move(*why), error);
+    if (auto why = not_on_own_way(folder, caller(), given_.path())) return refuse(std::move(*why), error);
     return true;
   }
 
@@ -219,20 +279,19 @@ class Walk {
       // A link that came in since it was looked at: walked again, so that it is judged.
       struct stat st {};
       if (e == ENOTDIR && ::fstatat(at_.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
-        rest_.push_front(name);
+        rest_.push_back(name);
         return true;
       }
-      failed<Place>(error, given_, e == ELOOP ? ENOTDIR : e);
+      failed<Place>(error, given_.path(), e == ELOOP ? ENOTDIR : e);
       return false;
     }
     auto folder = Folder::hold_at(std::move(fd), at_, name);
     if (!folder) {
-      failed<Place>(error, given_, errno);
+      failed<Place>(error, given_.path(), errno);
       return false;
     }
     const uid_t owner = folder->status().st_uid;
-    if (!safe_step(from_, owner, caller_))
-      return refuse(unsafe_step_text(folder->path(), owner, from_, from_link_), error);
+    if (!safe_step(owner)) return refuse(unsafe_step_text(folder->path(), owner, from_, from_link_), error);
     if (strict_ && !on_own_way(*folder, error)) return false;
     at_ = std::move(*folder);
     from_ = owner;
@@ -240,47 +299,51 @@ class Walk {
     return true;
   }
 
-  bool follow(const std::string& name, const struct stat& st, std::string& error) {
+  // Follows the link `name` with status `st`; `held`, where given, holds that very link.
+  bool follow(const std::string& name, const struct stat& st, std::string& error, UniqueFd held) {
     if (++links_ > kMostLinks) {
-      failed<Place>(error, given_, ELOOP);
+      failed<Place>(error, given_.path(), ELOOP);
       return false;
     }
-    if (!safe_step(from_, st.st_uid, caller_))
-      return refuse(unsafe_step_text(at_.path_of(name), st.st_uid, from_, from_link_), error);
-    if (link_refused(at_, st, caller_)) return refuse(link_refusal_text(at_.path_of(name), st.st_uid), error);
-    if (strict_ && st.st_uid != 0 && st.st_uid != caller_)
-      return refuse(not_own_link_text(at_.path_of(name), st.st_uid, given_), error);
+    if (!safe_step(st.st_uid)) return refuse(unsafe_step_text(at_.path_of(name), st.st_uid, from_, from_link_), error);
+    // The link rule: another user's link in a folder that others may write, not the folder owner's.
+    if (at_.writable_by_others() && at_.status().st_uid != st.st_uid && st.st_uid != caller())
+      return refuse(link_refusal_text(at_.path_of(name), st.st_uid), error);
+    if (strict_ && st.st_uid != 0 && st.st_uid != caller())
+      return refuse(not_own_link_text(at_.path_of(name), st.st_uid, given_.path()), error);
     // The link is read through a descriptor of its own, so the text is the judged link's.
-    const UniqueFd held(::openat(at_.fd(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat now {};
-    if (!held || ::fstat(held.get(), &now) != 0) {
-      failed<Place>(error, given_, errno);
-      return false;
-    }
-    if (!S_ISLNK(now.st_mode) || now.st_uid != st.st_uid) {
-      // Something else came into its place since it was looked at: that is judged anew.
-      rest_.push_front(name);
-      return true;
+    if (!held) {
+      held = UniqueFd(::openat(at_.fd(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+      struct stat now {};
+      if (!held || ::fstat(held.get(), &now) != 0) {
+        failed<Place>(error, given_.path(), errno);
+        return false;
+      }
+      if (!S_ISLNK(now.st_mode) || now.st_uid != st.st_uid) {
+        // Something else came into its place since it was looked at: that is judged anew.
+        rest_.push_back(name);
+        return true;
+      }
     }
     std::string target;
     if (!read_held_link(held.get(), target)) {
-      failed<Place>(error, given_, errno);
+      failed<Place>(error, given_.path(), errno);
       return false;
     }
     if (target.empty()) {
-      failed<Place>(error, given_, ENOENT);
+      failed<Place>(error, given_.path(), ENOENT);
       return false;
     }
     if (rest_.empty() && target.back() == '/') trailing_ = true;
-    std::deque<std::string> parts = components(target);
-    rest_.insert(rest_.begin(), std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
+    Parts parts = components(target);
+    rest_.insert(rest_.end(), std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
     from_ = st.st_uid;
     from_link_ = true;
     if (target.front() == '/') {
       auto root = start_folder(true, error);
       if (!root) return false;
       const uid_t owner = root->status().st_uid;
-      if (!safe_step(from_, owner, caller_)) return refuse(unsafe_step_text("/", owner, from_, from_link_), error);
+      if (!safe_step(owner)) return refuse(unsafe_step_text("/", owner, from_, from_link_), error);
       if (strict_ && !on_own_way(*root, error)) return false;
       at_ = std::move(*root);
       from_ = owner;
@@ -292,21 +355,39 @@ class Walk {
   // The walk ended on a folder: its place is its name in its parent. The folder was judged when
   // it was entered, so the place leads into it from its own owner.
   std::optional<Place> step_back_to_name(std::string& error) {
-    const uid_t owner = at_.status().st_uid;
-    if (at_.name() == "/" || at_.name().empty()) {
-      // The root or the working folder: held as "." in itself.
-      return Place{at_, ".", owner, false, trailing_};
-    }
+    const struct stat& here = at_.status();
+    std::string name = at_.name();
+    // The working folder: held as "." in itself.
+    if (name.empty()) return Place{at_, ".", here.st_uid, false, trailing_};
     UniqueFd parent(::openat(at_.fd(), "..", kHold | O_DIRECTORY));
     auto folder = parent ? Folder::hold_at(std::move(parent), at_, "..") : std::nullopt;
-    if (!folder) return failed<Place>(error, given_, errno);
-    return Place{std::move(*folder), at_.name(), owner, false, trailing_};
+    if (!folder) return failed<Place>(error, given_.path(), errno);
+    const auto same = [&](const struct stat& st) { return st.st_dev == here.st_dev && st.st_ino == here.st_ino; };
+    // The root is its own parent: held as "." in itself.
+    if (same(folder->status())) return Place{at_, ".", here.st_uid, false, trailing_};
+    // Its name in the parent as the route tells it, where that is the folder; else as the parent
+    // lists it (a route through "..", or a folder renamed since).
+    struct stat there {};
+    if (name == "." || name == ".." || ::fstatat(folder->fd(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !same(there)) {
+      const auto names = list_folder(*folder);
+      const auto found = names ? std::find_if(names->begin(), names->end(),
+                                              [&](const std::string& listed) {
+                                                return ::fstatat(folder->fd(), listed.c_str(), &there,
+                                                                 AT_SYMLINK_NOFOLLOW) == 0 &&
+                                                       same(there);
+                                              })
+                               : std::vector<std::string>::const_iterator{};
+      if (!names || found == names->end()) return failed<Place>(error, given_.path(), ENOENT);
+      name = *found;
+    }
+    return Place{std::move(*folder), std::move(name), here.st_uid, false, trailing_};
   }
 
   Folder at_;
-  std::deque<std::string> rest_;
-  std::filesystem::path given_;
-  uid_t caller_;
+  Parts rest_;
+  Given given_;
+  std::optional<uid_t> caller_;
   // The owner of what the walk stepped into last: the folder held, or a link followed.
   uid_t from_;
   bool from_link_ = false;
@@ -314,15 +395,16 @@ class Walk {
   bool strict_;
   bool refused_ = false;
   int links_ = 0;
+  HeldEnd* end_ = nullptr;
+  struct stat* end_status_ = nullptr;
 };
 
 // The folders that walks of this process judged, each by the path (absolute, without a link or
 // "..") that reached it and by the caller who walked. A later walk through such a path asks the
 // kernel for it again without following any link (openat2, RESOLVE_NO_SYMLINKS): where that leads
-// to the same folder (device and inode), the walk goes on from there. A folder has one parent, so
-// the same folder at the end of the same link-free path was reached through the same folders
-// already judged, whose owners only root can change; the folder's own status is read again. Where
-// the path leads elsewhere, or the kernel has no openat2, the path is walked and judged anew.
+// to the very folder judged (device and inode), the walk goes on from there, its status read
+// again; it reaches nothing that the whole walk did not. Where the path leads elsewhere, or the
+// kernel has no openat2, the path is walked and judged anew.
 class JudgedFolders {
  public:
   static JudgedFolders& of_process() {
@@ -374,45 +456,50 @@ class JudgedFolders {
   std::size_t next_ = 0;
 };
 
-struct WalkOptions {
-  std::optional<mode_t> make;
-  bool strict = false;
-  bool* refused = nullptr;
-};
 
-// The folder part of an absolute path as the judged folders know it ("/a/b" of "/a/b/c"), where
-// the walk may start there: not a strict walk, nothing made, no ".." on the way.
-std::optional<std::string> judged_key(std::string_view text, const std::deque<std::string>& parts,
-                                      const WalkOptions& options) {
-  if (options.strict || options.make || text.empty() || text.front() != '/' || parts.size() < 2) return std::nullopt;
-  std::string key;
-  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-    if (parts[i] == "..") return std::nullopt;
-    key += '/';
-    key += parts[i];
+// The plain absolute form of a path: "/a/b" of "/a/b" or "/a/b/", where it has no empty, "." or
+// ".." component. Only such a path names, by its text alone, the folder its folder part leads to.
+std::optional<std::string_view> plain_absolute(std::string_view text) {
+  if (ends_in_slash(text)) text.remove_suffix(1);
+  if (text.size() < 2 || text.front() != '/' || text.back() == '/') return std::nullopt;
+  for (std::size_t at = 1; at < text.size();) {
+    const std::size_t end = std::min(text.find('/', at), text.size());
+    const std::string_view part = text.substr(at, end - at);
+    if (part.empty() || part == "." || part == "..") return std::nullopt;
+    at = end + 1;
   }
-  return parts.back() == ".." ? std::nullopt : std::optional<std::string>(std::move(key));
+  return text;
 }
 
 std::optional<Place> walk(const std::filesystem::path& path, LastLink last, const WalkOptions& options,
                           std::string& error) {
   const std::string& text = path.native();
   if (text.empty()) return failed<Place>(error, path, ENOENT);
-  std::deque<std::string> parts = components(text);
-  const auto key = judged_key(text, parts, options);
   const uid_t caller = ::geteuid();
+  const bool trailing = ends_in_slash(text);
+  // The folder part of a plain absolute path ("/a/b" of "/a/b/c" or "/a/b/c/"), by which the
+  // folders judged before are found again; not for a strict walk, nor where folders are made.
+  const auto plain = options.strict || options.make ? std::nullopt : plain_absolute(text);
+  const std::size_t slash = plain ? plain->rfind('/') : 0;
+  std::optional<std::string> key;
+  if (plain && slash > 0) key = std::string(plain->substr(0, slash));
   if (key) {
     if (auto judged = JudgedFolders::of_process().find(*key, caller)) {
-      std::deque<std::string> rest{parts.back()};
-      return Walk(std::move(*judged), std::move(rest), path, ends_in_slash(text), false).run(last, std::nullopt, error);
+      Walk rest(std::move(*judged), Parts{std::string(plain->substr(slash + 1))}, Given(path), trailing, false,
+                caller);
+      rest.watch(options);
+      return rest.run(last, std::nullopt, error);
     }
   }
   auto start = start_folder(text.front() == '/', error);
   if (!start) return std::nullopt;
-  Walk walk(std::move(*start), std::move(parts), path, ends_in_slash(text), options.strict);
+  Walk walk(std::move(*start), components(text), Given(path), trailing, options.strict, caller);
+  walk.watch(options);
   auto place = walk.run(last, options.make, error);
   if (options.refused != nullptr) *options.refused = walk.refused();
-  if (place && key && walk.links_followed() == 0) JudgedFolders::of_process().remember(*key, caller, place->folder.status());
+  if (options.links != nullptr) *options.links = walk.links_followed();
+  if (place && key && walk.links_followed() == 0)
+    JudgedFolders::of_process().remember(std::move(*key), caller, place->folder.status());
   return place;
 }
 
@@ -448,6 +535,16 @@ std::optional<Folder> make_and_enter(const Place& place, mode_t mode, std::strin
   if (place.name != "." && ::mkdirat(place.folder.fd(), place.name.c_str(), mode) != 0 && errno != EEXIST)
     return failed<Folder>(error, place.path(), errno);
   return enter_place(place, error, refused);
+}
+
+// Whether /proc/self/fd is the kernel's (procfs), whose links reach a held file itself, never a
+// name: looked at once. Where it is not, or is not there, files are opened by name and compared.
+bool proc_reaches_held_files() {
+  static const bool procfs = [] {
+    struct statfs st {};
+    return ::statfs("/proc/self/fd", &st) == 0 && st.f_type == PROC_SUPER_MAGIC;
+  }();
+  return procfs;
 }
 
 // Looks `id` up with a reentrant database call (getpwuid_r, getgrgid_r), growing the buffer as
@@ -522,7 +619,14 @@ std::filesystem::path Folder::route_path(const Route& route) {
 
 std::filesystem::path Folder::path() const { return route_path(*held_->route); }
 
-const std::string& Folder::name() const { return held_->route->part; }
+std::string Folder::name() const {
+  const Route& route = *held_->route;
+  if (route.parent || route.part == "/") return route.part;
+  std::string_view whole = route.part;
+  if (ends_in_slash(whole)) whole.remove_suffix(1);
+  const std::size_t slash = whole.rfind('/');
+  return std::string(slash == std::string_view::npos ? whole : whole.substr(slash + 1));
+}
 
 std::filesystem::path Folder::path_of(std::string_view name) const {
   std::filesystem::path here = path();
@@ -544,14 +648,7 @@ std::optional<Folder> Folder::hold(UniqueFd fd, std::shared_ptr<const Route> rou
 }
 
 std::optional<Folder> Folder::hold(UniqueFd fd, std::filesystem::path path) {
-  // A route of its own: the last part of the path names the folder in its parent.
-  std::string text = path.native();
-  if (ends_in_slash(text)) text.pop_back();
-  const std::filesystem::path whole(text);
-  if (!whole.has_relative_path() || !whole.has_parent_path())
-    return hold(std::move(fd), std::make_shared<const Route>(Route{nullptr, text}));
-  auto parent = std::make_shared<const Route>(Route{nullptr, whole.parent_path().native()});
-  return hold(std::move(fd), std::make_shared<const Route>(Route{std::move(parent), whole.filename().native()}));
+  return hold(std::move(fd), std::make_shared<const Route>(Route{nullptr, std::move(path).native()}));
 }
 
 std::optional<Folder> Folder::hold_at(UniqueFd fd, const Folder& parent, std::string_view name) {
@@ -563,18 +660,36 @@ std::optional<Folder> Folder::hold_at(UniqueFd fd, const Folder& parent, std::st
   return hold(std::move(fd), std::make_shared<const Route>(Route{from, ".."}));
 }
 
-std::optional<Place> find_place(const std::filesystem::path& path, LastLink last, std::string& error) {
-  return walk(path, last, {}, error);
+std::optional<Place> find_place(const std::filesystem::path& path, LastLink last, std::string& error,
+                                struct stat* status) {
+  WalkOptions options;
+  options.end_status = status;
+  return walk(path, last, options, error);
 }
 
-std::optional<Place> find_place(const Folder& folder, std::string_view name, LastLink last, std::string& error) {
-  return Walk(folder, components(name), folder.path_of(name), ends_in_slash(name), false).run(last, std::nullopt, error);
+std::optional<Place> find_place(const Folder& folder, std::string_view name, LastLink last, std::string& error,
+                                struct stat* status) {
+  Walk walk(folder, components(name), Given(folder, name), ends_in_slash(name), false, std::nullopt);
+  WalkOptions options;
+  options.end_status = status;
+  walk.watch(options);
+  return walk.run(last, std::nullopt, error);
 }
 
 std::optional<Folder> open_folder(const std::filesystem::path& path, std::string& error) {
-  auto place = walk(path, LastLink::Follow, {}, error);
+  // A folder judged before by the same plain path is found again at once (JudgedFolders).
+  const auto plain = plain_absolute(path.native());
+  const uid_t caller = ::geteuid();
+  if (plain)
+    if (auto judged = JudgedFolders::of_process().find(std::string(*plain), caller)) return judged;
+  int links = 0;
+  WalkOptions options;
+  options.links = &links;
+  auto place = walk(path, LastLink::Follow, options, error);
   if (!place) return std::nullopt;
-  return enter_place(*place, error);
+  auto folder = enter_place(*place, error);
+  if (folder && plain && links == 0) JudgedFolders::of_process().remember(std::string(*plain), caller, folder->status());
+  return folder;
 }
 
 std::optional<Folder> open_folder_at(const Folder& folder, std::string_view name, std::string& error) {
@@ -644,7 +759,35 @@ std::string no_regular_file(const std::filesystem::path& path, mode_t /*mode*/) 
   return path_text(path) + std::string(": keine gewöhnliche Datei"_cp);
 }
 
-UniqueFd open_file(const Place& place, int flags, std::string& error, mode_t mode) {
+namespace {
+
+// Opens the file that `held` holds at `place` (status `st`) as open_file does, once it is judged:
+// a regular file that the owner rule lets the walk step into. EAGAIN where something else came
+// into its place since it was held.
+UniqueFd open_judged(const Place& place, int held, const struct stat& st, int access, std::string& error,
+                     struct stat* status) {
+  if (!S_ISREG(st.st_mode)) {
+    error = no_regular_file(place.path(), st.st_mode);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return {};
+  }
+  if (auto why = step_refusal(place, st.st_uid)) {
+    error = std::move(*why);
+    errno = EACCES;
+    return {};
+  }
+  UniqueFd fd = reopen_held(held, st, place, access, status);
+  if (!fd && errno != EAGAIN) {
+    const int e = errno;
+    error = path_text(place.path()) + ": " + error_text(e);
+    errno = e;
+  }
+  return fd;
+}
+
+}  // namespace
+
+UniqueFd open_file(const Place& place, int flags, std::string& error, mode_t mode, struct stat* status) {
   const int access = flags & (O_ACCMODE | O_CREAT | O_EXCL | O_TRUNC | O_APPEND | O_NONBLOCK);
   const auto fail = [&](int e) {
     error = path_text(place.path()) + ": " + error_text(e);
@@ -669,10 +812,14 @@ UniqueFd open_file(const Place& place, int flags, std::string& error, mode_t mod
     }
     return fail((access & O_CREAT) != 0 ? EISDIR : ENOENT);
   }
+  const auto made = [&](UniqueFd fd) {
+    if (status != nullptr && ::fstat(fd.get(), status) != 0) return fail(errno);
+    return fd;
+  };
   // A new file: made by this open, nothing else can stand there.
   if ((access & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) {
     UniqueFd fd(::openat(place.folder.fd(), place.name.c_str(), make, mode));
-    return fd ? std::move(fd) : not_made(errno);
+    return fd ? made(std::move(fd)) : not_made(errno);
   }
   // Held first, so that nothing but a regular file is ever opened for reading or writing.
   for (int round = 0; round < 8; ++round) {
@@ -680,35 +827,42 @@ UniqueFd open_file(const Place& place, int flags, std::string& error, mode_t mod
     if (!held) {
       const int e = errno;
       if (e != ENOENT || (access & O_CREAT) == 0) return fail(e);
-      UniqueFd made(::openat(place.folder.fd(), place.name.c_str(), make, mode));
-      if (made) return made;
+      UniqueFd fd(::openat(place.folder.fd(), place.name.c_str(), make, mode));
+      if (fd) return made(std::move(fd));
       if (errno == EEXIST) continue;
       return not_made(errno);
     }
     struct stat st {};
     if (::fstat(held.get(), &st) != 0) return fail(errno);
-    if (!S_ISREG(st.st_mode)) {
-      error = no_regular_file(place.path(), st.st_mode);
-      errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-      return {};
-    }
-    if (auto why = step_refusal(place, st.st_uid)) {
-      error = std::move(*why);
-      errno = EACCES;
-      return {};
-    }
-    UniqueFd fd = reopen_held(held.get(), st, place, access);
-    if (fd) return fd;
-    if (errno != EAGAIN) return fail(errno);
+    UniqueFd fd = open_judged(place, held.get(), st, access, error, status);
+    if (fd || errno != EAGAIN) return fd;
     // Something came into its place since it was held: that is judged anew.
   }
   return fail(EAGAIN);
 }
 
-UniqueFd open_file(const std::filesystem::path& path, int flags, std::string& error, mode_t mode) {
-  auto place = find_place(path, LastLink::Follow, error);
+UniqueFd open_file(const std::filesystem::path& path, int flags, std::string& error, mode_t mode,
+                   struct stat* status) {
+  // The end of the walk is held as it is found and opened from there; only a missing file, one
+  // to be made anew, or one that changed since it was held, takes open_file's own rounds.
+  const int access = flags & (O_ACCMODE | O_CREAT | O_EXCL | O_TRUNC | O_APPEND | O_NONBLOCK);
+  HeldEnd end;
+  WalkOptions options;
+  options.end = &end;
+  auto place = walk(path, LastLink::Follow, options, error);
   if (!place) return {};
-  UniqueFd fd = open_file(*place, flags, error, mode);
+  UniqueFd fd;
+  if (end.held && (access & O_EXCL) == 0 && !place->folder_only) {
+    fd = open_judged(*place, end.held.get(), end.status, access, error, status);
+    if (!fd && errno != EAGAIN) {
+      const int e = errno;
+      const std::string found = path_text(place->path());
+      if (error.compare(0, found.size(), found) == 0) error = path_text(path) + error.substr(found.size());
+      errno = e;
+      return fd;
+    }
+  }
+  if (!fd) fd = open_file(*place, flags, error, mode, status);
   if (!fd) {
     // Named as the caller gave it, not as the links led.
     const int e = errno;
@@ -721,37 +875,45 @@ UniqueFd open_file(const std::filesystem::path& path, int flags, std::string& er
 
 bool status_of(int fd, struct stat& st) { return ::fstat(fd, &st) == 0; }
 
-UniqueFd reopen_held(int held, const struct stat& judged, const Place& place, int flags) {
+UniqueFd reopen_held(int held, const struct stat& judged, const Place& place, int flags, struct stat* status) {
   const int access = flags & (O_ACCMODE | O_TRUNC | O_APPEND | O_NONBLOCK);
   const int open_flags = (access & ~O_TRUNC) | O_NOCTTY | O_CLOEXEC;
-  char proc[32];
-  std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", held);
-  UniqueFd fd(::open(proc, open_flags));
-  bool made_nonblocking = false;
+  UniqueFd fd;
+  struct stat now = judged;
+  if (proc_reaches_held_files()) {
+    // The kernel's link to the held file itself.
+    char proc[32];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", held);
+    fd = UniqueFd(::open(proc, open_flags));
+    if (!fd && errno != ENOENT) return {};
+  }
   if (!fd) {
-    if (errno != ENOENT) return {};
-    // No /proc: the name, not followed and never waited on (a pipe that came in meanwhile).
+    // No /proc: the name, not followed and never waited on (a pipe that came in meanwhile), kept
+    // only where it is the file held.
     fd = UniqueFd(::openat(place.folder.fd(), place.name.c_str(), open_flags | O_NOFOLLOW | O_NONBLOCK));
     if (!fd) {
       // A link, a pipe without a reader or a folder came in, or the name went: not the file held.
       if (errno == ELOOP || errno == ENXIO || errno == EISDIR || errno == ENOENT) errno = EAGAIN;
       return {};
     }
-    made_nonblocking = (access & O_NONBLOCK) == 0;
+    if (::fstat(fd.get(), &now) != 0) return {};
+    if (now.st_dev != judged.st_dev || now.st_ino != judged.st_ino) {
+      errno = EAGAIN;
+      return {};
+    }
+    if ((access & O_NONBLOCK) == 0 && ::fcntl(fd.get(), F_SETFL, access & O_APPEND) != 0) return {};
   }
-  struct stat now {};
-  if (::fstat(fd.get(), &now) != 0) return {};
-  if (now.st_dev != judged.st_dev || now.st_ino != judged.st_ino) {
-    errno = EAGAIN;
-    return {};
+  if ((access & O_TRUNC) != 0) {
+    if (::ftruncate(fd.get(), 0) != 0) return {};
+    now.st_size = 0;
   }
-  if (made_nonblocking && ::fcntl(fd.get(), F_SETFL, access & O_APPEND) != 0) return {};
-  if ((access & O_TRUNC) != 0 && ::ftruncate(fd.get(), 0) != 0) return {};
+  if (status != nullptr) *status = now;
   return fd;
 }
 
 std::optional<std::string> step_refusal(const Place& place, uid_t owner) {
-  if (safe_step(place.from, owner, ::geteuid())) return std::nullopt;
+  // The caller is asked last: the other two answer most steps without a system call.
+  if (place.from == 0 || place.from == owner || place.from == ::geteuid()) return std::nullopt;
   return unsafe_step_text(place.path(), owner, place.from, place.from_link);
 }
 

@@ -33,6 +33,16 @@
 // private group gives): no other member and no other user with it as primary group, as Debian's
 // OpenSSH allows. The system would let the program use any folder it may write.
 //
+// A walk is made once: a folder reached by an absolute path without a link or ".." is remembered
+// (by path, device and inode, for the caller who walked; a few dozen of them), and a later walk
+// through that path asks the kernel to resolve it again without following any link (openat2 with
+// RESOLVE_NO_SYMLINKS), and starts there where it leads to the very folder judged before. So a
+// remembered path never reaches anything that a whole walk did not reach and judge: the folders
+// above may have changed meanwhile (a folder can be moved under another), but the walk goes on in
+// the same folder, whose status is read again, and judges the rest of the path, the file at its
+// end above all, every time. Whatever makes the path lead to another folder is walked and judged
+// anew.
+//
 // Only regular files are opened as files: a pipe, socket, device or folder in a file's place is
 // refused by name with one wording, before it is opened for reading or writing (a pipe would
 // block, a device may act on its opening). The name is held first (O_PATH) and the very file held
@@ -67,8 +77,8 @@ class Folder {
   std::filesystem::path path_of(std::string_view name) const;
 
   // Its own name in the folder it was reached from ("/" for the root, empty for the working
-  // folder), for messages.
-  const std::string& name() const;
+  // folder): the last part of the path it was reached by.
+  std::string name() const;
 
   // Takes over an open descriptor of a folder (-1 fails); the status is read from it. Nothing,
   // errno set, when it is no folder.
@@ -77,7 +87,8 @@ class Folder {
   static std::optional<Folder> hold_at(UniqueFd fd, const Folder& parent, std::string_view name);
 
  private:
-  // How a folder was reached: the route to its parent and its own name, or a whole path.
+  // How a folder was reached: the route to its parent and its own name, or a whole path (whose
+  // last part is its name).
   struct Route {
     std::shared_ptr<const Route> parent;
     std::string part;
@@ -115,9 +126,13 @@ enum class LastLink { Follow, Keep };
 // a link is refused, the chain loops (more than 40 links), a folder of the path is missing or is
 // no folder, or cannot be entered; `error` then names what failed and why (CP1252), errno is set
 // (ENOENT, ENOTDIR, ELOOP, EACCES, ...).
-std::optional<Place> find_place(const std::filesystem::path& path, LastLink last, std::string& error);
+// `status`, where given, receives the status of the name at the end as the walk found it (a link
+// there that was not followed is itself; st_mode 0 where nothing stands).
+std::optional<Place> find_place(const std::filesystem::path& path, LastLink last, std::string& error,
+                                struct stat* status = nullptr);
 // The same for a name in a folder held already.
-std::optional<Place> find_place(const Folder& folder, std::string_view name, LastLink last, std::string& error);
+std::optional<Place> find_place(const Folder& folder, std::string_view name, LastLink last, std::string& error,
+                                struct stat* status = nullptr);
 // Opens the folder `path` leads to, walked and judged as find_place does.
 std::optional<Folder> open_folder(const std::filesystem::path& path, std::string& error);
 // Opens the folder `name` in `folder` (a link judged and followed).
@@ -162,17 +177,22 @@ std::string no_regular_file(const std::filesystem::path& path, mode_t mode);
 // no_regular_file), and so is a file that the owner rule keeps the walk from stepping into
 // (errno EACCES, see step_refusal); a place that a path ending in "/" named is refused as the
 // system does (ENOTDIR, EISDIR). Nothing that stands in the place is ever waited on. The
-// descriptor is close-on-exec, and blocking unless O_NONBLOCK was asked for.
-UniqueFd open_file(const Place& place, int flags, std::string& error, mode_t mode = 0666);
+// descriptor is close-on-exec, and blocking unless O_NONBLOCK was asked for. `status`, where
+// given, receives the status of the file opened.
+UniqueFd open_file(const Place& place, int flags, std::string& error, mode_t mode = 0666,
+                   struct stat* status = nullptr);
 // The same for a path (walked and judged by find_place, the last link followed by the rule).
-UniqueFd open_file(const std::filesystem::path& path, int flags, std::string& error, mode_t mode = 0666);
+UniqueFd open_file(const std::filesystem::path& path, int flags, std::string& error, mode_t mode = 0666,
+                   struct stat* status = nullptr);
 // The status of an open file; false with errno on failure.
 bool status_of(int fd, struct stat& st);
 // Opens for reading or writing (`flags` as open_file takes them, without O_CREAT and O_EXCL) the
 // regular file that `held` holds (an O_PATH descriptor of the name at `place`, whose status the
 // caller judged as `judged`): the very file held, never anything that came into its place since
-// (errno EAGAIN then). O_TRUNC takes effect only once it is shown to be that file.
-UniqueFd reopen_held(int held, const struct stat& judged, const Place& place, int flags);
+// (errno EAGAIN then). O_TRUNC takes effect only once it is shown to be that file. `status`, where
+// given, receives the status of the file opened.
+UniqueFd reopen_held(int held, const struct stat& judged, const Place& place, int flags,
+                     struct stat* status = nullptr);
 // Why the walk may not step from what led to `place` into the thing of `owner`'s found there (the
 // owner rule above); nothing when it may.
 std::optional<std::string> step_refusal(const Place& place, uid_t owner);

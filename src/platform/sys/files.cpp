@@ -23,10 +23,8 @@ fs::path folder_of(std::string_view file) {
 // Whether `name` in `folder` leads to a regular file (a link judged by the door's rule).
 bool regular_in(const Folder& folder, const std::string& name) {
   std::string error;
-  const auto place = find_place(folder, name, LastLink::Follow, error);
-  if (!place) return false;
-  const auto st = look(*place);
-  return st && S_ISREG(st->st_mode);
+  struct stat st {};
+  return find_place(folder, name, LastLink::Follow, error, &st) && S_ISREG(st.st_mode);
 }
 
 }  // namespace
