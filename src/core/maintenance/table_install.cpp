@@ -167,7 +167,7 @@ bool same_file(const Place& a, const Place& b) {
 // Whether a flush that failed with `errnum` is a file system's that cannot flush at all (a few
 // network and FUSE file systems): the order of the steps is then all that holds them, as ever
 // there. A disk's failure (EIO) or a full disk (ENOSPC) is a failure.
-bool cannot_flush(int errnum) { return errnum == EINVAL || errnum == ENOTSUP || errnum == EOPNOTSUPP; }
+bool cannot_flush(int errnum) { return errnum == EINVAL || errnum == ENOTSUP; }
 
 }  // namespace
 
