@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -27,6 +28,7 @@
 #include "support/deadline.h"
 #include "support/fake_services.h"
 #include "support/paths.h"
+#include "support/processes.h"
 
 namespace bx::core {
 namespace {
@@ -624,6 +626,95 @@ TEST_F(MakeDatabase, AFailedPutBackAfterAFailedInstallNamesBothSteps) {
   fs::remove_all(in_the_way);
   EXPECT_FALSE(run());
   EXPECT_EQ(snapshot(target_.path()), before);
+}
+
+// A disk that fails the flush of a folder once the old files are aside (here: it is full): the
+// run fails, naming the flush and its reason, and leaves the register as it was. It once went on
+// and ended well with the new tables.
+TEST_F(MakeDatabase, AFailedFlushFailsTheRun) {
+  write_old_register(target_.path());
+  const auto before = snapshot(target_.path());
+  MaintenanceSettings settings{source_.path(), target_.path(), "BLATTIX"};
+  bool failed = false;
+  settings.install_flush = [&failed](int fd) {
+    struct stat st {};
+    if (!failed && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      failed = true;
+      errno = ENOSPC;
+      return -1;
+    }
+    return ::fsync(fd);
+  };
+  EXPECT_FALSE(MAKEDATABASE(settings));
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].text, ".makedatabase-old: Fehler beim Beiseitelegen!\n" + target(".makedatabase-old").string() +
+                                   std::string(" kann nicht auf den Datenträger geschrieben werden: kein Speicherplatz "
+                                               "mehr auf dem Datenträger"_cp) +
+                                   kClosing);
+  EXPECT_EQ(snapshot(target_.path()), before);
+}
+
+// Root's run in a register folder of an ordinary user's gives everything it makes there to that
+// user: the lock file, the work folder and the tables built in it, the aside folder and its record,
+// and the new tables (the group stays root's). So what a root run cut off while it replaced the
+// tables leaves, the user's own run takes for its own and puts back, and root's next run works in
+// the folder as well.
+TEST_F(MakeDatabase, RootsRunInAUsersFolderLeavesEverythingTheUsers) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root makes files in another user's folder";
+  constexpr uid_t kUser = 4242;  // need not exist
+  write_old_register(target_.path());
+  ASSERT_EQ(::chown(target_.path().c_str(), kUser, kUser), 0);
+  for (const auto& e : fs::directory_iterator(target_.path())) ASSERT_EQ(::lchown(e.path().c_str(), kUser, kUser), 0);
+  // What below the folder is not the user's.
+  const auto not_the_users = [this] {
+    std::vector<std::string> found;
+    for (const auto& e : fs::recursive_directory_iterator(target_.path())) {
+      struct stat st {};
+      if (::lstat(e.path().c_str(), &st) != 0 || st.st_uid != kUser)
+        found.push_back(fs::relative(e.path(), target_.path()).string());
+    }
+    return found;
+  };
+  const std::vector<std::string> tables = {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF", "TKME.DBF", "TKKL.DBF"};
+
+  // Root's run, killed once three new tables are in.
+  EXPECT_EQ(test::run_as(0, 0,
+                         [&] {
+                           MaintenanceSettings settings{source_.path(), target_.path(), "BLATTIX"};
+                           settings.before_install_change = [&] {
+                             if (!fs::exists(target(".makedatabase-old-complete"))) return;
+                             if (std::count_if(tables.begin(), tables.end(), [&](const std::string& t) {
+                                   return fs::exists(target(t));
+                                 }) == 3)
+                               ::_exit(0);
+                           };
+                           MAKEDATABASE(settings);
+                           return 1;
+                         }),
+            0)
+      << "the run was not cut";
+  ASSERT_TRUE(fs::exists(target(".makedatabase-old-complete/.new-tables")));
+  ASSERT_TRUE(fs::exists(target(".makedatabase/TKKL.DBF")));
+  ASSERT_TRUE(fs::exists(target(kLock)));
+  EXPECT_EQ(not_the_users(), std::vector<std::string>{});
+
+  // The user's own run puts the old tables back and builds the register.
+  bool users_run = false;
+  ASSERT_EQ(test::run_on_thread_as(kUser, kUser, [&] {
+              users_run = run();
+              return 0;
+            }),
+            0);
+  EXPECT_TRUE(users_run) << (ui_.boxes.empty() ? "" : ui_.boxes[0].text);
+  EXPECT_EQ(not_the_users(), std::vector<std::string>{});
+
+  // Root's next run replaces the user's tables, and they stay the user's.
+  const auto users_tables = snapshot(target_.path());
+  ASSERT_TRUE(run()) << (ui_.boxes.empty() ? "" : ui_.boxes.back().text);
+  EXPECT_EQ(snapshot(target_.path()), users_tables) << "the same sources build the same tables";
+  EXPECT_EQ(files_in(target_.path()), (std::vector<std::string>{kLock, "BLATTIX.AEF", "KREIS.DBF", "LAND.DBF", "ORT.DBF",
+                                                                "REGBEZ.DBF", "TKKL.DBF", "TKME.DBF", "notes.txt"}));
+  EXPECT_EQ(not_the_users(), std::vector<std::string>{});
 }
 
 // A run cut off while it replaced the tables leaves the old files aside, in a folder whose name

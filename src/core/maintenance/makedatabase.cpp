@@ -160,10 +160,15 @@ std::string install_message(const InstallStepFailure& f) {
 // putting the old files back failed too, that step, its reason and where the old files stay. The
 // next run puts them back unless the recovery stopped at a state that the user has to settle.
 std::string install_reason(const InstallFailure& f) {
+  using Step = InstallStepFailure::Step;
   if (!f.recovery) return f.reason;
-  return cat(f.reason, "\n", install_message(*f.recovery), "\n") + cat(f.recovery->reason, "\n") +
-         cat("Die alten Dateien bleiben in "_cp, platform::path_text(f.kept),
-             f.recovery->step == InstallStepFailure::Step::State ? "." : "; der nächste Lauf legt sie zurück."_cp);
+  const std::string both = cat(f.reason, "\n", install_message(*f.recovery), "\n") + f.recovery->reason;
+  // No folder kept: the old files are back, and only the flush after them failed.
+  if (f.kept.empty()) return both;
+  const std::string_view next = f.recovery->step == Step::State    ? "."
+                                : f.recovery->step == Step::Commit ? "; der nächste Lauf behält die neuen Tabellen."_cp
+                                                                   : "; der nächste Lauf legt sie zurück."_cp;
+  return both + cat("\nDie alten Dateien bleiben in ", platform::path_text(f.kept), next);
 }
 
 // The longest pause between two tries for the register's lock: a run goes on at most this late
@@ -222,7 +227,7 @@ class Run {
     target_ = platform::open_folder(settings_.target, error);
     if (!target_) return fail("Zielverzeichnis nicht gefunden!", error);
     install_.emplace(*target_, built_tables(), leftovers(), [](InstallPhase phase) { status(install_status(phase)); },
-                     settings_.before_install_change);
+                     settings_.before_install_change, settings_.install_flush);
   }
 
   // Takes the register's lock for the rest of the run. While another holds it (a program opening
@@ -280,6 +285,9 @@ class Run {
     if (const auto why = remove_staging())
       return fail(cat(platform::path_text(staging_), ": Fehler beim Löschen des alten Arbeitsordners!"_cp), *why);
     if (::mkdirat(target_->fd(), std::string(kStagingFolder).c_str(), 0777) != 0)
+      return fail(cat(platform::path_text(staging_), kFailCreate), platform::error_text(errno));
+    // Root's work folder in another user's target is that user's, as the tables made in it.
+    if (!platform::give_to_folder_owner({*target_, std::string(kStagingFolder)}))
       return fail(cat(platform::path_text(staging_), kFailCreate), platform::error_text(errno));
     std::string error;
     work_ = open_install_folder(*target_, kStagingFolder, error);

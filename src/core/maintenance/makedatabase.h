@@ -29,6 +29,9 @@ struct MaintenanceSettings {
   // Called before each change that replacing the target's tables (or putting its old tables
   // back) makes on disk. Empty in the program; tests cut a run off there, or hold it there.
   std::function<void()> before_install_change = {};
+  // Flushes a table or folder of that install to disk, as fsync does. Empty in the program (the
+  // system's fsync); tests stand in a disk that fails.
+  std::function<int(int fd)> install_flush = {};
   // How long the run waits for the register's lock that another holds; tests shorten it.
   std::chrono::milliseconds lock_wait = kRegisterLockWait;
 };

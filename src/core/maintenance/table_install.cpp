@@ -156,10 +156,18 @@ bool is_recorded_file(const Place& place, const std::vector<std::string_view>& w
   return fingerprint(bytes) == std::string(words[1]) + " " + std::string(words[2]);
 }
 
-// A state recorded by a folder's name is flushed to disk with the steps before it, so that it
-// survives a power cut together with them. Only for durability: the order of the steps holds
-// without it.
-using platform::sync_folder;
+// Whether two names are links of one regular file (device and inode).
+bool same_file(const Place& a, const Place& b) {
+  const auto sa = platform::look(a);
+  const auto sb = platform::look(b);
+  return sa && sb && S_ISREG(sa->st_mode) && S_ISREG(sb->st_mode) && sa->st_dev == sb->st_dev &&
+         sa->st_ino == sb->st_ino;
+}
+
+// Whether a flush that failed with `errnum` is a file system's that cannot flush at all (a few
+// network and FUSE file systems): the order of the steps is then all that holds them, as ever
+// there. A disk's failure (EIO) or a full disk (ENOSPC) is a failure.
+bool cannot_flush(int errnum) { return errnum == EINVAL || errnum == ENOTSUP; }
 
 }  // namespace
 
@@ -190,21 +198,23 @@ std::optional<Folder> open_install_folder(const Folder& target, std::string_view
 }
 
 TableInstall::TableInstall(fs::path folder, std::vector<std::string> tables, std::vector<std::string> leftovers,
-                           Announce announce, BeforeChange before_change)
+                           Announce announce, BeforeChange before_change, Flush flush)
     : path_(std::move(folder)),
       tables_(std::move(tables)),
       leftovers_(std::move(leftovers)),
       announce_(std::move(announce)),
-      before_change_(std::move(before_change)) {}
+      before_change_(std::move(before_change)),
+      flush_(std::move(flush)) {}
 
 TableInstall::TableInstall(Folder folder, std::vector<std::string> tables, std::vector<std::string> leftovers,
-                           Announce announce, BeforeChange before_change)
+                           Announce announce, BeforeChange before_change, Flush flush)
     : path_(folder.path()),
       folder_(std::move(folder)),
       tables_(std::move(tables)),
       leftovers_(std::move(leftovers)),
       announce_(std::move(announce)),
-      before_change_(std::move(before_change)) {}
+      before_change_(std::move(before_change)),
+      flush_(std::move(flush)) {}
 
 std::optional<InstallFailure> TableInstall::hold() {
   if (folder_) return std::nullopt;
@@ -220,6 +230,47 @@ void TableInstall::announce(InstallPhase phase) const {
 
 void TableInstall::before_change() const {
   if (before_change_) before_change_();
+}
+
+std::optional<InstallFailure> TableInstall::flush(int fd, Step step, std::string file, const fs::path& shown) const {
+  if ((flush_ ? flush_(fd) : ::fsync(fd)) == 0) return std::nullopt;
+  const int errnum = errno;
+  if (cannot_flush(errnum)) return std::nullopt;
+  return failure(step, std::move(file),
+                 platform::path_text(shown) + std::string(" kann nicht auf den Datenträger geschrieben werden: "_cp) +
+                     platform::error_text(errnum));
+}
+
+std::optional<InstallFailure> TableInstall::flush(const Folder& folder, Step step, std::string file) const {
+  const platform::UniqueFd fd(::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return failure(step, std::move(file), folder.path(), errno);
+  return flush(fd.get(), step, std::move(file), folder.path());
+}
+
+std::optional<InstallFailure> TableInstall::give(const Place& made, Step step, std::string file) const {
+  if (platform::give_to_folder_owner(made)) return std::nullopt;
+  const int errnum = errno;
+  return failure(step, std::move(file),
+                 platform::path_text(made.path()) + std::string(": Eigentümer lässt sich nicht auf "_cp) +
+                     platform::user_text(made.folder.status().st_uid) + " setzen: " + platform::error_text(errnum));
+}
+
+bool TableInstall::rename_state(std::string_view from, std::string_view to) const {
+  const std::string old_name(from), new_name(to);
+  const int fd = folder_->fd();
+  if (::renameat2(fd, old_name.c_str(), fd, new_name.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // The file system cannot rename without replacing, and a folder cannot be hard-linked as the
+  // door does for a file. Only this install works in the folder: once the new name is seen free
+  // a plain rename takes it. A folder made there meanwhile by hand stops the rename unless empty,
+  // and an empty one holds nothing that could be lost.
+  if (!platform::look(inside(from))) return false;
+  if (platform::look(inside(to))) {
+    errno = EEXIST;
+    return false;
+  }
+  if (errno != ENOENT) return false;
+  return platform::rename_replacing(inside(from), inside(to));
 }
 
 Place TableInstall::inside(std::string_view name) const { return Place{*folder_, std::string(name)}; }
@@ -327,47 +378,67 @@ std::optional<InstallFailure> TableInstall::unproven_new(const Folder& complete,
                  platform::path_text(complete.path()) + std::string(": enthält für "_cp) + unproven + std::string(why));
 }
 
+std::optional<InstallFailure> TableInstall::in_the_way(const Folder& aside, std::string_view state,
+                                                      const std::vector<std::string>& leaving) const {
+  const auto old = files_in(aside, [](std::string_view n) { return !is_record(n); });
+  if (!old) return failure(Step::State, std::string(state), aside.path(), errno);
+  const auto names = platform::list_folder(*folder_);
+  if (!names) return failure(Step::State, std::string(state), path_, errno);
+  for (const std::string& name : *old) {
+    for (const std::string& there : *names) {
+      if (!platform::cp1252_iequal(platform::path_text(there), platform::path_text(name))) continue;
+      if (std::find(leaving.begin(), leaving.end(), there) != leaving.end()) continue;
+      if (there == name && same_file(Place{aside, name}, inside(there))) continue;
+      return failure(Step::State, std::string(state),
+                     platform::path_text(path_of(there)) + ": liegt schon im Zielordner, die alte Fassung in " +
+                         platform::path_text(aside.path()));
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<InstallFailure> TableInstall::take_new_out() {
   std::string error;
   const auto complete = open_install_folder(*folder_, kAsideComplete, error);
   if (!complete) return failure(Step::State, std::string(kAsideComplete), error);
   const auto fresh = files_in(*folder_, [this](std::string_view n) { return table_of(n) != nullptr; });
   if (!fresh) return failure(Step::RemoveNew, platform::path_text(path_), path_, errno);
+  // Everything that would stop the old files' way back is found before the first new table goes.
   if (auto f = unproven_new(*complete, *fresh)) return f;
+  if (auto f = in_the_way(*complete, kAsideComplete, *fresh)) return f;
   for (const std::string& name : *fresh) {
     before_change();
     if (!platform::remove_file(inside(name)))
       return failure(Step::RemoveNew, platform::path_text(name), path_of(name), errno);
   }
-  sync_folder(*folder_);
+  if (auto f = flush(*folder_, Step::RemoveNew, std::string(kAsideComplete))) return f;
   // No new table is left: from here on the old files may come back, which the name "-old" says.
   before_change();
-  if (!platform::rename_noreplace(inside(kAsideComplete), inside(kAside)))
+  if (!rename_state(kAsideComplete, kAside))
     return failure(Step::RemoveNew, std::string(kAsideComplete), complete->path(), errno);
-  sync_folder(*folder_);
-  return std::nullopt;
+  return flush(*folder_, Step::RemoveNew, std::string(kAsideComplete));
 }
 
 std::optional<InstallFailure> TableInstall::put_back() {
   std::string error;
   const auto aside = open_install_folder(*folder_, kAside, error);
   if (!aside) return failure(Step::State, std::string(kAside), error);
+  // The folder holds no file of the install's here: one of an old file's name (in any case) came
+  // from elsewhere and is neither replaced by the old copy nor put beside it.
+  if (auto f = in_the_way(*aside, kAside, {})) return f;
   // Only files ever go aside.
   const auto old = files_in(*aside, [](std::string_view n) { return !is_record(n); });
   if (!old) return failure(Step::PutBack, std::string(kAside), aside->path(), errno);
-  // The folder holds no file of the install's here: one of an old file's name (in any case) came
-  // from elsewhere and is neither replaced by the old copy nor put beside it.
-  for (const std::string& name : *old)
-    if (const auto there = platform::find_name_nocase(*folder_, platform::path_text(name)))
-      return failure(Step::State, std::string(kAside),
-                     platform::path_text(path_of(*there)) + ": liegt schon im Zielordner, die alte Fassung in " +
-                         platform::path_text(aside->path()));
   for (const std::string& name : *old) {
+    const Place from{*aside, name};
+    // A rename cut off on a file system without RENAME_NOREPLACE may have linked the very file
+    // into its place already: then only its name aside goes.
+    const bool linked_back = same_file(from, inside(name));
     before_change();
-    if (!platform::rename_noreplace(Place{*aside, name}, inside(name)))
-      return failure(Step::PutBack, platform::path_text(name), path_of(name), errno);
+    if (linked_back ? platform::remove_file(from) : platform::rename_noreplace(from, inside(name))) continue;
+    return failure(Step::PutBack, platform::path_text(name), path_of(name), errno);
   }
-  sync_folder(*folder_);
+  if (auto f = flush(*folder_, Step::PutBack, std::string(kAside))) return f;
   // The record goes with the folder.
   const auto records = files_in(*aside, is_record);
   if (!records) return failure(Step::PutBack, std::string(kAside), aside->path(), errno);
@@ -378,8 +449,7 @@ std::optional<InstallFailure> TableInstall::put_back() {
   }
   before_change();
   if (!platform::remove_folder(inside(kAside))) return failure(Step::PutBack, std::string(kAside), aside->path(), errno);
-  sync_folder(*folder_);
-  return std::nullopt;
+  return flush(*folder_, Step::PutBack, std::string(kAside));
 }
 
 std::optional<InstallFailure> TableInstall::recover() {
@@ -408,6 +478,8 @@ std::optional<InstallFailure> TableInstall::record_of(const Folder& work, std::s
     std::string line, error;
     const platform::UniqueFd fd = platform::open_file(file, O_RDONLY, error);
     if (!fd || !record_line(table, fd.get(), file.path(), line, error)) return failure(Step::Record, table, error);
+    // On disk before the old table goes aside.
+    if (auto f = flush(fd.get(), Step::Record, table, file.path())) return f;
     record += line + "\n";
   }
   return std::nullopt;
@@ -418,6 +490,7 @@ std::optional<InstallFailure> TableInstall::move_aside(const std::string& record
   before_change();
   if (::mkdirat(folder_->fd(), std::string(kAside).c_str(), 0777) != 0)
     return failure(Step::AsideFolder, std::string(kAside), path_of(kAside), errno);
+  if (auto f = give(inside(kAside), Step::AsideFolder, std::string(kAside))) return f;
   std::string error;
   const auto aside = open_install_folder(*folder_, kAside, error);
   if (!aside) return failure(Step::AsideFolder, std::string(kAside), error);
@@ -438,14 +511,13 @@ std::optional<InstallFailure> TableInstall::move_aside(const std::string& record
     const std::string* table = table_of(file);
     return failure(Step::Aside, table ? *table : file, path_of(name), errnum);
   }
-  sync_folder(*aside);
-  sync_folder(*folder_);
+  if (auto f = flush(*aside, Step::Aside, std::string(kAside))) return f;
+  if (auto f = flush(*folder_, Step::Aside, std::string(kAside))) return f;
   // From here on every old table is aside: the new ones may come in.
   before_change();
-  if (!platform::rename_noreplace(inside(kAside), inside(kAsideComplete)))
+  if (!rename_state(kAside, kAsideComplete))
     return failure(Step::Aside, std::string(kAside), path_of(kAsideComplete), errno);
-  sync_folder(*folder_);
-  return std::nullopt;
+  return flush(*folder_, Step::Aside, std::string(kAside));
 }
 
 std::optional<InstallFailure> TableInstall::move_in(const Folder& work) {
@@ -455,12 +527,21 @@ std::optional<InstallFailure> TableInstall::move_in(const Folder& work) {
     before_change();
     if (!platform::rename_noreplace(from, inside(table))) return failure(Step::In, table, path_of(table), errno);
   }
-  sync_folder(*folder_);
+  if (auto f = flush(*folder_, Step::Commit, std::string(kAsideComplete))) return f;
   before_change();
-  if (!platform::rename_noreplace(inside(kAsideComplete), inside(kDone)))
+  if (!rename_state(kAsideComplete, kDone))
     return failure(Step::Commit, std::string(kAsideComplete), path_of(kDone), errno);
-  sync_folder(*folder_);
-  return std::nullopt;
+  auto f = flush(*folder_, Step::Commit, std::string(kAsideComplete));
+  if (!f) return std::nullopt;
+  // The install is not on disk as done: it goes back to "-old-complete", from which the failure's
+  // recovery takes the new tables out. Where even that fails, the folder says done, and the next
+  // run keeps the new tables.
+  before_change();
+  if (!rename_state(kDone, kAsideComplete)) {
+    f->recovery = failure(Step::Commit, std::string(kDone), path_of(kAsideComplete), errno);
+    f->kept = path_of(kDone);
+  }
+  return f;
 }
 
 std::optional<InstallFailure> TableInstall::install(const fs::path& work) {
@@ -483,11 +564,17 @@ std::optional<InstallFailure> TableInstall::install(const Folder& work) {
     platform::remove_tree(inside(kDone));
     return std::nullopt;
   }
+  if (f->recovery) return f;
   // The aside folder's name tells how far the install came, as after a run cut off there.
   if (auto back = recover()) {
-    // The old files leave "-old-complete" only by its rename to "-old".
     f->recovery = std::move(*back);
-    f->kept = path_of(platform::look(inside(kAsideComplete)) ? kAsideComplete : kAside);
+    // The old files leave "-old-complete" only by its rename to "-old"; where that folder is gone
+    // too, they are back (only the last flush failed).
+    for (const std::string_view state : {kAsideComplete, kAside})
+      if (platform::look(inside(state))) {
+        f->kept = path_of(state);
+        break;
+      }
   }
   return f;
 }

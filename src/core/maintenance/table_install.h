@@ -35,7 +35,15 @@
 // a table missing and says so, or (cut after the last new table came in) opens the six new ones.
 //
 // Every step works relative to the folder held by its descriptor (door.h): the path is walked
-// once, and the state folders are entered without following a link.
+// once, and the state folders are entered without following a link. One install works in a
+// folder at a time: the caller holds the folder's lock (makedatabase.h) for the whole of it.
+//
+// A flush that fails (a disk's EIO, a full disk's ENOSPC) fails the step that relies on it, as
+// any other failure does; only a file system that cannot flush at all (EINVAL, ENOTSUP) is taken
+// as it is. On a file system without RENAME_NOREPLACE (some network file systems) a state folder
+// is renamed once its new name is seen to be free; only this install works in the folder then.
+// Root's install in a folder of another user's gives every folder and file it makes there to that
+// user, so that the folder stays that user's whole.
 
 #include <filesystem>
 #include <functional>
@@ -70,7 +78,9 @@ struct InstallStepFailure {
 };
 
 // Why an install failed. When putting the old files back failed as well, `recovery` says why, and
-// the old files stay in the folder `kept` for the next run's recover().
+// the old files stay in the folder `kept` for the next run's recover() (empty where they are back
+// and only the last flush failed). A recovery of step Commit says that the install could not go
+// back from "-done": the next run keeps the new tables.
 struct InstallFailure : InstallStepFailure {
   std::optional<InstallStepFailure> recovery;
   std::filesystem::path kept;
@@ -90,15 +100,18 @@ class TableInstall {
   // Called before each change that the install makes on disk. Empty in the program; tests cut a
   // run off there, or hold it there.
   using BeforeChange = std::function<void()>;
+  // Flushes an open table or folder to disk as fsync does: 0, or -1 with errno. Empty in the
+  // program (the system's fsync); tests stand in a disk that fails.
+  using Flush = std::function<int(int fd)>;
 
   // `tables`: the file names of the tables (e.g. "TKME.DBF"), matched in the folder without
   // regard to case; `leftovers`: further names that go with the old tables (work files of earlier
   // runs). Every file ending in ".ntx" goes with them as well.
   TableInstall(std::filesystem::path folder, std::vector<std::string> tables, std::vector<std::string> leftovers,
-               Announce announce = {}, BeforeChange before_change = {});
+               Announce announce = {}, BeforeChange before_change = {}, Flush flush = {});
   // The same for a folder held already.
   TableInstall(platform::Folder folder, std::vector<std::string> tables, std::vector<std::string> leftovers,
-               Announce announce = {}, BeforeChange before_change = {});
+               Announce announce = {}, BeforeChange before_change = {}, Flush flush = {});
 
   // Puts back what an install that was cut off left aside and removes what a finished one left.
   // Nothing when the folder is in order afterwards.
@@ -111,6 +124,7 @@ class TableInstall {
   std::optional<InstallFailure> install(const platform::Folder& work);
 
  private:
+  using Step = InstallStepFailure::Step;
   // Opens the folder (once) when it was given by its path.
   std::optional<InstallFailure> hold();
   bool goes_aside(std::string_view name) const;
@@ -133,10 +147,25 @@ class TableInstall {
   // The tables among `fresh` (of the folder) that "-old-complete" cannot show to be new.
   std::optional<InstallFailure> unproven_new(const platform::Folder& complete,
                                              const std::vector<std::string>& fresh) const;
+  // The old files of the state folder `aside` that would come back over a name in the folder (in
+  // any case), but for the names in `leaving` (the new tables that go before) and for the very
+  // file that lies aside (a rename on a file system without RENAME_NOREPLACE links it into its
+  // new place first): the first is named.
+  std::optional<InstallFailure> in_the_way(const platform::Folder& aside, std::string_view state,
+                                           const std::vector<std::string>& leaving) const;
   // The recovery from "-old-complete": the new tables out, then the folder renamed to "-old".
   std::optional<InstallFailure> take_new_out();
   // The recovery from "-old": every old file back, then the folder removed.
   std::optional<InstallFailure> put_back();
+  // Renames the state folder `from` to `to`, never over anything; false with errno.
+  bool rename_state(std::string_view from, std::string_view to) const;
+  // Flushes an open table, or a folder, to disk: the step's failure, naming `shown`, where it
+  // failed.
+  std::optional<InstallFailure> flush(int fd, Step step, std::string file, const std::filesystem::path& shown) const;
+  std::optional<InstallFailure> flush(const platform::Folder& folder, Step step, std::string file) const;
+  // Gives a folder or file made in the folder (or in `folder`) to the folder's owner
+  // (platform::give_to_folder_owner): the step's failure where that failed.
+  std::optional<InstallFailure> give(const platform::Place& made, Step step, std::string file) const;
   void announce(InstallPhase phase) const;
   void before_change() const;
   platform::Place inside(std::string_view name) const;
@@ -148,6 +177,7 @@ class TableInstall {
   std::vector<std::string> leftovers_;
   Announce announce_;
   BeforeChange before_change_;
+  Flush flush_;
 };
 
 // Opens the install's folder `name` (a state folder, the work folder) in `target` without

@@ -141,8 +141,8 @@ bool find_replaced(const Place& place, Replace replace, Replaced& replaced, std:
   return true;
 }
 
-StagedFile::StagedFile(Place place, std::string temporary, UniqueFd fd)
-    : place_(std::move(place)), temporary_(std::move(temporary)), fd_(std::move(fd)) {}
+StagedFile::StagedFile(Place place, std::string temporary, UniqueFd fd, bool replaces)
+    : place_(std::move(place)), temporary_(std::move(temporary)), fd_(std::move(fd)), replaces_(replaces) {}
 
 StagedFile::~StagedFile() {
   if (!done_ && !temporary_.empty()) {
@@ -177,18 +177,24 @@ std::optional<StagedFile> StagedFile::begin(const Place& place, const Replaced& 
     errno = e;
     return std::nullopt;
   }
+  StagedFile staged(place, std::move(temporary), std::move(fd), replaced.exists());
   // Keep the owner, group and permissions of what was judged (the owner only where the caller
-  // may give it, as root may); a new file gets the usual 0666 & ~umask. The mode comes last,
-  // since a change of owner clears set-id bits.
+  // may give it, as root may); a new file gets the usual 0666 & ~umask, and root's new file in
+  // another user's folder goes to that user. The mode comes last, since a change of owner clears
+  // set-id bits.
   if (replaced.exists()) {
-    keep_owner(fd.get(), replaced.status());
-    ::fchmod(fd.get(), replaced.status().st_mode & 07777);
+    keep_owner(staged.fd(), replaced.status());
+    ::fchmod(staged.fd(), replaced.status().st_mode & 07777);
   } else {
+    if (!give_to_folder_owner(staged.fd(), place.folder)) {
+      error = shown + " kann nicht angelegt werden: " + error_text(errno);
+      return std::nullopt;
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd.get(), 0666 & ~mask);
+    ::fchmod(staged.fd(), 0666 & ~mask);
   }
-  return StagedFile(place, std::move(temporary), std::move(fd));
+  return staged;
 }
 
 bool StagedFile::write(std::string_view bytes, std::string& error) {
@@ -218,7 +224,7 @@ WriteStatus StagedFile::commit() {
   if (::fsync(fd_.get()) != 0) return fail(" kann nicht geschrieben werden");
   if (::close(fd_.release()) != 0) return fail(" kann nicht geschrieben werden");
   if (::renameat(place_.folder.fd(), temporary_.c_str(), place_.folder.fd(), place_.name.c_str()) != 0)
-    return fail(" kann nicht ersetzt werden");
+    return fail(replaces_ ? " kann nicht ersetzt werden" : " kann nicht angelegt werden");
   done_ = true;
   return WriteStatus::success();
 }

@@ -73,7 +73,8 @@ bool find_replaced(const Place& place, Replace replace, Replaced& replaced, std:
 // A new content of a file written in pieces: into a temporary file beside it (close-on-exec,
 // made only by this object), put in the file's place by commit() and removed when the object
 // goes without it. The new file keeps the permissions and, where the caller may keep them, the
-// owner and group of the file it replaces; a new one gets 0666 less the umask.
+// owner and group of the file it replaces; a new one gets 0666 less the umask (made by root in
+// another user's folder, it is that user's: give_to_folder_owner).
 class StagedFile {
  public:
   // Judges the place (find_replaced) and makes the temporary file; nothing, with the reason, when
@@ -94,10 +95,11 @@ class StagedFile {
   WriteStatus commit();
 
  private:
-  StagedFile(Place place, std::string temporary, UniqueFd fd);
+  StagedFile(Place place, std::string temporary, UniqueFd fd, bool replaces);
   Place place_;
   std::string temporary_;
   UniqueFd fd_;
+  bool replaces_;  // a file stood in the place when it was judged (a failed rename names either)
   bool done_ = false;
 };
 

@@ -749,6 +749,29 @@ std::optional<std::string> not_own_file(const std::filesystem::path& path, const
          std::string(" noch dem Eigentümer des Ordners"_cp);
 }
 
+namespace {
+
+// The user that a file the caller makes in `folder` goes to: the folder's owner where the caller is
+// root and the owner another user; nothing where the file stays the caller's.
+std::optional<uid_t> owner_for_new(const Folder& folder) {
+  const uid_t owner = folder.status().st_uid;
+  if (::geteuid() != 0 || owner == 0) return std::nullopt;
+  return owner;
+}
+
+}  // namespace
+
+bool give_to_folder_owner(int fd, const Folder& folder) {
+  const auto owner = owner_for_new(folder);
+  return !owner || ::fchownat(fd, "", *owner, static_cast<gid_t>(-1), AT_EMPTY_PATH) == 0;
+}
+
+bool give_to_folder_owner(const Place& place) {
+  const auto owner = owner_for_new(place.folder);
+  return !owner ||
+         ::fchownat(place.folder.fd(), place.name.c_str(), *owner, static_cast<gid_t>(-1), AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 std::optional<struct stat> look(const Place& place) {
   struct stat st {};
   if (::fstatat(place.folder.fd(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;

@@ -164,6 +164,15 @@ bool made_by_caller_or_owner(const struct stat& st, const Folder& folder);
 // its folder: it belongs to another user than the caller or the folder's owner. Nothing otherwise.
 std::optional<std::string> not_own_file(const std::filesystem::path& path, const struct stat& st, const Folder& folder);
 
+// Gives a file or folder that the caller has just made in `folder` (held by `fd`, any kind of
+// descriptor, O_PATH included) to the folder's owner, where the caller is root and that owner
+// another user: what root makes in a user's folder is the user's, as every walk of that user's,
+// and of root's, steps from the folder into nothing of another owner. The group stays. Nothing
+// to do for a folder of the caller's or of root's. False with errno where the change failed.
+bool give_to_folder_owner(int fd, const Folder& folder);
+// The same for the name `place` in its held folder (not followed).
+bool give_to_folder_owner(const Place& place);
+
 // The status of the name itself (a link not followed); nothing (errno set) where it is missing.
 std::optional<struct stat> look(const Place& place);
 // The one wording for something in a file's place that is no regular file: "<path>: keine

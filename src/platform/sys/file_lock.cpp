@@ -93,6 +93,8 @@ UniqueFd open_lock_file(const Place& file, FileLock::Mode mode, std::string& rea
     fd = UniqueFd(::openat(file.folder.fd(), file.name.c_str(), O_RDWR | O_CREAT | O_EXCL | kLockFileFlags,
                            S_IRUSR | S_IWUSR));
     if (fd) {
+      // Root's lock file in another user's folder is that user's, as every file root makes there.
+      static_cast<void>(give_to_folder_owner(fd.get(), file.folder));
       ::fchmod(fd.get(), new_lock_file_mode(file.folder));
       return fd;
     }

@@ -5,13 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
 #include <linux/fs.h>
+#include <linux/seccomp.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +29,7 @@
 #include <sstream>
 #include <sys/time.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/maintenance/makedatabase.h"
@@ -191,7 +200,7 @@ class CutInstall : public InstallCorners {
   // Installs the six new tables of a work folder, cut off once `tables_in` of them are in (before
   // the next comes in, or before the install records that all are in); true when the cut came.
   bool install_cut_after(std::size_t tables_in) {
-    for (const std::string& t : kTables) write(work_.path() / t, "neu " + t);
+    write_new_tables();
     struct Cut {};
     TableInstall install(target(), kTables, {"TEMP.DBF"}, {}, [this, tables_in] {
       if (!fs::exists(target(".makedatabase-old-complete"))) return;
@@ -205,6 +214,15 @@ class CutInstall : public InstallCorners {
       return true;
     }
     return false;
+  }
+  void write_new_tables() {
+    for (const std::string& t : kTables) write(work_.path() / t, "neu " + t);
+  }
+  // The folder as an install of the six new tables leaves it: the marker and the tables.
+  std::map<std::string, std::string> new_register() const {
+    std::map<std::string, std::string> files = {{"BLATTIX.AEF", ""}};
+    for (const std::string& t : kTables) files[t] = "neu " + t;
+    return files;
   }
   std::optional<InstallFailure> recover() { return TableInstall(target(), kTables, {"TEMP.DBF"}).recover(); }
   fs::path record() const { return target(".makedatabase-old-complete/.new-tables"); }
@@ -473,32 +491,55 @@ TEST_F(CutInstall, TwoStateFoldersAtOnceStopTheRecoveryBeforeAnyChange) {
 }
 
 // The old files come back only where the folder holds no file of their names (in any case): one
-// that is there (made after a cut while they went aside) is neither replaced nor joined by a
-// second of another case, and the stop names it as the folder lists it.
+// that is there (made by hand after a cut) is neither replaced nor joined by a second of another
+// case, and the stop names it as the folder lists it. Every old file's way back is checked before
+// the run changes anything: where the install was cut once all six new tables were in (the folder
+// still "-old-complete"), the new tables and the cut run's work folder stay too. (The run once took
+// the new tables out and renamed the aside folder first, then stopped at a work file or index file
+// in the way, leaving a folder with no tables.) Once the file is moved away, the next run puts the
+// old register back.
 TEST_F(CutInstall, AnOldFileIsNotPutBackOverOneInTheFolder) {
   const struct {
-    const char* aside;  // an old file that lies aside
-    const char* made;   // made by hand in the folder after the cut
+    const char* old_file;  // an old file that goes aside
+    const char* made;      // made by hand in the folder after the cut
+    bool all_new_in;       // cut once the six new tables were in, else while the old files went aside
   } cases[] = {
-      {"ORT.DBF", "ORT.DBF"},
-      {"ORT.DBF", "ort.dbf"},
-      {"TEMP.DBF", "TEMP.DBF"},
-      {"ortort.ntx", "ORTORT.NTX"},
+      {"ORT.DBF", "ORT.DBF", false},       {"ORT.DBF", "ort.dbf", false},      {"TEMP.DBF", "TEMP.DBF", false},
+      {"ortort.ntx", "ORTORT.NTX", false}, {"TEMP.DBF", "TEMP.DBF", true},     {"tkmenr.ntx", "tkmenr.ntx", true},
+      {"alt.ntx", "ALT.NTX", true},
   };
+  const test::TempDir elsewhere;
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.aside) + " aside, " + c.made + " made");
+    SCOPED_TRACE(std::string(c.old_file) + " aside, " + c.made + " made" + (c.all_new_in ? ", all new in" : ""));
     reset_target(false);
-    write(target("TEMP.DBF"), "alt TEMP.DBF");
-    fs::create_directory(target(".makedatabase-old"));
-    fs::rename(target(c.aside), target(".makedatabase-old") / c.aside);
+    write(target(c.old_file), "alt");
+    const auto old_register = snapshot(target());
+    const std::string state = c.all_new_in ? ".makedatabase-old-complete" : ".makedatabase-old";
+    if (c.all_new_in) {
+      ASSERT_TRUE(install_cut_after(kTables.size()));
+      fs::create_directory(target(".makedatabase"));
+      write(target(".makedatabase/TEMP.DBF"), "Arbeitsdatei");
+    } else {
+      fs::create_directory(target(state));
+      fs::rename(target(c.old_file), target(state) / c.old_file);
+    }
     write(target(c.made), "von Hand");
     const auto cut = snapshot(target());
-    const auto f = recover();
-    ASSERT_TRUE(f);
-    EXPECT_EQ(f->step, InstallFailure::Step::State);
-    EXPECT_EQ(f->reason, target(c.made).string() + ": liegt schon im Zielordner, die alte Fassung in " +
-                             target(".makedatabase-old").string());
+    ui_.boxes.clear();
+    EXPECT_FALSE(run());
+    ASSERT_EQ(ui_.boxes.size(), 1u);
+    EXPECT_EQ(ui_.boxes[0].text, state + std::string(": Fehler beim Prüfen des abgebrochenen Austauschs!\n"_cp) +
+                                    target(c.made).string() + ": liegt schon im Zielordner, die alte Fassung in " +
+                                    target(state).string() + kClosing);
     EXPECT_EQ(snapshot(target()), cut);
+
+    fs::rename(target(c.made), elsewhere.path() / c.made);
+    ui_.boxes.clear();
+    EXPECT_FALSE(run());
+    ASSERT_EQ(ui_.boxes.size(), 1u);
+    EXPECT_TRUE(ui_.boxes[0].text.starts_with("ORTREF: Fehler beim Öffnen!"_cp)) << ui_.boxes[0].text;
+    EXPECT_EQ(snapshot(target()), old_register);
+    fs::remove(elsewhere.path() / c.made);
   }
 }
 
@@ -626,6 +667,270 @@ TEST_F(InstallCorners, AFolderLeftThatCannotBeRemovedIsNamedWithItsReason) {
     EXPECT_TRUE(fs::exists(folder / "ORT.DBF"));
     fs::remove_all(folder);
   }
+}
+
+// A flush that stands in a disk's: the `nth` flush of a table (or, where `folder`, of a folder)
+// fails with `error`, every other one goes to the system's fsync. `seen` counts the flushes of that
+// kind.
+TableInstall::Flush failing_flush(bool folder, int nth, int error, int& seen) {
+  return [folder, nth, error, &seen](int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return -1;
+    if (S_ISDIR(st.st_mode) == folder && ++seen == nth) {
+      errno = error;
+      return -1;
+    }
+    return ::fsync(fd);
+  };
+}
+
+// A disk that fails a flush of the install's (a table's, or a folder's after a step), with EIO or
+// with ENOSPC: the install fails with the flush's reason, naming what was flushed, and the folder
+// is as before, whichever flush it was, the one after the install was recorded as done included
+// (the install goes back from "-done"). It once went on and left the new tables.
+TEST_F(CutInstall, AFailedFlushFailsTheInstallAndLeavesTheOldRegister) {
+  const struct {
+    const char* name;
+    bool folder;
+    int error;
+  } cases[] = {
+      {"a table's flush with EIO", false, EIO},
+      {"a folder's flush with EIO", true, EIO},
+      {"a table's flush with ENOSPC", false, ENOSPC},
+      {"a folder's flush with ENOSPC", true, ENOSPC},
+  };
+  const auto old_register = snapshot(target());
+  for (const auto& c : cases) {
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE(std::string(c.name) + ", flush " + std::to_string(nth));
+      reset_target(false);
+      write_new_tables();
+      int seen = 0;
+      TableInstall install(target(), kTables, {"TEMP.DBF"}, {}, {}, failing_flush(c.folder, nth, c.error, seen));
+      const auto f = install.install(work_.path());
+      if (seen < nth) {
+        // No further flush of this kind: the install went through.
+        EXPECT_FALSE(f) << f->reason;
+        EXPECT_GT(nth, 1) << "the install flushed nothing of this kind";
+        EXPECT_EQ(snapshot(target()), new_register());
+        break;
+      }
+      ASSERT_TRUE(f);
+      EXPECT_FALSE(f->recovery) << f->recovery->reason;
+      const std::string reason = std::string(" kann nicht auf den Datenträger geschrieben werden: "_cp) +
+                                 platform::error_text(c.error);
+      EXPECT_TRUE(f->reason.ends_with(reason)) << f->reason;
+      EXPECT_TRUE(f->reason.starts_with(c.folder ? target().string() : work_.path().string())) << f->reason;
+      EXPECT_EQ(snapshot(target()), old_register);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// A file system that cannot flush at all (EINVAL, ENOTSUP for every flush) is no failure.
+TEST_F(CutInstall, AFileSystemThatCannotFlushIsNoFailure) {
+  for (const int error : {EINVAL, ENOTSUP}) {
+    SCOPED_TRACE(platform::error_text(error));
+    reset_target(false);
+    write_new_tables();
+    TableInstall install(target(), kTables, {"TEMP.DBF"}, {}, {}, [error](int) {
+      errno = error;
+      return -1;
+    });
+    const auto f = install.install(work_.path());
+    EXPECT_FALSE(f) << f->reason;
+    EXPECT_EQ(snapshot(target()), new_register());
+  }
+}
+
+// A failed flush while the next run puts back what a cut install left stops that recovery with
+// its reason; the run after it goes on from there and puts the old register back.
+TEST_F(CutInstall, AFailedFlushStopsTheRecoveryAndTheNextOneGoesOn) {
+  const auto old_register = snapshot(target());
+  for (int nth = 1;; ++nth) {
+    SCOPED_TRACE("flush " + std::to_string(nth));
+    reset_target(false);
+    ASSERT_TRUE(install_cut_after(3));
+    int seen = 0;
+    const auto f = TableInstall(target(), kTables, {"TEMP.DBF"}, {}, {}, failing_flush(true, nth, EIO, seen)).recover();
+    if (seen < nth) {
+      EXPECT_FALSE(f) << f->reason;
+      EXPECT_GT(nth, 1) << "the recovery flushed no folder";
+      EXPECT_EQ(snapshot(target()), old_register);
+      break;
+    }
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->step == InstallFailure::Step::RemoveNew || f->step == InstallFailure::Step::PutBack) << f->reason;
+    EXPECT_TRUE(f->reason.ends_with(" kann nicht auf den Datenträger geschrieben werden: Ein-/Ausgabefehler"_cp))
+        << f->reason;
+    const auto back = recover();
+    EXPECT_FALSE(back) << back->reason;
+    EXPECT_EQ(snapshot(target()), old_register);
+    if (HasFailure()) return;
+  }
+}
+
+// How renames are answered on a thread where a seccomp filter stands in a file system's kind: the
+// kernel itself fails the program's own calls.
+enum class Renames {
+  WithoutNoReplace,  // renameat2 with RENAME_NOREPLACE fails with EINVAL (some network file systems)
+  PlainOnesFail,     // a rename that may replace fails with EIO
+};
+
+// Runs `work` on a thread of its own whose renames are answered as `renames` says (the filter goes
+// with the thread): work's result, or -1 where no filter can be set here.
+int on_a_thread_where(Renames renames, const std::function<int()>& work) {
+#if defined(__x86_64__)
+  constexpr std::uint32_t kArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+  constexpr std::uint32_t kArch = AUDIT_ARCH_AARCH64;
+#else
+  return -1;
+#endif
+#ifdef __NR_rename
+  constexpr std::uint32_t kRename = __NR_rename;
+#else
+  constexpr std::uint32_t kRename = __NR_renameat;
+#endif
+  constexpr std::uint32_t kArgFlags = offsetof(seccomp_data, args[4]);  // its low half
+  const sock_filter without_noreplace[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 0, 5),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArgFlags),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_NOREPLACE, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const sock_filter plain_ones_fail[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 0, 7),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat, 4, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kRename, 3, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArgFlags),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_NOREPLACE | RENAME_EXCHANGE, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{};
+  if (renames == Renames::WithoutNoReplace)
+    program = {static_cast<unsigned short>(std::size(without_noreplace)), const_cast<sock_filter*>(without_noreplace)};
+  else
+    program = {static_cast<unsigned short>(std::size(plain_ones_fail)), const_cast<sock_filter*>(plain_ones_fail)};
+  int result = -1;
+  std::thread([&] {
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        ::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0)
+      return;
+    result = work();
+  }).join();
+  return result;
+}
+
+constexpr const char* kNoSeccomp = "no seccomp filter can be set here to stand in a file system";
+
+// On a file system without RENAME_NOREPLACE (renameat2 with it fails with EINVAL, where every
+// install once failed at the aside folder's rename with "Vorgang nicht erlaubt"), an install goes
+// through, and one cut off at any of its changes is resumed by the next run's recovery there: the
+// folder ends with the old register, or with the new one where the cut came once the install was
+// recorded as done.
+TEST_F(CutInstall, OnAFileSystemWithoutRenameNoReplaceInstallsGoThroughAndResume) {
+  const auto old_register = snapshot(target());
+  struct Cut {};
+  for (int cut = 1;; ++cut) {
+    SCOPED_TRACE("cut at change " + std::to_string(cut));
+    reset_target(false);
+    write_new_tables();
+    bool was_cut = false, done = false;
+    std::optional<InstallFailure> f, back;
+    const int ran = on_a_thread_where(Renames::WithoutNoReplace, [&] {
+      int changes = 0;
+      TableInstall install(target(), kTables, {"TEMP.DBF"}, {}, [&] {
+        if (++changes != cut) return;
+        done = fs::exists(target(".makedatabase-done"));
+        throw Cut{};
+      });
+      try {
+        f = install.install(work_.path());
+      } catch (const Cut&) {
+        was_cut = true;
+      }
+      back = recover();
+      return 0;
+    });
+    if (ran != 0) GTEST_SKIP() << kNoSeccomp;
+    EXPECT_FALSE(f) << f->reason;
+    EXPECT_FALSE(back) << back->reason;
+    EXPECT_EQ(snapshot(target()), was_cut && !done ? old_register : new_register());
+    if (!was_cut || HasFailure()) break;
+  }
+}
+
+// There a state folder is renamed only once its new name is seen free: an empty folder of that
+// name made by hand (which a plain rename would replace) is named and left, and the recovery stops
+// at the two state folders until it is moved away.
+TEST_F(CutInstall, OnAFileSystemWithoutRenameNoReplaceAStateRenameReplacesNoFolder) {
+  const auto old_register = snapshot(target());
+  write_new_tables();
+  std::optional<InstallFailure> f;
+  const int ran = on_a_thread_where(Renames::WithoutNoReplace, [&] {
+    TableInstall install(target(), kTables, {"TEMP.DBF"}, {}, [this] {
+      // Just before the aside folder, which holds all old files, is renamed "-old-complete".
+      if (fs::exists(target(".makedatabase-old/ortort.ntx")) && !fs::exists(target("ORT.DBF")) &&
+          !fs::exists(target("LAND.DBF")))
+        fs::create_directory(target(".makedatabase-old-complete"));
+    });
+    f = install.install(work_.path());
+    return 0;
+  });
+  if (ran != 0) GTEST_SKIP() << kNoSeccomp;
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->step, InstallFailure::Step::Aside);
+  EXPECT_EQ(f->reason, target(".makedatabase-old-complete").string() + ": ist schon vorhanden");
+  ASSERT_TRUE(f->recovery);
+  EXPECT_EQ(f->recovery->reason,
+            target(".makedatabase-old").string() + ": liegt neben " + target(".makedatabase-old-complete").string());
+  EXPECT_TRUE(fs::is_empty(target(".makedatabase-old-complete")));
+  fs::remove(target(".makedatabase-old-complete"));
+  const auto back = recover();
+  EXPECT_FALSE(back) << back->reason;
+  EXPECT_EQ(snapshot(target()), old_register);
+}
+
+// A rename of a file on such a file system links it into its new place and then removes its old
+// name; cut off between the two, the very file stands in the folder and aside. It is no file in the
+// way: the recovery puts the old register back.
+TEST_F(CutInstall, AnOldFileLinkedBackByACutRenameIsNotInTheWay) {
+  const auto old_register = snapshot(target());
+  fs::create_directory(target(".makedatabase-old"));
+  fs::rename(target("LAND.DBF"), target(".makedatabase-old/LAND.DBF"));
+  fs::create_hard_link(target("ORT.DBF"), target(".makedatabase-old/ORT.DBF"));
+  const auto f = recover();
+  EXPECT_FALSE(f) << f->reason;
+  EXPECT_EQ(snapshot(target()), old_register);
+  EXPECT_EQ(fs::hard_link_count(target("ORT.DBF")), 1u);
+}
+
+// A file that the install has just written (its record) and cannot rename into its place is named
+// as not made: nothing stood there to be replaced.
+TEST_F(CutInstall, AFreshRecordThatCannotBeRenamedIsNamedAsNotMade) {
+  const auto old_register = snapshot(target());
+  write_new_tables();
+  std::optional<InstallFailure> f;
+  const int ran = on_a_thread_where(Renames::PlainOnesFail, [&] {
+    f = TableInstall(target(), kTables, {"TEMP.DBF"}).install(work_.path());
+    return 0;
+  });
+  if (ran != 0) GTEST_SKIP() << kNoSeccomp;
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->step, InstallFailure::Step::Record);
+  EXPECT_EQ(f->reason, target(".makedatabase-old/.new-tables").string() + " kann nicht angelegt werden: " +
+                           platform::error_text(EIO));
+  EXPECT_FALSE(f->recovery) << f->recovery->reason;
+  EXPECT_EQ(snapshot(target()), old_register);
 }
 
 }  // namespace
