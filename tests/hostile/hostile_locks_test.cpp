@@ -141,7 +141,8 @@ bool grip(const fs::path& file, std::vector<FileLock>& program_locks, std::vecto
 }
 
 // The reader's side, in a process of that user: grips every file, reports what it holds through
-// `report` (a line), holds it until `done` is closed. 0 when every refusal named owner and mode.
+// `report` (a line), holds it until a byte comes through `done`. 0 when every refusal named owner
+// and mode.
 int hold_as_hard_as_possible(const std::vector<fs::path>& files, int report, int done) {
   std::vector<FileLock> program_locks;
   std::vector<int> fds;
@@ -259,17 +260,17 @@ TEST_P(HostileLockHolder, AReaderHoldsUpNoWriteNorStartAndDelaysARunOnlyWithinIt
     reader = run_as(kReader, kReaderGroup, [&] { return hold_as_hard_as_possible(files, report[1], done[0]); });
   });
   std::string taken;
-  char byte = 0;
-  while (::read(report[0], &byte, 1) == 1 && byte != '\n') taken += byte;
-
   std::string said;
   bool went;
   {
     const Deadline deadline(std::string(c.name) + " while a reader holds on");
+    char byte = 0;
+    while (::read(report[0], &byte, 1) == 1 && byte != '\n') taken += byte;
     went = c.work(ground, said);
+    EXPECT_EQ(::write(done[1], "d", 1), 1);
+    hold.join();
   }
   ::close(done[1]);
-  hold.join();
   ::close(report[0]);
   ::close(report[1]);
   ::close(done[0]);
@@ -374,6 +375,9 @@ class Bait {
   int watch_ = -1;
 };
 
+void PrintTo(const LockPlace& place, std::ostream* out) { *out << place.name; }
+void PrintTo(const SwapKind& kind, std::ostream* out) { *out << kind.name; }
+
 class HostileLockFile : public ::testing::TestWithParam<std::tuple<LockPlace, SwapKind>> {};
 
 // There before the lock is taken: refused at once (the start goes on without the lock, as for a
@@ -411,6 +415,12 @@ TEST_P(HostileLockFile, WhatIsSwappedInWhileTheLockIsTakenIsNeverOpened) {
   const fs::path lock_file = lock_file_of(ground, place);
   std::string said;
   ASSERT_TRUE(place.take(ground, said)) << said;  // the lock file, as the program made it
+  if (!fs::exists(lock_file)) {
+    // A start makes no lock file: a maintenance run's does.
+    FileLock::Failure failure;
+    ASSERT_TRUE(FileLock::lock(lock_file, FileLock::Mode::Exclusive, failure, FileLock::Readers::Everyone))
+        << failure.reason;
+  }
   const Bait bait(lock_file.parent_path());
   const fs::path other = lock_file.parent_path() / ".swapped";
   ASSERT_TRUE(bait.put(kind.kind, other));
