@@ -352,8 +352,8 @@ class Bait {
   // Puts `kind` at `at` (its name free).
   bool put(Swapped kind, const fs::path& at) const {
     switch (kind) {
-      case Swapped::Pipe:
-        return ::mkfifo(at.c_str(), 0666) == 0;
+      case Swapped::Pipe:  // the watched pipe itself, by a second name
+        return ::link(pipe_.c_str(), at.c_str()) == 0;
       case Swapped::LinkToAFile:
         return ::symlink(file_.c_str(), at.c_str()) == 0;
       case Swapped::LinkToAPipe:
