@@ -77,10 +77,11 @@ class LockTool : public ::testing::Test {
     ASSERT_NE(f, nullptr);
     std::fclose(f);
   }
-  Ran tool(std::vector<std::string> args, int fd) {
-    args.insert(args.begin(), kTool.string());
-    args.push_back(std::to_string(fd));
-    return run(args, fd);
+  Ran tool(const std::vector<std::string>& args, int fd) {
+    std::vector<std::string> argv{kTool.string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.push_back(std::to_string(fd));
+    return run(argv, fd);
   }
   TempDir dir_;
   fs::path file_ = dir_.path() / "register.lock";
