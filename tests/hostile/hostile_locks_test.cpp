@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -18,7 +17,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -325,7 +323,9 @@ const LockPlace kLockPlaces[] = {
        settings.lock_wait = kLockWait;
        const bool done = core::MAKEDATABASE(settings);
        if (!services.boxes.empty()) said = services.boxes.back().text;
-       return done;
+       // The run takes the lock before it looks at its sources (missing here): it took it when
+       // it failed for another reason.
+       return done || (said.find("Sperren") == std::string::npos && said.find("bearbeitet") == std::string::npos);
      }},
 };
 
@@ -398,7 +398,7 @@ TEST_P(HostileLockFile, WhatStandsInALockFilesPlaceIsNeverOpenedAndHoldsUpNothin
   }
   EXPECT_FALSE(bait.opened()) << "the " << kind.name << " in the lock file's place was opened";
   EXPECT_EQ(went, std::string_view(place.name) == "ProgramStart") << said;
-  if (!went && std::string_view(place.name) != "MaintenanceRun") {
+  if (!went) {
     EXPECT_NE(said.find("keine gew\xF6hnliche Datei"), std::string::npos) << said;
   }
 }
@@ -410,7 +410,6 @@ TEST_P(HostileLockFile, WhatIsSwappedInWhileTheLockIsTakenIsNeverOpened) {
   if (::geteuid() != 0) GTEST_SKIP() << kNeedsRoot;
   const LockPlace& place = std::get<0>(GetParam());
   const SwapKind& kind = std::get<1>(GetParam());
-  if (std::string_view(place.name) == "MaintenanceRun") GTEST_SKIP() << "a run refuses before it locks here";
   const Ground ground;
   const fs::path lock_file = lock_file_of(ground, place);
   std::string said;
