@@ -253,15 +253,16 @@ TEST_P(HostileLockHolder, AReaderHoldsUpNoWriteNorStartAndDelaysARunOnlyWithinIt
   ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
   ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
   const auto files = c.gripped(ground);
-  int reader = -1;
-  std::thread hold([&] {
-    reader = run_as(kReader, kReaderGroup, [&] { return hold_as_hard_as_possible(files, report[1], done[0]); });
-  });
   std::string taken;
   std::string said;
   bool went;
+  int reader = -1;
   {
+    // Made before the reader's process is forked, so that its watchdog thread only waits then.
     const Deadline deadline(std::string(c.name) + " while a reader holds on");
+    std::thread hold([&] {
+      reader = run_as(kReader, kReaderGroup, [&] { return hold_as_hard_as_possible(files, report[1], done[0]); });
+    });
     char byte = 0;
     while (::read(report[0], &byte, 1) == 1 && byte != '\n') taken += byte;
     went = c.work(ground, said);
