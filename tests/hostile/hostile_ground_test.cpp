@@ -8,7 +8,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -28,6 +27,7 @@
 #include "core/maintenance/makedatabase.h"
 #include "core/register/open_close.h"
 #include "platform/ini/private_profile.h"
+#include "platform/sys/file_lock.h"
 #include "platform/table/ntx.h"
 #include "shell/maplist/map_list.h"
 #include "support/deadline.h"
@@ -224,8 +224,8 @@ struct PlaceCase {
   const char* name;
   // The name in the shared folder where the attacker plants.
   const char* planted;
-  // Whether the program goes on without what is at that name when it cannot use it (the map list
-  // then locks the list file itself); else it refuses.
+  // Whether the program goes on without what is at that name when it cannot use it; else it
+  // refuses.
   bool goes_on_without;
   // Runs the program's part in `folder` (the shared folder, or a path through the planted link).
   std::function<Outcome(const fs::path& folder, const fs::path& base)> run;
@@ -269,7 +269,7 @@ const PlaceCase kPlaces[] = {
      }},
     {"SettingsLock", "blattix.ini.lock", false, [](const fs::path& f, const fs::path&) { return write_settings(f); }},
     {"MapList", "blattix.lst", false, [](const fs::path& f, const fs::path&) { return append_to_map_list(f); }},
-    {"MapListLock", "blattix.lst.lock", true, [](const fs::path& f, const fs::path&) { return append_to_map_list(f); }},
+    {"MapListLock", "blattix.lst.lock", false, [](const fs::path& f, const fs::path&) { return append_to_map_list(f); }},
     {"IndexFile", "ORT.NTX", false,
      [](const fs::path& f, const fs::path&) {
        std::string error;
@@ -357,7 +357,10 @@ class HostileRace : public ::testing::TestWithParam<std::tuple<Victim, SharedFol
 int swap_while_waiting(const Ground& ground, int ready) {
   const fs::path lock_file = ground.shared() / "blattix.ini.lock";
   const int lock = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (lock < 0 || ::fchmod(lock, 0666) != 0 || ::flock(lock, LOCK_EX) != 0) return 2;
+  platform::FileLock::Failure failure;
+  if (lock < 0 || ::fchmod(lock, 0666) != 0 ||
+      !platform::lock_descriptor(lock, platform::FileLock::Mode::Exclusive, 0ms, lock_file, failure))
+    return 2;
   if (::symlink(ground.secret().c_str(), (ground.shared() / ".swap").c_str()) != 0) return 2;
   const int watch = ::inotify_init1(IN_CLOEXEC);
   if (watch < 0 || ::inotify_add_watch(watch, lock_file.c_str(), IN_OPEN) < 0) return 2;

@@ -100,53 +100,179 @@ TEST(FileLock, ASharedLockMakesNoLockFile) {
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-// A lock file that one user made serves every other user who may reach its folder, whatever the
-// umask of the user who made it: a new one is readable by everyone and writable by whoever may
-// write the folder (a network file system locks exclusively only for writers), and one that the
-// other user may only read (made by an older version) is locked through a descriptor for reading.
-TEST(FileLock, ALockFileMadeByOneUserServesEveryOther) {
+// A lock file's mode follows its folder, whatever the umask of the user who made it: whoever may
+// replace files in the folder (its group, or everyone, without the sticky bit) may write the lock
+// file and so lock it, and no one else may even read it (a reader could hold a shared lock against
+// every writer). Another user who may not write it is refused, naming the lock file, its owner
+// and mode; one who may waits for the holder and then takes it. A lock file of the caller's that
+// an older version made readable by everyone is set right by the next lock.
+TEST(FileLock, ALockFileIsWritableAndReadableOnlyByThoseWhoMayReplaceItsFile) {
   if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
   namespace fs = std::filesystem;
   const struct {
     const char* name;
-    fs::perms folder;
-    fs::perms made_before;  // fs::perms::none: made by the first lock
-    fs::perms lock_file;
+    mode_t folder;
+    gid_t folder_group;
+    mode_t made_before;  // 0: made by the first lock
+    mode_t lock_file;
+    bool other_may_lock;
   } cases[] = {
-      {"folder everyone may write", fs::perms::all, fs::perms::none, fs::perms(0666)},
-      {"folder only its owner may write", fs::perms(0755), fs::perms::none, fs::perms(0644)},
-      {"folder its group may write", fs::perms(0775), fs::perms::none, fs::perms(0664)},
-      {"lock file that only its owner may write", fs::perms::all, fs::perms(0644), fs::perms(0644)},
+      {"folder everyone may write", 0777, 0, 0, 0666, true},
+      {"folder its group may write", 02775, bx::test::kOtherUser, 0, 0660, true},
+      {"group folder without the set-group-ID bit", 0775, bx::test::kOtherUser, 0, 0660, true},
+      {"sticky folder everyone may write", 01777, 0, 0, 0600, false},
+      {"folder only its owner may write", 0755, 0, 0, 0600, false},
+      {"older lock file readable by everyone", 0755, 0, 0644, 0600, false},
+      {"older lock file in a folder everyone may write", 0777, 0, 0644, 0666, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     bx::test::TempDir dir;
-    fs::permissions(dir.path(), c.folder);
+    ASSERT_EQ(::chown(dir.path().c_str(), 0, c.folder_group), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), c.folder), 0);
     const auto file = dir.path() / "blattix.ini";
-    if (c.made_before != fs::perms::none) {
-      std::ofstream(bx::test::lock_path_of(file)).close();
-      fs::permissions(bx::test::lock_path_of(file), c.made_before);
+    const auto lock_file = bx::test::lock_path_of(file);
+    if (c.made_before != 0) {
+      std::ofstream(lock_file).close();
+      ASSERT_EQ(::chmod(lock_file.c_str(), c.made_before), 0);
     }
     // The other user's try: 0 when it took the lock, 1 while another holds it, 2 on any other
-    // failure.
-    const auto other_user_takes = [&file] {
-      return bx::test::run_as_other_user([&file] {
+    // failure (its reason on stderr), 3 on a refusal that does not name the owner and mode.
+    const auto other_user_takes = [&] {
+      return bx::test::run_as_other_user([&] {
         FileLock::Failure failure;
         const auto lock = bx::test::change_lock(file, failure, 100ms);
-        if (!lock && !failure.busy) std::fprintf(stderr, "%s\n", failure.reason.c_str());
-        return lock ? 0 : failure.busy ? 1 : 2;
+        if (lock) return 0;
+        if (failure.busy) return 1;
+        const std::string named = "Sperrfehler " + lock_file.string() +
+                                  ": die Sperrdatei geh\xF6rt Benutzer \x84root\x93 (Rechte 0600) und ist f\xFCr";
+        if (failure.reason.starts_with(named)) return 3;
+        std::fprintf(stderr, "%s\n", failure.reason.c_str());
+        return 2;
       });
     };
-    const mode_t before = ::umask(077);
+    const mode_t before = ::umask(002);
     std::string error;
     std::optional<FileLock> mine = bx::test::change_lock(file, error);
     ::umask(before);
-    ASSERT_TRUE(*mine) << error;
-    EXPECT_EQ(fs::status(bx::test::lock_path_of(file)).permissions(), c.lock_file);
-    EXPECT_EQ(other_user_takes(), 1) << "the other user waits for the holder";
+    ASSERT_TRUE(mine) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(lock_file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.lock_file);
+    if (c.lock_file & S_IWGRP) {
+      EXPECT_EQ(st.st_gid, c.folder_group) << "the folder's group shares the lock";
+    }
+    EXPECT_EQ(other_user_takes(), c.other_may_lock ? 1 : 3) << "the other user waits for the holder, or is refused";
     mine.reset();
-    EXPECT_EQ(other_user_takes(), 0) << "and takes the lock after it";
+    EXPECT_EQ(other_user_takes(), c.other_may_lock ? 0 : 3) << "and takes the lock after it, or is refused";
   }
+}
+
+// The register's lock is taken shared by every start and exclusively by a maintenance run: it
+// stays readable by everyone, so another user's start takes it shared beside a holder's shared
+// lock, and only one who may write it can take it exclusively.
+TEST(FileLock, TheRegistersLockStaysReadableByEveryone) {
+  if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
+  bx::test::TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  const auto file = dir.path() / ".makedatabase.lock";
+  const mode_t before = ::umask(077);
+  FileLock::Failure failure;
+  std::optional<FileLock> run = FileLock::lock(file, Mode::Exclusive, failure, FileLock::Readers::Everyone);
+  ::umask(before);
+  ASSERT_TRUE(run && *run) << failure.reason;
+  run.reset();
+  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0644));
+  const FileLock start = FileLock::lock(file, Mode::Shared, failure, FileLock::Readers::Everyone);
+  ASSERT_TRUE(start) << failure.reason;
+  EXPECT_EQ(bx::test::run_as_other_user([&] {
+              FileLock::Failure other;
+              if (!FileLock::try_lock(file, Mode::Shared, other, FileLock::Readers::Everyone)) return 1;
+              return FileLock::try_lock(file, Mode::Exclusive, other, FileLock::Readers::Everyone) || other.busy ? 2 : 0;
+            }),
+            0);
+  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0644)) << "a start changes no mode";
+}
+
+// A lock file that root makes in a folder of another user belongs to that user and the folder's
+// group, who could not open root's file there otherwise; one that root made there before is given
+// to the user by root's next lock.
+TEST(FileLock, ALockFileThatRootMakesInAnotherUsersFolderIsThatUsers) {
+  if (!bx::test::can_switch_user()) GTEST_SKIP() << "needs root, who makes the lock file, and a second user";
+  for (const bool made_before : {false, true}) {
+    SCOPED_TRACE(made_before ? "made before by root" : "made by the lock");
+    bx::test::TempDir dir;
+    const auto folder = dir.path() / "home";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(folder.c_str(), bx::test::kOtherUser, bx::test::kOtherUser), 0);
+    const auto file = folder / "blattix.ini";
+    const auto lock_file = bx::test::lock_path_of(file);
+    if (made_before) std::ofstream(lock_file).close();
+    {
+      std::string error;
+      const auto lock = bx::test::change_lock(file, error);
+      ASSERT_TRUE(lock) << error;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(lock_file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, bx::test::kOtherUser);
+    EXPECT_EQ(st.st_gid, bx::test::kOtherUser);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(bx::test::run_as_other_user([&] {
+                std::string error;
+                return bx::test::change_lock(file, error, 100ms) ? 0 : 1;
+              }),
+              0);
+  }
+}
+
+// The system grants an exclusive lock only on a descriptor open for writing and a shared one only
+// on a descriptor open for reading; the refusal says so, with the file's name.
+TEST(FileLock, ALockNeedsTheDescriptorThatItsModeNeeds) {
+  bx::test::TempDir dir;
+  const auto file = dir.path() / "run.lock";
+  std::ofstream(file).close();
+  const struct {
+    int access;
+    Mode mode;
+    const char* refusal;  // nullptr: taken
+  } cases[] = {
+      {O_RDONLY, Mode::Exclusive, ": nicht zum Schreiben ge\xF6" "ffnet, eine ausschlie\xDF" "ende Sperre braucht Schreibrecht"},
+      {O_WRONLY, Mode::Shared, ": nicht zum Lesen ge\xF6" "ffnet"},
+      {O_RDWR, Mode::Exclusive, nullptr},
+      {O_RDONLY, Mode::Shared, nullptr},
+  };
+  for (const auto& c : cases) {
+    const int fd = ::open(file.c_str(), c.access | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    FileLock::Failure failure;
+    EXPECT_EQ(lock_descriptor(fd, c.mode, 0ms, file, failure), c.refusal == nullptr);
+    EXPECT_FALSE(failure.busy);
+    if (c.refusal) {
+      EXPECT_EQ(failure.reason, file.string() + c.refusal);
+    }
+    ::close(fd);
+  }
+}
+
+// Whether a file may be locked through itself: only where each class that may read it may also
+// write it.
+TEST(FileLock, OnlyAFileThatOnlyItsWritersReadMayBeLockedThroughItself) {
+  bx::test::TempDir dir;
+  const auto file = dir.path() / "blattix.lst";
+  std::ofstream(file).close();
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  const struct {
+    mode_t mode;
+    bool only_writers;
+  } cases[] = {{0600, true}, {0660, true}, {0666, true}, {0200, true}, {0644, false},
+               {0640, false}, {0604, false}, {0664, false}, {0400, false}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(::fchmod(fd, c.mode), 0);
+    EXPECT_EQ(only_writers_read(fd), c.only_writers) << std::oct << c.mode;
+  }
+  ::close(fd);
 }
 
 // A holder that never lets go (a program stopped in a debugger) keeps a bounded wait only for its

@@ -259,19 +259,28 @@ TEST(PrivateProfile, RemovingRefusesWhatAWriteWouldNotReplace) {
   }
 }
 
+// What another user is told about root's lock file `lock` with mode `mode` that it may not write.
+std::string refused_lock(const fs::path& lock, const char* mode) {
+  return "Sperrfehler " + lock.string() + ": die Sperrdatei geh\xF6rt Benutzer \x84root\x93 (Rechte " + mode +
+         ") und ist f\xFCr Benutzer \x84nobody\x93 nicht beschreibbar; sperren kann sie nur, wer sie schreiben darf. "
+         "Abhilfe: ihr Eigent\xFCmer entfernt sie oder gibt allen, die die Datei daneben \xE4ndern, Schreibrecht auf "
+         "sie (chmod)";
+}
+
 // The shared settings file of a network installation: a lock file that one user made does not
 // keep another user from writing or removing a settings file that user may write; one the other
 // user may not write is refused, for removal too (even from a folder that user may write), and
-// stays as it is.
+// stays as it is. A lock file that the other user may only read (as an older version made it) is
+// refused to that user, naming it, until its owner's next change sets its mode right.
 TEST(PrivateProfile, AnotherUserChangesOnlyASharedFileThatUserMayWrite) {
   if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
   bx::test::TempDir dir;
   fs::permissions(dir.path(), fs::perms::all);
   const auto file = dir.path() / "blattix.ini";
   ASSERT_TRUE(ini::write_value(file, "Copyright", "Version", "BLATTIX 23.01").ok());
-  // A lock file that the other user may only read, as an older version made it.
-  fs::permissions(bx::test::lock_path_of(file), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                          fs::perms::others_read);
+  const auto lock = bx::test::lock_path_of(file);
+  EXPECT_EQ(fs::status(lock).permissions(), fs::perms(0666)) << "everyone may replace files in the folder";
+  fs::permissions(lock, fs::perms(0644));
   // 0 when the other user's change ended with the expected error ("" for none); its outcome on
   // stderr otherwise.
   const auto other_user = [](const std::function<WriteStatus()>& change, const std::string& expected_error) {
@@ -284,6 +293,9 @@ TEST(PrivateProfile, AnotherUserChangesOnlyASharedFileThatUserMayWrite) {
   };
   const auto write = [&file] { return ini::write_value(file, "Copyright", "Version", "BLATTIX 23.02"); };
   const auto remove = [&file] { return ini::remove_file(file); };
+  EXPECT_EQ(other_user(write, refused_lock(lock, "0644")), 0);
+  ASSERT_TRUE(ini::write_value(file, "Copyright", "Version", "BLATTIX 23.01").ok());
+  EXPECT_EQ(fs::status(lock).permissions(), fs::perms(0666)) << "the owner's change set the lock file right";
 
   const bx::test::FileState before = bx::test::file_state(file);
   EXPECT_EQ(other_user(write, file.string() + " kann nicht geschrieben werden: keine Berechtigung"), 0);
@@ -358,8 +370,9 @@ TEST(PrivateProfile, ALinkThatAnotherUserPlantedInASharedFolderIsNotFollowed) {
 }
 
 // A shared settings file in a folder with the sticky bit: only the file's owner may replace it
-// there, so another user's write is refused saying so, and the file stays as it is (a folder
-// that the users' group may write, without the sticky bit, is the one that serves them all).
+// there, and so only the owner may write its lock file: another user's write is refused naming
+// the lock file, its owner and mode, and the file stays as it is (a folder that the users' group
+// may write, without the sticky bit, is the one that serves them all).
 TEST(PrivateProfile, AnotherUsersWriteInAStickyFolderSaysWhyItFails) {
   if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
   bx::test::TempDir dir;
@@ -370,9 +383,8 @@ TEST(PrivateProfile, AnotherUsersWriteInAStickyFolderSaysWhyItFails) {
   const bx::test::FileState before = bx::test::file_state(file);
   EXPECT_EQ(bx::test::run_as_other_user([&file] {
               const auto status = ini::write_value(file, "Copyright", "Version", "BLATTIX 23.02");
-              const std::string expected =
-                  file.string() +
-                  " kann nicht ersetzt werden: Sticky-Bit, die Datei geh\xF6rt Benutzer \x84root\x93";
+              // Only the file's owner may replace it here, and so only the owner may lock it.
+              const std::string expected = refused_lock(bx::test::lock_path_of(file), "0600");
               if (status.error() == expected) return 0;
               std::fprintf(stderr, "%s\n", status.ok() ? "written" : status.error().c_str());
               return 1;

@@ -161,7 +161,8 @@ TEST(MapListFile, AnAppendAfterAnotherProgramDeletedTheListStartsANewOne) {
 
 // Another program that holds a lock and never lets go (stopped in a debugger): an append waits
 // its bounded time for it and then fails, naming the lock and that another program holds it,
-// whether that program holds the lock file or the list itself.
+// whether that program holds the lock file or (where only its writers may read the list) the
+// list itself.
 TEST(MapListFile, AnAppendWaitsForAnotherProgramsLockOnlyABoundedTime) {
   using namespace std::chrono_literals;
   TempDir dir;
@@ -170,6 +171,7 @@ TEST(MapListFile, AnAppendWaitsForAnotherProgramsLockOnlyABoundedTime) {
   shell::MapListFile list(path.string(), 100ms);
   ASSERT_TRUE(list.BESTELLOEFFNEN());
   ASSERT_TRUE(list.append(first));
+  fs::permissions(path, fs::perms(0600));
   const int other = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   ASSERT_GE(other, 0);
   const struct {
@@ -194,6 +196,26 @@ TEST(MapListFile, AnAppendWaitsForAnotherProgramsLockOnlyABoundedTime) {
   ::close(other);
   EXPECT_TRUE(list.append(first));
   EXPECT_EQ(file_bytes(path.string()), first + first);
+}
+
+// A list that others may read is never locked through itself: a reader's shared lock on it, which
+// the system grants to anyone who may open it for reading, holds up no append.
+TEST(MapListFile, AReadersLockOnTheListHoldsUpNoAppend) {
+  using namespace std::chrono_literals;
+  TempDir dir;
+  const fs::path path = dir.path() / "blattix.lst";
+  const std::string first = shell::map_list_record("TK25", "5025", "Nordhausen", "X");
+  shell::MapListFile list(path.string(), 100ms);
+  ASSERT_TRUE(list.BESTELLOEFFNEN());
+  ASSERT_TRUE(list.append(first));
+  fs::permissions(path, fs::perms(0644));
+  const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  platform::FileLock::Failure failure;
+  ASSERT_TRUE(platform::lock_descriptor(reader, platform::FileLock::Mode::Shared, 0ms, path, failure)) << failure.reason;
+  EXPECT_TRUE(list.append(first)) << list.error();
+  EXPECT_EQ(file_bytes(path.string()), first + first);
+  ::close(reader);
 }
 
 // A list that another user keeps writable in a folder where this user can make no lock file: the
@@ -303,19 +325,37 @@ TEST(MapListFile, AListThatAnotherUserLinkedInASharedFolderIsNotFollowed) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(bx::test::lock_path_of(link))));
 }
 
-// A pipe that someone put in the place of the list's lock file holds up no append: the lock on
-// the list itself excludes the other programs, as where no lock file can be made.
+// A pipe that someone put in the place of the list's lock file holds up no append: where only
+// its writers may read the list, the lock on the list itself excludes the other programs, as
+// where no lock file can be made; a list that others may read cannot be locked so, and the append
+// is refused at once, naming the pipe and why the list is not locked instead.
 TEST(MapListFile, APipeAsLockFileHoldsUpNoAppend) {
-  TempDir dir;
-  const fs::path path = dir.path() / "blattix.lst";
-  ASSERT_EQ(::mkfifo(bx::test::lock_path_of(path).c_str(), 0644), 0);
-  const std::string first = shell::map_list_record("TK25", "5025", "Nordhausen", "X");
-  const Deadline deadline("an entry with a pipe as lock file");
-  shell::MapListFile list(path.string());
-  ASSERT_TRUE(list.BESTELLOEFFNEN());
-  ASSERT_TRUE(list.append(first)) << list.error();
-  EXPECT_EQ(file_bytes(path), first);
-  EXPECT_TRUE(fs::is_fifo(bx::test::lock_path_of(path)));
+  const struct {
+    const char* name;
+    fs::perms list;
+    bool appended;
+  } cases[] = {{"a list only its owner reads", fs::perms(0600), true},
+               {"a list that everyone reads", fs::perms(0644), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path path = dir.path() / "blattix.lst";
+    ASSERT_EQ(::mkfifo(bx::test::lock_path_of(path).c_str(), 0644), 0);
+    std::ofstream(path).close();
+    fs::permissions(path, c.list);
+    const std::string first = shell::map_list_record("TK25", "5025", "Nordhausen", "X");
+    const Deadline deadline(std::string("an entry with a pipe as lock file, ") + c.name);
+    shell::MapListFile list(path.string());
+    ASSERT_TRUE(list.BESTELLOEFFNEN());
+    EXPECT_EQ(list.append(first), c.appended) << list.error();
+    EXPECT_EQ(file_bytes(path), c.appended ? first : "");
+    if (!c.appended) {
+      EXPECT_EQ(list.error(), "Sperrfehler " + bx::test::lock_path_of(path).string() +
+                                  ": keine gew\xF6hnliche Datei; die Liste selbst d\xFCrfen auch Benutzer lesen, die sie "
+                                  "nicht schreiben d\xFCrfen, und sie wird daher nicht gesperrt");
+    }
+    EXPECT_TRUE(fs::is_fifo(bx::test::lock_path_of(path)));
+  }
 }
 
 // A printer of text files that records the title and the file it was made with.

@@ -7,8 +7,9 @@
 #     while it waits: it takes a key (noting its time, as it does when it answers the window
 #     manager), where a run that handled no events would take it only after its 30 s, refused.
 #     The run's notice takes no keyboard: the main window stays the active one.
-# The test itself holds the lock shared (with `flock` on a descriptor of its own) on the run's own
-# copy of the register until it sees what it waits for. Exit code 77 (skipped) where a tool is
+# The test itself holds the lock shared, as the program does (with the build's lock tool
+# blattix-lock on a descriptor of its own: flock(1) locks do not meet the program's), on the run's
+# own copy of the register until it sees what it waits for. Exit code 77 (skipped) where a tool is
 # missing.
 #   maintenance_wait_test.sh <build folder> <repository> terminal|window
 set -uo pipefail
@@ -17,8 +18,9 @@ root=${2:?usage: maintenance_wait_test.sh <build folder> <repository> terminal|w
 mode=${3:?usage: maintenance_wait_test.sh <build folder> <repository> terminal|window}
 
 source "$(dirname "$0")/x_session.sh"
-tool_package[flock]=util-linux
-if [ "$mode" = window ]; then require_tools flock Xvfb openbox xdotool xwininfo xprop wmctrl; else require_tools flock; fi
+if [ "$mode" = window ]; then require_tools Xvfb openbox xdotool xwininfo xprop wmctrl; fi
+lock_tool="$build/tools/lockfile/blattix-lock"
+[ -x "$lock_tool" ] || fail "the lock tool $lock_tool is not built"
 build_register "$build" "$root"
 
 # The run works on a copy of the program's register, which the other tests use.
@@ -34,11 +36,11 @@ old_table=$(stat -c %i "$target/TKME.DBF") || fail "no table TKME.DBF in the reg
 # closed, and letting go unlocks the open file itself. The lock goes with the test at the latest.
 hold_lock() {
   exec {lock_fd}<"$lock" || fail "the lock file could not be opened"
-  flock --shared --nonblock "$lock_fd" || fail "the lock was not taken"
+  "$lock_tool" --shared --nonblock "$lock_fd" || fail "the lock was not taken"
 }
 release() {
   program_runs || fail "the run ended while the lock was held"
-  flock --unlock "$lock_fd"
+  "$lock_tool" --unlock "$lock_fd" || fail "the lock was not let go"
   exec {lock_fd}<&-
 }
 

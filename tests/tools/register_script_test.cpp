@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 class RegisterScript : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* program : {"tools/regconvert/regconvert", "app/blattix"}) {
+    for (const char* program : {"tools/regconvert/regconvert", "tools/lockfile/blattix-lock", "app/blattix"}) {
       const fs::path built = fs::path(BLATTIX_BINARY_DIR) / program;
       ASSERT_TRUE(fs::exists(built)) << built << " is not built";
       fs::create_directories((build_.path() / program).parent_path());

@@ -184,7 +184,7 @@ platform::FileLock lock_when_free(const platform::Place& file, std::chrono::mill
   const auto deadline = std::chrono::steady_clock::now() + wait;
   milliseconds pause{1};
   for (;;) {
-    FileLock lock = FileLock::try_lock(file, FileLock::Mode::Exclusive, failure);
+    FileLock lock = FileLock::try_lock(file, FileLock::Mode::Exclusive, failure, FileLock::Readers::Everyone);
     if (lock || !failure.busy) return lock;
     const auto left = std::chrono::ceil<milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left <= milliseconds{0}) return lock;
@@ -238,7 +238,7 @@ class Run {
     using platform::FileLock;
     const platform::Place file{*target_, std::string(kRegisterLock)};
     FileLock::Failure failure;
-    FileLock lock = FileLock::try_lock(file, FileLock::Mode::Exclusive, failure);
+    FileLock lock = FileLock::try_lock(file, FileLock::Mode::Exclusive, failure, FileLock::Readers::Everyone);
     if (!lock && failure.busy && settings_.lock_wait.count() > 0) {
       const auto seconds = (settings_.lock_wait.count() + 999) / 1000;
       status(cat("Zielverzeichnis wird gerade bearbeitet: bis zu ",

@@ -160,7 +160,8 @@ std::string open_register(const RegisterPaths& paths, const TableOpened& table_o
     std::optional<platform::FileLock> lock;
     if (folder)
       lock.emplace(platform::FileLock::try_lock(platform::Place{*folder, std::string(kRegisterLock)},
-                                                platform::FileLock::Mode::Shared, failure));
+                                                platform::FileLock::Mode::Shared, failure,
+                                                platform::FileLock::Readers::Everyone));
     if (failure.busy) return busy_message(paths);
     if (lock && *lock) return open_servers(paths, table_opened);
     const auto before = register_files(paths.cDaten);

@@ -1,12 +1,13 @@
 #include "platform/sys/file_lock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <thread>
 #include <utility>
 
@@ -26,152 +27,188 @@ namespace {
 // the holder lets go, and the waiting process stays asleep in between.
 constexpr milliseconds kLongestPause{50};
 
-// The permissions of a new lock file: everyone may read it, which is all that flock needs on a
-// local file system, and whoever may make files in its folder may also write it, since a network
-// file system (NFS) takes an exclusive flock only on a descriptor open for writing.
-mode_t new_lock_file_mode(const Folder& folder) {
-  return S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH | (folder.status().st_mode & (S_IWGRP | S_IWOTH));
-}
-
-// How every lock file is opened: a pipe in its place must not block the open, a symbolic link
-// in its place is not followed, a terminal does not become the program's, and programs that the
-// caller starts do not inherit it.
-constexpr int kLockFileFlags = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-
-// Opens an existing lock file: for a shared lock for reading; for an exclusive one for reading
-// and writing, or for reading only where the caller may not write it (one that another user
-// made), which serves on a local file system.
-UniqueFd open_existing_lock_file(const Place& file, FileLock::Mode mode) {
-  const int at = file.folder.fd();
-  if (mode == FileLock::Mode::Exclusive) {
-    UniqueFd fd(::openat(at, file.name.c_str(), O_RDWR | kLockFileFlags));
-    if (fd || (errno != EACCES && errno != EPERM && errno != EROFS)) return fd;
+// The mode of a lock file in `folder`: its writers are its owner and each class that may replace
+// files in the folder (write permission without the sticky bit); they alone may read it too,
+// unless everyone may.
+mode_t lock_file_mode(const Folder& folder, FileLock::Readers readers) {
+  const mode_t folder_mode = folder.status().st_mode;
+  mode_t mode = S_IRUSR | S_IWUSR;
+  if ((folder_mode & S_ISVTX) == 0) {
+    if (folder_mode & S_IWGRP) mode |= S_IRGRP | S_IWGRP;
+    if (folder_mode & S_IWOTH) mode |= S_IROTH | S_IWOTH;
   }
-  return UniqueFd(::openat(at, file.name.c_str(), O_RDONLY | kLockFileFlags));
+  if (readers == FileLock::Readers::Everyone) mode |= S_IRGRP | S_IROTH;
+  return mode;
 }
 
-// The opened lock file when it is a regular file; else nothing, with the reason.
-UniqueFd only_regular(UniqueFd fd, const Place& file, std::string& reason) {
+// How every lock file is opened: a pipe in its place must not block an open by name, and a
+// terminal does not become the program's (the door opens only regular files, without following
+// a link, close-on-exec).
+constexpr int kLockFileFlags = O_NONBLOCK | O_NOCTTY;
+
+std::string octal(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+  return text;
+}
+
+// Why the existing lock file at `file` cannot be locked exclusively by the caller, who may not
+// open it for writing (`errnum`): its owner and mode, and what to do.
+std::string not_writable(const Place& file, int errnum) {
+  const auto st = look(file);
+  if (!st || errnum == EROFS) return path_text(file.path()) + ": " + error_text(errnum);
+  return path_text(file.path()) + std::string(": die Sperrdatei gehört "_cp) + user_text(st->st_uid) + " (Rechte " +
+         octal(st->st_mode) + std::string(") und ist für "_cp) + user_text(::geteuid()) +
+         std::string(" nicht beschreibbar; sperren kann sie nur, wer sie schreiben darf. Abhilfe: ihr Eigentümer "
+                     "entfernt sie oder gibt allen, die die Datei daneben ändern, Schreibrecht auf sie (chmod)"_cp);
+}
+
+// Whether `mode` lets some class read without letting it write.
+bool reader_not_writer(mode_t mode) {
+  return ((mode & S_IRUSR) && !(mode & S_IWUSR)) || ((mode & S_IRGRP) && !(mode & S_IWGRP)) ||
+         ((mode & S_IROTH) && !(mode & S_IWOTH));
+}
+
+// Sets the mode and owner of a lock file right: a new one (`made`) gets the mode of its folder;
+// an existing one of the caller's that gives more than that mode, or (for writers only) lets
+// someone read it who may not write it, gets that mode too; one that root makes or holds in a
+// folder of another user goes to that user and the folder's group, and one in a folder that its
+// group may write goes to that group. Nothing that the lock relies on depends on these steps, so
+// a failure of one is not reported.
+void set_right(int fd, const Place& file, FileLock::Readers readers, bool made) {
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) {
-    reason = path_text(file.path()) + ": " + error_text(errno);
-    return {};
-  }
-  if (!S_ISREG(st.st_mode)) {
-    reason = no_regular_file(file.path(), st.st_mode);
-    return {};
-  }
-  return fd;
+  if (!status_of(fd, st)) return;
+  const struct stat& folder = file.folder.status();
+  const uid_t caller = ::geteuid();
+  const mode_t wanted = lock_file_mode(file.folder, readers);
+  const mode_t mode = st.st_mode & 07777;
+  const bool lax = (mode & ~wanted) != 0 || (readers == FileLock::Readers::Writers && reader_not_writer(mode));
+  if (st.st_uid != caller) return;
+  if (made || (lax && mode != wanted)) static_cast<void>(::fchmod(fd, wanted));
+  static_cast<void>(give_to_folder_owner(fd, file.folder));
+  if (((wanted & S_IWGRP) != 0 || (caller == 0 && folder.st_uid != 0)) && st.st_gid != folder.st_gid)
+    // The folder's group shares the lock (a folder without the set-group-ID bit gives a new file
+    // the maker's group), and root's lock file in a user's folder takes that folder's group as
+    // well; a maker outside that group keeps its own.
+    static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), folder.st_gid));
 }
 
-// Why a lock file could not be opened after `errnum`, naming it (and its folder where the caller
-// may not make files there).
-std::string open_failure(const Place& file, int errnum) {
-  if (errnum == ELOOP || errnum == ENXIO || errnum == EISDIR)
-    if (const auto st = look(file); st && !S_ISREG(st->st_mode)) return no_regular_file(file.path(), st->st_mode);
-  if (errnum != ENOENT)
-    if (const auto why = folder_not_writable(file.folder, errnum)) return path_text(file.path()) + ": " + *why;
-  return path_text(file.path()) + ": " + error_text(errnum);
-}
-
-// Opens a lock file in its held folder, a regular file only (anyone's); an exclusive lock makes
-// a missing one (with new_lock_file_mode, whatever the umask). Nothing, with the reason naming
-// the file, when it cannot be opened. A device is never opened: its status is looked at first.
-UniqueFd open_lock_file(const Place& file, FileLock::Mode mode, std::string& reason) {
-  // Another process may make the file between the two opens; a few rounds settle that.
-  int err = EEXIST;
+// Opens a lock file in its held folder through the door, a regular file only (anyone's): for a
+// shared lock for reading, for an exclusive one for reading and writing, making a missing one.
+// Nothing, with the reason naming the file, when it cannot be opened.
+UniqueFd open_lock_file(const Place& file, FileLock::Mode mode, FileLock::Readers readers, std::string& reason) {
+  const int access = mode == FileLock::Mode::Exclusive ? O_RDWR : O_RDONLY;
+  // Another process may make or remove the file between the two opens; a few rounds settle that.
   for (int round = 0; round < 8; ++round) {
-    if (const auto st = look(file); st && !S_ISREG(st->st_mode)) {
-      reason = no_regular_file(file.path(), st->st_mode);
-      return {};
-    }
-    UniqueFd fd = open_existing_lock_file(file, mode);
-    if (fd) return only_regular(std::move(fd), file, reason);
-    err = errno;
-    if (err == EINTR) continue;
-    if (err != ENOENT || mode == FileLock::Mode::Shared) break;
-    fd = UniqueFd(::openat(file.folder.fd(), file.name.c_str(), O_RDWR | O_CREAT | O_EXCL | kLockFileFlags,
-                           S_IRUSR | S_IWUSR));
-    if (fd) {
-      // Root's lock file in another user's folder is that user's, as every file root makes there.
-      static_cast<void>(give_to_folder_owner(fd.get(), file.folder));
-      ::fchmod(fd.get(), new_lock_file_mode(file.folder));
+    if (UniqueFd fd = open_file(file, access | kLockFileFlags, reason)) {
+      set_right(fd.get(), file, readers, false);
       return fd;
     }
-    err = errno;
-    if (err != EEXIST && err != EINTR) break;
+    const int err = errno;
+    if (err == EINTR) continue;
+    if (mode == FileLock::Mode::Exclusive && (err == EACCES || err == EPERM || err == EROFS)) {
+      reason = not_writable(file, err);
+      return {};
+    }
+    if (err != ENOENT || mode == FileLock::Mode::Shared) return {};
+    if (UniqueFd fd = open_file(file, O_RDWR | O_CREAT | O_EXCL | kLockFileFlags, reason, S_IRUSR | S_IWUSR)) {
+      set_right(fd.get(), file, readers, true);
+      return fd;
+    }
+    if (errno != EEXIST && errno != EINTR) return {};
   }
-  reason = open_failure(file, err);
   return {};
 }
 
 }  // namespace
 
-bool FileLock::acquire(const std::filesystem::path& file, Mode mode, std::optional<milliseconds> wait,
-                       Failure& failure) {
-  const int operation = (mode == Mode::Shared ? LOCK_SH : LOCK_EX) | (wait ? LOCK_NB : 0);
+bool lock_descriptor(int fd, FileLock::Mode mode, std::optional<milliseconds> wait, const std::filesystem::path& file,
+                     FileLock::Failure& failure) {
+  struct flock whole {};
+  whole.l_type = mode == FileLock::Mode::Shared ? F_RDLCK : F_WRLCK;
+  whole.l_whence = SEEK_SET;
   const auto deadline = std::chrono::steady_clock::now() + wait.value_or(milliseconds{0});
   milliseconds pause{1};
   for (;;) {
-    if (::flock(fd_, operation) == 0) return true;
+    if (::fcntl(fd, wait ? F_OFD_SETLK : F_OFD_SETLKW, &whole) == 0) return true;
     const int err = errno;
     if (err == EINTR) continue;
-    if (err != EWOULDBLOCK) {
+    if (err == EBADF && fd >= 0) {
+      failure.reason = path_text(file) + (mode == FileLock::Mode::Exclusive
+                                              ? std::string(": nicht zum Schreiben geöffnet, eine ausschließende "
+                                                            "Sperre braucht Schreibrecht"_cp)
+                                              : std::string(": nicht zum Lesen geöffnet"_cp));
+      return false;
+    }
+    if (err != EAGAIN && err != EACCES) {
       failure.reason = path_text(file) + ": " + error_text(err);
-      break;
+      return false;
     }
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) {
       failure.busy = true;
       failure.reason = path_text(file) + std::string(": ein anderes Programm hält die Sperre"_cp);
-      break;
+      return false;
     }
     std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
     pause = std::min(pause * 2, kLongestPause);
   }
-  release();
-  return false;
 }
 
-FileLock FileLock::take(const Place& file, Mode mode, std::optional<milliseconds> wait, Failure& failure) {
+bool unlock_descriptor(int fd) {
+  struct flock whole {};
+  whole.l_type = F_UNLCK;
+  whole.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
+}
+
+bool only_writers_read(int fd) {
+  struct stat st {};
+  if (!status_of(fd, st) || reader_not_writer(st.st_mode)) return false;
+  return ::fgetxattr(fd, "system.posix_acl_access", nullptr, 0) < 0 && (errno == ENODATA || errno == ENOTSUP);
+}
+
+FileLock FileLock::take(const Place& file, Mode mode, std::optional<milliseconds> wait, Readers readers,
+                        Failure& failure) {
   failure = {};
   FileLock lock;
-  lock.fd_ = open_lock_file(file, mode, failure.reason).release();
-  if (lock.fd_ >= 0) lock.acquire(file.path(), mode, wait, failure);
+  UniqueFd fd = open_lock_file(file, mode, readers, failure.reason);
+  if (fd && lock_descriptor(fd.get(), mode, wait, file.path(), failure)) lock.fd_ = fd.release();
   return lock;
 }
 
 FileLock FileLock::take(const std::filesystem::path& file, Mode mode, std::optional<milliseconds> wait,
-                        Failure& failure) {
+                        Readers readers, Failure& failure) {
   failure = {};
   // The lock file's own name is never followed: a link in its place is refused.
   const auto place = find_place(file, LastLink::Keep, failure.reason);
   if (!place) return FileLock{};
-  return take(*place, mode, wait, failure);
+  return take(*place, mode, wait, readers, failure);
 }
 
-FileLock FileLock::lock(const Place& file, Mode mode, Failure& failure) {
-  return take(file, mode, std::nullopt, failure);
+FileLock FileLock::lock(const Place& file, Mode mode, Failure& failure, Readers readers) {
+  return take(file, mode, std::nullopt, readers, failure);
 }
 
-FileLock FileLock::lock(const std::filesystem::path& file, Mode mode, Failure& failure) {
-  return take(file, mode, std::nullopt, failure);
+FileLock FileLock::lock(const std::filesystem::path& file, Mode mode, Failure& failure, Readers readers) {
+  return take(file, mode, std::nullopt, readers, failure);
 }
 
-FileLock FileLock::lock(const Place& file, Mode mode, Failure& failure, milliseconds wait) {
-  return take(file, mode, wait, failure);
+FileLock FileLock::lock(const Place& file, Mode mode, Failure& failure, milliseconds wait, Readers readers) {
+  return take(file, mode, wait, readers, failure);
 }
 
-FileLock FileLock::lock(const std::filesystem::path& file, Mode mode, Failure& failure, milliseconds wait) {
-  return take(file, mode, wait, failure);
+FileLock FileLock::lock(const std::filesystem::path& file, Mode mode, Failure& failure, milliseconds wait,
+                        Readers readers) {
+  return take(file, mode, wait, readers, failure);
 }
 
-FileLock FileLock::try_lock(const Place& file, Mode mode, Failure& failure) {
-  return take(file, mode, milliseconds{0}, failure);
+FileLock FileLock::try_lock(const Place& file, Mode mode, Failure& failure, Readers readers) {
+  return take(file, mode, milliseconds{0}, readers, failure);
 }
 
-FileLock FileLock::try_lock(const std::filesystem::path& file, Mode mode, Failure& failure) {
-  return take(file, mode, milliseconds{0}, failure);
+FileLock FileLock::try_lock(const std::filesystem::path& file, Mode mode, Failure& failure, Readers readers) {
+  return take(file, mode, milliseconds{0}, readers, failure);
 }
 
 FileLock FileLock::lock_open_file(int fd, const std::filesystem::path& file, milliseconds wait, Failure& failure) {
@@ -179,12 +216,12 @@ FileLock FileLock::lock_open_file(int fd, const std::filesystem::path& file, mil
   FileLock lock;
   // A second descriptor of the same open file: the lock is the open file's, and this object lets
   // go of it without closing the caller's descriptor.
-  lock.fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (lock.fd_ < 0) {
+  UniqueFd second(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+  if (!second) {
     failure.reason = path_text(file) + ": " + error_text(errno);
     return lock;
   }
-  lock.acquire(file, Mode::Exclusive, wait, failure);
+  if (lock_descriptor(second.get(), Mode::Exclusive, wait, file, failure)) lock.fd_ = second.release();
   return lock;
 }
 
@@ -225,7 +262,7 @@ void FileLock::release() noexcept {
   // Unlocking first lets go of a lock taken through a second descriptor of a file that stays
   // open elsewhere; for a lock file of its own, closing it would do.
   if (fd_ >= 0) {
-    ::flock(fd_, LOCK_UN);
+    unlock_descriptor(fd_);
     ::close(fd_);
   }
   fd_ = -1;

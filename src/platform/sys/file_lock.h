@@ -1,17 +1,40 @@
 #pragma once
 // An advisory lock on a lock file, held for the lifetime of the object.
 //
-// The lock belongs to the open file (flock), so it goes with the process: a killed process
-// leaves no stale lock, and two objects of one process exclude each other like two processes.
-// The lock file itself is never removed (removing it would let a second process lock a new file
-// of the same name while a third still holds the old one). A new lock file is readable by
-// everyone and writable by whoever may make files in its folder, and an exclusive lock opens a
-// lock file that the caller may only read for reading (flock needs no more on a local file
-// system): a lock file that one user made does not lock another user out.
+// The lock is an open file description lock (fcntl F_OFD_SETLK on the whole file): it belongs to
+// the open file, so it goes with the process (a killed process leaves no stale lock), and two
+// objects of one process exclude each other like two processes. The system grants an exclusive
+// (write) lock only on a descriptor open for writing and a shared (read) one only on a descriptor
+// open for reading, so a lock that shuts others out can be taken only by those who may write its
+// file. flock(2) locks do not meet these locks: every program and script that takes one of the
+// program's locks takes this kind (scripts through tools/lockfile, blattix-lock).
+//
+// Two kinds of lock files. Most are taken by writers only, exclusively (the change lock of a
+// settings file or the map list): a user who may read such a lock file could hold a shared lock
+// against every writer, so it is readable only by those who may also write it (Readers::Writers).
+// The register's lock is taken shared by every program that opens the register and exclusively
+// by a maintenance run (Readers::Everyone): it stays readable by everyone, so that everyone may
+// start the program; a reader can then at most delay a run within its bounded wait.
+//
+// A new lock file's mode follows its folder: 0600 (0644 for Readers::Everyone), and read and
+// write for the group, or for everyone, where that class may write the folder and the folder has
+// no sticky bit (whoever may replace the guarded file may lock it; in a sticky folder only the
+// file's owner may); where the group may, the lock file belongs to the folder's group. An
+// existing lock file of the caller's whose mode gives more than that (or, for writers only, lets
+// a class read that may not write) is set right through the opened descriptor; a user who opened
+// it before keeps that descriptor, as the system checks permissions only when a file is opened.
+// A lock file that root makes in a folder of another user is
+// given to that user (and the folder's group), who could not open it otherwise. An exclusive
+// lock on a lock file that the caller may not open for writing is refused, naming the file, its
+// owner and mode and what to do; it is never taken through a descriptor for reading. The lock
+// file itself is never removed (removing it would let a second process lock a new file of the
+// same name while a third still holds the old one).
 //
 // A lock file may lie in a folder that other users may write, where anyone can put something else
-// in its place, and may be anyone's: it is opened through the door (door.h) in its held folder,
-// without blocking and without following a symbolic link, and only a regular file serves. A pipe, a device, a folder or a link of its name is refused at once with
+// in its place, and may be anyone's: it is opened through the door (door.h, open_file) in its held
+// folder, without blocking and without following a symbolic link, and only a regular file serves:
+// the name is held and judged first and the very file judged is opened, so a pipe, a device, a
+// folder or a link of its name (there at the look or swapped in after it) is refused at once with
 // its name, for every way of locking; nothing waits on it and nothing is made beside it.
 
 #include <chrono>
@@ -31,6 +54,8 @@ inline constexpr std::chrono::milliseconds kChangeLockWait{5000};
 class FileLock {
  public:
   enum class Mode { Shared, Exclusive };
+  // Who may read a lock file beside its writers (see above): only they, or everyone.
+  enum class Readers { Writers, Everyone };
 
   // Why a lock was not taken: `busy` when another holder has it (at once for try_lock, or still
   // at the end of a bounded wait), else the lock file could not be opened or locked; `reason`
@@ -41,20 +66,26 @@ class FileLock {
   };
 
   // Takes the lock, waiting for other holders to let go of it. An exclusive lock makes the lock
-  // file when it is missing; a shared one fails on a missing file (no exclusive holder can have
-  // had it then). A lock file that cannot be made because the caller may not write its folder
-  // is refused naming that folder. A path's folders are walked and judged; its own name is the
-  // lock file's and is never followed.
-  static FileLock lock(const Place& file, Mode mode, Failure& failure);
-  static FileLock lock(const std::filesystem::path& file, Mode mode, Failure& failure);
+  // file when it is missing (its mode as `readers` says); a shared one fails on a missing file (no
+  // exclusive holder can have had it then). A lock file that cannot be made because the caller
+  // may not write its folder is refused naming that folder. A path's folders are walked and
+  // judged; its own name is the lock file's and is never followed.
+  static FileLock lock(const Place& file, Mode mode, Failure& failure, Readers readers = Readers::Writers);
+  static FileLock lock(const std::filesystem::path& file, Mode mode, Failure& failure,
+                       Readers readers = Readers::Writers);
   // The same, waiting at most `wait` for other holders.
-  static FileLock lock(const Place& file, Mode mode, Failure& failure, std::chrono::milliseconds wait);
-  static FileLock lock(const std::filesystem::path& file, Mode mode, Failure& failure, std::chrono::milliseconds wait);
+  static FileLock lock(const Place& file, Mode mode, Failure& failure, std::chrono::milliseconds wait,
+                       Readers readers = Readers::Writers);
+  static FileLock lock(const std::filesystem::path& file, Mode mode, Failure& failure, std::chrono::milliseconds wait,
+                       Readers readers = Readers::Writers);
   // Takes the lock only when nobody holds it in a conflicting mode; otherwise fails at once.
-  static FileLock try_lock(const Place& file, Mode mode, Failure& failure);
-  static FileLock try_lock(const std::filesystem::path& file, Mode mode, Failure& failure);
-  // An exclusive lock on a file the caller holds open (`fd`, which must stay open while the lock
-  // is held), waiting at most `wait`; `file` only names it in the failure.
+  static FileLock try_lock(const Place& file, Mode mode, Failure& failure, Readers readers = Readers::Writers);
+  static FileLock try_lock(const std::filesystem::path& file, Mode mode, Failure& failure,
+                           Readers readers = Readers::Writers);
+  // An exclusive lock on a file the caller holds open for writing (`fd`, which must stay open
+  // while the lock is held), waiting at most `wait`; `file` only names it in the failure. Only
+  // for a file that no one can read who may not also write it: a reader's shared lock on it
+  // would hold the writers off.
   static FileLock lock_open_file(int fd, const std::filesystem::path& file, std::chrono::milliseconds wait,
                                  Failure& failure);
   // The exclusive lock that every program changing the file at `file` holds while it reads,
@@ -79,11 +110,10 @@ class FileLock {
  private:
   FileLock() = default;
   // wait: nothing to wait without end, zero to try once.
-  static FileLock take(const Place& file, Mode mode, std::optional<std::chrono::milliseconds> wait, Failure& failure);
-  static FileLock take(const std::filesystem::path& file, Mode mode, std::optional<std::chrono::milliseconds> wait,
+  static FileLock take(const Place& file, Mode mode, std::optional<std::chrono::milliseconds> wait, Readers readers,
                        Failure& failure);
-  bool acquire(const std::filesystem::path& file, Mode mode, std::optional<std::chrono::milliseconds> wait,
-               Failure& failure);
+  static FileLock take(const std::filesystem::path& file, Mode mode, std::optional<std::chrono::milliseconds> wait,
+                       Readers readers, Failure& failure);
   void release() noexcept;
 
   int fd_ = -1;
@@ -91,5 +121,21 @@ class FileLock {
 
 // The lock file that guards the changes of the file at `file`: its name + ".lock", beside it.
 Place lock_file_of(const Place& file);
+
+// Locks the open file of `fd` (the whole file) in `mode`, waiting for other holders at most
+// `wait` (without end where there is none, once for zero); true when it is held. The lock stays
+// with the open file until it is unlocked (unlock_descriptor) or its last descriptor is closed,
+// also after this process ends where another process shares the open file (a shell that gave
+// the descriptor to a program). `file` only names it in the failure; a descriptor not open as the
+// mode needs (for writing for an exclusive lock) is refused with that reason.
+bool lock_descriptor(int fd, FileLock::Mode mode, std::optional<std::chrono::milliseconds> wait,
+                     const std::filesystem::path& file, FileLock::Failure& failure);
+// Lets go of the lock on the open file of `fd`; false with errno where that failed.
+bool unlock_descriptor(int fd);
+// Whether no one may open the file of `fd` for reading who may not also open it for writing, by
+// its mode (each class that may read may write); a file with an access ACL, which can let named
+// users read, counts as readable by others. Only such a file may be locked exclusively through
+// itself (FileLock::lock_open_file).
+bool only_writers_read(int fd);
 
 }  // namespace bx::platform

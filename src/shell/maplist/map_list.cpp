@@ -11,8 +11,11 @@
 #include "platform/sys/error_text.h"
 #include "platform/sys/file_lock.h"
 #include "platform/sys/fs_path.h"
+#include "platform/text/cp1252.h"
 
 namespace bx::shell {
+
+using namespace platform::literals;
 
 namespace {
 
@@ -82,12 +85,12 @@ bool MapListFile::append(std::string_view record) {
   const auto place = find();
   if (!place) return false;
   platform::FileLock::Failure failure;
-  // Where no lock file can be made, the lock on the list itself below is the only one.
   const auto beside = platform::FileLock::lock_for_change(*place, failure, lock_wait_);
   if (!beside && failure.busy) {
     error_ = failure.reason;
     return false;
   }
+  const std::string without_lock_file = failure.reason;
   if (!still_named(*place) && !open_at(*place)) return false;
   struct stat st {};
   const auto size_now = [&] {
@@ -96,9 +99,18 @@ bool MapListFile::append(std::string_view record) {
     return false;
   };
   if (!size_now()) return false;
-  platform::FileLock own = platform::FileLock::lock_open_file(fd_.get(), file, lock_wait_, failure);
-  if (!own) {
-    error_ = "Sperrfehler " + failure.reason;
+  // The list itself is locked too where no one may read it who may not write it (a reader's
+  // shared lock would hold the writers off): that excludes a writer who cannot use the lock file.
+  std::optional<platform::FileLock> own;
+  if (platform::only_writers_read(fd_.get())) {
+    own.emplace(platform::FileLock::lock_open_file(fd_.get(), file, lock_wait_, failure));
+    if (!*own) {
+      error_ = "Sperrfehler " + failure.reason;
+      return false;
+    }
+  } else if (!beside) {
+    error_ = without_lock_file + std::string("; die Liste selbst dürfen auch Benutzer lesen, die sie nicht "
+                                             "schreiben dürfen, und sie wird daher nicht gesperrt"_cp);
     return false;
   }
   if (!size_now()) return false;

@@ -22,8 +22,11 @@ std::string map_list_record(std::string_view series, std::string_view number, st
 //
 // Several programs may write the list: every append and the deletion hold an exclusive lock on
 // the lock file beside it (FileLock::lock_for_change: its name + ".lock", beside the file at the
-// end of a symbolic link), and every append also locks the list file itself, so that a program
-// that cannot make the lock file (a folder it may not write) still excludes the others. Each lock
+// end of a symbolic link). Where no one may read the list who may not also write it, every
+// append also locks the list file itself, so that a program that cannot use the lock file (a
+// folder it may not write, a lock file it may not write) still excludes the others; a list that
+// others may read is never locked through itself (a reader could hold such a lock against every
+// writer), and an append that can use neither lock is refused, naming both reasons. Each lock
 // is waited for at most `lock_wait`. An append goes to the file's end as it is at that moment
 // (O_APPEND), and one that stops short is cut off again under the locks, so that no program
 // overwrites or cuts another's line. When another program has deleted or replaced the list

@@ -1,0 +1,469 @@
+// Lock holders: another user who may read the victim's files but not write them takes every lock
+// on them as hard as it can (the program's own locks, open file description and process record
+// locks, exclusive and shared, and flock), and the victim's settings write and map-list entry
+// still succeed, a start of the program opens the register, and a maintenance run is delayed at
+// most its bounded wait. And something swapped into a lock file's place (a pipe, a link to a file
+// or to a pipe), there before the lock is taken or exchanged with the lock file again and again
+// while it is taken, is never opened and never holds up the taker. Every case needs root (files
+// of two users, work run as each of them).
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/maintenance/makedatabase.h"
+#include "core/register/globals.h"
+#include "core/register/open_close.h"
+#include "platform/ini/private_profile.h"
+#include "platform/sys/file_lock.h"
+#include "shell/maplist/map_list.h"
+#include "support/deadline.h"
+#include "support/fake_services.h"
+#include "support/paths.h"
+#include "support/processes.h"
+#include "support/register_fixture.h"
+
+namespace bx::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using platform::FileLock;
+
+// The victim, who runs the program on its own files, and the other user, who may read them.
+constexpr uid_t kVictim = 4262;
+constexpr gid_t kVictimGroup = 4260;
+constexpr uid_t kReader = 4263;
+constexpr gid_t kReaderGroup = 4261;
+
+// How long the victim's work waits for a lock here.
+constexpr auto kLockWait = 300ms;
+
+const char* const kNeedsRoot = "needs root: files of two users, the program run as each of them";
+
+// ---- The ground -------------------------------------------------------------------------------
+
+// base (0755, root's) holds the victim's home folder (0755, the victim's: others may enter and
+// read it, as a home folder often is) and a small register (root's, readable by everyone).
+class Ground {
+ public:
+  Ground() {
+    ::chmod(base_.path().c_str(), 0755);
+    fs::create_directory(home());
+    ::chown(home().c_str(), kVictim, kVictimGroup);
+    ::chmod(home().c_str(), 0755);
+    ::chmod(register_.data().parent_path().c_str(), 0755);
+    std::ofstream(register_.data() / std::string(core::kTargetMarker)).close();
+  }
+  fs::path home() const { return base_.path() / "home"; }
+  const RegisterFixture& register_fixture() const { return register_; }
+  fs::path register_lock() const { return register_.data() / std::string(core::kRegisterLock); }
+
+ private:
+  TempDir base_;
+  RegisterFixture register_;
+};
+
+// Runs work as the victim: on a thread that is that user (root's work runs as it is).
+bool as_victim(const std::function<bool()>& work) {
+  return run_on_thread_as(kVictim, kVictimGroup, [&] { return work() ? 0 : 1; }) == 0;
+}
+
+bool write_settings(const Ground& ground) {
+  return static_cast<bool>(platform::ini::write_value(ground.home() / "blattix.ini", "s", "k", "wert",
+                                                      platform::ini::NewSection::Adjoin, kLockWait));
+}
+
+bool add_to_map_list(const Ground& ground, std::string& error) {
+  shell::MapListFile list((ground.home() / "blattix.lst").string(), kLockWait);
+  const bool done = list.BESTELLOEFFNEN() && list.append(shell::map_list_record("TK25", "5025", "Ort", "Amt"));
+  error = list.error();
+  return done;
+}
+
+// ---- The reader's grip --------------------------------------------------------------------------
+
+// Takes every lock it can on `file` and keeps what it took in `held`, naming it in `taken`: the
+// program's own exclusive and shared lock, and on fresh descriptors (for writing where it may,
+// else for reading) the strongest open file description lock, process record lock and flock.
+// False when the program's exclusive lock was refused without naming the lock file's owner and
+// mode (the reason then in `taken`).
+bool grip(const fs::path& file, std::vector<FileLock>& program_locks, std::vector<int>& fds, std::string& taken) {
+  bool named = true;
+  FileLock::Failure failure;
+  if (FileLock exclusive = FileLock::try_lock(file, FileLock::Mode::Exclusive, failure)) {
+    taken += file.filename().string() + ": the program's exclusive lock; ";
+    program_locks.push_back(std::move(exclusive));
+  } else if (file.extension() == ".lock" && !failure.busy &&
+             failure.reason.find(" (Rechte 0") == std::string::npos) {
+    taken += file.filename().string() + ": refused without owner and mode: " + failure.reason + "; ";
+    named = false;
+  }
+  if (FileLock shared = FileLock::try_lock(file, FileLock::Mode::Shared, failure)) {
+    taken += file.filename().string() + ": the program's shared lock; ";
+    program_locks.push_back(std::move(shared));
+  }
+  for (const char* kind : {"description", "record", "flock"}) {
+    int fd = ::open(file.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    fds.push_back(fd);
+    bool got = false;
+    for (const short type : {short{F_WRLCK}, short{F_RDLCK}}) {
+      struct flock whole {};
+      whole.l_type = type;
+      whole.l_whence = SEEK_SET;
+      const std::string_view k = kind;
+      if (k == "description") got = ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
+      if (k == "record") got = ::fcntl(fd, F_SETLK, &whole) == 0;
+      if (k == "flock") got = ::flock(fd, (type == F_WRLCK ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
+      if (got) {
+        taken += file.filename().string() + ": " + kind + (type == F_WRLCK ? " exclusive; " : " shared; ");
+        break;
+      }
+    }
+  }
+  return named;
+}
+
+// The reader's side, in a process of that user: grips every file, reports what it holds through
+// `report` (a line), holds it until a byte comes through `done`. 0 when every refusal named owner
+// and mode.
+int hold_as_hard_as_possible(const std::vector<fs::path>& files, int report, int done) {
+  std::vector<FileLock> program_locks;
+  std::vector<int> fds;
+  std::string taken;
+  bool named = true;
+  for (const auto& file : files) named = grip(file, program_locks, fds, taken) && named;
+  taken += "\n";
+  if (::write(report, taken.data(), taken.size()) != static_cast<ssize_t>(taken.size())) return 2;
+  char byte = 0;
+  static_cast<void>(::read(done, &byte, 1));
+  for (const int fd : fds) ::close(fd);
+  return named ? 0 : 1;
+}
+
+// ---- The holders' cases -------------------------------------------------------------------------
+
+struct HolderCase {
+  const char* name;
+  // Makes the files as the program left them before the reader comes (run as root).
+  std::function<void(const Ground&)> before;
+  // The files that the reader grips.
+  std::function<std::vector<fs::path>(const Ground&)> gripped;
+  // The victim's work while the reader holds on: true when it went as it must; `said` is what
+  // it reported.
+  std::function<bool(const Ground&, std::string& said)> work;
+};
+
+// A lock file as an older version made it, readable by everyone.
+void older_lock_file(const fs::path& file) {
+  std::ofstream(file).close();
+  ::chown(file.c_str(), kVictim, kVictimGroup);
+  ::chmod(file.c_str(), 0644);
+}
+
+const HolderCase kHolders[] = {
+    {"SettingsWrite",
+     [](const Ground& g) { ASSERT_TRUE(as_victim([&] { return write_settings(g); })); },
+     [](const Ground& g) { return std::vector<fs::path>{g.home() / "blattix.ini", g.home() / "blattix.ini.lock"}; },
+     [](const Ground& g, std::string&) { return as_victim([&] { return write_settings(g); }); }},
+    {"SettingsWriteAfterAnOlderVersion",
+     [](const Ground& g) {
+       older_lock_file(g.home() / "blattix.ini.lock");
+       ASSERT_TRUE(as_victim([&] { return write_settings(g); }));
+     },
+     [](const Ground& g) { return std::vector<fs::path>{g.home() / "blattix.ini", g.home() / "blattix.ini.lock"}; },
+     [](const Ground& g, std::string&) { return as_victim([&] { return write_settings(g); }); }},
+    {"MapListEntry",
+     [](const Ground& g) {
+       std::string error;
+       ASSERT_TRUE(as_victim([&] { return add_to_map_list(g, error); })) << error;
+     },
+     [](const Ground& g) { return std::vector<fs::path>{g.home() / "blattix.lst", g.home() / "blattix.lst.lock"}; },
+     [](const Ground& g, std::string& said) { return as_victim([&] { return add_to_map_list(g, said); }); }},
+    {"MapListEntryAfterAnOlderVersion",
+     [](const Ground& g) {
+       older_lock_file(g.home() / "blattix.lst.lock");
+       std::string error;
+       ASSERT_TRUE(as_victim([&] { return add_to_map_list(g, error); })) << error;
+     },
+     [](const Ground& g) { return std::vector<fs::path>{g.home() / "blattix.lst", g.home() / "blattix.lst.lock"}; },
+     [](const Ground& g, std::string& said) { return as_victim([&] { return add_to_map_list(g, said); }); }},
+    // Every start opens the register: a reader's shared lock on the register's lock never refuses it.
+    {"ProgramStart",
+     [](const Ground& g) {
+       FileLock::Failure failure;
+       ASSERT_TRUE(FileLock::lock(g.register_lock(), FileLock::Mode::Exclusive, failure, FileLock::Readers::Everyone))
+           << failure.reason;
+     },
+     [](const Ground& g) { return std::vector<fs::path>{g.register_lock()}; },
+     [](const Ground& g, std::string& said) {
+       FakeServices services;
+       const bool opened = core::DBOEFFNEN(g.register_fixture().paths());
+       core::DBSCHLIESSEN();
+       if (!services.boxes.empty()) said = services.boxes.back().text;
+       return opened;
+     }},
+    // A maintenance run waits its bounded time for the reader's shared lock, then leaves the
+    // folder as it was, saying that it is busy: the reader delays it, no more.
+    {"MaintenanceRun",
+     [](const Ground& g) {
+       FileLock::Failure failure;
+       ASSERT_TRUE(FileLock::lock(g.register_lock(), FileLock::Mode::Exclusive, failure, FileLock::Readers::Everyone))
+           << failure.reason;
+     },
+     [](const Ground& g) { return std::vector<fs::path>{g.register_lock()}; },
+     [](const Ground& g, std::string& said) {
+       FakeServices services;
+       core::MaintenanceSettings settings{g.register_fixture().data() / "no-sources", g.register_fixture().data(),
+                                          "BLATTIX"};
+       settings.lock_wait = kLockWait;
+       const bool done = core::MAKEDATABASE(settings);
+       if (!services.boxes.empty()) said = services.boxes.back().text;
+       return !done && said.find("Zielverzeichnis wird gerade bearbeitet!") != std::string::npos;
+     }},
+};
+
+void PrintTo(const HolderCase& c, std::ostream* out) { *out << c.name; }
+
+class HostileLockHolder : public ::testing::TestWithParam<HolderCase> {};
+
+TEST_P(HostileLockHolder, AReaderHoldsUpNoWriteNorStartAndDelaysARunOnlyWithinItsWait) {
+  if (::geteuid() != 0) GTEST_SKIP() << kNeedsRoot;
+  const HolderCase& c = GetParam();
+  const Ground ground;
+  c.before(ground);
+  if (HasFatalFailure()) return;
+
+  int report[2];
+  int done[2];
+  ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
+  const auto files = c.gripped(ground);
+  std::string taken;
+  std::string said;
+  bool went;
+  int reader = -1;
+  {
+    // Made before the reader's process is forked, so that its watchdog thread only waits then.
+    const Deadline deadline(std::string(c.name) + " while a reader holds on");
+    std::thread hold([&] {
+      reader = run_as(kReader, kReaderGroup, [&] { return hold_as_hard_as_possible(files, report[1], done[0]); });
+    });
+    char byte = 0;
+    while (::read(report[0], &byte, 1) == 1 && byte != '\n') taken += byte;
+    went = c.work(ground, said);
+    EXPECT_EQ(::write(done[1], "d", 1), 1);
+    hold.join();
+  }
+  ::close(done[1]);
+  ::close(report[0]);
+  ::close(report[1]);
+  ::close(done[0]);
+  EXPECT_TRUE(went) << said << "\nthe reader holds: " << taken;
+  EXPECT_EQ(reader, 0) << "the program's exclusive lock was refused to the reader without naming owner and mode: "
+                       << taken;
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, HostileLockHolder, ::testing::ValuesIn(kHolders),
+                         [](const auto& each) { return std::string(each.param.name); });
+
+// ---- Something in a lock file's place ------------------------------------------------------------
+
+enum class Swapped { Pipe, LinkToAFile, LinkToAPipe };
+
+struct SwapKind {
+  const char* name;
+  Swapped kind;
+};
+const SwapKind kSwapKinds[] = {
+    {"Pipe", Swapped::Pipe}, {"LinkToAFile", Swapped::LinkToAFile}, {"LinkToAPipe", Swapped::LinkToAPipe}};
+
+// Where the lock is taken: the lock file's name, and the taking, true when it went through.
+struct LockPlace {
+  const char* name;
+  const char* lock_file;
+  std::function<bool(const Ground&, std::string& said)> take;
+};
+
+const LockPlace kLockPlaces[] = {
+    {"SettingsWrite", "home/blattix.ini.lock",
+     [](const Ground& g, std::string& said) {
+       const auto status = platform::ini::write_value(g.home() / "blattix.ini", "s", "k", "wert",
+                                                      platform::ini::NewSection::Adjoin, kLockWait);
+       said = status.error();
+       return static_cast<bool>(status);
+     }},
+    {"MapListEntry", "home/blattix.lst.lock", [](const Ground& g, std::string& said) { return add_to_map_list(g, said); }},
+    {"ProgramStart", "register",
+     [](const Ground& g, std::string& said) {
+       FakeServices services;
+       const bool opened = core::DBOEFFNEN(g.register_fixture().paths());
+       core::DBSCHLIESSEN();
+       if (!services.boxes.empty()) said = services.boxes.back().text;
+       return opened;
+     }},
+    {"MaintenanceRun", "register",
+     [](const Ground& g, std::string& said) {
+       FakeServices services;
+       core::MaintenanceSettings settings{g.register_fixture().data() / "no-sources", g.register_fixture().data(),
+                                          "BLATTIX"};
+       settings.lock_wait = kLockWait;
+       const bool done = core::MAKEDATABASE(settings);
+       if (!services.boxes.empty()) said = services.boxes.back().text;
+       // The run takes the lock before it looks at its sources (missing here): it took it when
+       // it failed for another reason.
+       return done || (said.find("Sperren") == std::string::npos && said.find("bearbeitet") == std::string::npos);
+     }},
+};
+
+fs::path lock_file_of(const Ground& g, const LockPlace& place) {
+  return std::string_view(place.lock_file) == "register" ? g.register_lock()
+                                                         : g.home().parent_path() / place.lock_file;
+}
+
+// The pipe and the file that the swapped-in things stand for or lead to, watched for every open
+// (inotify IN_OPEN): what the taker opens there shows.
+class Bait {
+ public:
+  explicit Bait(const fs::path& folder) : pipe_(folder / ".bait-pipe"), file_(folder / ".bait-file") {
+    ::mkfifo(pipe_.c_str(), 0666);
+    std::ofstream(file_) << "bait";
+    watch_ = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ::inotify_add_watch(watch_, pipe_.c_str(), IN_OPEN);
+    ::inotify_add_watch(watch_, file_.c_str(), IN_OPEN);
+  }
+  ~Bait() { ::close(watch_); }
+  Bait(const Bait&) = delete;
+  Bait& operator=(const Bait&) = delete;
+
+  // Puts `kind` at `at` (its name free).
+  bool put(Swapped kind, const fs::path& at) const {
+    switch (kind) {
+      case Swapped::Pipe:  // the watched pipe itself, by a second name
+        return ::link(pipe_.c_str(), at.c_str()) == 0;
+      case Swapped::LinkToAFile:
+        return ::symlink(file_.c_str(), at.c_str()) == 0;
+      case Swapped::LinkToAPipe:
+        return ::symlink(pipe_.c_str(), at.c_str()) == 0;
+    }
+    return false;
+  }
+  // Whether anything opened the pipe or the file since the last call.
+  bool opened() const {
+    char events[4096];
+    bool any = false;
+    while (::read(watch_, events, sizeof events) > 0) any = true;
+    return any;
+  }
+
+ private:
+  fs::path pipe_;
+  fs::path file_;
+  int watch_ = -1;
+};
+
+void PrintTo(const LockPlace& place, std::ostream* out) { *out << place.name; }
+void PrintTo(const SwapKind& kind, std::ostream* out) { *out << kind.name; }
+
+class HostileLockFile : public ::testing::TestWithParam<std::tuple<LockPlace, SwapKind>> {};
+
+// There before the lock is taken: refused at once (the start goes on without the lock, as for a
+// lock file that it may not read), never opened.
+TEST_P(HostileLockFile, WhatStandsInALockFilesPlaceIsNeverOpenedAndHoldsUpNothing) {
+  if (::geteuid() != 0) GTEST_SKIP() << kNeedsRoot;
+  const LockPlace& place = std::get<0>(GetParam());
+  const SwapKind& kind = std::get<1>(GetParam());
+  const Ground ground;
+  const fs::path lock_file = lock_file_of(ground, place);
+  const Bait bait(lock_file.parent_path());
+  ASSERT_TRUE(bait.put(kind.kind, lock_file));
+  std::string said;
+  bool went;
+  {
+    const Deadline deadline(std::string(place.name) + " with a " + kind.name + " as lock file");
+    went = place.take(ground, said);
+  }
+  EXPECT_FALSE(bait.opened()) << "the " << kind.name << " in the lock file's place was opened";
+  EXPECT_EQ(went, std::string_view(place.name) == "ProgramStart") << said;
+  if (!went) {
+    EXPECT_NE(said.find("keine gew\xF6hnliche Datei"), std::string::npos) << said;
+  }
+}
+
+// Exchanged with the lock file again and again while the lock is taken, so that it stands there
+// between any two steps of the taking: each taking either locks the lock file or refuses the
+// thing by name, and the thing is never opened.
+TEST_P(HostileLockFile, WhatIsSwappedInWhileTheLockIsTakenIsNeverOpened) {
+  if (::geteuid() != 0) GTEST_SKIP() << kNeedsRoot;
+  const LockPlace& place = std::get<0>(GetParam());
+  const SwapKind& kind = std::get<1>(GetParam());
+  const Ground ground;
+  const fs::path lock_file = lock_file_of(ground, place);
+  std::string said;
+  ASSERT_TRUE(place.take(ground, said)) << said;  // the lock file, as the program made it
+  if (!fs::exists(lock_file)) {
+    // A start makes no lock file: a maintenance run's does.
+    FileLock::Failure failure;
+    ASSERT_TRUE(FileLock::lock(lock_file, FileLock::Mode::Exclusive, failure, FileLock::Readers::Everyone))
+        << failure.reason;
+  }
+  const Bait bait(lock_file.parent_path());
+  const fs::path other = lock_file.parent_path() / ".swapped";
+  ASSERT_TRUE(bait.put(kind.kind, other));
+
+  std::atomic<bool> stop{false};
+  std::atomic<long> swaps{0};
+  std::thread swapper([&] {
+    while (!stop.load()) {
+      if (::renameat2(AT_FDCWD, lock_file.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) == 0) ++swaps;
+    }
+  });
+  int refused = 0;
+  int taken = 0;
+  {
+    const Deadline deadline(std::string(place.name) + " while a " + kind.name + " is swapped in");
+    // A start that sees the register's lock file change opens the register again and at last
+    // says that the register is being rebuilt: what it says then is not the point here.
+    const bool names_it = std::string_view(place.name) != "ProgramStart";
+    for (int round = 0; round < 100 && !HasFailure(); ++round) {
+      said.clear();
+      if (place.take(ground, said)) {
+        ++taken;
+      } else {
+        ++refused;
+        if (names_it) {
+          EXPECT_NE(said.find("keine gew\xF6hnliche Datei"), std::string::npos) << said;
+        }
+      }
+    }
+  }
+  stop = true;
+  swapper.join();
+  EXPECT_FALSE(bait.opened()) << "the " << kind.name << " swapped into the lock file's place was opened";
+  EXPECT_GT(swaps.load(), 0);
+  RecordProperty("taken", taken);
+  RecordProperty("refused", refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, HostileLockFile,
+                         ::testing::Combine(::testing::ValuesIn(kLockPlaces), ::testing::ValuesIn(kSwapKinds)),
+                         [](const auto& each) {
+                           return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name;
+                         });
+
+}  // namespace
+}  // namespace bx::test

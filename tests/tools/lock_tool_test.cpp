@@ -1,0 +1,213 @@
+// blattix-lock, the lock tool of scripts/register and the shell tests: it takes the program's kind
+// of lock on a descriptor that the calling shell holds, and the lock stays with that open file.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/sys/file_lock.h"
+#include "support/deadline.h"
+#include "support/paths.h"
+
+namespace bx::test {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FileLock;
+using namespace std::chrono_literals;
+
+const fs::path kTool = fs::path(BLATTIX_BINARY_DIR) / "tools" / "lockfile" / "blattix-lock";
+
+// What a command printed and how it ended.
+struct Ran {
+  int status = -1;
+  std::string output;  // stdout and stderr
+};
+
+// Runs `argv` with `keep` open in it under the same number (the way a shell passes {fd}), and
+// its output read until it ends.
+Ran run(const std::vector<std::string>& argv, int keep) {
+  int out[2];
+  if (::pipe(out) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    ::dup2(out[1], 2);
+    if (keep >= 0) ::fcntl(keep, F_SETFD, 0);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    _exit(127);
+  }
+  ::close(out[1]);
+  Ran ran;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) ran.output.append(buffer, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ran;
+}
+
+// Whether another open file of `file` can take `mode` at once.
+bool free_for(const fs::path& file, FileLock::Mode mode) {
+  const int fd = ::open(file.c_str(), (mode == FileLock::Mode::Exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return false;
+  FileLock::Failure failure;
+  const bool taken = platform::lock_descriptor(fd, mode, 0ms, file, failure);
+  ::close(fd);
+  return taken;
+}
+
+class LockTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(kTool)) GTEST_FAIL() << kTool << " is not built (target blattix-lock)";
+    std::FILE* f = std::fopen(file_.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+  Ran tool(const std::vector<std::string>& args, int fd) {
+    std::vector<std::string> argv{kTool.string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.push_back(std::to_string(fd));
+    return run(argv, fd);
+  }
+  TempDir dir_;
+  fs::path file_ = dir_.path() / "register.lock";
+};
+
+// The lock belongs to the open file that the shell and the tool share: it stays after the tool
+// has ended, until the shell lets go of it or closes its descriptor, as a shell script uses it.
+TEST_F(LockTool, TheLockStaysWithTheShellsOpenFileUntilTheShellClosesIt) {
+  const std::string script =
+      "exec {fd}<>\"$1\" || exit 9\n"
+      "\"$2\" --exclusive --nonblock \"$fd\" || exit 8\n"
+      "echo locked >&3; read -r _\n"
+      "exec {fd}>&-\n"
+      "echo closed >&3; read -r _\n";
+  int to_shell[2];
+  int from_shell[2];
+  ASSERT_EQ(::pipe(to_shell), 0);
+  ASSERT_EQ(::pipe(from_shell), 0);
+  const Deadline deadline("the shell holding the lock");
+  const pid_t shell = ::fork();
+  if (shell == 0) {
+    ::dup2(to_shell[0], 0);
+    ::dup2(from_shell[1], 3);
+    ::execl("/bin/bash", "bash", "-c", script.c_str(), "bash", file_.c_str(), kTool.c_str(), nullptr);
+    _exit(127);
+  }
+  ::close(to_shell[0]);
+  ::close(from_shell[1]);
+  const auto says = [&](const std::string& word) {
+    std::string line;
+    char c = 0;
+    while (::read(from_shell[0], &c, 1) == 1 && c != '\n') line += c;
+    return line == word;
+  };
+  ASSERT_TRUE(says("locked"));
+  EXPECT_FALSE(free_for(file_, FileLock::Mode::Shared)) << "the lock went with the tool";
+  ASSERT_EQ(::write(to_shell[1], "\n", 1), 1);
+  ASSERT_TRUE(says("closed"));
+  EXPECT_TRUE(free_for(file_, FileLock::Mode::Exclusive)) << "the lock stayed after the shell closed the file";
+  ASSERT_EQ(::write(to_shell[1], "\n", 1), 1);
+  ::close(to_shell[1]);
+  ::close(from_shell[0]);
+  int status = 0;
+  ::waitpid(shell, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// --unlock lets go of the open file's lock, even where a program that the shell started holds
+// the same open file.
+TEST_F(LockTool, UnlockLetsGoWhileTheDescriptorStaysOpen) {
+  const int fd = ::open(file_.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(tool({"--exclusive"}, fd).status, 0);
+  EXPECT_FALSE(free_for(file_, FileLock::Mode::Shared));
+  ASSERT_EQ(tool({"--unlock"}, fd).status, 0);
+  EXPECT_TRUE(free_for(file_, FileLock::Mode::Exclusive));
+  ::close(fd);
+}
+
+// Against another holder: --nonblock fails at once with 1, --wait after its time, and a shared
+// lock meets another shared one; the exit code 1 says only that the lock is taken.
+TEST_F(LockTool, AnotherHolderGivesExitCodeOneWithinTheWait) {
+  const struct {
+    const char* name;
+    FileLock::Mode held;
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {"exclusive, nonblock, against exclusive", FileLock::Mode::Exclusive, {"--exclusive", "--nonblock"}, 1},
+      {"exclusive, nonblock, against shared", FileLock::Mode::Shared, {"-x", "-n"}, 1},
+      {"shared, wait, against exclusive", FileLock::Mode::Exclusive, {"--shared", "--wait", "1"}, 1},
+      {"shared, nonblock, against shared", FileLock::Mode::Shared, {"--shared", "--nonblock"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileLock::Failure failure;
+    const FileLock held = FileLock::lock(file_, c.held, failure);
+    ASSERT_TRUE(held) << failure.reason;
+    const int fd = ::open(file_.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const Deadline deadline(c.name);
+    const Ran ran = tool(c.args, fd);
+    EXPECT_EQ(ran.status, c.status) << ran.output;
+    if (c.status == 1) {
+      EXPECT_EQ(ran.output, "");
+    }
+    ::close(fd);
+  }
+}
+
+// What cannot be locked as asked is refused with exit code 3 and the reason; wrong use with 2.
+TEST_F(LockTool, WhatCannotBeLockedIsRefusedWithTheReason) {
+  ASSERT_EQ(::mkfifo((dir_.path() / "pipe").c_str(), 0600), 0);
+  const int read_only = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+  const int write_only = ::open(file_.c_str(), O_WRONLY | O_CLOEXEC);
+  const int pipe = ::open((dir_.path() / "pipe").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(read_only, 0);
+  ASSERT_GE(write_only, 0);
+  ASSERT_GE(pipe, 0);
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int fd;
+    int status;
+    std::string said;
+  } cases[] = {
+      {"exclusive on a descriptor for reading", {"--exclusive"}, read_only, 3,
+       file_.string() + ": nicht zum Schreiben geöffnet, eine ausschließende Sperre braucht Schreibrecht"},
+      {"shared on a descriptor for writing", {"--shared"}, write_only, 3, file_.string() + ": nicht zum Lesen geöffnet"},
+      {"a pipe", {"--shared", "--nonblock"}, pipe, 3, (dir_.path() / "pipe").string() + ": keine gewöhnliche Datei"},
+      {"a closed descriptor", {"--shared"}, 99, 3, "Deskriptor 99 ist nicht offen"},
+      {"wait without seconds", {"--wait", "x"}, read_only, 2, "usage"},
+      {"an unknown option", {"--forever"}, read_only, 2, "usage"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Deadline deadline(c.name);
+    const Ran ran = tool(c.args, c.fd);
+    EXPECT_EQ(ran.status, c.status) << ran.output;
+    EXPECT_NE(ran.output.find(c.said), std::string::npos) << ran.output;
+  }
+  EXPECT_TRUE(free_for(file_, FileLock::Mode::Exclusive));
+  ::close(read_only);
+  ::close(write_only);
+  ::close(pipe);
+}
+
+}  // namespace
+}  // namespace bx::test
