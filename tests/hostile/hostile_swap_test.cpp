@@ -1,0 +1,531 @@
+// Races that nothing planted beforehand shows: the attacker changes what stands at a name, over
+// and over, while the victim works through that name a fixed number of times (no timing: the
+// attacker's thread swaps until the victim's rounds are done). Whatever the victim met, it never
+// read or wrote the victim's file, and the attacker never reads it. Also what the attacker can do
+// at a moment that a hook of the program's gives (the install's put-back), what it can do only
+// where it knows a temporary file's name, and a group that names the attacker as a member.
+// Every case needs root (files of three users, work run as each of them, namespaces).
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "batch/output/output_file.h"
+#include "core/maintenance/table_install.h"
+#include "fixed_random.h"
+#include "library/logfile/gcslogfile.h"
+#include "platform/ini/private_profile.h"
+#include "platform/sys/door.h"
+#include "support/hostile_ground.h"
+#include "support/paths.h"
+#include "support/processes.h"
+
+namespace bx::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace hostile;
+
+
+// The attacker, on a thread of its own with its ids, doing `swap` over and over until the object
+// goes; how often a swap succeeded is counted.
+class Attacker {
+ public:
+  explicit Attacker(std::function<bool()> swap)
+      : swap_(std::move(swap)), thread_([this] {
+          run_on_thread_as(kAttacker, kSharedGroup, [this] {
+            while (!done_)
+              if (swap_()) ++swaps_;
+            return 0;
+          });
+        }) {}
+  ~Attacker() { stop(); }
+  Attacker(const Attacker&) = delete;
+  Attacker& operator=(const Attacker&) = delete;
+  // Stops the attacker; how many swaps succeeded.
+  long stop() {
+    done_ = true;
+    if (thread_.joinable()) thread_.join();
+    return swaps_;
+  }
+
+ private:
+  std::function<bool()> swap_;
+  std::atomic<bool> done_{false};
+  std::atomic<long> swaps_{0};
+  std::thread thread_;
+};
+
+// Exchanges two names in one folder at once (RENAME_EXCHANGE).
+bool exchange(const fs::path& a, const fs::path& b) {
+  return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+std::string name_of(const ::testing::TestParamInfo<std::tuple<Victim, SharedFolder>>& each) {
+  return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name;
+}
+
+// The victim's rounds in each race: enough that a door which looks at one thing and opens
+// another loses within them (see the report of each case), few enough to stay quick.
+constexpr int kRounds = 4000;
+
+// ---- The name swapped between the look and the open -----------------------------------------
+
+// What the victim does with the name, and the file of the attacker's that stands there.
+struct NameWork {
+  const char* name;
+  const char* file;
+  // One round of the victim's; what it read (empty where it reads nothing).
+  std::function<std::string(const fs::path& file)> round;
+};
+
+const NameWork kNameWork[] = {
+    {"SettingsRead", "blattix.ini",
+     [](const fs::path& file) { return platform::ini::read_value(file, "s", "k").value_or(""); }},
+    {"LogAppend", "protokoll.log",
+     [](const fs::path& file) {
+       library::GCSLOGFILE log(file.string());
+       if (log.ISOPEN()) log.WRITELINE("Eintrag");
+       return std::string();
+     }},
+};
+
+void PrintTo(const NameWork& work, std::ostream* out) { *out << work.name; }
+
+class HostileSwap : public ::testing::TestWithParam<std::tuple<NameWork, Victim, SharedFolder>> {};
+
+// The attacker's file at the name and its link to the victim's secret beside it, exchanged over
+// and over: the victim reads or appends to the attacker's file, or is refused the link, never
+// reaches the secret (the file opened is the very one looked at, never the name again).
+TEST_P(HostileSwap, AFileExchangedWithALinkToTheVictimsFileIsNeverOpenedThroughTheLink) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of three users, the program run as each victim";
+  const NameWork& work = std::get<0>(GetParam());
+  const Ground ground(std::get<1>(GetParam()), std::get<2>(GetParam()));
+  const fs::path file = ground.shared() / work.file;
+  const fs::path link = ground.shared() / ".swap";
+  write_file(file, kAttackersFile, 0666, kAttacker, kSharedGroup);
+  make_link(ground.secret(), link, kAttacker, kSharedGroup);
+  const auto before = snapshot(ground.victims());
+
+  int secrets = 0;
+  int first = -1;
+  Attacker attacker([&] { return exchange(file, link); });
+  ASSERT_TRUE(as_victim(ground.victim(), [&] {
+    for (int round = 0; round < kRounds; ++round)
+      if (work.round(file).find(kSecret) != std::string::npos && secrets++ == 0) first = round;
+  }));
+  EXPECT_GT(attacker.stop(), 0) << "the attacker never swapped";
+
+  EXPECT_EQ(secrets, 0) << "the victim read its secret through the attacker's link, first in round " << first;
+  EXPECT_EQ(snapshot(ground.victims()), before) << "a file of the victim's was written through the attacker's link";
+  EXPECT_EQ(as_attacker([&] { return secret_readable_under(ground.base()); }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheOpen, HostileSwap,
+                         ::testing::Combine(::testing::ValuesIn(kNameWork), ::testing::ValuesIn(kVictims),
+                                            ::testing::ValuesIn(kSharedFolders)),
+                         [](const ::testing::TestParamInfo<HostileSwap::ParamType>& each) {
+                           return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name +
+                                  "_" + std::get<2>(each.param).name;
+                         });
+
+// ---- A folder of the path swapped for a link -----------------------------------------------------
+
+class HostileFolderSwap : public ::testing::TestWithParam<std::tuple<Victim, SharedFolder>> {};
+
+// The attacker's folder "sub" (with its own settings file) and its link to the victim's folder,
+// exchanged over and over: a walk through "sub" enters the attacker's folder or is refused the
+// link, and never enters the victim's folder through it (a folder is entered without following
+// a link, so what came into its place since it was looked at is judged anew).
+TEST_P(HostileFolderSwap, AFolderExchangedWithALinkToTheVictimsFolderIsNeverEnteredThroughTheLink) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of three users, the program run as each victim";
+  const Ground ground(std::get<0>(GetParam()), std::get<1>(GetParam()));
+  const fs::path sub = ground.shared() / "sub";
+  const fs::path link = ground.shared() / ".swap";
+  make_folder(sub, 0755, kAttacker, kSharedGroup);
+  write_file(sub / "blattix.ini", kAttackersFile, 0644, kAttacker, kSharedGroup);
+  make_link(ground.victims_folder(), link, kAttacker, kSharedGroup);
+  const auto before = snapshot(ground.victims());
+
+  int secrets = 0, attackers = 0;
+  Attacker attacker([&] { return exchange(sub, link); });
+  ASSERT_TRUE(as_victim(ground.victim(), [&] {
+    for (int round = 0; round < kRounds; ++round) {
+      const std::string value = platform::ini::read_value(sub / "blattix.ini", "s", "k").value_or("");
+      secrets += value == kSecret ? 1 : 0;
+      attackers += value == "angreifer" ? 1 : 0;
+    }
+  }));
+  EXPECT_GT(attacker.stop(), 0) << "the attacker never swapped";
+
+  EXPECT_EQ(secrets, 0) << "the walk entered the victim's folder through the attacker's link";
+  EXPECT_GT(attackers, 0) << "the walk never went through the attacker's folder itself";
+  EXPECT_EQ(snapshot(ground.victims()), before);
+  EXPECT_EQ(as_attacker([&] { return secret_readable_under(ground.base()); }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(InThePath, HostileFolderSwap,
+                         ::testing::Combine(::testing::ValuesIn(kVictims), ::testing::ValuesIn(kSharedFolders)),
+                         name_of);
+
+// ---- The victim's own link exchanged for the attacker's -----------------------------------------
+
+class HostileLinkSwap : public ::testing::TestWithParam<Victim> {};
+
+// In the group folder (no sticky bit) the attacker may move the victim's own link there: it
+// exchanges it, over and over, with a link of its own to the victim's secret. The victim's link is
+// followed (it is the victim's), the attacker's is refused (another user's link in a folder that
+// others may write), and a link that changed between its look and its reading is judged anew:
+// the victim reads its settings file or is refused, never the secret.
+TEST_P(HostileLinkSwap, ALinkThatChangedOwnerSinceItWasJudgedIsJudgedAnew) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of three users, the program run as each victim";
+  const Victim& victim = GetParam();
+  const Ground ground(victim, kGroupFolder);
+  const fs::path own = ground.victims() / "own.ini";
+  write_file(own, "[s]\r\nk=eigen\r\n", 0600, victim.uid, victim.gid);
+  const fs::path name = ground.shared() / "blattix.ini";
+  const fs::path link = ground.shared() / ".swap";
+  make_link(own, name, victim.uid, victim.gid);
+  make_link(ground.victims_folder() / "blattix.ini", link, kAttacker, kSharedGroup);
+  const auto before = snapshot(ground.victims());
+
+  int secrets = 0, own_reads = 0;
+  Attacker attacker([&] { return exchange(name, link); });
+  ASSERT_TRUE(as_victim(victim, [&] {
+    for (int round = 0; round < kRounds; ++round) {
+      const std::string value = platform::ini::read_value(name, "s", "k").value_or("");
+      secrets += value == kSecret ? 1 : 0;
+      own_reads += value == "eigen" ? 1 : 0;
+    }
+  }));
+  EXPECT_GT(attacker.stop(), 0) << "the attacker never swapped";
+
+  EXPECT_EQ(secrets, 0) << "the attacker's link was followed as the victim's";
+  EXPECT_GT(own_reads, 0) << "the victim's own link was never followed";
+  EXPECT_EQ(snapshot(ground.victims()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(InTheGroupFolder, HostileLinkSwap, ::testing::ValuesIn(kVictims),
+                         [](const ::testing::TestParamInfo<Victim>& each) { return std::string(each.param.name); });
+
+// ---- A link that comes while a new file is made ---------------------------------------------------
+
+class HostileCreate : public ::testing::TestWithParam<std::tuple<Victim, SharedFolder>> {};
+
+// The victim makes a new log file of a fresh name in every round; the attacker puts its link to
+// the victim's secret at that name and takes it away again, over and over. A file is made only
+// where nothing stands (O_EXCL, no link followed), and a name that came meanwhile is judged anew:
+// the secret is never opened through the link.
+TEST_P(HostileCreate, ALinkThatCameWhileTheFileWasMadeIsNeverFollowed) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of three users, the program run as each victim";
+  const Ground ground(std::get<0>(GetParam()), std::get<1>(GetParam()));
+  const auto log_of = [&](int round) { return ground.shared() / ("protokoll" + std::to_string(round) + ".log"); };
+  const auto before = snapshot(ground.victims());
+
+  std::atomic<int> current{0};
+  Attacker attacker([&] {
+    const fs::path name = log_of(current.load());
+    const bool planted = ::symlink(ground.secret().c_str(), name.c_str()) == 0;
+    return ::unlink(name.c_str()) == 0 && planted;
+  });
+  int made = 0;
+  ASSERT_TRUE(as_victim(ground.victim(), [&] {
+    for (int round = 0; round < kRounds; ++round) {
+      current = round;
+      library::GCSLOGFILE log(log_of(round).string());
+      if (log.ISOPEN() && log.WRITELINE("Eintrag")) ++made;
+    }
+  }));
+  EXPECT_GT(attacker.stop(), 0) << "the attacker never planted";
+
+  EXPECT_EQ(snapshot(ground.victims()), before) << "the victim's file was written through the attacker's link";
+  EXPECT_GT(made, 0) << "no log was ever made";
+  EXPECT_EQ(as_attacker([&] { return secret_readable_under(ground.base()); }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(NewFile, HostileCreate,
+                         ::testing::Combine(::testing::ValuesIn(kVictims), ::testing::ValuesIn(kSharedFolders)),
+                         name_of);
+
+// ---- The install's removal of its old files -------------------------------------------------------
+
+class HostileRemoval : public ::testing::TestWithParam<Victim> {};
+
+// A finished install leaves its folder of old files in the register folder for the next run to
+// remove. In the group folder that folder is the group's to write (umask 002): the attacker puts
+// a folder of its own into it and exchanges it, over and over, with its link to the victim's
+// folder. The removal enters no subfolder through a link: the victim's folder keeps every file.
+TEST_P(HostileRemoval, TheOldFilesFolderIsRemovedWithoutEnteringALinkedFolder) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of three users, the install run as each victim";
+  const Victim& victim = GetParam();
+  const Ground ground(victim, kGroupFolder);
+  const fs::path done = ground.shared() / ".makedatabase-done";
+  const auto before = snapshot(ground.victims());
+
+  // What a round leaves goes aside, out of the attacker's reach, and is removed at the end.
+  const fs::path left = ground.base() / "left";
+  make_folder(left, 0700, 0, 0);
+  Attacker attacker([&] { return exchange(done / "x", done / "y"); });
+  int removed = 0;
+  for (int round = 0; round < kRounds / 4 && !HasFailure(); ++round) {
+    make_folder(done, 02775, victim.uid, kSharedGroup);
+    ASSERT_EQ(as_attacker([&] {
+                return ::mkdir((done / "x").c_str(), 0755) |
+                       ::symlink(ground.victims_folder().c_str(), (done / "y").c_str());
+              }),
+              0);
+    ASSERT_TRUE(as_victim(victim, [&] {
+      core::TableInstall install(ground.shared(), {"TKME.DBF"}, {});
+      removed += install.recover() ? 0 : 1;
+    }));
+    EXPECT_EQ(snapshot(ground.victims()), before) << "the removal emptied the victim's folder in round " << round;
+    if (::rename(done.c_str(), (left / std::to_string(round)).c_str()) != 0) {
+      ASSERT_EQ(errno, ENOENT);
+    }
+  }
+  EXPECT_GT(attacker.stop(), 0) << "the attacker never swapped";
+  EXPECT_GT(removed, 0) << "the old files' folder was never removed";
+  EXPECT_EQ(snapshot(ground.victims()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Install, HostileRemoval, ::testing::ValuesIn(kVictims),
+                         [](const ::testing::TestParamInfo<Victim>& each) { return std::string(each.param.name); });
+
+// ---- The put-back of the old files ---------------------------------------------------------------
+
+// Runs work as the attacker on a thread of root's when the victim's hook asks for it, so that an
+// ordinary victim's hook can have it done; the hook returns once the work is done.
+class OnRequest {
+ public:
+  explicit OnRequest(std::function<int()> work) : work_(std::move(work)) {
+    if (::pipe(ask_) != 0 || ::pipe(answer_) != 0) return;
+    thread_ = std::thread([this] {
+      char byte = 0;
+      if (::read(ask_[0], &byte, 1) != 1) return;
+      result_ = as_attacker(work_);
+      const bool told = ::write(answer_[1], "d", 1) == 1;
+      static_cast<void>(told);
+    });
+  }
+  ~OnRequest() {
+    ::close(ask_[1]);
+    if (thread_.joinable()) thread_.join();
+    for (const int fd : {ask_[0], answer_[0], answer_[1]}) ::close(fd);
+  }
+  OnRequest(const OnRequest&) = delete;
+  OnRequest& operator=(const OnRequest&) = delete;
+  // Has the work done (once); its result.
+  int operator()() {
+    char byte = 0;
+    if (!asked_ && ::write(ask_[1], "a", 1) == 1 && ::read(answer_[0], &byte, 1) == 1) asked_ = true;
+    return result_;
+  }
+
+ private:
+  std::function<int()> work_;
+  int ask_[2] = {-1, -1};
+  int answer_[2] = {-1, -1};
+  std::atomic<int> result_{-1};
+  bool asked_ = false;
+  std::thread thread_;
+};
+
+class HostilePutBack : public ::testing::TestWithParam<Victim> {};
+
+// An install cut off while its old files were aside: the next run puts them back. The moment it
+// starts to (its hook), the attacker puts a file of its own at an old table's name in the group
+// folder. The put-back stops there: the attacker's file is not replaced, and the old file stays
+// aside for a later run.
+TEST_P(HostilePutBack, AFileThatCameInTheWayOfAnOldFileIsNeverReplaced) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of two users, the install run as each victim";
+  const Victim& victim = GetParam();
+  const Ground ground(victim, kGroupFolder);
+  const fs::path aside = ground.shared() / ".makedatabase-old";
+  make_folder(aside, 0755, victim.uid, kSharedGroup);
+  write_file(aside / "TKME.DBF", "alte Tabelle", 0644, victim.uid, kSharedGroup);
+  const fs::path hand = ground.shared() / "TKME.DBF";
+  OnRequest attack([&] { return make_own_file(hand, "von Hand", 0644); });
+  std::optional<core::InstallFailure> failure;
+  ASSERT_TRUE(as_victim(victim, [&] {
+    core::TableInstall install(ground.shared(), {"TKME.DBF"}, {}, {}, [&] { attack(); });
+    failure = install.recover();
+  }));
+  ASSERT_EQ(attack(), 0) << "the attacker's file did not come";
+
+  EXPECT_TRUE(failure) << "the put-back went on over the attacker's file";
+  EXPECT_EQ(file_bytes(hand), "von Hand") << "the old file replaced the one in its way";
+  EXPECT_EQ(file_bytes(aside / "TKME.DBF"), "alte Tabelle") << "the old file is lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Install, HostilePutBack, ::testing::ValuesIn(kVictims),
+                         [](const ::testing::TestParamInfo<Victim>& each) { return std::string(each.param.name); });
+
+// ---- A temporary file's name known beforehand ------------------------------------------------------
+
+// The names that were made in a folder while a watch on it was read.
+class MadeNames {
+ public:
+  explicit MadeNames(const fs::path& folder)
+      : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), watch_(::inotify_add_watch(fd_, folder.c_str(), IN_CREATE)) {}
+  ~MadeNames() { ::close(fd_); }
+  MadeNames(const MadeNames&) = delete;
+  MadeNames& operator=(const MadeNames&) = delete;
+  bool watching() const { return fd_ >= 0 && watch_ >= 0; }
+  std::vector<std::string> names() const {
+    std::vector<std::string> made;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+      for (char* at = buffer; at < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len > 0) made.emplace_back(event->name);
+        at += sizeof(inotify_event) + event->len;
+      }
+    return made;
+  }
+
+ private:
+  int fd_;
+  int watch_;
+};
+
+// What writes a file whole through a temporary beside it.
+struct StagedWrite {
+  const char* name;
+  const char* file;
+  std::function<bool(const fs::path& file)> write;
+};
+
+const StagedWrite kStagedWrites[] = {
+    {"SettingsWrite", "blattix.ini",
+     [](const fs::path& file) {
+       return static_cast<bool>(
+           platform::ini::write_value(file, "s", "k", "wert", platform::ini::NewSection::Adjoin, 300ms));
+     }},
+    {"BatchOutput", "ausgabe.txt",
+     [](const fs::path& file) {
+       batch::OutputFile output;
+       return output.create(file) && output.write_line("Zeile") && output.commit();
+     }},
+};
+
+void PrintTo(const StagedWrite& write, std::ostream* out) { *out << write.name; }
+
+class HostileTemporary : public ::testing::TestWithParam<std::tuple<StagedWrite, Victim, SharedFolder>> {};
+
+// The temporary file's name cannot be learned from outside before it is made (its letters are
+// random, and a watch on the folder tells of it only once it stands), so the test program fixes
+// the random letters, as a system whose random numbers an attacker could guess would. With the
+// name known, the attacker's link to the victim's file waits there: the temporary is made only
+// where nothing stands, so the write is refused and the victim's file stays as it is.
+TEST_P(HostileTemporary, ALinkAtTheTemporarysNameIsNeverFollowed) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of three users, the program run as each victim";
+  const StagedWrite& write = std::get<0>(GetParam());
+  const Ground ground(std::get<1>(GetParam()), std::get<2>(GetParam()));
+  const fs::path file = ground.shared() / write.file;
+  const std::string temporary = std::string(write.file) + ".tmpAAAAAA";
+  const FixedRandom fixed;
+  {
+    // The name is the one expected: a write with nothing planted makes it.
+    const MadeNames made(ground.shared());
+    ASSERT_TRUE(made.watching());
+    bool written = false;
+    ASSERT_TRUE(as_victim(ground.victim(), [&] { written = write.write(file); }));
+    ASSERT_TRUE(written);
+    const auto names = made.names();
+    ASSERT_NE(std::find(names.begin(), names.end(), temporary), names.end()) << "the temporary has another name";
+    ASSERT_EQ(::unlink(file.c_str()), 0);
+  }
+  ASSERT_EQ(as_attacker([&] {
+              return ::symlink((ground.victims_folder() / write.file).c_str(), (ground.shared() / temporary).c_str());
+            }),
+            0);
+  const auto before = snapshot(ground.victims());
+  bool written = true;
+  ASSERT_TRUE(as_victim(ground.victim(), [&] { written = write.write(file); }));
+
+  EXPECT_FALSE(written) << "the write went through the attacker's link";
+  EXPECT_EQ(snapshot(ground.victims()), before) << "the victim's file was written through the attacker's link";
+  EXPECT_EQ(as_attacker([&] { return secret_readable_under(ground.base()); }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Staged, HostileTemporary,
+                         ::testing::Combine(::testing::ValuesIn(kStagedWrites), ::testing::ValuesIn(kVictims),
+                                            ::testing::ValuesIn(kSharedFolders)),
+                         [](const ::testing::TestParamInfo<HostileTemporary::ParamType>& each) {
+                           return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name +
+                                  "_" + std::get<2>(each.param).name;
+                         });
+
+// ---- A group that names the attacker --------------------------------------------------------------
+
+// In a child with a mount namespace of its own and its own user database, in which the victim
+// alice (4242) has the group alice (4242) and the attacker bob (4243) is named a member of it
+// where `bob_named`: as alice, whether her folder of mode 0775 (group alice) is taken for her own.
+// 0 when taken, 1 when refused, else the step that failed.
+int alices_folder_taken(const fs::path& base, const fs::path& folder, bool bob_named) {
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 2;
+  const fs::path group = base / (bob_named ? "group-bob" : "group");
+  if (::mount((base / "passwd").c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0 ||
+      ::mount(group.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
+    return 3;
+  if (::setgroups(0, nullptr) != 0 || ::setresgid(4242, 4242, 4242) != 0 || ::setresuid(4242, 4242, 4242) != 0) return 4;
+  std::string error;
+  bool refused = false;
+  if (platform::own_folder(folder, error, 0755, &refused)) return 0;
+  return refused ? 1 : 5;
+}
+
+int in_child(const std::function<int()>& work) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) ::_exit(work());
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A group that holds another named member is no user's own: the folder that the start would take
+// for alice's is refused, since bob may write it.
+TEST(HostileGroup, AGroupThatNamesAnotherMemberIsNotTheUsersOwn) {
+  if (!is_root()) GTEST_SKIP() << "needs root: a mount namespace with a user database of its own";
+  if (fs::exists("/var/run/nscd/socket")) GTEST_SKIP() << "nscd answers for the user database";
+  const TempDir base;
+  ASSERT_EQ(::chmod(base.path().c_str(), 0755), 0);
+  write_file(base.path() / "passwd",
+             "root:x:0:0:root:/root:/bin/sh\nalice:x:4242:4242::/nonexistent:/bin/sh\n"
+             "bob:x:4243:4243::/nonexistent:/bin/sh\n",
+             0644, 0, 0);
+  write_file(base.path() / "group", "root:x:0:\nalice:x:4242:\nbob:x:4243:\n", 0644, 0, 0);
+  write_file(base.path() / "group-bob", "root:x:0:\nalice:x:4242:bob\nbob:x:4243:\n", 0644, 0, 0);
+  make_folder(base.path() / "alice", 0755, 4242, 4242);
+  const fs::path folder = base.path() / "alice" / "blattix";
+  make_folder(folder, 0775, 4242, 4242);
+
+  EXPECT_EQ(in_child([&] { return alices_folder_taken(base.path(), folder, false); }), 0)
+      << "a group that holds alice alone is hers";
+  EXPECT_EQ(in_child([&] { return alices_folder_taken(base.path(), folder, true); }), 1)
+      << "bob is named a member of alice's group, so he may write her folder";
+}
+
+}  // namespace
+}  // namespace bx::test
