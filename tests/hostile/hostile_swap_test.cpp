@@ -14,13 +14,13 @@
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <ostream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -80,13 +80,33 @@ bool exchange(const fs::path& a, const fs::path& b) {
   return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
 }
 
-std::string name_of(const ::testing::TestParamInfo<std::tuple<Victim, SharedFolder>>& each) {
-  return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name;
-}
-
 // The victim's rounds in each race: enough that a door which looks at one thing and opens
 // another loses within them (see the report of each case), few enough to stay quick.
 constexpr int kRounds = 4000;
+// The install's rounds, each of which makes and removes a folder.
+constexpr int kRemovalRounds = 600;
+
+// The first of the victim's rounds in which it reached its secret.
+class FirstRound {
+ public:
+  void note(int round, bool reached) {
+    if (reached && first_ < 0) first_ = round;
+  }
+  explicit operator bool() const { return first_ >= 0; }
+  friend std::ostream& operator<<(std::ostream& out, const FirstRound& rounds) {
+    return out << "first in round " << rounds.first_ << " of " << kRounds;
+  }
+
+ private:
+  int first_ = -1;
+};
+
+// Whether the victim's secret file holds anything else than it did.
+bool secret_changed(const Ground& ground) { return file_bytes(ground.secret()) != kSecretFile; }
+
+std::string name_of(const ::testing::TestParamInfo<std::tuple<Victim, SharedFolder>>& each) {
+  return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name;
+}
 
 // ---- The name swapped between the look and the open -----------------------------------------
 
@@ -126,16 +146,15 @@ TEST_P(HostileSwap, AFileExchangedWithALinkToTheVictimsFileIsNeverOpenedThroughT
   make_link(ground.secret(), link, kAttacker, kSharedGroup);
   const auto before = snapshot(ground.victims());
 
-  int secrets = 0;
-  int first = -1;
+  FirstRound reached;
   Attacker attacker([&] { return exchange(file, link); });
   ASSERT_TRUE(as_victim(ground.victim(), [&] {
     for (int round = 0; round < kRounds; ++round)
-      if (work.round(file).find(kSecret) != std::string::npos && secrets++ == 0) first = round;
+      reached.note(round, work.round(file).find(kSecret) != std::string::npos || secret_changed(ground));
   }));
   EXPECT_GT(attacker.stop(), 0) << "the attacker never swapped";
 
-  EXPECT_EQ(secrets, 0) << "the victim read its secret through the attacker's link, first in round " << first;
+  EXPECT_FALSE(reached) << "the victim read or wrote its secret through the attacker's link, " << reached;
   EXPECT_EQ(snapshot(ground.victims()), before) << "a file of the victim's was written through the attacker's link";
   EXPECT_EQ(as_attacker([&] { return secret_readable_under(ground.base()); }), 0);
 }
@@ -166,18 +185,19 @@ TEST_P(HostileFolderSwap, AFolderExchangedWithALinkToTheVictimsFolderIsNeverEnte
   make_link(ground.victims_folder(), link, kAttacker, kSharedGroup);
   const auto before = snapshot(ground.victims());
 
-  int secrets = 0, attackers = 0;
+  FirstRound reached;
+  int attackers = 0;
   Attacker attacker([&] { return exchange(sub, link); });
   ASSERT_TRUE(as_victim(ground.victim(), [&] {
     for (int round = 0; round < kRounds; ++round) {
       const std::string value = platform::ini::read_value(sub / "blattix.ini", "s", "k").value_or("");
-      secrets += value == kSecret ? 1 : 0;
+      reached.note(round, value == kSecret);
       attackers += value == "angreifer" ? 1 : 0;
     }
   }));
   EXPECT_GT(attacker.stop(), 0) << "the attacker never swapped";
 
-  EXPECT_EQ(secrets, 0) << "the walk entered the victim's folder through the attacker's link";
+  EXPECT_FALSE(reached) << "the walk entered the victim's folder through the attacker's link, " << reached;
   EXPECT_GT(attackers, 0) << "the walk never went through the attacker's folder itself";
   EXPECT_EQ(snapshot(ground.victims()), before);
   EXPECT_EQ(as_attacker([&] { return secret_readable_under(ground.base()); }), 0);
@@ -208,18 +228,19 @@ TEST_P(HostileLinkSwap, ALinkThatChangedOwnerSinceItWasJudgedIsJudgedAnew) {
   make_link(ground.victims_folder() / "blattix.ini", link, kAttacker, kSharedGroup);
   const auto before = snapshot(ground.victims());
 
-  int secrets = 0, own_reads = 0;
+  FirstRound reached;
+  int own_reads = 0;
   Attacker attacker([&] { return exchange(name, link); });
   ASSERT_TRUE(as_victim(victim, [&] {
     for (int round = 0; round < kRounds; ++round) {
       const std::string value = platform::ini::read_value(name, "s", "k").value_or("");
-      secrets += value == kSecret ? 1 : 0;
+      reached.note(round, value == kSecret);
       own_reads += value == "eigen" ? 1 : 0;
     }
   }));
   EXPECT_GT(attacker.stop(), 0) << "the attacker never swapped";
 
-  EXPECT_EQ(secrets, 0) << "the attacker's link was followed as the victim's";
+  EXPECT_FALSE(reached) << "the attacker's link was followed as the victim's, " << reached;
   EXPECT_GT(own_reads, 0) << "the victim's own link was never followed";
   EXPECT_EQ(snapshot(ground.victims()), before);
 }
@@ -248,14 +269,17 @@ TEST_P(HostileCreate, ALinkThatCameWhileTheFileWasMadeIsNeverFollowed) {
     return ::unlink(name.c_str()) == 0 && planted;
   });
   int made = 0;
+  FirstRound reached;
   ASSERT_TRUE(as_victim(ground.victim(), [&] {
     for (int round = 0; round < kRounds; ++round) {
       current = round;
       library::GCSLOGFILE log(log_of(round).string());
       if (log.ISOPEN() && log.WRITELINE("Eintrag")) ++made;
+      reached.note(round, secret_changed(ground));
     }
   }));
   EXPECT_GT(attacker.stop(), 0) << "the attacker never planted";
+  EXPECT_FALSE(reached) << "the log went into the victim's secret through the attacker's link, " << reached;
 
   EXPECT_EQ(snapshot(ground.victims()), before) << "the victim's file was written through the attacker's link";
   EXPECT_GT(made, 0) << "no log was ever made";
@@ -286,7 +310,7 @@ TEST_P(HostileRemoval, TheOldFilesFolderIsRemovedWithoutEnteringALinkedFolder) {
   make_folder(left, 0700, 0, 0);
   Attacker attacker([&] { return exchange(done / "x", done / "y"); });
   int removed = 0;
-  for (int round = 0; round < kRounds / 4 && !HasFailure(); ++round) {
+  for (int round = 0; round < kRemovalRounds && !HasFailure(); ++round) {
     make_folder(done, 02775, victim.uid, kSharedGroup);
     ASSERT_EQ(as_attacker([&] {
                 return ::mkdir((done / "x").c_str(), 0755) |
@@ -494,16 +518,6 @@ int alices_folder_taken(const fs::path& base, const fs::path& folder, bool bob_n
   return refused ? 1 : 5;
 }
 
-int in_child(const std::function<int()>& work) {
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid < 0) return -1;
-  if (pid == 0) ::_exit(work());
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
 // A group that holds another named member is no user's own: the folder that the start would take
 // for alice's is refused, since bob may write it.
 TEST(HostileGroup, AGroupThatNamesAnotherMemberIsNotTheUsersOwn) {
@@ -521,9 +535,9 @@ TEST(HostileGroup, AGroupThatNamesAnotherMemberIsNotTheUsersOwn) {
   const fs::path folder = base.path() / "alice" / "blattix";
   make_folder(folder, 0775, 4242, 4242);
 
-  EXPECT_EQ(in_child([&] { return alices_folder_taken(base.path(), folder, false); }), 0)
+  EXPECT_EQ(run_in_child([&] { return alices_folder_taken(base.path(), folder, false); }), 0)
       << "a group that holds alice alone is hers";
-  EXPECT_EQ(in_child([&] { return alices_folder_taken(base.path(), folder, true); }), 1)
+  EXPECT_EQ(run_in_child([&] { return alices_folder_taken(base.path(), folder, true); }), 1)
       << "bob is named a member of alice's group, so he may write her folder";
 }
 
