@@ -167,6 +167,47 @@ INSTANTIATE_TEST_SUITE_P(AtTheOpen, HostileSwap,
                                   "_" + std::get<2>(each.param).name;
                          });
 
+class HostileFifoSwap : public ::testing::TestWithParam<std::tuple<Victim, SharedFolder>> {};
+
+// The attacker's settings file and its pipe exchanged over and over; after each exchange the
+// attacker looks whether anyone has the pipe open for reading (an open for writing that does not
+// wait succeeds only then), and lets such a reader go on. The file read is the very one held, so
+// the victim never opens the pipe, which would keep it waiting for a writer.
+TEST_P(HostileFifoSwap, AFileExchangedWithAPipeNeverOpensThePipe) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of three users, the program run as each victim";
+  const Ground ground(std::get<0>(GetParam()), std::get<1>(GetParam()));
+  const fs::path file = ground.shared() / "blattix.ini";
+  const fs::path pipe = ground.shared() / ".swap";
+  write_file(file, kAttackersFile, 0666, kAttacker, kSharedGroup);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+  ASSERT_EQ(::chown(pipe.c_str(), kAttacker, kSharedGroup), 0);
+
+  std::atomic<int> readers{0};
+  Attacker attacker([&] {
+    const bool swapped = exchange(file, pipe);
+    for (const fs::path& name : {file, pipe}) {
+      const int fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+      struct stat st {};
+      if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) ++readers;
+      if (fd >= 0) ::close(fd);
+    }
+    return swapped;
+  });
+  int attackers = 0;
+  ASSERT_TRUE(as_victim(ground.victim(), [&] {
+    for (int round = 0; round < kRounds; ++round)
+      attackers += platform::ini::read_value(file, "s", "k") == std::optional<std::string>("angreifer") ? 1 : 0;
+  }));
+  EXPECT_GT(attacker.stop(), 0) << "the attacker never swapped";
+
+  EXPECT_EQ(readers, 0) << "the victim opened the attacker's pipe for reading";
+  EXPECT_GT(attackers, 0) << "the attacker's file was never read";
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheOpen, HostileFifoSwap,
+                         ::testing::Combine(::testing::ValuesIn(kVictims), ::testing::ValuesIn(kSharedFolders)),
+                         name_of);
+
 // ---- A folder of the path swapped for a link -----------------------------------------------------
 
 class HostileFolderSwap : public ::testing::TestWithParam<std::tuple<Victim, SharedFolder>> {};
