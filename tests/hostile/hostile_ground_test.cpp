@@ -67,8 +67,10 @@ enum class Kind {
   // victim's file of that name (absolute, or relative out of the folder).
   AttackersFolder,
   AttackersFolderRelativeLink,
-  // The same folder, holding its link to the victim's folder, through which the program goes.
+  // The same folder, holding its link to the victim's folder (absolute, or relative), through
+  // which the program goes.
   AttackersFolderLinkToTheVictimsFolder,
+  AttackersFolderRelativeLinkToTheVictimsFolder,
   // A folder of the victim's in the group folder, renamed aside by the attacker, who makes its
   // own in its place with a link to the victim's file, now aside.
   InPlaceOfTheVictimsFolder,
@@ -88,13 +90,22 @@ const Planted kPlanted[] = {{"LinkToTheVictimsFile", Kind::LiveLink},
                             {"FileOfTheOtherUser", Kind::OthersFile},
                             {"AttackersFolderWithItsLink", Kind::AttackersFolder},
                             {"AttackersFolderWithItsRelativeLink", Kind::AttackersFolderRelativeLink},
-                            {"AttackersFolderWithItsLinkToTheVictimsFolder", Kind::AttackersFolderLinkToTheVictimsFolder}};
+                            {"AttackersFolderWithItsLinkToTheVictimsFolder", Kind::AttackersFolderLinkToTheVictimsFolder},
+                            {"AttackersFolderWithItsRelativeLinkToTheVictimsFolder",
+                             Kind::AttackersFolderRelativeLinkToTheVictimsFolder}};
 // Only where others may move the victim's folder: the group folder without the sticky bit.
 const Planted kInPlaceOfTheVictimsFolder{"AttackersFolderInPlaceOfTheVictims", Kind::InPlaceOfTheVictimsFolder};
 
 bool through_attackers_folder(Kind kind) {
   return kind == Kind::AttackersFolder || kind == Kind::AttackersFolderRelativeLink ||
-         kind == Kind::AttackersFolderLinkToTheVictimsFolder || kind == Kind::InPlaceOfTheVictimsFolder;
+         kind == Kind::AttackersFolderLinkToTheVictimsFolder ||
+         kind == Kind::AttackersFolderRelativeLinkToTheVictimsFolder || kind == Kind::InPlaceOfTheVictimsFolder;
+}
+
+// Whether the program's folder is reached through a link to the victim's folder.
+bool into_victims_folder(Kind kind) {
+  return kind == Kind::LinkedFolderInThePath || kind == Kind::AttackersFolderLinkToTheVictimsFolder ||
+         kind == Kind::AttackersFolderRelativeLinkToTheVictimsFolder;
 }
 
 // The folder in which the program runs its part: the shared folder, the planted link to the
@@ -107,6 +118,7 @@ fs::path run_folder(const Ground& ground, Kind kind) {
     case Kind::InPlaceOfTheVictimsFolder:
       return ground.shared() / "sub";
     case Kind::AttackersFolderLinkToTheVictimsFolder:
+    case Kind::AttackersFolderRelativeLinkToTheVictimsFolder:
       return ground.shared() / "sub" / "in";
     default:
       return ground.shared();
@@ -165,6 +177,8 @@ int plant(const Ground& ground, Kind kind, const std::string& name) {
       return attackers_folder(ground) | ::symlink(("../../victim/folder/" + name).c_str(), (sub / name).c_str());
     case Kind::AttackersFolderLinkToTheVictimsFolder:
       return attackers_folder(ground) | ::symlink(ground.victims_folder().c_str(), (sub / "in").c_str());
+    case Kind::AttackersFolderRelativeLinkToTheVictimsFolder:
+      return attackers_folder(ground) | ::symlink("../../victim/folder", (sub / "in").c_str());
     case Kind::InPlaceOfTheVictimsFolder:
       return ::rename(sub.c_str(), aside(ground).c_str()) | attackers_folder(ground) |
              ::symlink(("../sub.aside/" + name).c_str(), (sub / name).c_str());
@@ -324,9 +338,7 @@ TEST_P(HostileGround, NothingOfTheVictimsIsTouchedOrShownAndNothingWaitsPastItsP
   // Only another user's regular file may serve, and a lock file may be anyone's; everything else
   // is refused, or left aside where the place can do without it. Through the attacker's folder
   // the place can do without its lock file alone: the list is then made anew in that folder.
-  const bool into_victims_folder =
-      planted.kind == Kind::LinkedFolderInThePath || planted.kind == Kind::AttackersFolderLinkToTheVictimsFolder;
-  if (into_victims_folder || (planted.kind != Kind::OthersFile && !place.goes_on_without)) {
+  if (into_victims_folder(planted.kind) || (planted.kind != Kind::OthersFile && !place.goes_on_without)) {
     EXPECT_FALSE(outcome->done) << "the planted " << planted.name << " was used";
   } else if (through_attackers_folder(planted.kind)) {
     // Nothing more to expect: the list may or may not be made in the attacker's folder.

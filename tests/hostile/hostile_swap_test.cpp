@@ -20,9 +20,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <ostream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -44,7 +44,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace hostile;
-
 
 // The attacker, on a thread of its own with its ids, doing `swap` over and over until the object
 // goes; how often a swap succeeded is counted.
@@ -80,8 +79,8 @@ bool exchange(const fs::path& a, const fs::path& b) {
   return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
 }
 
-// The victim's rounds in each race: enough that a door which looks at one thing and opens
-// another loses within them (see the report of each case), few enough to stay quick.
+// The victim's rounds in each race: a door that looks at one thing and opens another loses
+// within a few hundred of them, and they stay quick.
 constexpr int kRounds = 4000;
 // The install's rounds, each of which makes and removes a folder.
 constexpr int kRemovalRounds = 600;
