@@ -301,14 +301,11 @@ TEST(Door, AnOrdinaryUsersOwnFolderUnderAnotherUsersFolderIsRefused) {
 
 // ---- A private group ----------------------------------------------------------------------------
 
-// In a mount namespace of its own, a child sees a user database in which alice (4242) has the
-// group alice (4242) as primary group and, where `bob_too`, bob (4243) has it as well; as alice it
-// asks whether alice's group-writable folder is her own.
-int folder_is_alices(const fs::path& base, const fs::path& folder, bool bob_too) {
-  const fs::path passwd = base / (bob_too ? "passwd-bob" : "passwd");
-  const fs::path group = base / "group";
-  if (!own_mounts() || ::mount(passwd.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0 ||
-      ::mount(group.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
+// In a mount namespace of its own, a child sees the user database `passwd` and `group` (files in
+// base); as alice (4242) it asks whether alice's group-writable folder is her own.
+int folder_is_alices(const fs::path& base, const fs::path& folder, const char* passwd, const char* group) {
+  if (!own_mounts() || ::mount((base / passwd).c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0 ||
+      ::mount((base / group).c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
     return 2;
   if (::setgroups(0, nullptr) != 0 || ::setresgid(4242, 4242, 4242) != 0 || ::setresuid(4242, 4242, 4242) != 0) return 2;
   std::string error;
@@ -317,21 +314,26 @@ int folder_is_alices(const fs::path& base, const fs::path& folder, bool bob_too)
   return not_own_folder(*opened) ? 1 : 0;
 }
 
-TEST(Door, APrivateGroupIsNoOtherUsersPrimaryGroup) {
+// alice's group (4242, named alice) counts as hers only while no one else is in it: bob may be
+// in it as a named member, or have it as his primary group.
+TEST(Door, APrivateGroupHoldsNoOtherMemberAndIsNoOtherUsersPrimaryGroup) {
   if (!is_root()) GTEST_SKIP() << "needs root: a mount namespace with a user database of its own";
   if (fs::exists("/var/run/nscd/socket")) GTEST_SKIP() << "nscd answers for the user database";
   const bx::test::TempDir base;
   ASSERT_EQ(::chmod(base.path().c_str(), 0755), 0);
-  write_bytes(base.path() / "passwd", "root:x:0:0:root:/root:/bin/sh\nalice:x:4242:4242::/nonexistent:/bin/sh\n");
-  write_bytes(base.path() / "passwd-bob", "root:x:0:0:root:/root:/bin/sh\nalice:x:4242:4242::/nonexistent:/bin/sh\n"
-                                          "bob:x:4243:4242::/nonexistent:/bin/sh\n");
-  write_bytes(base.path() / "group", "root:x:0:\nalice:x:4242:\n");
+  const std::string users = "root:x:0:0:root:/root:/bin/sh\nalice:x:4242:4242::/nonexistent:/bin/sh\n";
+  write_bytes(base.path() / "passwd", users + "bob:x:4243:4243::/nonexistent:/bin/sh\n");
+  write_bytes(base.path() / "passwd-bob-primary", users + "bob:x:4243:4242::/nonexistent:/bin/sh\n");
+  write_bytes(base.path() / "group", "root:x:0:\nalice:x:4242:\nbob:x:4243:\n");
+  write_bytes(base.path() / "group-bob-member", "root:x:0:\nalice:x:4242:alice,bob\nbob:x:4243:\n");
   const fs::path folder = base.path() / "alice";
   make_folder(folder, 0775, 4242, 4242);
-  EXPECT_EQ(in_child([&] { return folder_is_alices(base.path(), folder, false); }), 0)
+  EXPECT_EQ(in_child([&] { return folder_is_alices(base.path(), folder, "passwd", "group"); }), 0)
       << "a group that holds alice alone is hers";
-  EXPECT_EQ(in_child([&] { return folder_is_alices(base.path(), folder, true); }), 1)
+  EXPECT_EQ(in_child([&] { return folder_is_alices(base.path(), folder, "passwd-bob-primary", "group"); }), 1)
       << "bob has alice's group as his primary group, so he may write her folder";
+  EXPECT_EQ(in_child([&] { return folder_is_alices(base.path(), folder, "passwd", "group-bob-member"); }), 1)
+      << "bob is a member of alice's group, so he may write her folder";
 }
 
 // ---- Paths that end in "/" ----------------------------------------------------------------------

@@ -69,9 +69,10 @@ TEST(Folders, DirectoryaListsAllMasksWithTheirFolders) {
   EXPECT_TRUE(DIRECTORYA({}).empty());
 }
 
-// A link on the way is followed where the door's rule lets it: the caller's own link is, and a
-// link that another user put into a folder that others may write (no sticky bit) is not: no
-// folder is made where it points, nothing behind it is listed or counts as a folder.
+// A link on the way is followed where the door's rules let it: the caller's own link is; a link
+// that another user put into a folder that others may write (no sticky bit) is not, nor one of
+// another user's that leads to what is not that user's (here the caller's folder): no folder is
+// made where it points, nothing behind it is listed or counts as a folder.
 TEST(Folders, MakingTestingAndListingFollowALinkOnlyWhereTheDoorLetsIt) {
   struct Case {
     const char* name;
@@ -83,7 +84,7 @@ TEST(Folders, MakingTestingAndListingFollowALinkOnlyWhereTheDoorLetsIt) {
                              {"the caller's own link in a shared folder", true, false, true}};
   if (bx::test::can_switch_user()) {
     cases.push_back({"another user's link in a shared folder", true, true, false});
-    cases.push_back({"another user's link in the caller's own folder", false, true, true});
+    cases.push_back({"another user's link in the caller's own folder", false, true, false});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

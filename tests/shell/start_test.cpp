@@ -416,32 +416,43 @@ TEST_F(UserFolderRulesTest, AFolderThatAnotherUserMadeIsPassedOverAndItsLinksAre
   }
 }
 
-// XDG_DATA_HOME that leads through a link of another user's in a folder that others may write
-// (no sticky bit) to a folder of the user's: the link is not followed, nothing is made where it
-// points, and the start goes on below HOME or ends naming the link.
-TEST_F(UserFolderRulesTest, ALinkOfAnotherUsersInASharedFolderOfThePathIsNotFollowed) {
+// XDG_DATA_HOME that leads through a folder that others may write (no sticky bit), or through a
+// link of another user's in a sticky folder, to a folder of the user's: the folder is refused on
+// the way, the link is not followed, nothing is made where it points, and the start says why and
+// goes on below HOME, or ends naming the refusal.
+TEST_F(UserFolderRulesTest, AFolderOthersMayWriteOrAStrangersLinkOnThePathIsNotFollowed) {
   if (!can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
-  TempDir scratch;
-  const fs::path target = scratch.path() / "ziel";
-  fs::create_directory(target);
-  const fs::path shared = scratch.path() / "gemeinsam";
-  fs::create_directory(shared);
-  ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
-  const fs::path link = shared / "daten";
-  fs::create_symlink(target, link);
-  ASSERT_EQ(::lchown(link.c_str(), kStranger, kStranger), 0);
-  ScopedEnv xdg_link("XDG_DATA_HOME", link.string());
-  ASSERT_TRUE(getpfade()) << (messages.empty() ? "" : messages.front());
-  EXPECT_EQ(shell::PFADE.cBenutzer, user());
-  EXPECT_TRUE(messages.empty());
-  EXPECT_TRUE(fs::is_empty(target)) << "the start made its folder where the link points";
+  for (const mode_t shared_mode : {0777u, 01777u}) {
+    SCOPED_TRACE(shared_mode == 0777 ? "a folder that others may write" : "a stranger's link in a sticky folder");
+    TempDir scratch;
+    const fs::path target = scratch.path() / "ziel";
+    fs::create_directory(target);
+    const fs::path shared = scratch.path() / "gemeinsam";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), shared_mode), 0);
+    const fs::path link = shared / "daten";
+    fs::create_symlink(target, link);
+    ASSERT_EQ(::lchown(link.c_str(), kStranger, kStranger), 0);
+    const std::string why =
+        shared_mode == 0777
+            ? "Der Ordner " + shared.string() + " auf dem Weg zu " + link.string() + "/blattix geh\xF6rt " +
+                  platform::user_text(0) +
+                  " (Rechte 0777); das Programm legt seine Daten nur in einen Ordner, zu dem nur Ordner von root "
+                  "oder dem Benutzer f\xFChren, in die kein anderer schreiben darf (au\xDF" "er mit Sticky-Bit, "
+                  "wie /tmp). Abhilfe: einen anderen Ordner w\xE4hlen (XDG_DATA_HOME) oder diesen mit chown/chmod "
+                  "root oder dem Benutzer allein geben."
+            : link.string() + ": fremde Verkn\xFCpfung (" + platform::user_text(kStranger) + ") in gemeinsamem Ordner";
+    ScopedEnv xdg_link("XDG_DATA_HOME", link.string());
+    ASSERT_TRUE(getpfade()) << (messages.empty() ? "" : messages.front());
+    EXPECT_EQ(shell::PFADE.cBenutzer, user());
+    EXPECT_EQ(messages, std::vector<std::string>{passed_over(why, user())});
+    EXPECT_TRUE(fs::is_empty(target)) << "the start made its folder where the link points";
 
-  ScopedEnv no_home("HOME", std::nullopt);
-  EXPECT_FALSE(getpfade());
-  EXPECT_EQ(messages, std::vector<std::string>{"Error on create the programs data directory\n" + link.string() +
-                                               "/blattix (" + link.string() + ": fremde Verkn\xFCpfung (" +
-                                               platform::user_text(kStranger) + ") in gemeinsamem Ordner)"});
-  EXPECT_TRUE(fs::is_empty(target));
+    ScopedEnv no_home("HOME", std::nullopt);
+    EXPECT_FALSE(getpfade());
+    EXPECT_EQ(messages, std::vector<std::string>{"Error on create the programs data directory\n" + why});
+    EXPECT_TRUE(fs::is_empty(target));
+  }
 }
 
 // A settings file of an older major version that is a link is not deleted through it: the file

@@ -1,6 +1,8 @@
 #include "platform/sys/door.h"
 
 #include <dirent.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -193,6 +196,8 @@ class Walk {
   // Whether the walk stopped at one of its rules (errno EACCES), rather than at what the system
   // answered.
   bool refused() const { return refused_; }
+  // How many links the walk followed.
+  int links_followed() const { return links_; }
 
  private:
   bool refuse(std::string why, std::string& error) {
@@ -311,21 +316,103 @@ class Walk {
   int links_ = 0;
 };
 
+// The folders that walks of this process judged, each by the path (absolute, without a link or
+// "..") that reached it and by the caller who walked. A later walk through such a path asks the
+// kernel for it again without following any link (openat2, RESOLVE_NO_SYMLINKS): where that leads
+// to the same folder (device and inode), the walk goes on from there. A folder has one parent, so
+// the same folder at the end of the same link-free path was reached through the same folders
+// already judged, whose owners only root can change; the folder's own status is read again. Where
+// the path leads elsewhere, or the kernel has no openat2, the path is walked and judged anew.
+class JudgedFolders {
+ public:
+  static JudgedFolders& of_process() {
+    static JudgedFolders judged;
+    return judged;
+  }
+
+  std::optional<Folder> find(const std::string& path, uid_t caller) {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      const auto it = std::find_if(entries_.begin(), entries_.end(),
+                                   [&](const Entry& e) { return e.caller == caller && e.path == path; });
+      if (it == entries_.end()) return std::nullopt;
+      dev = it->dev;
+      ino = it->ino;
+    }
+    open_how how{};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    UniqueFd fd(static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how)));
+    if (!fd) return std::nullopt;
+    auto folder = Folder::hold(std::move(fd), path);
+    if (!folder || folder->status().st_dev != dev || folder->status().st_ino != ino) return std::nullopt;
+    return folder;
+  }
+
+  void remember(std::string path, uid_t caller, const struct stat& st) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = std::find_if(entries_.begin(), entries_.end(),
+                                 [&](const Entry& e) { return e.caller == caller && e.path == path; });
+    Entry entry{caller, std::move(path), st.st_dev, st.st_ino};
+    if (it != entries_.end()) *it = std::move(entry);
+    else if (entries_.size() < kKept) entries_.push_back(std::move(entry));
+    else entries_[next_++ % kKept] = std::move(entry);
+  }
+
+ private:
+  static constexpr std::size_t kKept = 32;
+  struct Entry {
+    uid_t caller;
+    std::string path;
+    dev_t dev;
+    ino_t ino;
+  };
+  std::mutex mutex_;
+  std::vector<Entry> entries_;
+  std::size_t next_ = 0;
+};
+
 struct WalkOptions {
   std::optional<mode_t> make;
   bool strict = false;
   bool* refused = nullptr;
 };
 
+// The folder part of an absolute path as the judged folders know it ("/a/b" of "/a/b/c"), where
+// the walk may start there: not a strict walk, nothing made, no ".." on the way.
+std::optional<std::string> judged_key(std::string_view text, const std::deque<std::string>& parts,
+                                      const WalkOptions& options) {
+  if (options.strict || options.make || text.empty() || text.front() != '/' || parts.size() < 2) return std::nullopt;
+  std::string key;
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    if (parts[i] == "..") return std::nullopt;
+    key += '/';
+    key += parts[i];
+  }
+  return parts.back() == ".." ? std::nullopt : std::optional<std::string>(std::move(key));
+}
+
 std::optional<Place> walk(const std::filesystem::path& path, LastLink last, const WalkOptions& options,
                           std::string& error) {
   const std::string& text = path.native();
   if (text.empty()) return failed<Place>(error, path, ENOENT);
+  std::deque<std::string> parts = components(text);
+  const auto key = judged_key(text, parts, options);
+  const uid_t caller = ::geteuid();
+  if (key) {
+    if (auto judged = JudgedFolders::of_process().find(*key, caller)) {
+      std::deque<std::string> rest{parts.back()};
+      return Walk(std::move(*judged), std::move(rest), path, ends_in_slash(text), false).run(last, std::nullopt, error);
+    }
+  }
   auto start = start_folder(text.front() == '/', error);
   if (!start) return std::nullopt;
-  Walk walk(std::move(*start), components(text), path, ends_in_slash(text), options.strict);
+  Walk walk(std::move(*start), std::move(parts), path, ends_in_slash(text), options.strict);
   auto place = walk.run(last, options.make, error);
   if (options.refused != nullptr) *options.refused = walk.refused();
+  if (place && key && walk.links_followed() == 0) JudgedFolders::of_process().remember(*key, caller, place->folder.status());
   return place;
 }
 
