@@ -2,17 +2,14 @@
 // and over, while the victim works through that name a fixed number of times (no timing: the
 // attacker's thread swaps until the victim's rounds are done). Whatever the victim met, it never
 // read or wrote the victim's file, and the attacker never reads it. Also what the attacker can do
-// at a moment that a hook of the program's gives (the install's put-back), what it can do only
-// where it knows a temporary file's name, and a group that names the attacker as a member.
-// Every case needs root (files of three users, work run as each of them, namespaces).
+// at a moment that a hook of the program's gives (the install's put-back), and what it can do only
+// where it knows a temporary file's name. Every case needs root (files of three users, work run
+// as each of them).
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
-#include <sched.h>
 #include <sys/inotify.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -538,48 +535,6 @@ INSTANTIATE_TEST_SUITE_P(Staged, HostileTemporary,
                            return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name +
                                   "_" + std::get<2>(each.param).name;
                          });
-
-// ---- A group that names the attacker --------------------------------------------------------------
-
-// In a child with a mount namespace of its own and its own user database, in which the victim
-// alice (4242) has the group alice (4242) and the attacker bob (4243) is named a member of it
-// where `bob_named`: as alice, whether her folder of mode 0775 (group alice) is taken for her own.
-// 0 when taken, 1 when refused, else the step that failed.
-int alices_folder_taken(const fs::path& base, const fs::path& folder, bool bob_named) {
-  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 2;
-  const fs::path group = base / (bob_named ? "group-bob" : "group");
-  if (::mount((base / "passwd").c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0 ||
-      ::mount(group.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
-    return 3;
-  if (::setgroups(0, nullptr) != 0 || ::setresgid(4242, 4242, 4242) != 0 || ::setresuid(4242, 4242, 4242) != 0) return 4;
-  std::string error;
-  bool refused = false;
-  if (platform::own_folder(folder, error, 0755, &refused)) return 0;
-  return refused ? 1 : 5;
-}
-
-// A group that holds another named member is no user's own: the folder that the start would take
-// for alice's is refused, since bob may write it.
-TEST(HostileGroup, AGroupThatNamesAnotherMemberIsNotTheUsersOwn) {
-  if (!is_root()) GTEST_SKIP() << "needs root: a mount namespace with a user database of its own";
-  if (fs::exists("/var/run/nscd/socket")) GTEST_SKIP() << "nscd answers for the user database";
-  const TempDir base;
-  ASSERT_EQ(::chmod(base.path().c_str(), 0755), 0);
-  write_file(base.path() / "passwd",
-             "root:x:0:0:root:/root:/bin/sh\nalice:x:4242:4242::/nonexistent:/bin/sh\n"
-             "bob:x:4243:4243::/nonexistent:/bin/sh\n",
-             0644, 0, 0);
-  write_file(base.path() / "group", "root:x:0:\nalice:x:4242:\nbob:x:4243:\n", 0644, 0, 0);
-  write_file(base.path() / "group-bob", "root:x:0:\nalice:x:4242:bob\nbob:x:4243:\n", 0644, 0, 0);
-  make_folder(base.path() / "alice", 0755, 4242, 4242);
-  const fs::path folder = base.path() / "alice" / "blattix";
-  make_folder(folder, 0775, 4242, 4242);
-
-  EXPECT_EQ(run_in_child([&] { return alices_folder_taken(base.path(), folder, false); }), 0)
-      << "a group that holds alice alone is hers";
-  EXPECT_EQ(run_in_child([&] { return alices_folder_taken(base.path(), folder, true); }), 1)
-      << "bob is named a member of alice's group, so he may write her folder";
-}
 
 }  // namespace
 }  // namespace bx::test

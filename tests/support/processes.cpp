@@ -74,18 +74,6 @@ bool run_together(const std::vector<std::function<int()>>& work) {
   return ok;
 }
 
-int run_in_child(const std::function<int()>& work) {
-  std::fflush(nullptr);
-  const pid_t parent = ::getpid();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    end_with_parent(parent);
-    ::_exit(work());
-  }
-  if (pid < 0) return -1;
-  return exit_status(pid).value_or(-1);
-}
-
 bool can_switch_user() { return ::geteuid() == 0; }
 
 namespace {

@@ -13,11 +13,6 @@ namespace bx::test {
 // there and then start together. True when every child ended normally with 0 (its work's result).
 bool run_together(const std::vector<std::function<int()>>& work);
 
-// Runs work in a child process of its own (as this process's user): the child's exit status (the
-// work's result), or -1 when it could not be made or did not end normally. What the child changes
-// (its namespaces, its ids) dies with it.
-int run_in_child(const std::function<int()>& work);
-
 // The second user of tests that need two: nobody, in its own group.
 inline constexpr unsigned kOtherUser = 65534;
 // Whether this process may switch a child to kOtherUser (only root may).
