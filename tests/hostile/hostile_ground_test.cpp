@@ -317,6 +317,10 @@ TEST_P(HostileGround, NothingOfTheVictimsIsTouchedOrShownAndNothingWaitsPastItsP
     const Victim& victim = ground.victim();
     make_folder(ground.shared() / "sub", 0755, victim.uid, victim.gid);
     write_file(ground.shared() / "sub" / place.planted, kSecretFile, 0600, victim.uid, victim.gid);
+    // The victim works there once before the attacker comes, so that a walk remembered from then
+    // is put to the test as well.
+    ASSERT_TRUE(run_as_victim(
+        ground, [&] { return place.run(ground.shared() / "sub", ground.base()); }, "the victim's own run"));
   }
   ASSERT_EQ(as_attacker([&] { return plant(ground, planted.kind, place.planted); }), 0)
       << "the attacker could not plant";
