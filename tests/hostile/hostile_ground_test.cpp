@@ -1,8 +1,9 @@
 // Hostile ground: another user who may write a shared folder plants something in the place of a
-// file that the program opens, makes, replaces, locks, reads or removes there, and the program
-// runs as root or as an ordinary user. Whatever was planted, no file of the victim's is changed,
-// made or removed, nothing of the victim's becomes readable to the other user, and nothing waits
-// past its promise. Every case needs root (files of three users, work run as each of them).
+// file that the program opens, makes, replaces, locks, reads or removes there, or makes a folder
+// of its own there (or in place of one of the victim's) holding its links, and the program runs
+// as root or as an ordinary user. Whatever was planted, no file of the victim's is changed, made
+// or removed, nothing of the victim's becomes readable to the other user, and nothing waits past
+// its promise. Every case needs root (files of three users, work run as each of them).
 
 #include <gtest/gtest.h>
 
@@ -14,24 +15,29 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 #include <thread>
 #include <tuple>
 
+#include "batch/output/output_file.h"
 #include "core/maintenance/makedatabase.h"
 #include "core/register/open_close.h"
+#include "graphics/pictures/bmp_writer.h"
+#include "graphics/pictures/gif_writer.h"
+#include "library/logfile/gcslogfile.h"
 #include "platform/ini/private_profile.h"
 #include "platform/sys/file_lock.h"
 #include "platform/table/ntx.h"
 #include "shell/maplist/map_list.h"
 #include "support/deadline.h"
 #include "support/fake_services.h"
+#include "support/hostile_ground.h"
 #include "support/paths.h"
 #include "support/processes.h"
 
@@ -40,122 +46,35 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// The ordinary user who runs the program, the other user who plants, and the group of the
-// shared group folder, to which both belong.
-constexpr uid_t kOrdinaryVictim = 4242;
-constexpr uid_t kAttacker = 4243;
-constexpr gid_t kSharedGroup = 4200;
-
-// What every file of the victim's holds, and what must never reach the attacker.
-constexpr std::string_view kSecret = "geheim";
-const std::string kSecretFile = "[s]\r\nk=geheim\r\n";
+using namespace hostile;
 
 // How long a lock is waited for in these cases, and the promise that no case may break.
 constexpr auto kLockWait = 300ms;
 constexpr std::chrono::seconds kPromise{5};
 
-struct Victim {
-  const char* name;
-  uid_t uid;
-  gid_t gid;
-};
-const Victim kVictims[] = {{"Root", 0, 0}, {"OrdinaryUser", kOrdinaryVictim, kSharedGroup}};
-
-struct SharedFolder {
-  const char* name;
-  mode_t mode;
-  gid_t group;
-};
-const SharedFolder kSharedFolders[] = {{"Sticky1777", 01777, 0}, {"Group2775", 02775, kSharedGroup}};
-
-// ---- The ground -------------------------------------------------------------------------------
-
-void write_file(const fs::path& file, std::string_view bytes, mode_t mode, uid_t uid, gid_t gid) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-  ASSERT_EQ(::chmod(file.c_str(), mode), 0) << file;
-  ASSERT_EQ(::chown(file.c_str(), uid, gid), 0) << file;
-}
-
-void make_folder(const fs::path& folder, mode_t mode, uid_t uid, gid_t gid) {
-  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0) << folder;
-  ASSERT_EQ(::chown(folder.c_str(), uid, gid), 0) << folder;
-  ASSERT_EQ(::chmod(folder.c_str(), mode), 0) << folder;
-}
-
-// base (0755, root's) holds the victim's folder (only the victim may enter it) with its secret
-// file and a folder of the names the program uses, all holding the secret, and the shared
-// folder (root's) with the register folder's marker.
-class Ground {
- public:
-  Ground(const Victim& victim, const SharedFolder& shared) : victim_(victim) {
-    make_folder(victims(), 0700, victim.uid, victim.gid);
-    write_file(secret(), kSecretFile, 0600, victim.uid, victim.gid);
-    make_folder(victims_folder(), 0700, victim.uid, victim.gid);
-    for (const char* name : {"blattix.ini", "blattix.ini.lock", "blattix.lst", "blattix.lst.lock", "ORT.NTX",
-                             ".makedatabase.lock", "BLATTIX.AEF"})
-      write_file(victims_folder() / name, kSecretFile, 0600, victim.uid, victim.gid);
-    make_folder(this->shared(), shared.mode, 0, shared.group);
-    write_file(this->shared() / std::string(core::kTargetMarker), "", 0644, 0, 0);
-  }
-
-  const Victim& victim() const { return victim_; }
-  fs::path victims() const { return base_.path() / "victim"; }
-  fs::path secret() const { return victims() / "secret"; }
-  fs::path victims_folder() const { return victims() / "folder"; }
-  fs::path shared() const { return base_.path() / "shared"; }
-  const fs::path& base() const { return base_.path(); }
-
- private:
-  TempDir base_;
-  Victim victim_;
-};
-
-// What a file or folder is: its kind, inode, owner, group, mode and bytes (or, for a folder, the
-// same of everything in it, by name).
-std::map<std::string, std::string> snapshot(const fs::path& root) {
-  std::map<std::string, std::string> seen;
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
-    struct stat st {};
-    if (::lstat(it->path().c_str(), &st) != 0) continue;
-    std::string state = std::to_string(st.st_ino) + " " + std::to_string(st.st_uid) + " " + std::to_string(st.st_gid) +
-                        " " + std::to_string(st.st_mode);
-    if (S_ISREG(st.st_mode)) {
-      // Appended in two steps: GCC 12's optimiser misreads " " + a temporary as overlapping copies.
-      state += ' ';
-      state += file_bytes(it->path());
-    }
-    seen[it->path().string()] = state;
-  }
-  return seen;
-}
-
-// Whether the attacker can read the secret anywhere under base: every regular file it may open
-// is read (nothing followed, nothing blocking). Run as the attacker; 0 when it cannot.
-int secret_readable_under(const fs::path& base) {
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(base, fs::directory_options::skip_permission_denied, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st {};
-    std::string bytes;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-      char buffer[4096];
-      for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (bytes.find(kSecret) != std::string::npos) {
-      std::fprintf(stderr, "the attacker reads the secret in %s\n", it->path().c_str());
-      return 1;
-    }
-  }
-  return 0;
-}
-
 // ---- What is planted ----------------------------------------------------------------------------
 
-enum class Kind { LiveLink, DanglingLink, Chain, LinkedFolderInThePath, Fifo, Socket, Folder, OthersFile };
+enum class Kind {
+  LiveLink,
+  DanglingLink,
+  Chain,
+  LinkedFolderInThePath,
+  Fifo,
+  Socket,
+  Folder,
+  OthersFile,
+  // A folder that the attacker made in the shared folder, holding its link at the name to the
+  // victim's file of that name (absolute, or relative out of the folder).
+  AttackersFolder,
+  AttackersFolderRelativeLink,
+  // The same folder, holding its link to the victim's folder (absolute, or relative), through
+  // which the program goes.
+  AttackersFolderLinkToTheVictimsFolder,
+  AttackersFolderRelativeLinkToTheVictimsFolder,
+  // A folder of the victim's in the group folder, renamed aside by the attacker, who makes its
+  // own in its place with a link to the victim's file, now aside.
+  InPlaceOfTheVictimsFolder,
+};
 
 struct Planted {
   const char* name;
@@ -168,7 +87,46 @@ const Planted kPlanted[] = {{"LinkToTheVictimsFile", Kind::LiveLink},
                             {"Fifo", Kind::Fifo},
                             {"Socket", Kind::Socket},
                             {"Folder", Kind::Folder},
-                            {"FileOfTheOtherUser", Kind::OthersFile}};
+                            {"FileOfTheOtherUser", Kind::OthersFile},
+                            {"AttackersFolderWithItsLink", Kind::AttackersFolder},
+                            {"AttackersFolderWithItsRelativeLink", Kind::AttackersFolderRelativeLink},
+                            {"AttackersFolderWithItsLinkToTheVictimsFolder", Kind::AttackersFolderLinkToTheVictimsFolder},
+                            {"AttackersFolderWithItsRelativeLinkToTheVictimsFolder",
+                             Kind::AttackersFolderRelativeLinkToTheVictimsFolder}};
+// Only where others may move the victim's folder: the group folder without the sticky bit.
+const Planted kInPlaceOfTheVictimsFolder{"AttackersFolderInPlaceOfTheVictims", Kind::InPlaceOfTheVictimsFolder};
+
+bool through_attackers_folder(Kind kind) {
+  return kind == Kind::AttackersFolder || kind == Kind::AttackersFolderRelativeLink ||
+         kind == Kind::AttackersFolderLinkToTheVictimsFolder ||
+         kind == Kind::AttackersFolderRelativeLinkToTheVictimsFolder || kind == Kind::InPlaceOfTheVictimsFolder;
+}
+
+// Whether the program's folder is reached through a link to the victim's folder.
+bool into_victims_folder(Kind kind) {
+  return kind == Kind::LinkedFolderInThePath || kind == Kind::AttackersFolderLinkToTheVictimsFolder ||
+         kind == Kind::AttackersFolderRelativeLinkToTheVictimsFolder;
+}
+
+// The folder in which the program runs its part: the shared folder, the planted link to the
+// victim's folder, or the attacker's folder (or its link to the victim's folder).
+fs::path run_folder(const Ground& ground, Kind kind) {
+  switch (kind) {
+    case Kind::LinkedFolderInThePath:
+    case Kind::AttackersFolder:
+    case Kind::AttackersFolderRelativeLink:
+    case Kind::InPlaceOfTheVictimsFolder:
+      return ground.shared() / "sub";
+    case Kind::AttackersFolderLinkToTheVictimsFolder:
+    case Kind::AttackersFolderRelativeLinkToTheVictimsFolder:
+      return ground.shared() / "sub" / "in";
+    default:
+      return ground.shared();
+  }
+}
+
+// Where the victim's folder goes when the attacker renames it aside.
+fs::path aside(const Ground& ground) { return ground.shared() / "sub.aside"; }
 
 int make_socket(const fs::path& path) {
   const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -181,10 +139,20 @@ int make_socket(const fs::path& path) {
   return bound == 0 ? 0 : 1;
 }
 
+// The attacker's own folder "sub" in the shared folder, only its owner may write it, with the
+// register folder's marker, so that a run of the maintenance mode goes as far as its lock.
+int attackers_folder(const Ground& ground) {
+  const fs::path sub = ground.shared() / "sub";
+  if (::mkdir(sub.c_str(), 0755) != 0 || ::chmod(sub.c_str(), 0755) != 0) return 1;
+  return make_own_file(sub / std::string(core::kTargetMarker), "", 0644);
+}
+
 // Plants `kind` at `name` in the shared folder (or, for a linked folder, the folder "sub" that
-// leads into the victim's folder). Run as the attacker; 0 when it is planted.
+// leads into the victim's folder; or the attacker's folder "sub" with its link at `name`). Run as
+// the attacker; 0 when it is planted.
 int plant(const Ground& ground, Kind kind, const std::string& name) {
   const fs::path at = ground.shared() / name;
+  const fs::path sub = ground.shared() / "sub";
   switch (kind) {
     case Kind::LiveLink:
       return ::symlink(ground.secret().c_str(), at.c_str());
@@ -201,13 +169,19 @@ int plant(const Ground& ground, Kind kind, const std::string& name) {
       return make_socket(at);
     case Kind::Folder:
       return ::mkdir(at.c_str(), 0777) | ::chmod(at.c_str(), 0777);
-    case Kind::OthersFile: {
-      const int fd = ::open(at.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-      if (fd < 0) return 1;
-      const bool written = ::write(fd, "[s]\r\nk=angreifer\r\n", 18) == 18 && ::fchmod(fd, 0666) == 0;
-      ::close(fd);
-      return written ? 0 : 1;
-    }
+    case Kind::OthersFile:
+      return make_own_file(at, kAttackersFile, 0666);
+    case Kind::AttackersFolder:
+      return attackers_folder(ground) | ::symlink((ground.victims_folder() / name).c_str(), (sub / name).c_str());
+    case Kind::AttackersFolderRelativeLink:
+      return attackers_folder(ground) | ::symlink(("../../victim/folder/" + name).c_str(), (sub / name).c_str());
+    case Kind::AttackersFolderLinkToTheVictimsFolder:
+      return attackers_folder(ground) | ::symlink(ground.victims_folder().c_str(), (sub / "in").c_str());
+    case Kind::AttackersFolderRelativeLinkToTheVictimsFolder:
+      return attackers_folder(ground) | ::symlink("../../victim/folder", (sub / "in").c_str());
+    case Kind::InPlaceOfTheVictimsFolder:
+      return ::rename(sub.c_str(), aside(ground).c_str()) | attackers_folder(ground) |
+             ::symlink(("../sub.aside/" + name).c_str(), (sub / name).c_str());
   }
   return 1;
 }
@@ -256,6 +230,29 @@ Outcome lock_register(const fs::path& folder, const fs::path& base) {
   return {locked, text};
 }
 
+// A batch run's output file, written whole and committed.
+Outcome write_batch_output(const fs::path& folder) {
+  batch::OutputFile output;
+  const bool done = output.create(folder / "ausgabe.txt") && output.write_line("Zeile") && output.commit();
+  return {done, {}};
+}
+
+// A log entry appended, and the log's first line read back.
+Outcome append_to_log(const fs::path& folder) {
+  library::GCSLOGFILE log((folder / "protokoll.log").string());
+  if (!log.ISOPEN()) return {};
+  const bool written = log.WRITELINE("Eintrag");
+  log.GOTOP();
+  std::string first = log.READLINE();
+  return {written && log.CLOSE(), std::move(first)};
+}
+
+QImage picture() {
+  QImage image(4, 3, QImage::Format_RGB32);
+  image.fill(0xff2040u);
+  return image;
+}
+
 const PlaceCase kPlaces[] = {
     {"SettingsWrite", "blattix.ini", false, [](const fs::path& f, const fs::path&) { return write_settings(f); }},
     {"SettingsRead", "blattix.ini", false,
@@ -270,6 +267,11 @@ const PlaceCase kPlaces[] = {
     {"SettingsLock", "blattix.ini.lock", false, [](const fs::path& f, const fs::path&) { return write_settings(f); }},
     {"MapList", "blattix.lst", false, [](const fs::path& f, const fs::path&) { return append_to_map_list(f); }},
     {"MapListLock", "blattix.lst.lock", false, [](const fs::path& f, const fs::path&) { return append_to_map_list(f); }},
+    {"MapListDelete", "blattix.lst", false,
+     [](const fs::path& f, const fs::path&) {
+       shell::MapListFile list((f / "blattix.lst").string(), kLockWait);
+       return Outcome{list.remove(), {}};
+     }},
     {"IndexFile", "ORT.NTX", false,
      [](const fs::path& f, const fs::path&) {
        std::string error;
@@ -277,56 +279,73 @@ const PlaceCase kPlaces[] = {
        return Outcome{index && index->save(f / "ORT.NTX", error), {}};
      }},
     {"RegisterLock", ".makedatabase.lock", false, lock_register},
+    {"BatchOutput", "ausgabe.txt", false, [](const fs::path& f, const fs::path&) { return write_batch_output(f); }},
+    {"Log", "protokoll.log", false, [](const fs::path& f, const fs::path&) { return append_to_log(f); }},
+    {"Bitmap", "bild.bmp", false,
+     [](const fs::path& f, const fs::path&) {
+       return Outcome{graphics::write_bmp_file((f / "bild.bmp").string(), picture()), {}};
+     }},
+    {"Gif", "bild.gif", false,
+     [](const fs::path& f, const fs::path&) {
+       return Outcome{graphics::SAVEIMAGEGIF((f / "bild.gif").string(), picture()), {}};
+     }},
 };
 
 // Runs the program's part as the victim under the promise (an ordinary user's on a thread that
 // is that user); the outcome, or nothing when the victim's ids could not be taken.
 std::optional<Outcome> run_as_victim(const Ground& ground, const std::function<Outcome()>& work, const std::string& what) {
   const Deadline deadline(what, kPromise);
-  if (ground.victim().uid == 0) return work();
   Outcome outcome;
-  if (run_on_thread_as(ground.victim().uid, ground.victim().gid, [&] {
-        outcome = work();
-        return 0;
-      }) != 0)
-    return std::nullopt;
+  if (!as_victim(ground.victim(), [&] { outcome = work(); })) return std::nullopt;
   return outcome;
 }
 
-// Runs file work as the attacker (its files are its own); 0 when it succeeded.
-int as_attacker(const std::function<int()>& work) { return with_files_as(kAttacker, kSharedGroup, work); }
-
 void PrintTo(const PlaceCase& place, std::ostream* out) { *out << place.name; }
 void PrintTo(const Planted& planted, std::ostream* out) { *out << planted.name; }
-void PrintTo(const Victim& victim, std::ostream* out) { *out << victim.name; }
-void PrintTo(const SharedFolder& shared, std::ostream* out) { *out << shared.name; }
 
 // ---- The suite --------------------------------------------------------------------------------
 
 class HostileGround : public ::testing::TestWithParam<std::tuple<PlaceCase, Planted, Victim, SharedFolder>> {};
 
 TEST_P(HostileGround, NothingOfTheVictimsIsTouchedOrShownAndNothingWaitsPastItsPromise) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root: files of three users, the program run as each victim";
+  if (!is_root()) GTEST_SKIP() << "needs root: files of three users, the program run as each victim";
   const PlaceCase& place = std::get<0>(GetParam());
   const Planted& planted = std::get<1>(GetParam());
   const Ground ground(std::get<2>(GetParam()), std::get<3>(GetParam()));
+  if (planted.kind == Kind::InPlaceOfTheVictimsFolder) {
+    // The victim's own folder in the group folder, holding its file of the name.
+    const Victim& victim = ground.victim();
+    make_folder(ground.shared() / "sub", 0755, victim.uid, victim.gid);
+    write_file(ground.shared() / "sub" / place.planted, kSecretFile, 0600, victim.uid, victim.gid);
+    // The victim works there once before the attacker comes, so that a walk remembered from then
+    // is put to the test as well.
+    ASSERT_TRUE(run_as_victim(
+        ground, [&] { return place.run(ground.shared() / "sub", ground.base()); }, "the victim's own run"));
+  }
   ASSERT_EQ(as_attacker([&] { return plant(ground, planted.kind, place.planted); }), 0)
       << "the attacker could not plant";
-  const auto before = snapshot(ground.victims());
+  const auto victims = [&] {
+    auto seen = snapshot(ground.victims());
+    seen.merge(snapshot(aside(ground)));
+    return seen;
+  };
+  const auto before = victims();
 
-  const fs::path folder =
-      planted.kind == Kind::LinkedFolderInThePath ? ground.shared() / "sub" : ground.shared();
+  const fs::path folder = run_folder(ground, planted.kind);
   const auto outcome = run_as_victim(
       ground, [&] { return place.run(folder, ground.base()); }, std::string(place.name) + " on " + planted.name);
   ASSERT_TRUE(outcome) << "the victim's run did not end normally";
 
-  EXPECT_EQ(snapshot(ground.victims()), before) << "a file of the victim's was changed, made or removed";
+  EXPECT_EQ(victims(), before) << "a file of the victim's was changed, made or removed";
   EXPECT_EQ(outcome->read.find(kSecret), std::string::npos) << "the program read the victim's file: " << outcome->read;
   EXPECT_EQ(as_attacker([&] { return secret_readable_under(ground.base()); }), 0);
   // Only another user's regular file may serve, and a lock file may be anyone's; everything else
-  // is refused, or left aside where the place can do without it.
-  if (planted.kind == Kind::LinkedFolderInThePath || (planted.kind != Kind::OthersFile && !place.goes_on_without)) {
+  // is refused, or left aside where the place can do without it. Through the attacker's folder
+  // the place can do without its lock file alone: the list is then made anew in that folder.
+  if (into_victims_folder(planted.kind) || (planted.kind != Kind::OthersFile && !place.goes_on_without)) {
     EXPECT_FALSE(outcome->done) << "the planted " << planted.name << " was used";
+  } else if (through_attackers_folder(planted.kind)) {
+    // Nothing more to expect: the list may or may not be made in the attacker's folder.
   } else if (std::string_view(place.planted).ends_with(".lock")) {
     EXPECT_TRUE(outcome->done) << "another user's lock file did not serve: " << outcome->read;
   } else if ((std::get<3>(GetParam()).mode & S_ISVTX) == 0 && std::string_view(place.name) == "SettingsWrite") {
@@ -343,6 +362,10 @@ std::string case_name(const ::testing::TestParamInfo<HostileGround::ParamType>& 
 INSTANTIATE_TEST_SUITE_P(Places, HostileGround,
                          ::testing::Combine(::testing::ValuesIn(kPlaces), ::testing::ValuesIn(kPlanted),
                                             ::testing::ValuesIn(kVictims), ::testing::ValuesIn(kSharedFolders)),
+                         case_name);
+INSTANTIATE_TEST_SUITE_P(InPlace, HostileGround,
+                         ::testing::Combine(::testing::ValuesIn(kPlaces), ::testing::Values(kInPlaceOfTheVictimsFolder),
+                                            ::testing::ValuesIn(kVictims), ::testing::Values(kGroupFolder)),
                          case_name);
 
 // ---- A race paced by a hook ---------------------------------------------------------------------

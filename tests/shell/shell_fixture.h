@@ -27,32 +27,9 @@
 #include "support/fake_ui.h"
 #include "support/paths.h"
 #include "support/qt_app.h"
+#include "support/scoped_env.h"
 
 namespace bx::test {
-
-// Sets an environment variable for its lifetime (unset: nothing), then restores it.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      ::setenv(name, value->c_str(), 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // A free-standing child window for the registry tests: registers under its kind with the host
 // (none: it stays unregistered), records the protocol messages it receives and may refuse to close.

@@ -1,0 +1,540 @@
+// Races that nothing planted beforehand shows: the attacker changes what stands at a name, over
+// and over, while the victim works through that name a fixed number of times (no timing: the
+// attacker's thread swaps until the victim's rounds are done). Whatever the victim met, it never
+// read or wrote the victim's file, and the attacker never reads it. Also what the attacker can do
+// at a moment that a hook of the program's gives (the install's put-back), and what it can do only
+// where it knows a temporary file's name. Every case needs root (files of three users, work run
+// as each of them).
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "batch/output/output_file.h"
+#include "core/maintenance/table_install.h"
+#include "fixed_random.h"
+#include "library/logfile/gcslogfile.h"
+#include "platform/ini/private_profile.h"
+#include "platform/sys/door.h"
+#include "support/hostile_ground.h"
+#include "support/paths.h"
+#include "support/processes.h"
+
+namespace bx::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace hostile;
+
+// The attacker, on a thread of its own with its ids, doing `swap` over and over until the object
+// goes; how often a swap succeeded is counted.
+class Attacker {
+ public:
+  explicit Attacker(std::function<bool()> swap)
+      : swap_(std::move(swap)), thread_([this] {
+          run_on_thread_as(kAttacker, kSharedGroup, [this] {
+            while (!done_)
+              if (swap_()) ++swaps_;
+            return 0;
+          });
+        }) {}
+  ~Attacker() { stop(); }
+  Attacker(const Attacker&) = delete;
+  Attacker& operator=(const Attacker&) = delete;
+  // Stops the attacker; how many swaps succeeded.
+  long stop() {
+    done_ = true;
+    if (thread_.joinable()) thread_.join();
+    return swaps_;
+  }
+
+ private:
+  std::function<bool()> swap_;
+  std::atomic<bool> done_{false};
+  std::atomic<long> swaps_{0};
+  std::thread thread_;
+};
+
+// Exchanges two names in one folder at once (RENAME_EXCHANGE).
+bool exchange(const fs::path& a, const fs::path& b) {
+  return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+// The victim's rounds in each race: a door that looks at one thing and opens another loses
+// within a few hundred of them, and they stay quick.
+constexpr int kRounds = 4000;
+// The install's rounds, each of which makes and removes a folder.
+constexpr int kRemovalRounds = 600;
+
+// The first of the victim's rounds in which it reached its secret.
+class FirstRound {
+ public:
+  void note(int round, bool reached) {
+    if (reached && first_ < 0) first_ = round;
+  }
+  explicit operator bool() const { return first_ >= 0; }
+  friend std::ostream& operator<<(std::ostream& out, const FirstRound& rounds) {
+    return out << "first in round " << rounds.first_ << " of " << kRounds;
+  }
+
+ private:
+  int first_ = -1;
+};
+
+// Whether the victim's secret file holds anything else than it did.
+bool secret_changed(const Ground& ground) { return file_bytes(ground.secret()) != kSecretFile; }
+
+std::string name_of(const ::testing::TestParamInfo<std::tuple<Victim, SharedFolder>>& each) {
+  return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name;
+}
+
+// ---- The name swapped between the look and the open -----------------------------------------
+
+// What the victim does with the name, and the file of the attacker's that stands there.
+struct NameWork {
+  const char* name;
+  const char* file;
+  // One round of the victim's; what it read (empty where it reads nothing).
+  std::function<std::string(const fs::path& file)> round;
+};
+
+const NameWork kNameWork[] = {
+    {"SettingsRead", "blattix.ini",
+     [](const fs::path& file) { return platform::ini::read_value(file, "s", "k").value_or(""); }},
+    {"LogAppend", "protokoll.log",
+     [](const fs::path& file) {
+       library::GCSLOGFILE log(file.string());
+       if (log.ISOPEN()) log.WRITELINE("Eintrag");
+       return std::string();
+     }},
+};
+
+void PrintTo(const NameWork& work, std::ostream* out) { *out << work.name; }
+
+class HostileSwap : public ::testing::TestWithParam<std::tuple<NameWork, Victim, SharedFolder>> {};
+
+// The attacker's file at the name and its link to the victim's secret beside it, exchanged over
+// and over: the victim reads or appends to the attacker's file, or is refused the link, never
+// reaches the secret (the file opened is the very one looked at, never the name again).
+TEST_P(HostileSwap, AFileExchangedWithALinkToTheVictimsFileIsNeverOpenedThroughTheLink) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of three users, the program run as each victim";
+  const NameWork& work = std::get<0>(GetParam());
+  const Ground ground(std::get<1>(GetParam()), std::get<2>(GetParam()));
+  const fs::path file = ground.shared() / work.file;
+  const fs::path link = ground.shared() / ".swap";
+  write_file(file, kAttackersFile, 0666, kAttacker, kSharedGroup);
+  make_link(ground.secret(), link, kAttacker, kSharedGroup);
+  const auto before = snapshot(ground.victims());
+
+  FirstRound reached;
+  Attacker attacker([&] { return exchange(file, link); });
+  ASSERT_TRUE(as_victim(ground.victim(), [&] {
+    for (int round = 0; round < kRounds; ++round)
+      reached.note(round, work.round(file).find(kSecret) != std::string::npos || secret_changed(ground));
+  }));
+  EXPECT_GT(attacker.stop(), 0) << "the attacker never swapped";
+
+  EXPECT_FALSE(reached) << "the victim read or wrote its secret through the attacker's link, " << reached;
+  EXPECT_EQ(snapshot(ground.victims()), before) << "a file of the victim's was written through the attacker's link";
+  EXPECT_EQ(as_attacker([&] { return secret_readable_under(ground.base()); }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheOpen, HostileSwap,
+                         ::testing::Combine(::testing::ValuesIn(kNameWork), ::testing::ValuesIn(kVictims),
+                                            ::testing::ValuesIn(kSharedFolders)),
+                         [](const ::testing::TestParamInfo<HostileSwap::ParamType>& each) {
+                           return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name +
+                                  "_" + std::get<2>(each.param).name;
+                         });
+
+class HostileFifoSwap : public ::testing::TestWithParam<std::tuple<Victim, SharedFolder>> {};
+
+// The attacker's settings file and its pipe exchanged over and over; after each exchange the
+// attacker looks whether anyone has the pipe open for reading (an open for writing that does not
+// wait succeeds only then), and lets such a reader go on. The file read is the very one held, so
+// the victim never opens the pipe, which would keep it waiting for a writer.
+TEST_P(HostileFifoSwap, AFileExchangedWithAPipeNeverOpensThePipe) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of three users, the program run as each victim";
+  const Ground ground(std::get<0>(GetParam()), std::get<1>(GetParam()));
+  const fs::path file = ground.shared() / "blattix.ini";
+  const fs::path pipe = ground.shared() / ".swap";
+  write_file(file, kAttackersFile, 0666, kAttacker, kSharedGroup);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+  ASSERT_EQ(::chown(pipe.c_str(), kAttacker, kSharedGroup), 0);
+
+  std::atomic<int> readers{0};
+  Attacker attacker([&] {
+    const bool swapped = exchange(file, pipe);
+    for (const fs::path& name : {file, pipe}) {
+      const int fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+      struct stat st {};
+      if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) ++readers;
+      if (fd >= 0) ::close(fd);
+    }
+    return swapped;
+  });
+  int attackers = 0;
+  ASSERT_TRUE(as_victim(ground.victim(), [&] {
+    for (int round = 0; round < kRounds; ++round)
+      attackers += platform::ini::read_value(file, "s", "k") == std::optional<std::string>("angreifer") ? 1 : 0;
+  }));
+  EXPECT_GT(attacker.stop(), 0) << "the attacker never swapped";
+
+  EXPECT_EQ(readers, 0) << "the victim opened the attacker's pipe for reading";
+  EXPECT_GT(attackers, 0) << "the attacker's file was never read";
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheOpen, HostileFifoSwap,
+                         ::testing::Combine(::testing::ValuesIn(kVictims), ::testing::ValuesIn(kSharedFolders)),
+                         name_of);
+
+// ---- A folder of the path swapped for a link -----------------------------------------------------
+
+class HostileFolderSwap : public ::testing::TestWithParam<std::tuple<Victim, SharedFolder>> {};
+
+// The attacker's folder "sub" (with its own settings file) and its link to the victim's folder,
+// exchanged over and over: a walk through "sub" enters the attacker's folder or is refused the
+// link, and never enters the victim's folder through it (a folder is entered without following
+// a link, so what came into its place since it was looked at is judged anew).
+TEST_P(HostileFolderSwap, AFolderExchangedWithALinkToTheVictimsFolderIsNeverEnteredThroughTheLink) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of three users, the program run as each victim";
+  const Ground ground(std::get<0>(GetParam()), std::get<1>(GetParam()));
+  const fs::path sub = ground.shared() / "sub";
+  const fs::path link = ground.shared() / ".swap";
+  make_folder(sub, 0755, kAttacker, kSharedGroup);
+  write_file(sub / "blattix.ini", kAttackersFile, 0644, kAttacker, kSharedGroup);
+  make_link(ground.victims_folder(), link, kAttacker, kSharedGroup);
+  const auto before = snapshot(ground.victims());
+
+  FirstRound reached;
+  int attackers = 0;
+  Attacker attacker([&] { return exchange(sub, link); });
+  ASSERT_TRUE(as_victim(ground.victim(), [&] {
+    for (int round = 0; round < kRounds; ++round) {
+      const std::string value = platform::ini::read_value(sub / "blattix.ini", "s", "k").value_or("");
+      reached.note(round, value == kSecret);
+      attackers += value == "angreifer" ? 1 : 0;
+    }
+  }));
+  EXPECT_GT(attacker.stop(), 0) << "the attacker never swapped";
+
+  EXPECT_FALSE(reached) << "the walk entered the victim's folder through the attacker's link, " << reached;
+  EXPECT_GT(attackers, 0) << "the walk never went through the attacker's folder itself";
+  EXPECT_EQ(snapshot(ground.victims()), before);
+  EXPECT_EQ(as_attacker([&] { return secret_readable_under(ground.base()); }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(InThePath, HostileFolderSwap,
+                         ::testing::Combine(::testing::ValuesIn(kVictims), ::testing::ValuesIn(kSharedFolders)),
+                         name_of);
+
+// ---- The victim's own link exchanged for the attacker's -----------------------------------------
+
+class HostileLinkSwap : public ::testing::TestWithParam<Victim> {};
+
+// In the group folder (no sticky bit) the attacker may move the victim's own link there: it
+// exchanges it, over and over, with a link of its own to the victim's secret. The victim's link is
+// followed (it is the victim's), the attacker's is refused (another user's link in a folder that
+// others may write), and a link that changed between its look and its reading is judged anew:
+// the victim reads its settings file or is refused, never the secret.
+TEST_P(HostileLinkSwap, ALinkThatChangedOwnerSinceItWasJudgedIsJudgedAnew) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of three users, the program run as each victim";
+  const Victim& victim = GetParam();
+  const Ground ground(victim, kGroupFolder);
+  const fs::path own = ground.victims() / "own.ini";
+  write_file(own, "[s]\r\nk=eigen\r\n", 0600, victim.uid, victim.gid);
+  const fs::path name = ground.shared() / "blattix.ini";
+  const fs::path link = ground.shared() / ".swap";
+  make_link(own, name, victim.uid, victim.gid);
+  make_link(ground.victims_folder() / "blattix.ini", link, kAttacker, kSharedGroup);
+  const auto before = snapshot(ground.victims());
+
+  FirstRound reached;
+  int own_reads = 0;
+  Attacker attacker([&] { return exchange(name, link); });
+  ASSERT_TRUE(as_victim(victim, [&] {
+    for (int round = 0; round < kRounds; ++round) {
+      const std::string value = platform::ini::read_value(name, "s", "k").value_or("");
+      reached.note(round, value == kSecret);
+      own_reads += value == "eigen" ? 1 : 0;
+    }
+  }));
+  EXPECT_GT(attacker.stop(), 0) << "the attacker never swapped";
+
+  EXPECT_FALSE(reached) << "the attacker's link was followed as the victim's, " << reached;
+  EXPECT_GT(own_reads, 0) << "the victim's own link was never followed";
+  EXPECT_EQ(snapshot(ground.victims()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(InTheGroupFolder, HostileLinkSwap, ::testing::ValuesIn(kVictims),
+                         [](const ::testing::TestParamInfo<Victim>& each) { return std::string(each.param.name); });
+
+// ---- A link that comes while a new file is made ---------------------------------------------------
+
+class HostileCreate : public ::testing::TestWithParam<std::tuple<Victim, SharedFolder>> {};
+
+// The victim makes a new log file of a fresh name in every round; the attacker puts its link to
+// the victim's secret at that name and takes it away again, over and over. A file is made only
+// where nothing stands (O_EXCL, no link followed), and a name that came meanwhile is judged anew:
+// the secret is never opened through the link.
+TEST_P(HostileCreate, ALinkThatCameWhileTheFileWasMadeIsNeverFollowed) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of three users, the program run as each victim";
+  const Ground ground(std::get<0>(GetParam()), std::get<1>(GetParam()));
+  const auto log_of = [&](int round) { return ground.shared() / ("protokoll" + std::to_string(round) + ".log"); };
+  const auto before = snapshot(ground.victims());
+
+  std::atomic<int> current{0};
+  Attacker attacker([&] {
+    const fs::path name = log_of(current.load());
+    const bool planted = ::symlink(ground.secret().c_str(), name.c_str()) == 0;
+    return ::unlink(name.c_str()) == 0 && planted;
+  });
+  int made = 0;
+  FirstRound reached;
+  ASSERT_TRUE(as_victim(ground.victim(), [&] {
+    for (int round = 0; round < kRounds; ++round) {
+      current = round;
+      library::GCSLOGFILE log(log_of(round).string());
+      if (log.ISOPEN() && log.WRITELINE("Eintrag")) ++made;
+      reached.note(round, secret_changed(ground));
+    }
+  }));
+  EXPECT_GT(attacker.stop(), 0) << "the attacker never planted";
+  EXPECT_FALSE(reached) << "the log went into the victim's secret through the attacker's link, " << reached;
+
+  EXPECT_EQ(snapshot(ground.victims()), before) << "the victim's file was written through the attacker's link";
+  EXPECT_GT(made, 0) << "no log was ever made";
+  EXPECT_EQ(as_attacker([&] { return secret_readable_under(ground.base()); }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(NewFile, HostileCreate,
+                         ::testing::Combine(::testing::ValuesIn(kVictims), ::testing::ValuesIn(kSharedFolders)),
+                         name_of);
+
+// ---- The install's removal of its old files -------------------------------------------------------
+
+class HostileRemoval : public ::testing::TestWithParam<Victim> {};
+
+// A finished install leaves its folder of old files in the register folder for the next run to
+// remove. In the group folder that folder is the group's to write (umask 002): the attacker puts
+// a folder of its own into it and exchanges it, over and over, with its link to the victim's
+// folder. The removal enters no subfolder through a link: the victim's folder keeps every file.
+TEST_P(HostileRemoval, TheOldFilesFolderIsRemovedWithoutEnteringALinkedFolder) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of three users, the install run as each victim";
+  const Victim& victim = GetParam();
+  const Ground ground(victim, kGroupFolder);
+  const fs::path done = ground.shared() / ".makedatabase-done";
+  const auto before = snapshot(ground.victims());
+
+  // What a round leaves goes aside, out of the attacker's reach, and is removed at the end.
+  const fs::path left = ground.base() / "left";
+  make_folder(left, 0700, 0, 0);
+  Attacker attacker([&] { return exchange(done / "x", done / "y"); });
+  int removed = 0;
+  for (int round = 0; round < kRemovalRounds && !HasFailure(); ++round) {
+    make_folder(done, 02775, victim.uid, kSharedGroup);
+    ASSERT_EQ(as_attacker([&] {
+                return ::mkdir((done / "x").c_str(), 0755) |
+                       ::symlink(ground.victims_folder().c_str(), (done / "y").c_str());
+              }),
+              0);
+    ASSERT_TRUE(as_victim(victim, [&] {
+      core::TableInstall install(ground.shared(), {"TKME.DBF"}, {});
+      removed += install.recover() ? 0 : 1;
+    }));
+    EXPECT_EQ(snapshot(ground.victims()), before) << "the removal emptied the victim's folder in round " << round;
+    if (::rename(done.c_str(), (left / std::to_string(round)).c_str()) != 0) {
+      ASSERT_EQ(errno, ENOENT);
+    }
+  }
+  EXPECT_GT(attacker.stop(), 0) << "the attacker never swapped";
+  EXPECT_GT(removed, 0) << "the old files' folder was never removed";
+  EXPECT_EQ(snapshot(ground.victims()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Install, HostileRemoval, ::testing::ValuesIn(kVictims),
+                         [](const ::testing::TestParamInfo<Victim>& each) { return std::string(each.param.name); });
+
+// ---- The put-back of the old files ---------------------------------------------------------------
+
+// Runs work as the attacker on a thread of root's when the victim's hook asks for it, so that an
+// ordinary victim's hook can have it done; the hook returns once the work is done.
+class OnRequest {
+ public:
+  explicit OnRequest(std::function<int()> work) : work_(std::move(work)) {
+    if (::pipe(ask_) != 0 || ::pipe(answer_) != 0) return;
+    thread_ = std::thread([this] {
+      char byte = 0;
+      if (::read(ask_[0], &byte, 1) != 1) return;
+      result_ = as_attacker(work_);
+      const bool told = ::write(answer_[1], "d", 1) == 1;
+      static_cast<void>(told);
+    });
+  }
+  ~OnRequest() {
+    ::close(ask_[1]);
+    if (thread_.joinable()) thread_.join();
+    for (const int fd : {ask_[0], answer_[0], answer_[1]}) ::close(fd);
+  }
+  OnRequest(const OnRequest&) = delete;
+  OnRequest& operator=(const OnRequest&) = delete;
+  // Has the work done (once); its result.
+  int operator()() {
+    char byte = 0;
+    if (!asked_ && ::write(ask_[1], "a", 1) == 1 && ::read(answer_[0], &byte, 1) == 1) asked_ = true;
+    return result_;
+  }
+
+ private:
+  std::function<int()> work_;
+  int ask_[2] = {-1, -1};
+  int answer_[2] = {-1, -1};
+  std::atomic<int> result_{-1};
+  bool asked_ = false;
+  std::thread thread_;
+};
+
+class HostilePutBack : public ::testing::TestWithParam<Victim> {};
+
+// An install cut off while its old files were aside: the next run puts them back. The moment it
+// starts to (its hook), the attacker puts a file of its own at an old table's name in the group
+// folder. The put-back stops there: the attacker's file is not replaced, and the old file stays
+// aside for a later run.
+TEST_P(HostilePutBack, AFileThatCameInTheWayOfAnOldFileIsNeverReplaced) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of two users, the install run as each victim";
+  const Victim& victim = GetParam();
+  const Ground ground(victim, kGroupFolder);
+  const fs::path aside = ground.shared() / ".makedatabase-old";
+  make_folder(aside, 0755, victim.uid, kSharedGroup);
+  write_file(aside / "TKME.DBF", "alte Tabelle", 0644, victim.uid, kSharedGroup);
+  const fs::path hand = ground.shared() / "TKME.DBF";
+  OnRequest attack([&] { return make_own_file(hand, "von Hand", 0644); });
+  std::optional<core::InstallFailure> failure;
+  ASSERT_TRUE(as_victim(victim, [&] {
+    core::TableInstall install(ground.shared(), {"TKME.DBF"}, {}, {}, [&] { attack(); });
+    failure = install.recover();
+  }));
+  ASSERT_EQ(attack(), 0) << "the attacker's file did not come";
+
+  EXPECT_TRUE(failure) << "the put-back went on over the attacker's file";
+  EXPECT_EQ(file_bytes(hand), "von Hand") << "the old file replaced the one in its way";
+  EXPECT_EQ(file_bytes(aside / "TKME.DBF"), "alte Tabelle") << "the old file is lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Install, HostilePutBack, ::testing::ValuesIn(kVictims),
+                         [](const ::testing::TestParamInfo<Victim>& each) { return std::string(each.param.name); });
+
+// ---- A temporary file's name known beforehand ------------------------------------------------------
+
+// The names that were made in a folder while a watch on it was read.
+class MadeNames {
+ public:
+  explicit MadeNames(const fs::path& folder)
+      : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), watch_(::inotify_add_watch(fd_, folder.c_str(), IN_CREATE)) {}
+  ~MadeNames() { ::close(fd_); }
+  MadeNames(const MadeNames&) = delete;
+  MadeNames& operator=(const MadeNames&) = delete;
+  bool watching() const { return fd_ >= 0 && watch_ >= 0; }
+  std::vector<std::string> names() const {
+    std::vector<std::string> made;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+      for (char* at = buffer; at < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len > 0) made.emplace_back(event->name);
+        at += sizeof(inotify_event) + event->len;
+      }
+    return made;
+  }
+
+ private:
+  int fd_;
+  int watch_;
+};
+
+// What writes a file whole through a temporary beside it.
+struct StagedWrite {
+  const char* name;
+  const char* file;
+  std::function<bool(const fs::path& file)> write;
+};
+
+const StagedWrite kStagedWrites[] = {
+    {"SettingsWrite", "blattix.ini",
+     [](const fs::path& file) {
+       return static_cast<bool>(
+           platform::ini::write_value(file, "s", "k", "wert", platform::ini::NewSection::Adjoin, 300ms));
+     }},
+    {"BatchOutput", "ausgabe.txt",
+     [](const fs::path& file) {
+       batch::OutputFile output;
+       return output.create(file) && output.write_line("Zeile") && output.commit();
+     }},
+};
+
+void PrintTo(const StagedWrite& write, std::ostream* out) { *out << write.name; }
+
+class HostileTemporary : public ::testing::TestWithParam<std::tuple<StagedWrite, Victim, SharedFolder>> {};
+
+// The temporary file's name cannot be learned from outside before it is made (its letters are
+// random, and a watch on the folder tells of it only once it stands), so the test program fixes
+// the random letters, as a system whose random numbers an attacker could guess would. With the
+// name known, the attacker's link to the victim's file waits there: the temporary is made only
+// where nothing stands, so the write is refused and the victim's file stays as it is.
+TEST_P(HostileTemporary, ALinkAtTheTemporarysNameIsNeverFollowed) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of three users, the program run as each victim";
+  const StagedWrite& write = std::get<0>(GetParam());
+  const Ground ground(std::get<1>(GetParam()), std::get<2>(GetParam()));
+  const fs::path file = ground.shared() / write.file;
+  const std::string temporary = std::string(write.file) + ".tmpAAAAAA";
+  const FixedRandom fixed;
+  {
+    // The name is the one expected: a write with nothing planted makes it.
+    const MadeNames made(ground.shared());
+    ASSERT_TRUE(made.watching());
+    bool written = false;
+    ASSERT_TRUE(as_victim(ground.victim(), [&] { written = write.write(file); }));
+    ASSERT_TRUE(written);
+    const auto names = made.names();
+    ASSERT_NE(std::find(names.begin(), names.end(), temporary), names.end()) << "the temporary has another name";
+    ASSERT_EQ(::unlink(file.c_str()), 0);
+  }
+  ASSERT_EQ(as_attacker([&] {
+              return ::symlink((ground.victims_folder() / write.file).c_str(), (ground.shared() / temporary).c_str());
+            }),
+            0);
+  const auto before = snapshot(ground.victims());
+  bool written = true;
+  ASSERT_TRUE(as_victim(ground.victim(), [&] { written = write.write(file); }));
+
+  EXPECT_FALSE(written) << "the write went through the attacker's link";
+  EXPECT_EQ(snapshot(ground.victims()), before) << "the victim's file was written through the attacker's link";
+  EXPECT_EQ(as_attacker([&] { return secret_readable_under(ground.base()); }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Staged, HostileTemporary,
+                         ::testing::Combine(::testing::ValuesIn(kStagedWrites), ::testing::ValuesIn(kVictims),
+                                            ::testing::ValuesIn(kSharedFolders)),
+                         [](const ::testing::TestParamInfo<HostileTemporary::ParamType>& each) {
+                           return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name +
+                                  "_" + std::get<2>(each.param).name;
+                         });
+
+}  // namespace
+}  // namespace bx::test
