@@ -29,8 +29,9 @@ std::string register_table_refusal(const platform::Table& table, const TableDefi
 }
 
 std::string shape_text(const platform::DbfField& field) {
-  std::string s = std::string(1, field.type) + " " + std::to_string(field.length);
-  if (field.type == 'N' && field.decimals != 0) s += "," + std::to_string(field.decimals);
+  std::string s(1, field.type);
+  s.append(" ").append(std::to_string(field.length));
+  if (field.type == 'N' && field.decimals != 0) s.append(",").append(std::to_string(field.decimals));
   return s;
 }
 
