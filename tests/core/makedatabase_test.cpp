@@ -221,6 +221,36 @@ TEST_F(MakeDatabase, SmallScaleSheetsAreSeriesBySeriesAndCutToTheirWidths) {
   EXPECT_EQ(clear(tkkl, 2, "TKKLNAME"), "Ein Name, der länger ist als d"_cp);
 }
 
+// The program opens the register that the maintenance mode builds, its check of every field's
+// type and width included, also where the source tables' names and free texts have other widths
+// than usual (the source converter makes each as wide as its longest value); the tables keep
+// those widths, and a sheet is found by its name.
+TEST_F(MakeDatabase, TheProgramOpensTheTablesItBuilt) {
+  const auto narrowed = [](SourceTable table, std::map<std::string, std::uint8_t> widths) {
+    std::vector<DbfField> fields = source_layout(table).dbf_fields();
+    for (DbfField& f : fields)
+      if (widths.count(f.name) != 0) f.length = widths.at(f.name);
+    return fields;
+  };
+  write_source("TK25", narrowed(SourceTable::Tk25, {{"TK25NAME", 14}}),
+               {{"7446", "Passau", "09", "09000002"}, {"6916", "Karlsruhe-Nord", "08", "08000001"}});
+  write_source("KREIS", narrowed(SourceTable::Kreis, {{"KREIS", 16}, {"KFZ", 2}}),
+               {{"Landkreis Passau", "09275", "PA"}, {"Karlsruhe", "08215", "KA"}});
+  write_source("ORTREF", narrowed(SourceTable::OrtRef, {{"ORT", 60}, {"PLZZUS", 5}}),
+               {{"Zell", "09000002", "100000.0", "490000.0", "94000", "3"}});
+  ASSERT_TRUE(run()) << (ui_.boxes.empty() ? "" : ui_.boxes[0].text);
+  EXPECT_EQ(read_table(target("TKME.DBF")).fields()[1].length, 14);
+  EXPECT_EQ(read_table(target("ORT.DBF")).fields()[0].length, 60);
+
+  test::TempDir index;
+  ASSERT_TRUE(DBOEFFNEN({target_.path().string() + "/", index.folder(), "BLATTIX"}))
+      << (ui_.boxes.empty() ? "" : ui_.boxes[0].text);
+  EXPECT_TRUE(ui_.boxes.empty());
+  ASSERT_TRUE(oDbTk25->SEEK("KARLSRUHE"));
+  EXPECT_EQ(oDbTk25->TK25NAME(), "Karlsruhe-Nord");
+  DBSCHLIESSEN();
+}
+
 TEST_F(MakeDatabase, LeftoverWorkAndIndexFilesAreErased) {
   for (const char* f : {"TEMP.DBF", "temp.ntx", "tkmenr.ntx", "ORTORT.NTX", "Krags.Ntx"}) touch(target(f));
   touch(target("notes.txt"));

@@ -59,6 +59,29 @@ void swap_record_numbers(const fs::path& ntx, std::size_t i, std::size_t j) {
   ASSERT_TRUE(bx::platform::write_file_atomically(ntx, f));
 }
 
+// Writes a table anew with one field changed in type or width: every other field's stored values
+// as they were, the changed field's where they fit it (blank where they do not).
+void change_field(const fs::path& file, const bx::platform::DbfField& changed) {
+  std::string error;
+  const auto old = bx::platform::DbfTable::open(file, error);
+  ASSERT_TRUE(old) << error;
+  std::vector<bx::platform::DbfField> fields = old->fields();
+  const auto at = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == changed.name; });
+  ASSERT_NE(at, fields.end()) << changed.name;
+  *at = changed;
+  auto table = bx::platform::DbfTable::make(fields, error);
+  ASSERT_TRUE(table) << error;
+  for (std::uint32_t r = 1; r <= old->record_count(); ++r) {
+    const auto n = table->append_blank();
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      if (!table->put(n, f, trimmed(std::string(old->record(r).get(f))))) {
+        ASSERT_EQ(fields[f].name, changed.name);
+      }
+    }
+  }
+  ASSERT_TRUE(table->save_as(file, error)) << error;
+}
+
 class Register : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -274,6 +297,63 @@ TEST_F(Register, TableOfAnotherKindInItsPlaceIsRefusedByName) {
 // An index belongs to the table it was built over. After a new register (a county more, or the
 // same size with two counties swapped) the index files of the earlier one are rebuilt, as missing
 // ones are, even where their record numbers fit the new table; the other index files stay.
+// A register table with a field of another type, or of another width where the register relies
+// on its width (ids, coordinate texts, the place type, every field of TKKL), is refused at the
+// start with the table's message, the field and what was expected: such a table is left from an
+// older program whose tables had other widths. A name or other free text as wide as its source
+// table held it, which is how the maintenance mode copies it, serves.
+TEST_F(Register, FieldOfAnotherTypeOrWidthIsRefusedByName) {
+  const struct {
+    const char* name;
+    RegisterTable table;
+    bx::platform::DbfField changed;
+    const char* refusal;  // nothing: the table serves
+  } cases[] = {
+      {"a small-scale sheet name two characters wider", RegisterTable::TkKl, {"TKKLNAME", 'C', 32},
+       "Datenfeld TKKLNAME ist C 32, erwartet C 30!"},
+      {"a small-scale sheet name two characters narrower", RegisterTable::TkKl, {"TKKLNAME", 'C', 28},
+       "Datenfeld TKKLNAME ist C 28, erwartet C 30!"},
+      {"a municipality id one character wider", RegisterTable::Tk25, {"AGSORT", 'C', 9},
+       "Datenfeld AGSORT ist C 9, erwartet C 8!"},
+      {"a latitude text of nine characters", RegisterTable::Lokal, {"BREITE_B", 'C', 9},
+       "Datenfeld BREITE_B ist C 9, erwartet C 8!"},
+      {"the place type as text", RegisterTable::Lokal, {"TYP", 'C', 1}, "Datenfeld TYP ist C 1, erwartet N 1!"},
+      {"the place type with a decimal", RegisterTable::Lokal, {"TYP", 'N', 3, 1},
+       "Datenfeld TYP ist N 3,1, erwartet N 1!"},
+      {"a county name as a number", RegisterTable::Kreis, {"KREIS", 'N', 10}, "Datenfeld KREIS ist N 10, erwartet C!"},
+      {"a sheet name of 26 characters", RegisterTable::Tk25, {"TK25NAME", 'C', 26}, nullptr},
+      {"a place name of 60 characters", RegisterTable::Lokal, {"ORT", 'C', 60}, nullptr},
+      {"an authority of 12 characters", RegisterTable::Land, {"BEHOERDE", 'C', 12}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TableDefinition& def = table_definition(c.table);
+    bx::test::RegisterFixture fresh;
+    change_field(fresh.data() / def.file, c.changed);
+    bx::test::FakeServices ui;
+    EXPECT_EQ(DBOEFFNEN(fresh.paths()), c.refusal == nullptr);
+    if (c.refusal != nullptr) {
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].text, "Die Datenbank " + std::string(def.file) + "\n" +
+                                      std::string("kann nicht geöffnet werden!"_cp) + "\n" + c.refusal +
+                                      "\r\nDas Programm wird beendet!");
+      for (const IndexDefinition& index : def.indexes)
+        EXPECT_FALSE(fs::exists(fresh.index() / (std::string(index.stem) + ".ntx"))) << index.stem;
+    } else {
+      EXPECT_TRUE(ui.boxes.empty());
+      // The wider or narrower field reads and finds as the usual one.
+      ASSERT_TRUE(oDbTk25->SEEK("ERFURT W"));
+      EXPECT_EQ(trimmed(oDbTk25->TK25NAME()), "Erfurt West");
+      oDbLokal->SETORDER(1);
+      ASSERT_TRUE(oDbLokal->SEEK("ERFURT"));
+      EXPECT_EQ(trimmed(oDbLokal->ORT()), "Erfurt");
+      ASSERT_TRUE(oDbLand->SEEK("06"));
+      EXPECT_EQ(trimmed(oDbLand->BEHOERDE()), "HVBG");
+    }
+    DBSCHLIESSEN();
+  }
+}
+
 TEST_F(Register, IndexOfAnEarlierTableIsRebuilt) {
   const bx::test::Rows counties = {{"Erfurt", "16051", "EF"}, {"Kassel", "06611", "KS"},
                                    {std::string("Rendsburg-Eckernförde"_cp), "01058", "RD"}};

@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const core::TableDefinition& def = core::table_definition(table);
       platform::Table t;
       require(t.open(folders.target / std::string(def.file)), "a built table opens");
-      require(core::table_refusal(t, def.fields).empty(), "the register takes every built table");
+      require(core::register_table_refusal(t, def).empty(), "the register takes every built table");
       t.close();
       require(visible_records(folders.target / std::string(def.file)) == expected_records(folders, table),
               "a built table holds every visible record of its sources");

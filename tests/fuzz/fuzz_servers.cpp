@@ -81,8 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   require(table_opens, "a server opens only a readable table");
   require(server->dbf().size_fits_header(), "a server opens only a table of the size its header gives");
-  for (const platform::DbfField& f : def.fields)
-    require(server->field_pos(f.name) != 0, "a server opens only a table with every field of its definition");
+  for (const core::RegisterField& f : def.fields) {
+    const std::size_t pos = server->field_pos(f.name);
+    require(pos != 0, "a server opens only a table with every field of its definition");
+    const platform::DbfField& has = server->dbf().fields()[pos - 1];
+    require(has.type == f.type && (f.width_from_source || has.length == f.length) &&
+                (f.type != 'N' || has.decimals == f.decimals),
+            "a server opens only a table whose fields have their definition's types and widths");
+  }
   require(server->index_count() == def.indexes.size(), "an open server has all its indexes");
   for (std::size_t n = 1; n <= def.indexes.size(); ++n) {
     const platform::NtxIndex* x = server->index(n);

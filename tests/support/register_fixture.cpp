@@ -27,7 +27,7 @@ void write_scrambled_table(const std::filesystem::path& file, const std::vector<
 
 void write_register_table(const std::filesystem::path& folder, core::RegisterTable table, const Rows& rows) {
   const core::TableDefinition& def = core::table_definition(table);
-  write_scrambled_table(folder / def.file, def.fields, rows);
+  write_scrambled_table(folder / def.file, def.dbf_fields(), rows);
 }
 
 Rows erfurt_sheets() {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <functional>
@@ -30,14 +31,61 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Where each member of a static library (the ar format as GNU ar writes it) lies in its bytes.
+struct Member {
+  std::size_t at, size;
+};
+std::map<std::string, Member> archive_members(const std::string& bytes) {
+  std::map<std::string, Member> members;
+  if (!bytes.starts_with("!<arch>\n")) return members;
+  constexpr std::size_t kHeader = 60;
+  std::string long_names;
+  for (std::size_t at = 8; at + kHeader <= bytes.size();) {
+    std::string name = bytes.substr(at, 16);
+    name.erase(name.find_last_not_of(' ') + 1);
+    const std::size_t size = std::stoul(bytes.substr(at + 48, 10)), data = at + kHeader;
+    if (name == "//") {
+      long_names = bytes.substr(data, size);  // names longer than 15 characters, each ending in "/\n"
+    } else if (name != "/" && name != "/SYM64/") {
+      if (name.size() > 1 && name[0] == '/') {
+        const std::size_t from = std::stoul(name.substr(1));
+        name = long_names.substr(from, long_names.find("/\n", from) - from);
+      } else if (name.ends_with('/')) {
+        name.pop_back();
+      }
+      members[name] = {data, size};
+    }
+    at = data + size + size % 2;
+  }
+  return members;
+}
+
+// The project's libraries in this build (under src/ and tools/, as their sources lie) that hold
+// an object of that name, by their paths in the build folder.
+std::vector<std::string> libraries_holding(const std::string& object) {
+  const fs::path build = BLATTIX_BINARY_DIR;
+  std::vector<std::string> found;
+  for (const char* part : {"src", "tools"})
+    for (const auto& e : fs::recursive_directory_iterator(build / part))
+      if (e.is_regular_file() && e.path().extension() == ".a" &&
+          archive_members(test::file_bytes(e.path())).count(object) != 0)
+        found.push_back(fs::relative(e.path(), build).string());
+  return found;
+}
+
 class RegisterScript : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* program : {"tools/regconvert/regconvert", "tools/lockfile/blattix-lock", "app/blattix"}) {
-      const fs::path built = fs::path(BLATTIX_BINARY_DIR) / program;
-      ASSERT_TRUE(fs::exists(built)) << built << " is not built";
-      fs::create_directories((build_.path() / program).parent_path());
-      fs::create_symlink(built, build_.path() / program);
+    // The program, and the code that builds the tables as this build lists it (the source
+    // converter among it), each a link to this build's file.
+    fs::copy_file(fs::path(BLATTIX_BINARY_DIR) / kCodeList, build_.path() / kCodeList);
+    std::vector<std::string> built = code();
+    ASSERT_NE(std::find(built.begin(), built.end(), "tools/regconvert/regconvert"), built.end());
+    built.emplace_back("app/blattix");
+    built.emplace_back("tools/lockfile/blattix-lock");
+    for (const std::string& file : built) {
+      ASSERT_TRUE(fs::exists(fs::path(BLATTIX_BINARY_DIR) / file)) << file << " is not built";
+      link_to_build(file);
     }
     // The sources with their checksum list, and stand-ins for the state outlines, which the
     // script only copies.
@@ -48,6 +96,26 @@ class RegisterScript : public ::testing::Test {
     }
     std::ofstream(sources_.path() / "SHA256SUMS") << sums;
     for (const char* f : {"GRENZE.SHP", "GRENZE.SHX", "GRENZE.DBF"}) std::ofstream(sources_.path() / f) << f;
+  }
+
+  void TearDown() override {
+    // Read-only sources of an ordinary user: their files go with the folder only once it may be written.
+    fs::permissions(sources_.path(), fs::perms::owner_all, fs::perm_options::add);
+  }
+
+  static constexpr const char* kCodeList = "register-inputs";
+  // The build's files of the code that builds the tables, by their paths in the build folder.
+  static std::vector<std::string> code() {
+    std::vector<std::string> files;
+    std::ifstream list(fs::path(BLATTIX_BINARY_DIR) / kCodeList);
+    for (std::string line; std::getline(list, line);) files.push_back(line);
+    return files;
+  }
+  // Puts a link to this build's file in place of the file of that path in the script's build folder.
+  void link_to_build(const fs::path& file) const {
+    fs::remove(build_.path() / file);
+    fs::create_directories((build_.path() / file).parent_path());
+    fs::create_symlink(fs::path(BLATTIX_BINARY_DIR) / file, build_.path() / file);
   }
 
   // How the script is called: in which folder, with which build folder and sources folder (as
@@ -93,17 +161,19 @@ class RegisterScript : public ::testing::Test {
     return status;
   }
 
-  // The second user runs the script where this process may switch to it: the build folder
-  // becomes that user's, and the sources read-only for everyone, as in a shared folder.
+  // A user who is not root runs the script, on sources that are read-only for everyone, as in a
+  // shared folder: the second user where this process is root and may switch to it (the build
+  // folder becomes that user's), else this process's user, who is no root then.
   As ordinary_user() {
-    if (!test::can_switch_user()) return As::Self;
-    EXPECT_EQ(::chown(build_.path().c_str(), test::kOtherUser, test::kOtherUser), 0);
     for (const auto& e : fs::directory_iterator(sources_.path()))
       fs::permissions(e.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(sources_.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                          fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    if (!test::can_switch_user()) return As::Self;
+    EXPECT_EQ(::chown(build_.path().c_str(), test::kOtherUser, test::kOtherUser), 0);
     return As::OtherUser;
   }
+  static uid_t user_id(As as) { return as == As::OtherUser ? test::kOtherUser : ::geteuid(); }
 
   static constexpr std::array<const char*, 3> kOutlines{"GRENZE.SHP", "GRENZE.SHX", "GRENZE.DBF"};
   // The contents of the outlines in a folder, by name.
@@ -112,9 +182,15 @@ class RegisterScript : public ::testing::Test {
     for (const char* f : kOutlines) out[f] = test::file_bytes(folder / f);
     return out;
   }
-  // Gives the sources' outlines new contents (their permissions stay).
+  // Gives the sources' outlines new contents (their permissions stay, read-only ones too).
   void change_outlines(const std::string& mark) const {
-    for (const char* f : kOutlines) std::ofstream(sources_.path() / f, std::ios::trunc) << f << ' ' << mark;
+    for (const char* f : kOutlines) {
+      const fs::path file = sources_.path() / f;
+      const fs::perms kept = fs::status(file).permissions();
+      fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+      std::ofstream(file, std::ios::trunc) << f << ' ' << mark;
+      fs::permissions(file, kept);
+    }
   }
   // Everything in a folder: each file by the checksum of its contents, and each folder (with what
   // it holds).
@@ -165,6 +241,72 @@ TEST_F(RegisterScript, ConvertsAgainASourceTableThatWasChanged) {
   EXPECT_EQ(test::file_bytes(converted("ORTTLREF")).substr(4), place_parts.substr(4));
   ASSERT_EQ(run_script(), 0) << output_;
   EXPECT_TRUE(said("Register up to date")) << output_;
+}
+
+// The stamp covers the code that builds the tables as the build compiled it. A new build of any
+// part of it (the field definitions, the scrambling, the maintenance mode, the table engine, the
+// text codec, the file writer, the source converter's reader or its program) makes the next run
+// build the register anew, and so does going back to the old build; a new build of the
+// program's start and windows does not. Each case puts a copy of a library with that object
+// changed in place of the build's, or the source converter with a byte more at its end (which
+// changes nothing it does), as a new build leaves them.
+TEST_F(RegisterScript, BuildsAgainWhenTheCodeThatBuildsTheTablesChanged) {
+  ASSERT_EQ(run_script(), 0) << output_;
+  ASSERT_TRUE(said("Building the register tables")) << output_;
+  const struct {
+    const char* object;  // the object changed in its library; none: the source converter's program
+    bool builds;
+  } cases[] = {
+      {"definitions.cpp.o", true}, {"krypt.cpp.o", true},       {"makedatabase.cpp.o", true},
+      {"dbf.cpp.o", true},         {"cp1252.cpp.o", true},      {"atomic_file.cpp.o", true},
+      {"csv.cpp.o", true},         {nullptr, true},             {"app_start.cpp.o", false},
+      {"dtakoordmaske.cpp.o", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object != nullptr ? c.object : "the source converter's program");
+    std::string file = "tools/regconvert/regconvert";
+    if (c.object != nullptr) {
+      const std::vector<std::string> held_by = libraries_holding(c.object);
+      ASSERT_EQ(held_by.size(), 1u) << "the object in no library of the build, or in several";
+      file = held_by[0];
+    }
+    std::string bytes = test::file_bytes(fs::path(BLATTIX_BINARY_DIR) / file);
+    if (c.object != nullptr) {
+      const Member member = archive_members(bytes).at(c.object);
+      bytes[member.at + member.size / 2] = static_cast<char>(~bytes[member.at + member.size / 2]);
+    } else {
+      bytes += '\0';
+    }
+    fs::remove(build_.path() / file);
+    std::ofstream(build_.path() / file, std::ios::binary) << bytes;
+    fs::permissions(build_.path() / file, fs::status(fs::path(BLATTIX_BINARY_DIR) / file).permissions());
+    for (const char* step : {"the new build", "the old build again"}) {
+      SCOPED_TRACE(step);
+      ASSERT_EQ(run_script(), 0) << output_;
+      EXPECT_EQ(said("Building the register tables"), c.builds) << output_;
+      EXPECT_EQ(said("Register up to date"), !c.builds) << output_;
+      link_to_build(file);
+    }
+  }
+}
+
+// A build folder that does not list the code that builds the tables (configured by an older
+// version of the build, or its list removed) stops the script before it changes anything: no
+// stamp could say which code built the register.
+TEST_F(RegisterScript, ABuildWithoutItsListOfTheCodeIsRefused) {
+  ASSERT_EQ(run_script(), 0) << output_;
+  for (const char* list : {"missing", "empty"}) {
+    SCOPED_TRACE(list);
+    fs::remove(build_.path() / kCodeList);
+    if (std::string_view(list) == "empty") std::ofstream(build_.path() / kCodeList) << "";
+    const auto register_before = folder_state(target()), converted_before = folder_state(build_.path() / "regsources");
+    const std::string stamped = test::file_bytes(stamp());
+    EXPECT_EQ(run_script(), 1) << output_;
+    EXPECT_TRUE(said("does not list the code that builds the register")) << output_;
+    EXPECT_EQ(folder_state(target()), register_before);
+    EXPECT_EQ(folder_state(build_.path() / "regsources"), converted_before);
+    EXPECT_EQ(test::file_bytes(stamp()), stamped);
+  }
 }
 
 // A run that fails leaves no stamp: the next run builds the register whatever it finds.
@@ -238,7 +380,6 @@ TEST_F(RegisterScript, ASourceTableThatCannotBeSummedLeavesNoStamp) {
 // outlines' copies, which take the sources' contents but the user's permissions, even over
 // read-only copies that an earlier version of the script left.
 TEST_F(RegisterScript, AnOrdinaryUserRebuildsFromReadOnlySources) {
-  if (!test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
   const As user = ordinary_user();
   ASSERT_EQ(run_script(user), 0) << output_;
   ASSERT_TRUE(said("Building the register tables")) << output_;
@@ -246,7 +387,7 @@ TEST_F(RegisterScript, AnOrdinaryUserRebuildsFromReadOnlySources) {
   for (const char* f : kOutlines) {
     struct stat copy {};
     ASSERT_EQ(::stat((target() / f).c_str(), &copy), 0) << f;
-    EXPECT_EQ(copy.st_uid, test::kOtherUser) << f;
+    EXPECT_EQ(copy.st_uid, user_id(user)) << f;
     EXPECT_NE(copy.st_mode & S_IWUSR, 0u) << f;
     fs::permissions(target() / f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   }

@@ -354,7 +354,7 @@ class Run {
   void build_tkkl() {
     status("Tabelle TKKL erzeugen");
     Table tkkl;
-    if (!tkkl.create(work_file("TKKL.DBF"), table_definition(RegisterTable::TkKl).fields))
+    if (!tkkl.create(work_file("TKKL.DBF"), table_definition(RegisterTable::TkKl).dbf_fields()))
       return fail(cat("TKKL", kFailCreate), tkkl.error());
     for (const Series& s : kSeries) {
       const SourceTableLayout& layout = source_layout(s.table);
@@ -462,11 +462,11 @@ std::optional<std::string> run_steps(const MaintenanceSettings& settings) {
   if (run.ok()) run.make_staging();
   if (run.ok()) run.build_places();
   run.erase_temp();
-  if (run.ok()) run.scramble("ORT", character_field_names(table_definition(RegisterTable::Lokal).fields));
+  if (run.ok()) run.scramble("ORT", character_field_names(table_definition(RegisterTable::Lokal).dbf_fields()));
   for (const auto& [from, to] : kCopiedTables) {
     const TableDefinition& table = table_definition(to);
-    if (run.ok()) run.copy_table(source_layout(from).name, table.name(), field_names(table.fields));
-    if (run.ok()) run.scramble(table.name(), character_field_names(table.fields));
+    if (run.ok()) run.copy_table(source_layout(from).name, table.name(), field_names(table.dbf_fields()));
+    if (run.ok()) run.scramble(table.name(), character_field_names(table.dbf_fields()));
   }
   if (run.ok()) run.build_tkkl();
   if (run.ok()) run.install();

@@ -24,13 +24,6 @@ constexpr std::size_t kPostalCodeDigits = 5;
 constexpr std::string_view kLongitudeFrom = "050000.0", kLongitudeTo = "160000.0";
 constexpr std::string_view kLatitudeFrom = "470000.0", kLatitudeTo = "560000.0";
 
-// A field's type and width as dBASE lists them, e.g. "C 30" or "N 3,1".
-std::string shape_text(const platform::DbfField& f) {
-  std::string s = std::string(1, f.type) + " " + std::to_string(f.length);
-  if (f.type == 'N' && f.decimals != 0) s += "," + std::to_string(f.decimals);
-  return s;
-}
-
 std::size_t sheet_number_width(const SourceField& need) { return need.series.size() + kSheetDigits; }
 
 // "vier Ziffern": a count of digits in words, as the messages say it.

@@ -38,24 +38,35 @@ std::vector<std::string> character_field_names(const std::vector<platform::DbfFi
 
 namespace {
 
+// A field of the width the register relies on, and a character field that keeps the width of
+// its source table (here its usual width).
+RegisterField sized(std::string name, char type, std::size_t width) {
+  return {{std::move(name), type, static_cast<std::uint8_t>(width)}};
+}
+RegisterField free_width(std::string name, std::size_t usual_width) {
+  return {{std::move(name), 'C', static_cast<std::uint8_t>(usual_width)}, true};
+}
+
 // Fields of the stored tables; every character field holds KRYPT of its clear value.
 std::vector<TableDefinition> make_definitions() {
   return {
       {"TKME.DBF",
-       {{"TK25NR", 'C', 4}, {"TK25NAME", 'C', 30}, {"AGSLAND", 'C', kLandIdWidth}, {"AGSORT", 'C', kAgsWidth}},
+       {sized("TK25NR", 'C', 4), free_width("TK25NAME", 30), sized("AGSLAND", 'C', kLandIdWidth),
+        sized("AGSORT", 'C', kAgsWidth)},
        {{"TKMENAME", "kryptS(Upper(krypt(left(TK25NAME,20))))", {{"TK25NAME", kNameKeyWidth, true}}},
         {"TKMENR", "kryptS(krypt(TK25NR))", {{"TK25NR"}}},
         {"TKMELAND", "kryptS(krypt(AGSLAND) + upper(krypt(left(TK25NAME,8))))",
          {{"AGSLAND"}, {"TK25NAME", kSheetNameLandWidth, true}}},
         {"TKMEORT", "kryptS(krypt(AGSORT))", {{"AGSORT"}}}}},
       {"LAND.DBF",
-       {{"BUNDESLAND", 'C', 30}, {"AGS", 'C', kLandIdWidth}, {"BEZUG", 'C', 30}, {"BEHOERDE", 'C', 40}, {"PLZORT", 'C', 30},
-        {"STRASSE", 'C', 30}, {"TELEFON", 'C', 20}, {"FAX", 'C', 20}},
+       {free_width("BUNDESLAND", 30), sized("AGS", 'C', kLandIdWidth), free_width("BEZUG", 30),
+        free_width("BEHOERDE", 40), free_width("PLZORT", 30), free_width("STRASSE", 30), free_width("TELEFON", 20),
+        free_width("FAX", 20)},
        {{"LAND", "kryptS(krypt(AGS))", {{"AGS"}}},
         {"LANDNAME", "kryptS(upper(krypt(BUNDESLAND)))", {{"BUNDESLAND", 0, true}}}}},
       {"ORT.DBF",
-       {{"ORT", 'C', 40}, {"AGS", 'C', kAgsWidth}, {"LAENGE_B", 'C', 8}, {"BREITE_B", 'C', 8}, {"PLZZUS", 'C', 10},
-        {"TYP", 'N', 1}},
+       {free_width("ORT", 40), sized("AGS", 'C', kAgsWidth), sized("LAENGE_B", 'C', 8), sized("BREITE_B", 'C', 8),
+        free_width("PLZZUS", 10), sized("TYP", 'N', 1)},
        {{"ORTORT", "kryptS(upper(krypt(left(ORT,20))))", {{"ORT", kNameKeyWidth, true}}},
         {"ORTBREIT", "kryptS(krypt(BREITE_B))", {{"BREITE_B"}}},
         {"ORTLAND", "kryptS(krypt(left(AGS,2)) + upper(krypt(left(ORT,20))))", {{"AGS", kLandIdWidth}, {"ORT", kNameKeyWidth, true}}},
@@ -63,16 +74,16 @@ std::vector<TableDefinition> make_definitions() {
         {"ORTREGBZ", "kryptS(krypt(left(AGS,3)) + Upper(krypt(left(ORT,20))))", {{"AGS", kRegBezIdWidth}, {"ORT", kNameKeyWidth, true}}},
         {"ORTKREIS", "kryptS(krypt(left(AGS,5)) + Upper(krypt(left(ORT,20))))", {{"AGS", kKreisIdWidth}, {"ORT", kNameKeyWidth, true}}}}},
       {"TKKL.DBF",
-       {{"TKKLNR", 'C', 6}, {"TKKLNAME", 'C', 30}, {"TKKLTYP", 'C', 2}},
+       {sized("TKKLNR", 'C', 6), sized("TKKLNAME", 'C', 30), sized("TKKLTYP", 'C', 2)},
        {{"TKKLNR", "kryptS(krypt(TKKLNR))", {{"TKKLNR"}}},
         {"TKKLNAME", "kryptS(krypt(TKKLTYP) + Upper(krypt(left(TKKLNAME,20))))",
          {{"TKKLTYP"}, {"TKKLNAME", kNameKeyWidth, true}}}}},
       {"KREIS.DBF",
-       {{"KREIS", 'C', 40}, {"AGS", 'C', kKreisIdWidth}, {"KFZ", 'C', 3}},
+       {free_width("KREIS", 40), sized("AGS", 'C', kKreisIdWidth), free_width("KFZ", 3)},
        {{"KRAGS", "kryptS(krypt(AGS))", {{"AGS"}}},
         {"KRKREIS", "kryptS(Upper(krypt(left(KREIS,20))))", {{"KREIS", kNameKeyWidth, true}}}}},
       {"REGBEZ.DBF",
-       {{"REGBEZ", 'C', 30}, {"AGS", 'C', kRegBezIdWidth}},
+       {free_width("REGBEZ", 30), sized("AGS", 'C', kRegBezIdWidth)},
        {{"RBAGS", "kryptS(krypt(AGS))", {{"AGS"}}},
         {"RBREGBEZ", "kryptS(Upper(krypt(left(REGBEZ,20))))", {{"REGBEZ", kNameKeyWidth, true}}}}},
   };

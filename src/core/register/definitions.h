@@ -45,14 +45,25 @@ struct IndexDefinition {
   platform::KeyFunction key_function() const;
 };
 
+// A field of a register table: its name, type and width. The type holds for every table; the width
+// for the fields whose width the register relies on (ids, sheet numbers, coordinate texts, the
+// place type, every field of TKKL.DBF, which the maintenance mode makes itself). The maintenance
+// mode copies the others (names and other free texts) as wide as their source table holds them,
+// so any width serves there; the width given is the usual one.
+struct RegisterField : platform::DbfField {
+  bool width_from_source = false;
+};
+
 struct TableDefinition {
   // The texts are string literals: the table is static.
-  std::string_view file;                   // e.g. "TKME.DBF"
-  std::vector<platform::DbfField> fields;  // names, types and widths in stored order
+  std::string_view file;             // e.g. "TKME.DBF"
+  std::vector<RegisterField> fields;  // in stored order
   std::vector<IndexDefinition> indexes;
 
   // The table's name: its file name without the extension, e.g. "TKME".
   std::string_view name() const { return file.substr(0, file.find('.')); }
+  // The fields as a table of this kind holds them, each of its usual width.
+  std::vector<platform::DbfField> dbf_fields() const { return {fields.begin(), fields.end()}; }
 };
 
 // The names of a field list in its order, and those of its character fields.

@@ -28,7 +28,7 @@ DbServer::DbServer(RegisterTable table, const RegisterPaths& paths, std::span<co
   const std::string cannot_open = "Die Datenbank " + std::string(def.file) + "\n" + std::string("kann nicht geöffnet werden!"_cp);
   if (!open(platform::resolve_file_nocase(platform::fs_path(paths.cDaten), def.file), platform::OpenMode::SharedReadOnly))
     failure_ = cannot_open + "\n" + error();
-  else if (const std::string why = table_refusal(*this, def.fields); !why.empty()) {
+  else if (const std::string why = register_table_refusal(*this, def); !why.empty()) {
     failure_ = cannot_open + "\n" + why;
     close();
   }

@@ -15,4 +15,24 @@ std::string table_refusal(const platform::Table& table, const std::vector<platfo
   return {};
 }
 
+std::string register_table_refusal(const platform::Table& table, const TableDefinition& definition) {
+  if (std::string why = table_refusal(table, definition.dbf_fields()); !why.empty()) return why;
+  for (const RegisterField& want : definition.fields) {
+    const platform::DbfField& has = table.dbf().fields()[table.field_pos(want.name) - 1];
+    const bool fits = has.type == want.type && (want.width_from_source || has.length == want.length) &&
+                      (want.type != 'N' || has.decimals == want.decimals);
+    if (!fits)
+      return "Datenfeld " + want.name + " ist " + shape_text(has) + ", erwartet " +
+             (want.width_from_source ? std::string(1, want.type) : shape_text(want)) + "!";
+  }
+  return {};
+}
+
+std::string shape_text(const platform::DbfField& field) {
+  std::string s(1, field.type);
+  s.append(" ").append(std::to_string(field.length));
+  if (field.type == 'N' && field.decimals != 0) s.append(",").append(std::to_string(field.decimals));
+  return s;
+}
+
 }  // namespace bx::core
