@@ -446,7 +446,11 @@ TEST_P(HostileLockFile, WhatIsSwappedInWhileTheLockIsTakenIsNeverOpened) {
       } else {
         ++refused;
         if (names_it) {
-          EXPECT_NE(said.find("keine gew\xF6hnliche Datei"), std::string::npos) << said;
+          // Refused as no regular file, or (a bait that root swapped into a user's folder) as a
+          // step from that user's folder into root's file.
+          EXPECT_TRUE(said.find("keine gew\xF6hnliche Datei") != std::string::npos ||
+                      said.find("erreicht \xFC" "ber einen Ordner von") != std::string::npos)
+              << said;
         }
       }
     }

@@ -69,7 +69,7 @@ void give(const fs::path& path, uid_t owner, gid_t group) {
 std::string text(std::string_view cp1252) { return std::string(cp1252); }
 
 std::string stepped(const fs::path& into, uid_t owner, const char* over) {
-  return path_text(into) + text(": gehört "_cp) + user_text(owner) + ", erreicht über " + over +
+  return path_text(into) + text(": gehört "_cp) + user_text(owner) + text(", erreicht über "_cp) + utf8_to_cp1252(over) +
          " von Benutzer Nr. 4242";
 }
 

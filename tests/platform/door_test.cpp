@@ -139,9 +139,9 @@ TEST_P(LinkRule, AForeignLinkInASharedFolderIsRefusedAndEveryOtherIsFollowed) {
             ? path_text(links / "l") + text(": fremde Verknüpfung (Benutzer Nr. 4242) in gemeinsamem Ordner"_cp)
         : c.stop == Stop::OwnerRuleIntoTheLink
             ? path_text(links / "l") + text(": gehört "_cp) + user_text(link_owner) +
-                  ", erreicht über einen Ordner von Benutzer Nr. 4242"
+                  text(", erreicht über einen Ordner von Benutzer Nr. 4242"_cp)
             : path_text(use.absolute ? fs::path("/") : base.path()) + text(": gehört "_cp) + user_text(::geteuid()) +
-                  ", erreicht über eine Verknüpfung von Benutzer Nr. 4242";
+                  text(", erreicht über eine Verknüpfung von Benutzer Nr. 4242"_cp);
     EXPECT_EQ(error, expected);
     // Every way in through the door refuses it, and nothing is made at its end.
     std::string bytes;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/sys/fs_path.h"
 #include "support/change_lock.h"
 #include "platform/sys/file_lock.h"
 #include "support/deadline.h"
@@ -195,19 +196,36 @@ TEST(FileLock, TheRegistersLockStaysReadableByEveryone) {
 }
 
 // A lock file that root makes in a folder of another user belongs to that user and the folder's
-// group, who could not open root's file there otherwise; one that root made there before is given
-// to the user by root's next lock.
+// group, who could not open root's file there otherwise. One that root made there before (an
+// older version did) is root's in the user's folder: no walk steps from the user's folder into
+// it, root's neither, so it is refused by name and left as it is (giving it away could give away
+// whatever root file a hard link of that name leads to).
 TEST(FileLock, ALockFileThatRootMakesInAnotherUsersFolderIsThatUsers) {
   if (!bx::test::can_switch_user()) GTEST_SKIP() << "needs root, who makes the lock file, and a second user";
-  for (const bool made_before : {false, true}) {
-    SCOPED_TRACE(made_before ? "made before by root" : "made by the lock");
+  {
+    SCOPED_TRACE("made before by root");
+    bx::test::TempDir dir;
+    const auto folder = dir.path() / "home";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(folder.c_str(), bx::test::kOtherUser, bx::test::kOtherUser), 0);
+    const auto lock_file = bx::test::lock_path_of(folder / "blattix.ini");
+    std::ofstream(lock_file).close();
+    std::string error;
+    EXPECT_FALSE(bx::test::change_lock(folder / "blattix.ini", error));
+    EXPECT_NE(error.find(bx::platform::path_text(lock_file) + ": geh\xF6rt Benutzer \x84root\x93"), std::string::npos)
+        << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(lock_file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+  }
+  {
+    SCOPED_TRACE("made by the lock");
     bx::test::TempDir dir;
     const auto folder = dir.path() / "home";
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
     ASSERT_EQ(::chown(folder.c_str(), bx::test::kOtherUser, bx::test::kOtherUser), 0);
     const auto file = folder / "blattix.ini";
     const auto lock_file = bx::test::lock_path_of(file);
-    if (made_before) std::ofstream(lock_file).close();
     {
       std::string error;
       const auto lock = bx::test::change_lock(file, error);

@@ -61,6 +61,8 @@ finished() {
 
 says_it_waits() {
   program_runs || return 2
+  # The log appears with the program's first line; until then the run has said nothing yet.
+  [ -f "$work/app.log" ] || return 1
   grep -q 'Zielverzeichnis wird gerade bearbeitet: bis zu 30 Sekunden warten' "$work/app.log"
 }
 

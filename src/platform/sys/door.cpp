@@ -45,8 +45,8 @@ std::optional<T> failed(std::string& error, const std::filesystem::path& path, i
 
 
 std::string unsafe_step_text(const std::filesystem::path& into_path, uid_t into, uid_t from, bool from_link) {
-  return path_text(into_path) + std::string(": gehört "_cp) + user_text(into) + ", erreicht über " +
-         (from_link ? "eine Verknüpfung von " : "einen Ordner von ") + user_text(from);
+  return path_text(into_path) + std::string(": gehört "_cp) + user_text(into) + std::string(", erreicht über "_cp) +
+         std::string(from_link ? "eine Verknüpfung von "_cp : "einen Ordner von "_cp) + user_text(from);
 }
 
 

@@ -71,9 +71,10 @@ bool reader_not_writer(mode_t mode) {
 
 // Sets the mode and owner of a lock file right: a new one (`made`) gets the mode of its folder;
 // an existing one of the caller's that gives more than that mode, or (for writers only) lets
-// someone read it who may not write it, gets that mode too; one that root makes or holds in a
-// folder of another user goes to that user and the folder's group, and one in a folder that its
-// group may write goes to that group. Nothing that the lock relies on depends on these steps, so
+// someone read it who may not write it, gets that mode too; one that root makes in a folder of
+// another user goes to that user and the folder's group (root's older one there the door does not
+// open: no walk steps from a user's folder into root's file), and one in a folder that its group
+// may write goes to that group. Nothing that the lock relies on depends on these steps, so
 // a failure of one is not reported.
 void set_right(int fd, const Place& file, FileLock::Readers readers, bool made) {
   struct stat st {};
@@ -107,7 +108,9 @@ UniqueFd open_lock_file(const Place& file, FileLock::Mode mode, FileLock::Reader
     const int err = errno;
     if (err == EINTR) continue;
     if (mode == FileLock::Mode::Exclusive && (err == EACCES || err == EPERM || err == EROFS)) {
-      reason = not_writable(file, err);
+      // Where the door's owner rule refused the step into the lock file, its reason stands.
+      const auto st = look(file);
+      if (!st || !step_refusal(file, st->st_uid)) reason = not_writable(file, err);
       return {};
     }
     if (err != ENOENT || mode == FileLock::Mode::Shared) return {};
