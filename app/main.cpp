@@ -80,8 +80,9 @@ fs::path build_folder() {
 // BLATTIX_TEST_GATES names, once at each, until they write a line into the pipe ("opening": the
 // start's register opening after its first table; "reopening": the start after the first window
 // of the last run has reopened; "install": a maintenance run before its first change of the
-// target's tables). The program's windows answer meanwhile. Without the variable, or where there
-// is no pipe of that name, nothing waits.
+// target's tables). A gate holds the thread that comes to it, as a long step of the work there
+// would: the windows answer meanwhile only where that work runs beside their thread. Without the
+// variable, or where there is no pipe of that name, nothing waits.
 class TestGates {
  public:
   TestGates() : folder_(folder_setting("BLATTIX_TEST_GATES", {})) {}
@@ -92,11 +93,9 @@ class TestGates {
     return [pipe = folder_ / name, passed = std::make_shared<bool>(false)] {
       struct stat st {};
       if (std::exchange(*passed, true) || ::stat(pipe.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return;
-      bx::core::services().run_aside([&pipe] {
-        std::ifstream in(pipe);
-        std::string line;
-        std::getline(in, line);
-      });
+      std::ifstream in(pipe);
+      std::string line;
+      std::getline(in, line);
     };
   }
 
