@@ -195,6 +195,8 @@ bool refuse(const RegisterPaths& paths, const std::string& message) {
 bool DBOEFFNEN(const RegisterPaths& paths, const TableOpened& table_opened) {
   ++generation;
   const std::string message = open_register(paths, table_opened);
+  // The user's side went on meanwhile: what it read then came from no register of this opening.
+  ++generation;
   return message.empty() || refuse(paths, message);
 }
 

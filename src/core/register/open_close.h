@@ -33,8 +33,9 @@ bool DBOEFFNEN(const RegisterPaths& paths, const TableOpened& table_opened = {})
 // Closes every open server and empties its global.
 void DBSCHLIESSEN();
 
-// Changes whenever the register is opened or closed: what was read from it under another number
-// may be out of date. While it stays the same, the open tables do not change.
+// Changes whenever the register is opened or closed, and once more when an opening is over (what
+// the user's side read while it went on read no register of it): what was read from it under
+// another number may be out of date. While it stays the same, the open tables do not change.
 std::uint64_t register_generation();
 
 }  // namespace bx::core

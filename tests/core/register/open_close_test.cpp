@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -181,7 +182,8 @@ TEST_F(RegisterOpening, NoLockIsHeldWhileABoxWaits) {
 // loop, see Services::run_aside), behind the notice, and no server takes its place in the globals
 // before the opening is over: what the user's side reads meanwhile is never a half-open register.
 // Each index's progress text comes from the work; the one that takes the last away comes after
-// it. Where a table is missing, the servers opened before it still take their places.
+// it. What was read meanwhile is out of date afterwards (the register's number changes). Where a
+// table is missing, the servers opened before it still take their places.
 TEST_F(RegisterOpening, TheServersOpenAsideAndTakeTheirPlacesTogether) {
   const auto globals_set = [] {
     return std::vector<bool>{!!oDbTk25, !!oDbLand, !!oDbLokal, !!oDbTkKl, !!oDbKreis, !!oDbRegBez};
@@ -192,7 +194,9 @@ TEST_F(RegisterOpening, TheServersOpenAsideAndTakeTheirPlacesTogether) {
     if (kreis_missing) fs::remove(folder.data() / "KREIS.DBF");
     test::FakeServices ui;
     std::vector<std::string> opened;  // each table opened: where, and what stood then
+    std::vector<std::uint64_t> generations;  // the register's number then
     const auto note = [&](RegisterTable t) {
+      generations.push_back(register_generation());
       const auto set = globals_set();
       opened.push_back(file(t) + (ui.in_aside ? " aside" : " here") + (ui.open_notices == 1 ? ", notice" : "") +
                        (std::find(set.begin(), set.end(), true) != set.end() ? ", a server in its global" : ""));
@@ -211,6 +215,8 @@ TEST_F(RegisterOpening, TheServersOpenAsideAndTakeTheirPlacesTogether) {
     const std::vector<bool> open_after =
         kreis_missing ? std::vector<bool>{true, true, true, true, false, false} : std::vector<bool>(6, true);
     EXPECT_EQ(globals_set(), open_after);
+    // What was read while the opening went on is out of date once it is over.
+    EXPECT_EQ(std::count(generations.begin(), generations.end(), register_generation()), 0);
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts.back(), "") << "the last progress text stays";
     for (const std::string& text : texts)
