@@ -4,15 +4,20 @@
 // "service:makedatabase" builds the register tables (exit code 1 when that failed); without a
 // display it runs on the terminal, so that the register can be built on a machine without one.
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "batch/install.h"
@@ -71,10 +76,40 @@ fs::path build_folder() {
   return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
 }
 
-bx::core::MaintenanceSettings maintenance_settings() {
+// For the tests on a real X server: they hold the program at the named pipes in the folder that
+// BLATTIX_TEST_GATES names, once at each, until they write a line into the pipe ("opening": the
+// start's register opening after its first table; "reopening": the start after the first window
+// of the last run has reopened; "install": a maintenance run before its first change of the
+// target's tables). A gate holds the thread that comes to it, as a long step of the work there
+// would: the windows answer meanwhile only where that work runs beside their thread. Without the
+// variable, or where there is no pipe of that name, nothing waits.
+class TestGates {
+ public:
+  TestGates() : folder_(folder_setting("BLATTIX_TEST_GATES", {})) {}
+
+  // Waits at the gate `name` the first time it is called; empty without gates.
+  std::function<void()> once(const std::string& name) const {
+    if (folder_.empty()) return {};
+    return [pipe = folder_ / name, passed = std::make_shared<bool>(false)] {
+      struct stat st {};
+      if (std::exchange(*passed, true) || ::stat(pipe.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return;
+      std::ifstream in(pipe);
+      std::string line;
+      std::getline(in, line);
+    };
+  }
+
+ private:
+  fs::path folder_;
+};
+
+bx::core::MaintenanceSettings maintenance_settings(const TestGates& gates) {
   const fs::path build = build_folder();
-  return {folder_setting("BLATTIX_MAKEDATABASE_SOURCE", build / "regsources"),
-          folder_setting("BLATTIX_MAKEDATABASE_TARGET", build / "register"), "BLATTIX"};
+  bx::core::MaintenanceSettings settings{folder_setting("BLATTIX_MAKEDATABASE_SOURCE", build / "regsources"),
+                                         folder_setting("BLATTIX_MAKEDATABASE_TARGET", build / "register"),
+                                         "BLATTIX"};
+  settings.before_install_change = gates.once("install");
+  return settings;
 }
 
 bool display_available() {
@@ -97,7 +132,8 @@ int console_maintenance(const bx::core::MaintenanceSettings& settings) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> command_line(argv, argv + argc);
-  const bx::core::MaintenanceSettings settings = maintenance_settings();
+  const TestGates gates;
+  const bx::core::MaintenanceSettings settings = maintenance_settings(gates);
   if (!display_available()) {
     if (bx::shell::maintenance_requested(command_line)) return console_maintenance(settings);
     std::fprintf(stderr,
@@ -121,5 +157,8 @@ int main(int argc, char** argv) {
   // The main window has the size that shows the mask from its first paint on.
   options.on_main_window = bx::mask::fit_main_window;
   options.installers = {bx::mask::install, bx::sheetviews::install, bx::lists::install, bx::batch::install};
+  if (const auto opening = gates.once("opening")) options.table_opened = [opening](bx::core::RegisterTable) { opening(); };
+  if (const auto reopening = gates.once("reopening"))
+    options.window_reopened = [reopening](std::string_view) { reopening(); };
   return bx::shell::APP_START(options);
 }

@@ -27,6 +27,8 @@ Services* g_current = &g_silent;
 
 void Services::waiting(std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }
 
+void Services::run_aside(const std::function<void()>& work) { work(); }
+
 Services& services() { return *g_current; }
 
 Services* set_services(Services* s) {

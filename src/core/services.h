@@ -3,6 +3,7 @@
 // services with its main window, status bar, message object and boxes; tests install fakes.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -40,6 +41,13 @@ class Services {
   // register's lock), between two tries. The shell handles its events meanwhile, so that its
   // windows are painted and answer; by default the time is slept away.
   virtual void waiting(std::chrono::milliseconds pause);
+  // Runs `work` beside the user's side and returns once it is done (what it throws is thrown
+  // here). The shell runs it on a thread of its own and handles its events meanwhile, so that its
+  // windows are painted and answer; by default it runs here. The work calls these services from
+  // its thread: the shell shows what it is given in its order (a status text before the call
+  // returns), and its waiting() lets the time pass. The work touches nothing that the user's side
+  // reads meanwhile.
+  virtual void run_aside(const std::function<void()>& work);
 };
 
 // The services in force. Until the shell (or a test) installs its own, a silent set is used.

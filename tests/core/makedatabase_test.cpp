@@ -123,7 +123,11 @@ class MakeDatabase : public ::testing::Test {
   test::FakeServices ui_;
 };
 
+// Every step works aside (beside the shell's event loop) and says what it does; once the run is
+// over its last progress text gives way.
 TEST_F(MakeDatabase, BuildsAndScramblesTheSixTables) {
+  std::vector<bool> given_aside;
+  ui_.at_status = [this, &given_aside](std::string_view) { given_aside.push_back(ui_.in_aside); };
   ASSERT_TRUE(run()) << (ui_.boxes.empty() ? "" : ui_.boxes[0].text);
 
   EXPECT_EQ(ui_.permanent_texts, (std::vector<std::string>{
@@ -149,7 +153,12 @@ TEST_F(MakeDatabase, BuildsAndScramblesTheSixTables) {
                                      "Alte Tabellen und Indexdateien beiseitelegen",
                                      "Neue Tabellen einsetzen",
                                      std::string("Indexdateien im BLATTIX-Verzeichnis löschen"_cp),
+                                     "",
                                  }));
+  EXPECT_EQ(ui_.asides, 1);
+  std::vector<bool> expected(ui_.permanent_texts.size(), true);
+  expected.back() = false;
+  EXPECT_EQ(given_aside, expected);
   ASSERT_EQ(ui_.notices.size(), 1u);
   EXPECT_EQ(ui_.notices[0].caption, kCaption);
   EXPECT_EQ(ui_.notices[0].text,
@@ -290,7 +299,7 @@ TEST_F(MakeDatabase, MissingMarkerLeavesTheFolderAlone) {
   EXPECT_FALSE(run());
   EXPECT_EQ(snapshot(target_.path()), before);
   EXPECT_FALSE(fs::exists(target(kLock)));
-  EXPECT_TRUE(ui_.permanent_texts.empty());
+  EXPECT_EQ(ui_.permanent_texts, std::vector<std::string>{""});
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].caption, kCaption);
   EXPECT_EQ(ui_.boxes[0].text, "Zielverzeichnis nicht gefunden!\n" + target("BLATTIX.AEF").string() +

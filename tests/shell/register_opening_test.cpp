@@ -11,18 +11,24 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/register/globals.h"
 #include "core/register/open_close.h"
+#include "library/statusbar/statusbar2.h"
 #include "platform/sys/file_lock.h"
 #include "shell/main/shell_services.h"
 #include "shell_fixture.h"
+#include "support/deadline.h"
 #include "support/register_fixture.h"
 
 namespace bx::test {
@@ -113,6 +119,46 @@ TEST_F(InputDuringTheOpening, CloseAndCommandsOfTheMainWindowWaitUntilTheRegiste
   EXPECT_EQ(asked, (std::vector<Asked>{{"Programm beenden?", true}}));
   EXPECT_FALSE(shell_->isVisible());
   EXPECT_EQ(shell::oShell, nullptr);
+}
+
+// The index files are renewed beside the event loop: while the work holds after an index was
+// built, the window handles its events (a timer of the program ticks) and its status bar shows
+// that index's progress text behind the notice, with the lock held; the register's servers take
+// their places only once the opening is over, and no progress text is left then.
+TEST_F(InputDuringTheOpening, TheWindowHandlesItsEventsWhileTheIndexFilesAreRenewed) {
+  using namespace std::chrono_literals;
+  struct Seen {
+    std::string status_text;
+    bool notice;
+    bool lock_free;
+    bool a_server_in_its_global;
+  };
+  std::optional<Seen> seen;
+  std::atomic<bool> ticked{false};
+  const platform::Clock::TimerId ticks = clock.start_timer(1, [&] {
+    const std::string text = shell_->status_bar()->message_area();
+    if (ticked || !text.starts_with("Index ")) return;
+    seen = Seen{text, index_notice_stands(), lock_free(),
+                core::oDbTk25 || core::oDbLand || core::oDbLokal || core::oDbTkKl || core::oDbKreis || core::oDbRegBez};
+    ticked = true;
+  });
+  bool opened = false;
+  {
+    const Deadline deadline("the opening that waits for a tick of the program's timer");
+    opened = shell_->open_register({}, [&ticked](core::RegisterTable) {
+      while (!ticked) std::this_thread::sleep_for(1ms);
+    });
+  }
+  clock.kill_timer(ticks);
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_TRUE(seen->status_text.ends_with(" wird erzeugt...")) << seen->status_text;
+  EXPECT_TRUE(seen->notice);
+  EXPECT_FALSE(seen->lock_free);
+  EXPECT_FALSE(seen->a_server_in_its_global) << "a server of the half-open register could be read";
+  EXPECT_TRUE(core::oDbTk25 && core::oDbRegBez);
+  EXPECT_FALSE(shell_->status_bar()->message_area().starts_with("Index ")) << "the progress text stays";
+  EXPECT_FALSE(index_notice_stands());
 }
 
 // When the register does not open, the box says that the program ends; what was given meanwhile

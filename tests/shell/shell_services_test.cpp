@@ -6,7 +6,13 @@
 #include <QLabel>
 #include <QPointer>
 #include <QWindow>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "library/functions/ini_func.h"
 #include "library/functions/window_func.h"
@@ -18,6 +24,7 @@
 #include "shell/main/shell_services.h"
 #include "shell/message/dlgmsg.h"
 #include "shell_fixture.h"
+#include "support/deadline.h"
 
 namespace bx::test {
 namespace {
@@ -27,6 +34,13 @@ class ShellServicesTest : public ShellTest {
   ShellServicesTest() { make_shell(); }
   shell::ShellServices services;
 };
+
+// The shown top-level windows with that caption.
+long shown_windows(const QString& caption) {
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  return std::count_if(windows.begin(), windows.end(),
+                       [&caption](const QWidget* w) { return w->isVisible() && w->windowTitle() == caption; });
+}
 
 TEST_F(ShellServicesTest, HintsStatusTextsBoxesPointerAndSounds) {
   core::services().hint("Die Blattnummer ist ungültig!");
@@ -53,12 +67,7 @@ TEST_F(ShellServicesTest, HintsStatusTextsBoxesPointerAndSounds) {
   EXPECT_EQ(dialogs.runs, 1);
   EXPECT_EQ(caption, "BLATTIX Service");
 
-  auto notice_shown = [] {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::count_if(windows.begin(), windows.end(), [](const QWidget* w) {
-      return w->isVisible() && w->windowTitle() == QStringLiteral("BLATTIX Notiz");
-    });
-  };
+  auto notice_shown = [] { return shown_windows(QStringLiteral("BLATTIX Notiz")); };
   {
     const auto notice = core::services().wait_notice("BLATTIX Notiz", "Datenbanken werden geöffnet");
     EXPECT_EQ(notice_shown(), 1);
@@ -95,6 +104,48 @@ TEST_F(ShellServicesTest, TheNoticeBoxBelongsToTheMainWindow) {
   auto late = core::services().wait_notice("BLATTIX", "Die Indexdateien werden erneuert!");
   shell_.reset();
   late.reset();
+}
+
+// Work run aside runs on a thread of its own while the window's thread handles its events (a
+// timer of the program ticks there): what the work gives reaches the windows on their thread, in
+// its order and before run_aside returns; a status text and a notice that the work waits to see
+// shown, and a box whose answer it waits for. What the work throws comes out of run_aside.
+TEST_F(ShellServicesTest, WorkRunAsideGoesOnBesideTheWindowsEvents) {
+  using namespace std::chrono_literals;
+  const std::thread::id window_thread = std::this_thread::get_id();
+  std::atomic<bool> text_seen{false};
+  std::atomic<bool> notice_seen{false};
+  const platform::Clock::TimerId timer = clock.start_timer(1, [&] {
+    if (shell_->status_bar()->message_area() == "Index tkmenr wird erzeugt...") text_seen = true;
+    if (shown_windows(QStringLiteral("BLATTIX Notiz")) == 1) notice_seen = true;
+  });
+  std::vector<std::thread::id> box_threads;
+  dialogs.answer = [&box_threads](QDialog& d) {
+    box_threads.push_back(std::this_thread::get_id());
+    d.done(1);
+    return 1;
+  };
+  std::thread::id work_thread;
+  {
+    const Deadline deadline("work run aside that waits for what the window's thread shows");
+    core::services().run_aside([&] {
+      work_thread = std::this_thread::get_id();
+      core::services().status(core::StatusKind::Control, "Index tkmenr wird erzeugt...");
+      while (!text_seen) std::this_thread::sleep_for(1ms);
+      {
+        const auto notice = core::services().wait_notice("BLATTIX Notiz", "Die Indexdateien werden erneuert!");
+        while (!notice_seen) std::this_thread::sleep_for(1ms);
+      }
+      core::services().message_box("BLATTIX Service", "Die Indexdateien sind erneuert.", core::BoxIcon::Information);
+      core::services().status(core::StatusKind::Control, "Index tkmename wird erzeugt...");
+    });
+  }
+  clock.kill_timer(timer);
+  EXPECT_NE(work_thread, window_thread);
+  EXPECT_EQ(box_threads, std::vector<std::thread::id>{window_thread});
+  EXPECT_EQ(shell_->status_bar()->message_area(), "Index tkmename wird erzeugt...");
+  EXPECT_EQ(shown_windows(QStringLiteral("BLATTIX Notiz")), 0) << "the notice outlived its handle";
+  EXPECT_THROW(core::services().run_aside([] { throw std::runtime_error("Lesefehler"); }), std::runtime_error);
 }
 
 // A setting that cannot be saved, at the main window's default width: the status bar shows what

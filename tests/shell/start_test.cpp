@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string_view>
+#include <utility>
 
 #include <grp.h>
 #include <pwd.h>
@@ -802,38 +804,54 @@ TEST_F(RegisterStartTest, ACloseAnsweredDuringTheGreetingEndsTheStart) {
   }
 }
 
-// A close given while the register opens at the start waits until the windows of the last run
-// have reopened: answered "Ja", it stores them for the next start.
-TEST_F(RegisterStartTest, ACloseGivenWhileTheRegisterOpensFindsTheWindowsOfTheLastRunOpen) {
-  shell::StartOptions options = options_for("BLATTSCHNITT STEUER");
-  options.run_event_loop = true;
-  options.on_main_window = [&](shell::WINSHELL& w) {
-    for (const char* kind : {"BLATTSCHNITT", "STEUER"})
-      w.install_window(kind, [this, &w, kind] { return made(std::make_unique<TestWindow>(kind, &w)); });
-  };
-  clock.delivers_posted_events = true;  // what the program posts runs where it handles its events
-  // The program's event loop ends with its close; should the close be lost, a deadline ends it.
-  bool close_lost = false;
-  const QObject deadline;
-  QTimer::singleShot(std::chrono::seconds(60), &deadline, [&close_lost] {
-    close_lost = true;
-    QCoreApplication::quit();
-  });
-  answer_yes();
-  bool given = false;
-  platform::Clock::TimerId timer = 0;
-  timer = clock.start_timer(1, [&] {
-    if (!index_notice_stands()) return;
-    clock.kill_timer(timer);
-    given = true;
-    shell::oShell->windowHandle()->close();
-  });
-  EXPECT_EQ(shell::APP_START(options), 0);
-  EXPECT_TRUE(given) << "the close came when the notice did not stand";
-  EXPECT_FALSE(close_lost);
-  EXPECT_EQ(texts, std::vector<std::string>{"Programm beenden?"});
-  EXPECT_EQ(open_when_asked, std::vector<std::string>{"BLATTSCHNITT STEUER"});
-  EXPECT_EQ(library::GETINISTRING("Config", "FensOffen", user() + "blattix.ini"), "BLATTSCHNITT STEUER");
+// A close given while the start opens the register, or while it reopens the windows of the last
+// run, waits until all of them have reopened: answered "Ja", it stores them for the next start.
+TEST_F(RegisterStartTest, ACloseGivenDuringTheStartFindsTheWindowsOfTheLastRunOpen) {
+  enum class When { NoticeStands, FirstWindowReopened };
+  for (const When when : {When::NoticeStands, When::FirstWindowReopened}) {
+    SCOPED_TRACE(when == When::NoticeStands ? "while the notice stands" : "after the first window reopened");
+    shell::StartOptions options = options_for("BLATTSCHNITT STEUER");
+    for (const auto& entry : fs::directory_iterator(user()))  // the index files of the case before
+      if (entry.path().extension() == ".ntx") fs::remove(entry.path());
+    options.run_event_loop = true;
+    options.on_main_window = [&](shell::WINSHELL& w) {
+      for (const char* kind : {"BLATTSCHNITT", "STEUER"})
+        w.install_window(kind, [this, &w, kind] { return made(std::make_unique<TestWindow>(kind, &w)); });
+    };
+    clock.delivers_posted_events = true;  // what the program posts runs where it handles its events
+    // The program's event loop ends with its close; should the close be lost, a deadline ends it.
+    bool close_lost = false;
+    const QObject deadline;
+    QTimer::singleShot(std::chrono::seconds(60), &deadline, [&close_lost] {
+      close_lost = true;
+      QCoreApplication::quit();
+    });
+    answer_yes();
+    texts.clear();
+    open_when_asked.clear();
+    std::string open_when_given = "not given";
+    const auto give_close = [&open_when_given] {
+      open_when_given = shell::oShell->registry().open_kinds();
+      shell::oShell->windowHandle()->close();  // as the window manager asks for it
+    };
+    platform::Clock::TimerId timer = 0;
+    if (when == When::NoticeStands)
+      timer = clock.start_timer(1, [&] {
+        if (!index_notice_stands()) return;
+        clock.kill_timer(timer);
+        give_close();
+      });
+    else
+      options.window_reopened = [&, first = true](std::string_view) mutable {
+        if (std::exchange(first, false)) give_close();
+      };
+    EXPECT_EQ(shell::APP_START(options), 0);
+    EXPECT_EQ(open_when_given, when == When::NoticeStands ? "" : "BLATTSCHNITT");
+    EXPECT_FALSE(close_lost);
+    EXPECT_EQ(texts, std::vector<std::string>{"Programm beenden?"});
+    EXPECT_EQ(open_when_asked, std::vector<std::string>{"BLATTSCHNITT STEUER"});
+    EXPECT_EQ(library::GETINISTRING("Config", "FensOffen", user() + "blattix.ini"), "BLATTSCHNITT STEUER");
+  }
 }
 
 TEST_F(AppStartTest, InstallersRunOnlyOnAnOpenRegister) {

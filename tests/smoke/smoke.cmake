@@ -34,6 +34,16 @@ add_test(NAME maintenance_wait_xvfb COMMAND ${CMAKE_CURRENT_LIST_DIR}/maintenanc
 set_tests_properties(maintenance_wait_terminal maintenance_wait_xvfb
                      PROPERTIES FIXTURES_REQUIRED program_register SKIP_RETURN_CODE 77 TIMEOUT 1800)
 
+# The program answers while it works, held at one of its test gates: while it renews the index
+# files at the start, while a maintenance run works, and while the start reopens the windows of
+# the last run; a close given meanwhile ends it once the work is done (Xvfb with openbox).
+foreach(mode rebuild maintenance reopening)
+  add_test(NAME busy_program_${mode}_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/busy_program_test.sh
+                                                  ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR} ${mode})
+  set_tests_properties(busy_program_${mode}_xvfb
+                       PROPERTIES FIXTURES_REQUIRED program_register SKIP_RETURN_CODE 77 TIMEOUT 1800)
+endforeach()
+
 # The message boxes' stacking by their frames, and every form's captions and frames, on Xvfb with
 # openbox (the test programs on the xcb platform).
 add_test(NAME message_boxes_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR}

@@ -12,7 +12,8 @@
 #   require_tools <tool>...
 #   build_register <build folder> <repository>
 #   start_desktop <width>x<height> [extra Xvfb arguments]: Xvfb and openbox, managing windows
-#   start_blattix <build folder>: the program on the xcb platform, its user folder in $work/home
+#   start_blattix <build folder> [argument...]: the program on the xcb platform, its user folder in
+#     $work/home
 #   start_program <build folder>: start_blattix, then waits for the main window ($main)
 #   stop_program: closes the main window and waits for the program's normal end
 #   client <window id>: the window's client area on the screen, "x y w h", y from the upper edge
@@ -183,7 +184,7 @@ start_desktop() {
 start_blattix() {
   env QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/home" \
     BLATTIX_REGISTER_DIR="$1/register" ASAN_OPTIONS=detect_leaks=0 \
-    "$1/app/blattix" >"$work/app.log" 2>&1 &
+    "$1/app/blattix" "${@:2}" >"$work/app.log" 2>&1 &
   app_pid=$!
 }
 

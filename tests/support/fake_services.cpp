@@ -1,5 +1,7 @@
 #include "support/fake_services.h"
 
+#include <functional>
+
 namespace bx::test {
 
 namespace {
@@ -46,6 +48,16 @@ void FakeServices::waiting(std::chrono::milliseconds pause) {
   ++pauses;
   if (at_wait) at_wait();
   Services::waiting(pause);
+}
+
+void FakeServices::run_aside(const std::function<void()>& work) {
+  ++asides;
+  in_aside = true;
+  const struct Ends {
+    bool& flag;
+    ~Ends() { flag = false; }
+  } ends{in_aside};
+  work();
 }
 
 }  // namespace bx::test

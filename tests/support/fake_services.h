@@ -35,6 +35,8 @@ class FakeServices final : public core::Services {
   void sound(std::string_view alias) override;
   // Counts the pause and calls at_wait, then lets the pause pass.
   void waiting(std::chrono::milliseconds pause) override;
+  // Counts the work and runs it here, with in_aside set meanwhile.
+  void run_aside(const std::function<void()>& work) override;
 
   std::vector<std::string> hints;
   std::vector<std::string> control_texts;
@@ -54,6 +56,8 @@ class FakeServices final : public core::Services {
   // Called in each pause of a wait for what another program holds.
   std::function<void()> at_wait;
   int pauses = 0;
+  int asides = 0;          // works run aside
+  bool in_aside = false;   // while one runs
 
  private:
   core::Services* previous_;

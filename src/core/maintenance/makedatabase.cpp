@@ -485,12 +485,16 @@ bool MAKEDATABASE(const MaintenanceSettings& settings) {
   auto notice = ui.wait_notice(
       caption, cat("Die Datenbanken werden generiert und verschlüsselt!"_cp, "\n\n", "Das nimmt etwas Zeit in Anspruch!"));
 
-  // The box waits for the user: by then no lock is held, so a program started meanwhile opens
-  // the register that stands.
-  const std::optional<std::string> failure = run_steps(settings);
+  // The run works beside the user's side, whose windows answer meanwhile. The box waits for the
+  // user: by then no lock is held, so a program started meanwhile opens the register that stands.
+  std::optional<std::string> failure;
+  ui.run_aside([&settings, &failure] { failure = run_steps(settings); });
 
   notice.reset();
   ui.pointer(Pointer::Normal);
+  // The progress text of the last step gives way: the box, or the end of the program, says how
+  // the run ended.
+  ui.status(StatusKind::Permanent, "");
   if (failure) {
     ui.sound("SystemHand");
     ui.message_box(caption, cat(*failure, kCrLf, "Das Programm wird beendet!"), BoxIcon::Stop);

@@ -1,6 +1,7 @@
 #include "core/register/open_close.h"
 
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "core/register/file_identity.h"
@@ -69,19 +70,23 @@ bool erase_indexes_when_one_is_missing(const std::string& index_folder) {
   return true;
 }
 
-// Creates the server of one table into its global; the message when that fails.
+// The six servers of one opening, in the order they open.
+using Servers = std::tuple<std::unique_ptr<DBTK25>, std::unique_ptr<DBLAND>, std::unique_ptr<DBLOKAL>,
+                           std::unique_ptr<DBTKKL>, std::unique_ptr<DBKREIS>, std::unique_ptr<DBREGBEZ>>;
+
+// Creates the server of one table; the message when that fails.
 template <class Server>
-std::string open_server(std::unique_ptr<Server>& global, const RegisterPaths& paths) {
+std::string open_server(std::unique_ptr<Server>& server, const RegisterPaths& paths) {
   const std::string file(table_definition(Server::kTable).file);
   if (!platform::FFILE(paths.cDaten + file))
     return "Die Datenbank " + file + "\nkonnte nicht gefunden werden!\n" +
            platform::missing_file_reason(platform::fs_path(paths.cDaten), file);
-  global = std::make_unique<Server>(paths);
-  if (!global->used()) {
+  server = std::make_unique<Server>(paths);
+  if (!server->used()) {
     // The server names the table or index file that failed, and why.
-    std::string message = global->failure();
-    global->close();
-    global.reset();
+    std::string message = server->failure();
+    server->close();
+    server.reset();
     return message;
   }
   return {};
@@ -89,16 +94,22 @@ std::string open_server(std::unique_ptr<Server>& global, const RegisterPaths& pa
 
 // The next server, while no earlier one failed (the message is then kept).
 template <class Server>
-void open_next(std::unique_ptr<Server>& global, const RegisterPaths& paths, const TableOpened& table_opened,
+void open_next(std::unique_ptr<Server>& server, const RegisterPaths& paths, const TableOpened& table_opened,
                std::string& message) {
   if (!message.empty()) return;
-  message = open_server(global, paths);
+  message = open_server(server, paths);
   if (message.empty() && table_opened) table_opened(Server::kTable);
 }
 
-template <class... Server>
-bool built_an_index(const std::unique_ptr<Server>&... globals) {
-  return ((globals && globals->built_index()) || ...);
+// Opens the servers in their order until one fails; the message of the one that failed.
+std::string open_each(Servers& servers, const RegisterPaths& paths, const TableOpened& table_opened) {
+  std::string message;
+  std::apply([&](auto&... server) { (open_next(server, paths, table_opened, message), ...); }, servers);
+  return message;
+}
+
+bool built_an_index(const Servers& servers) {
+  return std::apply([](const auto&... server) { return ((server && server->built_index()) || ...); }, servers);
 }
 
 template <class Server>
@@ -119,6 +130,9 @@ void close_servers() {
 
 // Opens the six servers behind the hourglass, and behind the notice while the index files are
 // renewed (a notice that shows progress and asks nothing); the message of the first that fails.
+// The tables are read and the index files built beside the user's side, which goes on meanwhile
+// (see Services::run_aside); the servers take their places in the globals together once the work
+// is done, so that nothing reads a half-open register.
 std::string open_servers(const RegisterPaths& paths, const TableOpened& table_opened) {
   const bool rebuild = erase_indexes_when_one_is_missing(paths.cIndex);
   services().pointer(Pointer::Hourglass);
@@ -129,18 +143,15 @@ std::string open_servers(const RegisterPaths& paths, const TableOpened& table_op
                                     "Die Neuindexierung nimmt\n"
                                     "nur beim ersten Programmaufruf\n"
                                     "etwas Zeit in Anspruch!");
+  Servers servers;
   std::string message;
-  open_next(oDbTk25, paths, table_opened, message);
-  open_next(oDbLand, paths, table_opened, message);
-  open_next(oDbLokal, paths, table_opened, message);
-  open_next(oDbTkKl, paths, table_opened, message);
-  open_next(oDbKreis, paths, table_opened, message);
-  open_next(oDbRegBez, paths, table_opened, message);
+  services().run_aside([&] { message = open_each(servers, paths, table_opened); });
+  const bool built = built_an_index(servers);
+  std::tie(oDbTk25, oDbLand, oDbLokal, oDbTkKl, oDbKreis, oDbRegBez) = std::move(servers);
   notice.reset();
   services().pointer(Pointer::Normal);
   // The progress text of the last index built gives way once the opening is over.
-  if (built_an_index(oDbTk25, oDbLand, oDbLokal, oDbTkKl, oDbKreis, oDbRegBez))
-    services().status(StatusKind::Control, "");
+  if (built) services().status(StatusKind::Control, "");
   return message;
 }
 
@@ -185,6 +196,8 @@ bool refuse(const RegisterPaths& paths, const std::string& message) {
 bool DBOEFFNEN(const RegisterPaths& paths, const TableOpened& table_opened) {
   ++generation;
   const std::string message = open_register(paths, table_opened);
+  // The user's side went on meanwhile: what it read then came from no register of this opening.
+  ++generation;
   return message.empty() || refuse(paths, message);
 }
 

@@ -15,8 +15,9 @@ namespace bx::core {
 // while it opens the tables. The file is never removed.
 inline constexpr std::string_view kRegisterLock = ".makedatabase.lock";
 
-// Called after each table's server has opened, before the next table opens. Empty in the
-// program; tests change the data folder there, as a run of the maintenance mode might.
+// Called after each table's server has opened, before the next table opens, on the thread that
+// opens them (see Services::run_aside). Empty in the program; tests change the data folder there,
+// as a run of the maintenance mode might.
 using TableOpened = std::function<void(RegisterTable)>;
 
 // Opens the six servers; true when all six are open. A missing or unopenable table is reported
@@ -25,14 +26,16 @@ using TableOpened = std::function<void(RegisterTable)>;
 // servers read their tables whole while they open, from one register: where the lock file
 // cannot be taken (a folder without it, or one the program may not read), the tables open without
 // it and are opened again when a run changed the folder meanwhile. No lock is held while the box
-// is shown.
+// is shown. The tables are read and the index files built beside the user's side
+// (Services::run_aside); the servers take their places in the globals once the opening is over.
 bool DBOEFFNEN(const RegisterPaths& paths, const TableOpened& table_opened = {});
 
 // Closes every open server and empties its global.
 void DBSCHLIESSEN();
 
-// Changes whenever the register is opened or closed: what was read from it under another number
-// may be out of date. While it stays the same, the open tables do not change.
+// Changes whenever the register is opened or closed, and once more when an opening is over (what
+// the user's side read while it went on read no register of it): what was read from it under
+// another number may be out of date. While it stays the same, the open tables do not change.
 std::uint64_t register_generation();
 
 }  // namespace bx::core

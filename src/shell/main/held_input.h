@@ -7,10 +7,11 @@
 // its lifetime a HeldInput keeps the windows it is given from acting on input (they are disabled)
 // and notes, in their order, their close requests and the main window's, and the clicks, wheel
 // turns and keys given to them (typing in the main window, whose keyboard focus the disabled
-// coordinate mask has lost, included); the main window notes its commands here. No input is
-// lost: whoever takes the noted input carries it out later, in its order, once the windows take
-// input again; clicks go to the control clicked, keys to the control that then has the keyboard
-// focus in the window they were typed in. Mouse moves and drags are not noted.
+// coordinate mask has lost, included); the main window notes its commands here. Whoever takes the
+// noted input either carries it out later, in its order, once the windows take input again
+// (clicks go to the control clicked, keys to the control that then has the keyboard focus in the
+// window they were typed in), or drops it where the program ends instead: after a register that
+// did not open, and after a maintenance run. Mouse moves and drags are not noted.
 
 #include <QObject>
 #include <QPointer>

@@ -163,10 +163,10 @@ bool WINSHELL::run_command(std::string_view event) {
   return true;
 }
 
-bool WINSHELL::open_register(const std::function<void()>& then) {
+bool WINSHELL::open_register(const std::function<void()>& then, const core::TableOpened& table_opened) {
   return with_input_held(
-      [&then] {
-        if (!core::DBOEFFNEN(core::RegisterPaths{PFADE.cDaten, PFADE.cIndex, cProgName})) return false;
+      [&then, &table_opened] {
+        if (!core::DBOEFFNEN(core::RegisterPaths{PFADE.cDaten, PFADE.cIndex, cProgName}, table_opened)) return false;
         if (then) then();
         return true;
       },
@@ -304,12 +304,13 @@ WINSHELL& WINSHELL::ALLEAKTUALISIEREN(const ChildWindow* except) {
   return *this;
 }
 
-WINSHELL& WINSHELL::FENSTEROEFFNEN() {
+WINSHELL& WINSHELL::FENSTEROEFFNEN(const std::function<void(std::string_view kind)>& reopened) {
   // Blanks around the list take none of its 30 places.
   const std::string list = platform::all_trim(library::GETINISTRING("Config", "FensOffen", user_ini(), 512));
   for (const std::string& token : window_list(list)) {
     pump_events();
     open_window(token);
+    if (reopened) reopened(token);
   }
   windows_of_this_run_ = true;
   raise();

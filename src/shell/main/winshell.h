@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/register/open_close.h"
 #include "library/functions/window_func.h"
 #include "library/menu/menu_item.h"
 #include "library/windows/app_windows.h"
@@ -82,8 +83,9 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   // window but the excepted one.
   WINSHELL& ALLEAKTUALISIEREN(const ChildWindow* except) override;
   WINSHELL& ALLEAKTUALISIEREN() { return ALLEAKTUALISIEREN(nullptr); }
-  // Reopens the windows named in FensOffen of the user INI file, in their order.
-  WINSHELL& FENSTEROEFFNEN();
+  // Reopens the windows named in FensOffen of the user INI file, in their order; `reopened` is
+  // called after each with its kind name.
+  WINSHELL& FENSTEROEFFNEN(const std::function<void(std::string_view kind)>& reopened = {});
 
   // ---- window openers (one per window kind) ----
   // Creates a new window of a kind; the window registers itself and belongs to Qt once shown
@@ -157,8 +159,8 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   // Commands of the menu, tool bar and keys, close requests, clicks and typing given meanwhile are
   // carried out, in their order, once the event that runs this has been handled (a close with its
   // question "Programm beenden?"). When the register did not open they are dropped: the program
-  // ends.
-  bool open_register(const std::function<void()>& then = {});
+  // ends. `table_opened` goes to DBOEFFNEN.
+  bool open_register(const std::function<void()>& then = {}, const core::TableOpened& table_opened = {});
   // Runs a maintenance run with the user's input held; input given meanwhile is dropped, as the
   // program ends after the run.
   bool run_maintenance(const std::function<bool()>& run);

@@ -79,11 +79,13 @@ int APP_START(const StartOptions& options) {
 
   // The subsystems install themselves and the windows of the last run reopen before input given
   // during the opening is carried out: a close given then finds them open and stores them.
-  const bool opened = shell->open_register([&options, &shell] {
-    for (const Installer& install : options.installers)
-      if (install) install(*shell);
-    shell->FENSTEROEFFNEN();
-  });
+  const bool opened = shell->open_register(
+      [&options, &shell] {
+        for (const Installer& install : options.installers)
+          if (install) install(*shell);
+        shell->FENSTEROEFFNEN(options.window_reopened);
+      },
+      options.table_opened);
   if (!opened) {
     // The box has told the user; the program ends without asking and leaves every stored
     // setting as it was, so the next start behaves as before.

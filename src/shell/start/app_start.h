@@ -5,8 +5,10 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/register/open_close.h"
 #include "shell/start/getpfade.h"
 
 namespace bx::shell {
@@ -30,6 +32,11 @@ struct StartOptions {
   // run are reopened; not run in the maintenance mode.
   std::vector<Installer> installers;
   bool run_event_loop = true;
+  // Where tests hold the start (empty in the program's normal use): after each table of the
+  // register has opened (on the thread that opens them, see core::DBOEFFNEN), and after each
+  // window of the last run has reopened, with its kind name.
+  core::TableOpened table_opened;
+  std::function<void(std::string_view kind)> window_reopened;
 };
 
 // The maintenance word: the second token of the command line (tokens separated by runs of

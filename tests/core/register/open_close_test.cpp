@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -172,6 +174,54 @@ TEST_F(RegisterOpening, NoLockIsHeldWhileABoxWaits) {
     EXPECT_EQ(probe.free_at_notice, std::vector<bool>{false});
     ASSERT_FALSE(probe.ui.control_texts.empty()) << "no index was built";
     EXPECT_EQ(probe.control_at_box, std::vector<std::string>{""});
+    DBSCHLIESSEN();
+  }
+}
+
+// The tables are read and the index files built as one work run aside (beside the shell's event
+// loop, see Services::run_aside), behind the notice, and no server takes its place in the globals
+// before the opening is over: what the user's side reads meanwhile is never a half-open register.
+// Each index's progress text comes from the work; the one that takes the last away comes after
+// it. What was read meanwhile is out of date afterwards (the register's number changes). Where a
+// table is missing, the servers opened before it still take their places.
+TEST_F(RegisterOpening, TheServersOpenAsideAndTakeTheirPlacesTogether) {
+  const auto globals_set = [] {
+    return std::vector<bool>{!!oDbTk25, !!oDbLand, !!oDbLokal, !!oDbTkKl, !!oDbKreis, !!oDbRegBez};
+  };
+  for (const bool kreis_missing : {false, true}) {
+    SCOPED_TRACE(kreis_missing ? "KREIS.DBF missing" : "every table there");
+    test::RegisterFixture folder;  // an empty index folder: every index file is built
+    if (kreis_missing) fs::remove(folder.data() / "KREIS.DBF");
+    test::FakeServices ui;
+    std::vector<std::string> opened;  // each table opened: where, and what stood then
+    std::vector<std::uint64_t> generations;  // the register's number then
+    const auto note = [&](RegisterTable t) {
+      generations.push_back(register_generation());
+      const auto set = globals_set();
+      opened.push_back(file(t) + (ui.in_aside ? " aside" : " here") + (ui.open_notices == 1 ? ", notice" : "") +
+                       (std::find(set.begin(), set.end(), true) != set.end() ? ", a server in its global" : ""));
+    };
+    std::vector<std::string> texts;  // each control text, and where it came from
+    ui.at_status = [&](std::string_view text) { texts.push_back(std::string(text) + (ui.in_aside ? " aside" : "")); };
+
+    EXPECT_EQ(DBOEFFNEN(folder.paths(), note), !kreis_missing);
+    EXPECT_EQ(ui.asides, 1);
+    std::vector<std::string> expected;
+    for (const RegisterTable t : kRegisterTables) {
+      if (kreis_missing && t == RegisterTable::Kreis) break;
+      expected.push_back(file(t) + " aside, notice");
+    }
+    EXPECT_EQ(opened, expected);
+    const std::vector<bool> open_after =
+        kreis_missing ? std::vector<bool>{true, true, true, true, false, false} : std::vector<bool>(6, true);
+    EXPECT_EQ(globals_set(), open_after);
+    // What was read while the opening went on is out of date once it is over.
+    EXPECT_EQ(std::count(generations.begin(), generations.end(), register_generation()), 0);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts.back(), "") << "the last progress text stays";
+    for (const std::string& text : texts)
+      EXPECT_TRUE(text.empty() || (text.starts_with("Index ") && text.ends_with(" wird erzeugt... aside"))) << text;
+    EXPECT_EQ(ui.open_notices, 0);
     DBSCHLIESSEN();
   }
 }
