@@ -2,7 +2,8 @@
 # The program answers while it works: on a real X server (Xvfb with openbox) it handles the window
 # system's events while its work goes on, and a close given meanwhile waits for the work and then
 # ends the program. The test holds the work at one of the program's test gates (a named pipe in
-# the folder BLATTIX_TEST_GATES names, see app/main.cpp), which holds the thread that comes to it
+# the folder BLATTIX_TEST_GATES names, see gated_program.cpp, the program that this test starts),
+# which holds the thread that comes to it
 # as a long step of the work would, and lets it go on by writing a line there: it acts while the
 # work is surely still going on, never after a span of time.
 #   rebuild: a start whose index files are missing renews them behind its notice; held after the
@@ -23,6 +24,7 @@ root=${2:?usage: busy_program_test.sh <build folder> <repository> rebuild|mainte
 mode=${3:?usage: busy_program_test.sh <build folder> <repository> rebuild|maintenance|reopening}
 
 source "$(dirname "$0")/x_session.sh"
+program=blattix-gated
 require_tools Xvfb openbox xdotool xwininfo xprop wmctrl
 build_register "$build" "$root"
 start_desktop 1280x1024

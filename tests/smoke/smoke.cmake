@@ -34,6 +34,13 @@ add_test(NAME maintenance_wait_xvfb COMMAND ${CMAKE_CURRENT_LIST_DIR}/maintenanc
 set_tests_properties(maintenance_wait_terminal maintenance_wait_xvfb
                      PROPERTIES FIXTURES_REQUIRED program_register SKIP_RETURN_CODE 77 TIMEOUT 1800)
 
+# The program with the test gates of busy_program_test.sh, beside the program in the build tree.
+add_executable(blattix-gated ${CMAKE_CURRENT_LIST_DIR}/gated_program.cpp)
+blattix_warnings(blattix-gated)
+target_link_libraries(blattix-gated PRIVATE blattix_program)
+blattix_add_resources(blattix-gated)
+set_target_properties(blattix-gated PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/app)
+
 # The program answers while it works, held at one of its test gates: while it renews the index
 # files at the start, while a maintenance run works, and while the start reopens the windows of
 # the last run; a close given meanwhile ends it once the work is done (Xvfb with openbox).

@@ -1,0 +1,133 @@
+// The program behind main() (program.h): its services on the terminal, its folders from the
+// environment and the build tree, and the start of its main window or maintenance mode.
+
+#include <QApplication>
+#include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "program.h"
+#include "batch/install.h"
+#include "core/maintenance/makedatabase.h"
+#include "core/services.h"
+#include "graphics/kit/kit.h"
+#include "lists/install.h"
+#include "mask/install.h"
+#include "sheetviews/install.h"
+#include "platform/qt/ui/translation.h"
+#include "platform/text/blanks.h"
+#include "platform/text/cp1252.h"
+#include "shell/start/app_start.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The core's services on the terminal: status texts and boxes are printed, each line as it comes
+// (also where the output goes to a pipe or a file, which would otherwise hold it until the end).
+// A blank status text, which takes a text away in the status bar, prints nothing.
+class ConsoleServices final : public bx::core::Services {
+ public:
+  void hint(std::string_view text) override { print(stdout, text); }
+  void status(bx::core::StatusKind, std::string_view text) override {
+    if (!bx::platform::is_white_space(text)) print(stdout, text);
+  }
+  std::unique_ptr<bx::core::WaitNotice> wait_notice(std::string_view caption, std::string_view text) override {
+    print(stdout, std::string(caption) + ": " + std::string(text));
+    return std::make_unique<bx::core::WaitNotice>();
+  }
+  void message_box(std::string_view caption, std::string_view text, bx::core::BoxIcon) override {
+    print(stderr, std::string(caption) + ": " + std::string(text));
+  }
+  void pointer(bx::core::Pointer) override {}
+  void sound(std::string_view) override {}
+
+ private:
+  static void print(std::FILE* to, std::string_view cp1252) {
+    std::string line = bx::platform::cp1252_to_utf8(cp1252);
+    for (std::size_t at = 0; (at = line.find("\r\n", at)) != std::string::npos;) line.erase(at, 1);
+    std::fprintf(to, "%s\n", line.c_str());
+    std::fflush(to);
+  }
+};
+
+// A folder setting: the environment variable when set, else the default.
+fs::path folder_setting(const char* variable, const fs::path& fallback) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0' ? fs::path(value) : fallback;
+}
+
+// The program lies in <build>/app/; the build tree holds the source tables and the register.
+fs::path build_folder() {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
+}
+
+bx::core::MaintenanceSettings maintenance_settings(const bx::app::Holds& holds) {
+  const fs::path build = build_folder();
+  bx::core::MaintenanceSettings settings{folder_setting("BLATTIX_MAKEDATABASE_SOURCE", build / "regsources"),
+                                         folder_setting("BLATTIX_MAKEDATABASE_TARGET", build / "register"),
+                                         "BLATTIX"};
+  settings.before_install_change = holds.install;
+  return settings;
+}
+
+bool display_available() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+int console_maintenance(const bx::core::MaintenanceSettings& settings) {
+  ConsoleServices console;
+  bx::core::set_services(&console);
+  const bool ok = bx::core::MAKEDATABASE(settings);
+  bx::core::set_services(nullptr);
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+namespace bx::app {
+
+int run(int argc, char** argv, const Holds& holds) {
+  std::vector<std::string> command_line(argv, argv + argc);
+  const bx::core::MaintenanceSettings settings = maintenance_settings(holds);
+  if (!display_available()) {
+    if (bx::shell::maintenance_requested(command_line)) return console_maintenance(settings);
+    std::fprintf(stderr,
+                 "BLATTIX needs a graphical display, and none was found (DISPLAY and WAYLAND_DISPLAY are not "
+                 "set).\nStart it in a desktop session, or name another Qt platform in QT_QPA_PLATFORM.\n");
+    return 1;
+  }
+  QApplication app(argc, argv);
+  // The drawing kit's start-up, before the first window exists.
+  bx::graphics::INITFUNCTION();
+  // The standard dialogs of this German program speak German too.
+  QTranslator qt_german;
+  if (bx::platform::load_qt_german(qt_german)) QApplication::installTranslator(&qt_german);
+
+  bx::shell::StartOptions options;
+  options.installation.program_folder = folder_setting("BLATTIX_DATA_DIR", BLATTIX_DATA_DIR).string();
+  options.installation.program_data = folder_setting("BLATTIX_REGISTER_DIR", build_folder() / "register").string();
+  options.command_line = std::move(command_line);
+  options.maintenance = [&settings] { return bx::core::MAKEDATABASE(settings); };
+  // Each subsystem installs its windows, openers and menu commands: one line per subsystem.
+  // The main window has the size that shows the mask from its first paint on.
+  options.on_main_window = bx::mask::fit_main_window;
+  options.installers = {bx::mask::install, bx::sheetviews::install, bx::lists::install, bx::batch::install};
+  if (holds.opening) options.table_opened = [&holds](bx::core::RegisterTable) { holds.opening(); };
+  if (holds.reopening) options.window_reopened = [&holds](std::string_view) { holds.reopening(); };
+  return bx::shell::APP_START(options);
+}
+
+}  // namespace bx::app
