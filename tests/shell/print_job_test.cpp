@@ -11,13 +11,18 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "library/boxes/waitbox.h"
 #include "library/statusbar/statusbar2.h"
@@ -28,6 +33,7 @@
 #include "shell_fixture.h"
 #include "support/fake_print.h"
 #include "support/pdf_text.h"
+#include "support/processes.h"
 
 namespace bx::test {
 namespace {
@@ -47,14 +53,24 @@ class TitlePrinter : public platform::Printer {
   std::string title_;
 };
 
-// Two pages, each naming itself.
-class TwoPagePrinter : public platform::Printer {
+// Pages that name themselves ("Seite2"), as many as told.
+class CountedPages : public platform::Printer {
  public:
-  explicit TwoPagePrinter(std::shared_ptr<platform::PrintingDevice> device) : Printer("Seiten", std::move(device)) {}
+  CountedPages(std::shared_ptr<platform::PrintingDevice> device, int pages)
+      : Printer("Seiten", std::move(device)), pages_(pages) {}
   bool PrinterExpose(int nPage) override {
     TextPrint(std::string("Seite").append(std::to_string(nPage)), 200, 400, platform::PrinterFont(10, false));
-    return nPage < 2;
+    return nPage < pages_;
   }
+
+ private:
+  int pages_;
+};
+
+// Two such pages.
+class TwoPagePrinter : public CountedPages {
+ public:
+  explicit TwoPagePrinter(std::shared_ptr<platform::PrintingDevice> device) : CountedPages(std::move(device), 2) {}
 };
 
 // The pages of a PDF file as they name themselves, in their order.
@@ -123,12 +139,57 @@ TEST_F(PrintJobTest, PrintedJobIsReportedUnderWay) {
   EXPECT_EQ(text(shell::oMeldung->success_box()), "Der Druckauftrag wird bearbeitet!");
 }
 
-TEST_F(PrintJobTest, UnwritableJobIsAnErrorNamingTheFile) {
+// A PDF file that cannot be written, by one printout or by several in one document: an error
+// naming the file and why (a folder that is missing, or that the user may not write), never a
+// printout under way, and nothing left behind. Root may write any folder, so the read-only
+// folder is tried as an ordinary user.
+TEST_F(PrintJobTest, UnwritableFileIsAnErrorNamingTheFileAndWhy) {
   printers.accept = true;
-  EXPECT_FALSE(drucken(home.folder() + "fehlt/job.pdf"));
-  EXPECT_EQ(text(shell::oMeldung->success_box()), "");
-  EXPECT_EQ(shell::oMeldung->GETFEHLER(), "Fehler beim Schreiben der Datei\n" + home.folder() + "fehlt/job.pdf");
-  EXPECT_FALSE(std::filesystem::exists(home.path() / "fehlt"));
+  const std::filesystem::path read_only = home.path() / "nur-lesen";
+  std::filesystem::create_directory(read_only);
+  std::filesystem::permissions(read_only, std::filesystem::perms(0555));
+  std::filesystem::permissions(home.path(), std::filesystem::perms(0755));
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* why;
+    bool as_user;
+  };
+  const std::string missing = home.folder() + "fehlt/job.pdf";
+  const std::string unwritable = read_only.string() + "/job.pdf";
+  const Case cases[] = {
+      {"missing folder", missing, ": Datei oder Ordner nicht vorhanden", false},
+      {"read-only folder", unwritable, " kann nicht geschrieben werden: der Ordner ", true},
+  };
+  const auto as_user = [](bool ordinary, const std::function<void()>& work) {
+    if (!ordinary || ::geteuid() != 0) return work();
+    EXPECT_EQ(with_files_as(kOtherUser, kOtherUser, [&] {
+                work();
+                return 0;
+              }),
+              0);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string error = "Fehler beim Schreiben der Datei\n" + c.file + c.why;
+    as_user(c.as_user, [&] { EXPECT_FALSE(drucken(c.file)); });
+    EXPECT_EQ(text(shell::oMeldung->success_box()), "");
+    EXPECT_EQ(shell::oMeldung->GETFEHLER().substr(0, error.size()), error);
+
+
+    // Several printouts in one document.
+    as_user(c.as_user, [&] {
+      auto device = std::make_shared<platform::PrintingDevice>();
+      platform::PrintDocument document(*device, c.file, "Datenblatt");
+      TitlePrinter job("Datenblatt", device);
+      EXPECT_TRUE(job.Start(document));
+      EXPECT_FALSE(document.finish());
+      shell::report_not_written(document);
+    });
+    EXPECT_EQ(shell::oMeldung->GETFEHLER().substr(0, error.size()), error);
+    EXPECT_FALSE(std::filesystem::exists(c.file));
+  }
+  if (::geteuid() == 0 && !can_switch_user()) ADD_FAILURE() << "root could not try the folder as an ordinary user";
 }
 
 TEST_F(PrintJobTest, TheChosenFileIsWrittenOnTheChosenPaperInTheChosenCopies) {
@@ -305,8 +366,9 @@ TEST_F(PrintJobTest, ThePrintDialogOffersThePagesForOnePrintoutOnly) {
     EXPECT_NE(dialog.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
 }
 
-// Pages chosen that the printout does not have: an error that says how many it has, and nothing
-// written. The pages hold for that printout only.
+// Pages chosen that the printout does not have, alone or after pages it has: an error that says
+// how many it has and which of the pages chosen are missing, and nothing written. The pages hold
+// for that printout only.
 TEST_F(PrintJobTest, PagesThePrintoutDoesNotHaveAreAnErrorAndNothingIsWritten) {
   printers.accept = true;
   const auto print = [&](int from, int to, const std::string& file) {
@@ -322,16 +384,59 @@ TEST_F(PrintJobTest, PagesThePrintoutDoesNotHaveAreAnErrorAndNothingIsWritten) {
     const char* error;
   };
   for (const Case& c : {Case{3, 4, "Der Ausdruck hat nur 2 Seiten, die Seiten 3 bis 4 gibt es nicht: es wurde nichts gedruckt."},
-                        Case{5, 5, "Der Ausdruck hat nur 2 Seiten, die Seite 5 gibt es nicht: es wurde nichts gedruckt."}}) {
-    const std::string file = home.folder() + "seiten" + std::to_string(c.from) + ".pdf";
+                        Case{5, 5, "Der Ausdruck hat nur 2 Seiten, die Seite 5 gibt es nicht: es wurde nichts gedruckt."},
+                        Case{2, 3, "Der Ausdruck hat nur 2 Seiten, die Seite 3 gibt es nicht: es wurde nichts gedruckt."},
+                        Case{1, 7, "Der Ausdruck hat nur 2 Seiten, die Seiten 3 bis 7 gibt es nicht: es wurde nichts gedruckt."}}) {
+    const std::string file = home.folder() + "seiten" + std::to_string(c.from) + std::to_string(c.to) + ".pdf";
     EXPECT_FALSE(print(c.from, c.to, file));
     EXPECT_EQ(shell::oMeldung->GETFEHLER(), c.error);
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(text(shell::oMeldung->success_box()), "");
   }
-  ASSERT_TRUE(print(2, 3, home.folder() + "seite2.pdf"));
+  ASSERT_TRUE(print(2, 2, home.folder() + "seite2.pdf"));
   EXPECT_EQ(page_names(home.folder() + "seite2.pdf"), std::vector<std::string>{"Seite2"});
   EXPECT_TRUE(shell::oDrucker->pages.isEmpty()) << "the next printout prints all its pages";
+}
+
+// "Seiten von 3 bis 2" in Qt's print dialog, which Qt would take for page 3 alone: refused with a
+// message while the dialog stays open, nothing printed; the range corrected there prints.
+TEST_F(PrintJobTest, ARangeRunningBackwardsIsRefusedInThePrintDialog) {
+  printers.printers.clear();
+  platform::ScopedService<platform::PrintService> real(platform::PrintService::real());
+  if (platform::PrintService::real().printer_installed()) GTEST_SKIP() << "a printer is installed on this machine";
+  const std::string file = home.folder() + "bereich.pdf";
+  std::vector<std::string> boxes;  // the messages shown over the print dialog
+  bool stayed_open = false;
+  dialogs.answer = [&](QDialog& dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+      boxes.push_back(platform::from_qstring(box->text()));
+      return int(QMessageBox::Ok);
+    }
+    dialog.show();
+    QApplication::processEvents();
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* range = dialog.findChild<QRadioButton*>(QStringLiteral("printRange"));
+    auto* from = dialog.findChild<QSpinBox*>(QStringLiteral("from"));
+    auto* to = dialog.findChild<QSpinBox*>(QStringLiteral("to"));
+    if (name == nullptr || range == nullptr || from == nullptr || to == nullptr) return int(QDialog::Rejected);
+    name->setText(platform::to_qstring(file));
+    range->setChecked(true);
+    from->setValue(3);
+    to->setValue(2);
+    dialog.accept();
+    stayed_open = dialog.isVisible() && dialog.result() != QDialog::Accepted;
+    from->setValue(2);
+    to->setValue(3);
+    dialog.accept();
+    return dialog.result();
+  };
+  ASSERT_TRUE(shell::print_job("Seiten", [](std::shared_ptr<platform::PrintingDevice> device) {
+    return std::make_unique<CountedPages>(std::move(device), 4);
+  }));
+  EXPECT_TRUE(stayed_open);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Die Seiten von 3 bis 2 laufen r"), std::string::npos) << boxes[0];
+  EXPECT_EQ(page_names(file), (std::vector<std::string>{"Seite2", "Seite3"}));
 }
 
 // "Drucker einstellen" sets the printer up and prints nothing: its dialog says so in its caption
