@@ -12,9 +12,9 @@
 
 #include "platform/qt/gdi/image_dc.h"
 #include "platform/qt/qtext.h"
-#include "platform/text/cp1252.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/fs_path.h"
+#include "platform/text/cp1252.h"
 
 namespace bx::platform {
 
@@ -95,7 +95,8 @@ class NowhereDevice final : public QPaintDevice {
 // Why no temporary folder could be made.
 std::string no_temporary_folder(const QTemporaryDir& folder) {
   using namespace literals;
-  return std::string("Kein temporärer Ordner in "_cp) + from_qstring(QDir::tempPath()) + ": " + from_qstring(folder.errorString());
+  return std::string("Kein temporärer Ordner in "_cp) + from_qstring(QDir::tempPath()) + ": " +
+         from_qstring(folder.errorString());
 }
 
 // Moves a complete temporary PDF file to its target; false with the reason, which names the file.
@@ -128,8 +129,9 @@ bool PrintDocument::finish() {
 
 // One run of a job's pages onto its target. Every page is asked for once, in its turn: a page
 // that is not chosen is drawn nowhere, and so is every chosen page, where pages are chosen or the
-// job is printed last page first, before the pages are printed from their starts. A page printed again (a further copy) or out of
-// turn is printed from the start it was noted with the first time.
+// job is printed last page first, before the pages are printed from their starts. A page printed
+// again (a further copy) or out of turn is printed from the start it was noted with the first
+// time.
 class Printer::PageRun {
  public:
   PageRun(Printer& job, QPrinter& target, const std::function<QPainter*()>& open, bool& started)

@@ -9,10 +9,9 @@
 // alike, a job prints only the pages chosen on its device, and last page first where that is
 // asked for; it prints nothing when the printout does not have every page chosen (the pages up
 // to the last one chosen are asked for before any is printed). Every page is asked for once in
-// its turn; a page printed again, or out of turn,
-// starts from what it found the first time (its device context and the printout's own state), so
-// every copy is printed as the first was and the work grows with the pages printed, not with
-// their square.
+// its turn; a page printed again, or out of turn, starts from what it found the first time (its
+// device context and the printout's own state), so every copy is printed as the first was and
+// the work grows with the pages printed, not with their square.
 
 #include <functional>
 #include <memory>
