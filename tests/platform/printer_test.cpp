@@ -177,7 +177,6 @@ TEST(PrinterCopies, TheFileHoldsThePagesChosenInTheOrderAskedFor) {
       {"page 2", 1, true, false, range(2, 2), {2}, 2},
       {"pages 2 to 3", 2, false, false, range(2, 3), {2, 2, 3, 3}, 3},
       {"pages 1 to 2 collated", 2, true, false, range(1, 2), {1, 2, 1, 2}, 2},
-      {"beyond the end", 1, true, false, range(2, 9), {2, 3}, 3},
       {"reversed", 1, true, true, {}, {3, 2, 1}, 3},
       {"reversed collated", 2, true, true, {}, {3, 2, 1, 3, 2, 1}, 3},
       {"reversed not collated", 2, false, true, {}, {3, 3, 2, 2, 1, 1}, 3},
@@ -238,33 +237,46 @@ TEST(PrinterCopies, EveryPageIsAskedForOnceInItsTurnAndOncePerFurtherCopy) {
   }
 }
 
-// None of the pages chosen is in the printout: nothing is printed and no file is left; the
-// printer tells why and how many pages there are.
-TEST(PrinterCopies, WithoutAChosenPageNothingIsWritten) {
+// A page chosen that the printout does not have, alone or after pages it has: nothing is printed
+// and no file is left, however the pages are ordered or copied; the printer tells why and how many
+// pages there are.
+TEST(PrinterCopies, WithoutEveryChosenPageNothingIsWritten) {
   test::qt_app();
   test::FakePrintService no_printer;
   test::TempDir dir;
-  for (const bool reverse : {false, true}) {
-    SCOPED_TRACE(reverse ? "reversed" : "in order");
+  struct Case {
+    const char* name;
+    QPageRanges pages;
+    bool reverse;
+    int copies;
+    bool collate;
+  };
+  for (const Case& c : {Case{"none there", range(4, 5), false, 1, true}, Case{"none there reversed", range(4, 5), true, 1, true},
+                        Case{"beyond the end", range(2, 9), false, 1, true},
+                        Case{"beyond the end not collated", range(3, 4), false, 2, false},
+                        Case{"beyond the end reversed", range(1, 4), true, 2, true}}) {
+    SCOPED_TRACE(c.name);
     auto device = std::make_shared<PrintingDevice>();
-    device->pages = range(4, 5);
-    device->reverse = reverse;
+    device->pages = c.pages;
+    device->reverse = c.reverse;
+    device->copies = c.copies;
+    device->collate = c.collate;
     device->pdf_file = dir.folder() + "leer.pdf";
     CountingPrintout job(device);
     EXPECT_FALSE(job.Start());
-    EXPECT_EQ(job.failure(), Printer::Failure::NoChosenPage);
+    EXPECT_EQ(job.failure(), Printer::Failure::PagesMissing);
     EXPECT_EQ(job.page_count(), 3);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "leer.pdf"));
     EXPECT_FALSE(device->pdf_written);
   }
-  // A page that is there prints again, and the failure is gone.
+  // The pages up to the printout's last print, and the failure is gone.
   auto device = std::make_shared<PrintingDevice>();
-  device->pages = range(3, 5);
+  device->pages = range(2, 3);
   device->pdf_file = dir.folder() + "da.pdf";
   CountingPrintout job(device);
   ASSERT_TRUE(job.Start());
   EXPECT_EQ(job.failure(), Printer::Failure::None);
-  EXPECT_EQ(page_order(device->pdf_file), named("A", {3}));
+  EXPECT_EQ(page_order(device->pdf_file), named("A", {2, 3}));
 }
 
 // Several jobs in one document, as a printer prints the jobs of one command: each job's pages

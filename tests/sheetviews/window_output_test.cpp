@@ -313,7 +313,8 @@ TEST_F(WindowOutput, AWideWindowIsPrintedUndistorted) {
 TEST_F(WindowOutput, APrintoutThatCannotBeWrittenIsAnErrorNotSuccess) {
   print_to(out_.folder() + "fehlt/fenster.pdf", {"blx_Datenblatt", "blx_Blattschnitt"});
   EXPECT_EQ(data_sheets, 1);
-  EXPECT_EQ(shell::oMeldung->GETFEHLER(), "Fehler beim Schreiben der Datei\n" + printers.answer.pdf_file);
+  EXPECT_EQ(shell::oMeldung->GETFEHLER(),
+            "Fehler beim Schreiben der Datei\n" + printers.answer.pdf_file + ": Datei oder Ordner nicht vorhanden");
   EXPECT_FALSE(shell::oMeldung->success_box() != nullptr && shell::oMeldung->success_box()->isVisible());
   EXPECT_FALSE(std::filesystem::exists(out_.path() / "fehlt"));
 }

@@ -7,27 +7,43 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
+#include <QTest>
+#include <QTranslator>
+#include <QWindow>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "library/boxes/waitbox.h"
 #include "library/statusbar/statusbar2.h"
 #include "platform/qt/qtext.h"
+#include "platform/qt/ui/modal_dialogs.h"
+#include "platform/qt/ui/translation.h"
 #include "platform/text/blanks.h"
 #include "shell/message/dlgmsg.h"
 #include "shell/print/print_job.h"
 #include "shell_fixture.h"
 #include "support/fake_print.h"
+#include "support/paths.h"
 #include "support/pdf_text.h"
+#include "support/processes.h"
 
 namespace bx::test {
 namespace {
@@ -47,14 +63,24 @@ class TitlePrinter : public platform::Printer {
   std::string title_;
 };
 
-// Two pages, each naming itself.
-class TwoPagePrinter : public platform::Printer {
+// Pages that name themselves ("Seite2"), as many as told.
+class CountedPages : public platform::Printer {
  public:
-  explicit TwoPagePrinter(std::shared_ptr<platform::PrintingDevice> device) : Printer("Seiten", std::move(device)) {}
+  CountedPages(std::shared_ptr<platform::PrintingDevice> device, int pages)
+      : Printer("Seiten", std::move(device)), pages_(pages) {}
   bool PrinterExpose(int nPage) override {
     TextPrint(std::string("Seite").append(std::to_string(nPage)), 200, 400, platform::PrinterFont(10, false));
-    return nPage < 2;
+    return nPage < pages_;
   }
+
+ private:
+  int pages_;
+};
+
+// Two such pages.
+class TwoPagePrinter : public CountedPages {
+ public:
+  explicit TwoPagePrinter(std::shared_ptr<platform::PrintingDevice> device) : CountedPages(std::move(device), 2) {}
 };
 
 // The pages of a PDF file as they name themselves, in their order.
@@ -123,12 +149,57 @@ TEST_F(PrintJobTest, PrintedJobIsReportedUnderWay) {
   EXPECT_EQ(text(shell::oMeldung->success_box()), "Der Druckauftrag wird bearbeitet!");
 }
 
-TEST_F(PrintJobTest, UnwritableJobIsAnErrorNamingTheFile) {
+// A PDF file that cannot be written, by one printout or by several in one document: an error
+// naming the file and why (a folder that is missing, or that the user may not write), never a
+// printout under way, and nothing left behind. Root may write any folder, so the read-only
+// folder is tried as an ordinary user.
+TEST_F(PrintJobTest, UnwritableFileIsAnErrorNamingTheFileAndWhy) {
   printers.accept = true;
-  EXPECT_FALSE(drucken(home.folder() + "fehlt/job.pdf"));
-  EXPECT_EQ(text(shell::oMeldung->success_box()), "");
-  EXPECT_EQ(shell::oMeldung->GETFEHLER(), "Fehler beim Schreiben der Datei\n" + home.folder() + "fehlt/job.pdf");
-  EXPECT_FALSE(std::filesystem::exists(home.path() / "fehlt"));
+  const std::filesystem::path read_only = home.path() / "nur-lesen";
+  std::filesystem::create_directory(read_only);
+  std::filesystem::permissions(read_only, std::filesystem::perms(0555));
+  std::filesystem::permissions(home.path(), std::filesystem::perms(0755));
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* why;
+    bool as_user;
+  };
+  const std::string missing = home.folder() + "fehlt/job.pdf";
+  const std::string unwritable = read_only.string() + "/job.pdf";
+  const Case cases[] = {
+      {"missing folder", missing, ": Datei oder Ordner nicht vorhanden", false},
+      {"read-only folder", unwritable, " kann nicht geschrieben werden: der Ordner ", true},
+  };
+  const auto as_user = [](bool ordinary, const std::function<void()>& work) {
+    if (!ordinary || ::geteuid() != 0) return work();
+    EXPECT_EQ(with_files_as(kOtherUser, kOtherUser, [&] {
+                work();
+                return 0;
+              }),
+              0);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string error = "Fehler beim Schreiben der Datei\n" + c.file + c.why;
+    as_user(c.as_user, [&] { EXPECT_FALSE(drucken(c.file)); });
+    EXPECT_EQ(text(shell::oMeldung->success_box()), "");
+    EXPECT_EQ(shell::oMeldung->GETFEHLER().substr(0, error.size()), error);
+
+
+    // Several printouts in one document.
+    as_user(c.as_user, [&] {
+      auto device = std::make_shared<platform::PrintingDevice>();
+      platform::PrintDocument document(*device, c.file, "Datenblatt");
+      TitlePrinter job("Datenblatt", device);
+      EXPECT_TRUE(job.Start(document));
+      EXPECT_FALSE(document.finish());
+      shell::report_not_written(document);
+    });
+    EXPECT_EQ(shell::oMeldung->GETFEHLER().substr(0, error.size()), error);
+    EXPECT_FALSE(std::filesystem::exists(c.file));
+  }
+  if (::geteuid() == 0 && !can_switch_user()) ADD_FAILURE() << "root could not try the folder as an ordinary user";
 }
 
 TEST_F(PrintJobTest, TheChosenFileIsWrittenOnTheChosenPaperInTheChosenCopies) {
@@ -305,8 +376,9 @@ TEST_F(PrintJobTest, ThePrintDialogOffersThePagesForOnePrintoutOnly) {
     EXPECT_NE(dialog.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
 }
 
-// Pages chosen that the printout does not have: an error that says how many it has, and nothing
-// written. The pages hold for that printout only.
+// Pages chosen that the printout does not have, alone or after pages it has: an error that says
+// how many it has and which of the pages chosen are missing, and nothing written. The pages hold
+// for that printout only.
 TEST_F(PrintJobTest, PagesThePrintoutDoesNotHaveAreAnErrorAndNothingIsWritten) {
   printers.accept = true;
   const auto print = [&](int from, int to, const std::string& file) {
@@ -322,16 +394,59 @@ TEST_F(PrintJobTest, PagesThePrintoutDoesNotHaveAreAnErrorAndNothingIsWritten) {
     const char* error;
   };
   for (const Case& c : {Case{3, 4, "Der Ausdruck hat nur 2 Seiten, die Seiten 3 bis 4 gibt es nicht: es wurde nichts gedruckt."},
-                        Case{5, 5, "Der Ausdruck hat nur 2 Seiten, die Seite 5 gibt es nicht: es wurde nichts gedruckt."}}) {
-    const std::string file = home.folder() + "seiten" + std::to_string(c.from) + ".pdf";
+                        Case{5, 5, "Der Ausdruck hat nur 2 Seiten, die Seite 5 gibt es nicht: es wurde nichts gedruckt."},
+                        Case{2, 3, "Der Ausdruck hat nur 2 Seiten, die Seite 3 gibt es nicht: es wurde nichts gedruckt."},
+                        Case{1, 7, "Der Ausdruck hat nur 2 Seiten, die Seiten 3 bis 7 gibt es nicht: es wurde nichts gedruckt."}}) {
+    const std::string file = home.folder() + "seiten" + std::to_string(c.from) + std::to_string(c.to) + ".pdf";
     EXPECT_FALSE(print(c.from, c.to, file));
     EXPECT_EQ(shell::oMeldung->GETFEHLER(), c.error);
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(text(shell::oMeldung->success_box()), "");
   }
-  ASSERT_TRUE(print(2, 3, home.folder() + "seite2.pdf"));
+  ASSERT_TRUE(print(2, 2, home.folder() + "seite2.pdf"));
   EXPECT_EQ(page_names(home.folder() + "seite2.pdf"), std::vector<std::string>{"Seite2"});
   EXPECT_TRUE(shell::oDrucker->pages.isEmpty()) << "the next printout prints all its pages";
+}
+
+// "Seiten von 3 bis 2" in Qt's print dialog, which Qt would take for page 3 alone: refused with a
+// message while the dialog stays open, nothing printed; the range corrected there prints.
+TEST_F(PrintJobTest, ARangeRunningBackwardsIsRefusedInThePrintDialog) {
+  printers.printers.clear();
+  platform::ScopedService<platform::PrintService> real(platform::PrintService::real());
+  if (platform::PrintService::real().printer_installed()) GTEST_SKIP() << "a printer is installed on this machine";
+  const std::string file = home.folder() + "bereich.pdf";
+  std::vector<std::string> boxes;  // the messages shown over the print dialog
+  bool stayed_open = false;
+  dialogs.answer = [&](QDialog& dialog) {
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+      boxes.push_back(platform::from_qstring(box->text()));
+      return int(QMessageBox::Ok);
+    }
+    dialog.show();
+    QApplication::processEvents();
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* range = dialog.findChild<QRadioButton*>(QStringLiteral("printRange"));
+    auto* from = dialog.findChild<QSpinBox*>(QStringLiteral("from"));
+    auto* to = dialog.findChild<QSpinBox*>(QStringLiteral("to"));
+    if (name == nullptr || range == nullptr || from == nullptr || to == nullptr) return int(QDialog::Rejected);
+    name->setText(platform::to_qstring(file));
+    range->setChecked(true);
+    from->setValue(3);
+    to->setValue(2);
+    dialog.accept();
+    stayed_open = dialog.isVisible() && dialog.result() != QDialog::Accepted;
+    from->setValue(2);
+    to->setValue(3);
+    dialog.accept();
+    return dialog.result();
+  };
+  ASSERT_TRUE(shell::print_job("Seiten", [](std::shared_ptr<platform::PrintingDevice> device) {
+    return std::make_unique<CountedPages>(std::move(device), 4);
+  }));
+  EXPECT_TRUE(stayed_open);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Die Seiten von 3 bis 2 laufen r"), std::string::npos) << boxes[0];
+  EXPECT_EQ(page_names(file), (std::vector<std::string>{"Seite2", "Seite3"}));
 }
 
 // "Drucker einstellen" sets the printer up and prints nothing: its dialog says so in its caption
@@ -390,6 +505,157 @@ TEST_F(PrintJobTest, CopiesSetInTheSetUpHoldForTheNextPrintoutToAFile) {
   const std::string file = home.folder() + "Dokumente/Kartenliste.pdf";
   EXPECT_EQ(pdf_info(file, "Pages"), "3");
   EXPECT_EQ(status_text(), "Ausdruck gespeichert in " + file);
+}
+
+// Calls `act` for each window shown while it lives, from the event loop after the window's Show
+// (never inside show()).
+class EventsOnShow final : public QObject {
+ public:
+  explicit EventsOnShow(std::function<void(QWidget&)> act) : act_(std::move(act)) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~EventsOnShow() override { QCoreApplication::instance()->removeEventFilter(this); }
+  EventsOnShow(const EventsOnShow&) = delete;
+  EventsOnShow& operator=(const EventsOnShow&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+      const QPointer<QWidget> window = static_cast<QWidget*>(watched);
+      QMetaObject::invokeMethod(
+          this,
+          [this, window] {
+            if (window != nullptr) act_(*window);
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  std::function<void(QWidget&)> act_;
+};
+
+// Qt's own boxes inside the print dialog, and the program's refusal of a range running backwards,
+// on a real X server with a window manager: each box is painted on the screen as it renders
+// itself, its text in its label. The boxes: the file exists ("überschreiben?"), its folder is
+// missing, the file is read-only (root may write it, so root is asked whether to overwrite it),
+// pages "von 3 bis 2". Runs on an X server (ctest print_dialog_boxes_xvfb starts one); skipped
+// elsewhere.
+class PrintDialogBoxesOnAWindowManager : public PrintJobTest {
+ protected:
+  // What a box showed: the text of its label, and whether the screen showed it painted.
+  struct Shown {
+    std::string text;
+    bool painted = false;
+  };
+
+  // Whether the box's window on the X server shows what the box renders (all but a few pixels),
+  // with the label's text drawn in it.
+  static bool painted(QMessageBox& box) {
+    QWindow* window = box.windowHandle();
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (window == nullptr || !window->isExposed() || label == nullptr || !label->isVisible()) return false;
+    const QImage own = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = window->screen()->grabWindow(box.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    if (own.isNull() || shown.size() != own.size()) return false;
+    qsizetype same = 0;
+    for (int y = 0; y < own.height(); ++y)
+      for (int x = 0; x < own.width(); ++x) same += own.pixel(x, y) == shown.pixel(x, y) ? 1 : 0;
+    if (same < own.width() * own.height() * 99 / 100) return false;
+    // The label's text stands out from its background on the screen.
+    const QRect text = QRect(label->mapTo(&box, QPoint(0, 0)), label->size()) & shown.rect();
+    const QRgb background = shown.pixel(text.topLeft());
+    int ink = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+      for (int x = text.left(); x <= text.right(); ++x) ink += shown.pixel(x, y) != background ? 1 : 0;
+    return ink > 20;
+  }
+};
+
+TEST_F(PrintDialogBoxesOnAWindowManager, AreShownPaintedWithTheirText) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager: ctest print_dialog_boxes_xvfb";
+  printers.printers.clear();
+  platform::ScopedService<platform::PrintService> real(platform::PrintService::real());
+  if (platform::PrintService::real().printer_installed()) GTEST_SKIP() << "a printer is installed on this machine";
+  platform::ScopedService<platform::ModalDialogs> modal(platform::ModalDialogs::real());
+  QTranslator german;
+  ASSERT_TRUE(platform::load_qt_german(german)) << "Qt's German translation is missing";
+  QApplication::installTranslator(&german);
+
+  const std::string exists = home.folder() + "vorhanden.pdf";
+  const std::string no_folder = home.folder() + "fehlt/neu.pdf";
+  const std::string read_only = home.folder() + "schreibgeschuetzt.pdf";
+  std::ofstream(exists) << "%PDF-1.4";
+  std::ofstream(read_only) << "%PDF-1.4";
+  std::filesystem::permissions(read_only, std::filesystem::perms(0444));
+  const bool root = ::geteuid() == 0;
+  struct Case {
+    std::string file;
+    bool backwards;   // pages from 3 to 2
+    std::string says;  // in the box's text
+  };
+  const std::vector<Case> cases = {
+      {exists, false, exists + " existiert bereits"},
+      {no_folder, false, no_folder + " ist schreibgesch"},
+      {read_only, false, read_only + (root ? " existiert bereits" : " ist schreibgesch")},
+      {home.folder() + "neu.pdf", true, "Die Seiten von 3 bis 2 laufen r"},
+  };
+
+  // Each box is looked at once it is shown, from the event loop that it runs, and then closed
+  // (No where it asks); the print dialog, once shown, is given the cases one after the other and
+  // then cancelled.
+  std::vector<Shown> shown;
+  bool dialog_seen = false;
+  const auto look_at = [&](QMessageBox& box) {
+    Shown seen;
+    seen.painted = QTest::qWaitFor([&] { return painted(box); }, 60000);
+    if (const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+      seen.text = platform::from_qstring(label->text());
+    shown.push_back(seen);
+    QAbstractButton* answer = box.button(QMessageBox::No);
+    if (answer == nullptr) answer = box.button(QMessageBox::Ok);
+    if (answer != nullptr) answer->click();
+  };
+  const auto fill_in = [&](QPrintDialog& dialog) {
+    dialog_seen = true;
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* range = dialog.findChild<QRadioButton*>(QStringLiteral("printRange"));
+    auto* all = dialog.findChild<QRadioButton*>(QStringLiteral("printAll"));
+    auto* from = dialog.findChild<QSpinBox*>(QStringLiteral("from"));
+    auto* to = dialog.findChild<QSpinBox*>(QStringLiteral("to"));
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QPushButton* ok = buttons != nullptr ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+    if (name != nullptr && range != nullptr && all != nullptr && from != nullptr && to != nullptr && ok != nullptr) {
+      for (const Case& c : cases) {
+        name->setText(platform::to_qstring(c.file));
+        (c.backwards ? range : all)->setChecked(true);
+        from->setValue(3);
+        to->setValue(2);
+        ok->click();  // returns once the box it shows is closed
+      }
+    }
+    dialog.reject();
+  };
+  EventsOnShow on_show([&](QWidget& window) {
+    if (auto* box = qobject_cast<QMessageBox*>(&window))
+      look_at(*box);
+    else if (auto* dialog = qobject_cast<QPrintDialog*>(&window))
+      fill_in(*dialog);
+  });
+  EXPECT_FALSE(drucke("Datenblatt"));
+  QApplication::removeTranslator(&german);
+
+  ASSERT_TRUE(dialog_seen);
+  ASSERT_EQ(shown.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].file);
+    EXPECT_TRUE(shown[i].painted) << "the box was not shown painted: " << shown[i].text;
+    EXPECT_NE(shown[i].text.find(cases[i].says), std::string::npos) << shown[i].text;
+  }
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "neu.pdf"));
+  EXPECT_EQ(file_bytes(exists), "%PDF-1.4");
 }
 
 }  // namespace

@@ -219,8 +219,8 @@ TEST_F(ProgramCommandsTest, OrderFormOpensWithTheDesktopOrIsReportedMissing) {
 }
 
 // The order form the program ships: one page with the sender, the delivery address and the table
-// of sheets, read back with pdftotext; the status text of its menu entry calls it what its heading
-// does.
+// of sheets, read back with pdftotext. The status text of its menu entry is the program's own
+// ("... für das Programm BLATTIX"), whatever the form's heading says.
 TEST(OrderForm, ShippedFormIsOnePageWithItsFields) {
   QProcess p;
   p.start(QStringLiteral("pdftotext"),
@@ -233,15 +233,13 @@ TEST(OrderForm, ShippedFormIsOnePageWithItsFields) {
                             "Anzahl", "Unterschrift"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(field))) << field;
 
-  const QString heading = text.section(QChar('\n'), 0, 0).trimmed();
-  ASSERT_TRUE(heading.startsWith(QStringLiteral("Bestellformular"))) << heading.toStdString();
   const shell::MenuDefinition menu = shell::main_menu_definition();
   const auto entry = std::find_if(menu.aMenuItems.begin(), menu.aMenuItems.end(),
                                   [](const auto& item) { return item.symEvent.name == "OFFBESTELLOFFLINE"; });
   ASSERT_NE(entry, menu.aMenuItems.end());
   const std::string description =
       menu.aMenuTexts[0][static_cast<std::size_t>(entry - menu.aMenuItems.begin())].description;
-  EXPECT_EQ(platform::to_qstring(description), QStringLiteral("Druckbares ") + heading);
+  EXPECT_EQ(platform::to_qstring(description), QStringLiteral("Druckbares Bestellformular für das Programm BLATTIX"));
 }
 
 TEST_F(ProgramCommandsTest, FolderChoiceEndsInASlashAndIsEmptyWhenCancelled) {

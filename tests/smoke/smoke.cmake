@@ -56,6 +56,10 @@ endforeach()
 add_test(NAME message_boxes_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR}
                                          test_shell "MessageBoxesOnAWindowManager.*")
 add_test(NAME forms_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR} test_forms "Forms.*")
+# Qt's own boxes inside the print dialog (the file exists, its folder is missing, it is read-only)
+# and the program's refusal of pages running backwards are shown painted, with their text.
+add_test(NAME print_dialog_boxes_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh
+                                              ${PROJECT_BINARY_DIR} test_shell "PrintDialogBoxesOnAWindowManager.*")
 # A squared graphic window's client area is square inside the window manager's frame.
 add_test(NAME sheetviews_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR}
                                       test_sheetviews "*OnAWindowManager.*")
@@ -65,7 +69,7 @@ add_test(NAME sheetviews_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_D
 # took 9 to 18 minutes at loads of 14 to 29 on 8 cores, hence its hour. Each wait fails first,
 # with a message, where something hangs.
 set_tests_properties(smoke_xvfb small_screen_xvfb help_over_dialog_xvfb message_boxes_xvfb forms_xvfb sheetviews_xvfb
-                     PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800)
+                     print_dialog_boxes_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800)
 set_tests_properties(window_manager_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 3600)
 
 # The desktop's opener, through which web pages and files are handed over, is installed.

@@ -5,8 +5,10 @@
 // lines. Lines end at CR LF or LF; a last line without line end is printed, and a line wider
 // than the page continues on the next printed line, broken at a blank where there is one
 // (trailing blanks are not printed, so they never continue a line). A UTF-8 file is printed in
-// its characters. The page that prints the last line is the last page, also where that line fills
-// it.
+// its characters. The page that prints the last line is the last page, unless that line fills it:
+// a file whose last line ends on a page's last body line gets one further page with only its
+// number and the footer lines (a full page asks for the next one before it looks for a further
+// line).
 
 #include <functional>
 #include <iosfwd>

@@ -209,7 +209,7 @@ void DLGFENOUT::drucken() {
   }
   if (document) {
     if (!document->finish()) {
-      shell::report_not_written(document->file());
+      shell::report_not_written(*document);
       return;
     }
     shell::report_written(document->file());

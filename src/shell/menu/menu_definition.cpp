@@ -187,7 +187,7 @@ MenuDefinition main_menu_definition() {
 
   b.bar("MENUE1_10", "Offline", "OFFLINE", 9);
   b.command("MENUE1_10_1", "OFFBESTELLOFFLINE", "Druckbares Bestellformular",
-            "Druckbares Bestellformular für topographische Karten"_cp);
+            "Druckbares Bestellformular für das Programm BLATTIX"_cp);
   return d;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/print/print_job.h"
 
+#include <algorithm>
+
 #include "platform/qt/ui/service.h"
 #include "platform/text/cp1252.h"
 #include "shell/globals.h"
@@ -26,13 +28,20 @@ std::string page_list(const QPageRanges& pages) {
   return list;
 }
 
-// The printout has none of the pages chosen in the print dialog: nothing was printed.
-std::string no_chosen_page(const platform::Printer& job) {
+// The pages chosen in the print dialog that the printout does not have: nothing was printed.
+std::string pages_missing(const platform::Printer& job) {
   const int count = job.page_count();
-  const QPageRanges& chosen = job.device().pages;
-  const bool one_chosen = chosen.firstPage() == chosen.lastPage();
+  QPageRanges missing;
+  for (const QPageRanges::Range& r : job.device().pages.toRangeList())
+    if (r.to > count) missing.addRange(std::max(r.from, count + 1), r.to);
+  const bool one = missing.firstPage() == missing.lastPage();
   return std::string("Der Ausdruck hat nur ") + (count == 1 ? "eine Seite" : std::to_string(count) + " Seiten") +
-         (one_chosen ? ", die Seite " : ", die Seiten ") + page_list(chosen) + " gibt es nicht: es wurde nichts gedruckt.";
+         (one ? ", die Seite " : ", die Seiten ") + page_list(missing) + " gibt es nicht: es wurde nichts gedruckt.";
+}
+
+// A PDF file that could not be written, and why where that is known (the reason names the file).
+void report_not_written(const std::string& file, const std::string& reason) {
+  melde_fehler("Fehler beim Schreiben der Datei\n" + (reason.empty() ? file : reason));
 }
 
 }  // namespace
@@ -60,17 +69,19 @@ void report_written(const std::string& file) {
   oShell->status_bar()->CONTROLTEXT("Ausdruck gespeichert in " + file);
 }
 
-void report_not_written(const std::string& file) { melde_fehler("Fehler beim Schreiben der Datei\n" + file); }
+void report_not_written(const platform::PrintDocument& document) {
+  report_not_written(document.file(), document.error());
+}
 
 void report_printed(const platform::Printer& job) { report_written(job.file()); }
 
 void report_failed(const platform::Printer& job) {
-  if (job.failure() == platform::Printer::Failure::NoChosenPage)
-    melde_fehler(no_chosen_page(job));
+  if (job.failure() == platform::Printer::Failure::PagesMissing)
+    melde_fehler(pages_missing(job));
   else if (job.file().empty())
     melde_fehler(kNichtBereit);
   else
-    report_not_written(job.file());
+    report_not_written(job.file(), job.error());
 }
 
 std::shared_ptr<platform::PrintingDevice> shared_printing_device() {

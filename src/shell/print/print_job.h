@@ -39,12 +39,12 @@ using PrinterFactory = std::function<std::unique_ptr<platform::Printer>(std::sha
 bool print_job(const std::string& cTitel, const PrinterFactory& make, QWidget* owner = nullptr);
 
 // The outcome of one started job: a PDF file written is named in the status bar; a failed job
-// is an error naming its file, or the printer's error, or the pages chosen that the printout
-// does not have.
+// is an error naming its file and why it could not be written, or the printer's error, or the
+// pages chosen that the printout does not have.
 void report_printed(const platform::Printer& job);
 void report_failed(const platform::Printer& job);
 // The same for a PDF file written by several jobs, or that could not be written.
 void report_written(const std::string& file);
-void report_not_written(const std::string& file);
+void report_not_written(const platform::PrintDocument& document);
 
 }  // namespace bx::shell

@@ -114,7 +114,7 @@ Definition main_window_definition() {
   d.add(bar_entry("MENUE1_9", "WWW", 8), "WWW");
   d.add(bar_entry("MENUE1_10", "OFFLINE", 9), "Offline");
   d.add(command("MENUE1_10_1", "OFFBESTELLOFFLINE"), "Druckbares Bestellformular",
-        "Druckbares Bestellformular für topographische Karten"_cp);
+        "Druckbares Bestellformular für das Programm BLATTIX"_cp);
   return d;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/qt/qtext.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/fs_path.h"
+#include "platform/text/cp1252.h"
 
 namespace bx::platform {
 
@@ -91,10 +92,20 @@ class NowhereDevice final : public QPaintDevice {
   mutable NoPaintEngine engine_;
 };
 
-// Moves a complete temporary PDF file to its target.
-bool move_into(const QString& temp, const std::string& file) {
+// Why no temporary folder could be made.
+std::string no_temporary_folder(const QTemporaryDir& folder) {
+  using namespace literals;
+  return std::string("Kein temporärer Ordner in "_cp) + from_qstring(QDir::tempPath()) + ": " +
+         from_qstring(folder.errorString());
+}
+
+// Moves a complete temporary PDF file to its target; false with the reason, which names the file.
+bool move_into(const QString& temp, const std::string& file, std::string& error) {
   std::string bytes;
-  return read_file(fs_path(from_qstring(temp)), bytes) && write_file_atomically(fs_path(file), bytes);
+  if (!read_file(fs_path(from_qstring(temp)), bytes, kReadLimit, error)) return false;
+  const WriteStatus written = write_file_atomically(fs_path(file), bytes);
+  if (!written) error = written.error();
+  return written.ok();
 }
 
 }  // namespace
@@ -103,20 +114,24 @@ PrintDocument::PrintDocument(const PrintingDevice& device, std::string file, con
     : file_(std::move(file)), temp_(temporary_folder()), printer_(QPrinter::HighResolution) {
   device.apply(printer_, name);
   printer_.setOutputFormat(QPrinter::PdfFormat);
-  if (!temp_.isValid()) return;
+  if (!temp_.isValid()) {
+    error_ = no_temporary_folder(temp_);
+    return;
+  }
   printer_.setOutputFileName(temporary_pdf(temp_));
   painter_.begin(&printer_);
 }
 
 bool PrintDocument::finish() {
   if (!painter_.isActive() || !painter_.end()) return false;
-  return started_ && move_into(temporary_pdf(temp_), file_);
+  return started_ && move_into(temporary_pdf(temp_), file_, error_);
 }
 
 // One run of a job's pages onto its target. Every page is asked for once, in its turn: a page
-// before the chosen ones is drawn nowhere, and so is every page of a job printed last page first
-// before the pages are printed from their starts. A page printed again (a further copy) or out of
-// turn is printed from the start it was noted with the first time.
+// that is not chosen is drawn nowhere, and so is every chosen page, where pages are chosen or the
+// job is printed last page first, before the pages are printed from their starts. A page printed
+// again (a further copy) or out of turn is printed from the start it was noted with the first
+// time.
 class Printer::PageRun {
  public:
   PageRun(Printer& job, QPrinter& target, const std::function<QPainter*()>& open, bool& started)
@@ -167,10 +182,14 @@ bool Printer::PageRun::run() {
   const bool collate = device.collate || copies == 1;
   const QPageRanges& chosen = device.pages;
   const int last_chosen = chosen.isEmpty() ? std::numeric_limits<int>::max() : chosen.lastPage();
+  // Pages chosen are printed only once the printout is known to have them all, and last page
+  // first only once the last page is known: the first pass then keeps the chosen pages' starts
+  // and prints nothing yet.
+  const bool noted_first = device.reverse || !chosen.isEmpty();
 
-  // The first pass asks for the pages in their turn, up to the last one chosen. It prints each
-  // chosen page at once, with its further copies where they are not collated; last page first,
-  // it keeps the chosen pages' starts and prints nothing yet.
+  // The first pass asks for the pages in their turn, up to the last one chosen. Unless the pages
+  // are noted first, it prints each page at once, with its further copies where they are not
+  // collated.
   std::vector<PageStart> later;  // the chosen pages' starts, for copies or order still to come
   bool printed = false;
   bool more = true;
@@ -179,7 +198,7 @@ bool Printer::PageRun::run() {
     ++page;
     if (!chosen.isEmpty() && !chosen.contains(page)) {
       more = skip(page);
-    } else if (device.reverse) {
+    } else if (noted_first) {
       later.push_back(note(page));
       more = skip(page);
     } else if (copies == 1) {
@@ -197,13 +216,13 @@ bool Printer::PageRun::run() {
     }
   }
   job_.page_count_ = page;
-  if (ok_ && !printed && later.empty()) {
-    job_.failure_ = Failure::NoChosenPage;
+  if (ok_ && !chosen.isEmpty() && page < last_chosen) {
+    job_.failure_ = Failure::PagesMissing;
     ok_ = false;
   }
 
-  // The rest: collated, the further copies (last page first: every copy) one after the other;
-  // last page first and not collated, each page's copies together.
+  // The rest: collated, the further copies (pages noted first: every copy) one after the other;
+  // noted first and not collated, each page's copies together.
   if (device.reverse) std::reverse(later.begin(), later.end());
   const int first_copy = printed ? 2 : 1;
   const auto print_from = [this](const PageStart& start) {
@@ -242,6 +261,7 @@ bool Printer::PageRun::expose(QPainter& painter, int page) {
 bool Printer::Start() {
   failure_ = Failure::Device;
   page_count_ = 0;
+  error_.clear();
   if (!IsValid() || handle_ != nullptr) return false;
   file_.clear();
   if (!device_->prints_to_file()) {
@@ -252,9 +272,12 @@ bool Printer::Start() {
   // The pages go to a temporary file, which becomes the target only once it is complete.
   file_ = device_->job_file(file_title());
   const QTemporaryDir temp(temporary_folder());
-  if (!temp.isValid()) return false;
+  if (!temp.isValid()) {
+    error_ = no_temporary_folder(temp);
+    return false;
+  }
   printer_.setOutputFileName(temporary_pdf(temp));
-  if (!print_on_own_printer() || !move_into(temporary_pdf(temp), file_)) return false;
+  if (!print_on_own_printer() || !move_into(temporary_pdf(temp), file_, error_)) return false;
   device_->pdf_file = file_;
   device_->pdf_written = true;
   failure_ = Failure::None;
@@ -264,6 +287,7 @@ bool Printer::Start() {
 bool Printer::Start(PrintDocument& document) {
   failure_ = Failure::Device;
   page_count_ = 0;
+  error_ = document.error();
   if (!IsValid() || handle_ != nullptr) return false;
   file_ = document.file();
   if (!document.painter_.isActive() ||

@@ -7,10 +7,11 @@
 // at all, and holds its pages once per copy asked for, in the order asked for: copy after copy
 // when collated, else each page as many times as there are copies. On a printer and in a file
 // alike, a job prints only the pages chosen on its device, and last page first where that is
-// asked for. Every page is asked for once in its turn; a page printed again, or out of turn,
-// starts from what it found the first time (its device context and the printout's own state), so
-// every copy is printed as the first was and the work grows with the pages printed, not with
-// their square.
+// asked for; it prints nothing when the printout does not have every page chosen (the pages up
+// to the last one chosen are asked for before any is printed). Every page is asked for once in
+// its turn; a page printed again, or out of turn, starts from what it found the first time (its
+// device context and the printout's own state), so every copy is printed as the first was and
+// the work grows with the pages printed, not with their square.
 
 #include <functional>
 #include <memory>
@@ -48,10 +49,13 @@ class PrintDocument {
   bool has_pages() const { return started_; }
   // Writes the file; false when it could not be written (nothing is left behind then).
   bool finish();
+  // Why the file could not be written, naming it; empty where nothing more is known.
+  const std::string& error() const { return error_; }
 
  private:
   friend class Printer;
   std::string file_;
+  std::string error_;
   QTemporaryDir temp_;  // private to the user: Qt writes the PDF there by its name
   QPrinter printer_;
   QPainter painter_;
@@ -95,11 +99,14 @@ class Printer {
   const PrintingDevice& device() const { return *device_; }
 
   // Why the last Start failed: the device (the printer, or the file that could not be written),
-  // or none of the pages chosen on the device is in the printout.
-  enum class Failure { None, Device, NoChosenPage };
+  // or a page chosen on the device that the printout does not have.
+  enum class Failure { None, Device, PagesMissing };
   Failure failure() const { return failure_; }
+  // For a file that could not be written, why, naming the file; empty where nothing more is
+  // known (a printer, or Qt's PDF output that failed).
+  const std::string& error() const { return error_; }
   // How many pages the printout has, as far as the last Start asked for them: all of them after
-  // a NoChosenPage failure.
+  // a PagesMissing failure.
   int page_count() const { return page_count_; }
 
  protected:
@@ -124,6 +131,7 @@ class Printer {
 
   std::string job_;
   std::string file_;
+  std::string error_;
   std::shared_ptr<PrintingDevice> device_;
   QPrinter printer_;
   Failure failure_ = Failure::None;

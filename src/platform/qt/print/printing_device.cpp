@@ -6,11 +6,14 @@
 #include <QEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 
 #include "platform/qt/qtext.h"
@@ -65,6 +68,32 @@ class PagesNotOffered final : public QObject {
   bool range_;
 };
 
+// Qt's print dialog, which would take "Seiten von 3 bis 2" for page 3 alone: a range whose first
+// page lies behind its last is refused with a message, and the dialog stays open to correct it.
+class PrintDialog final : public QPrintDialog {
+ public:
+  using QPrintDialog::QPrintDialog;
+
+  void accept() override {
+    const auto* range = findChild<QRadioButton*>(QStringLiteral("printRange"));
+    const auto* from = findChild<QSpinBox*>(QStringLiteral("from"));
+    const auto* to = findChild<QSpinBox*>(QStringLiteral("to"));
+    if (range != nullptr && from != nullptr && to != nullptr && testOption(PrintPageRange) && range->isChecked() &&
+        from->value() > to->value()) {
+      QMessageBox box(QMessageBox::Warning, windowTitle(),
+                      QStringLiteral("Die Seiten von %1 bis %2 laufen rückwärts: die erste Seite liegt hinter der "
+                                     "letzten. Bitte bei „von“ die erste und bei „bis“ die letzte Seite angeben "
+                                     "(„Umgekehrt“ druckt die letzte Seite zuerst).")
+                          .arg(from->value())
+                          .arg(to->value()),
+                      QMessageBox::Ok, this);
+      ui<ModalDialogs>().run(box);
+      return;
+    }
+    QPrintDialog::accept();
+  }
+};
+
 // The print dialog as the printer set-up: it prints nothing, so neither its caption nor its
 // button says "Drucken".
 void name_as_set_up(QPrintDialog& dialog) {
@@ -85,7 +114,7 @@ class RealPrintService final : public PrintService {
     shown.apply(printer, title);
     if (shown.prints_to_file()) printer.setOutputFileName(to_qstring(shown.pdf_file));
     printer.setPageOrder(shown.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
-    QPrintDialog dialog(&printer, owner);
+    PrintDialog dialog(&printer, owner);
     // The pages to print are chosen for one printout; the program prints them itself.
     const bool one_printout = purpose == PrintSetup::Printing;
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, one_printout);
