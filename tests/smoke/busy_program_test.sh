@@ -24,7 +24,7 @@ root=${2:?usage: busy_program_test.sh <build folder> <repository> rebuild|mainte
 mode=${3:?usage: busy_program_test.sh <build folder> <repository> rebuild|maintenance|reopening}
 
 source "$(dirname "$0")/x_session.sh"
-program=blattix-gated
+blattix_program=blattix-gated
 require_tools Xvfb openbox xdotool xwininfo xprop wmctrl
 build_register "$build" "$root"
 start_desktop 1280x1024

@@ -182,11 +182,11 @@ start_desktop() {
 # ---- the program ----
 
 # The program that start_blattix starts, in <build folder>/app/.
-program=blattix
+blattix_program=blattix
 start_blattix() {
   env QT_QPA_PLATFORM=xcb XDG_DATA_HOME="$work/home" \
     BLATTIX_REGISTER_DIR="$1/register" ASAN_OPTIONS=detect_leaks=0 \
-    "$1/app/$program" "${@:2}" >"$work/app.log" 2>&1 &
+    "$1/app/$blattix_program" "${@:2}" >"$work/app.log" 2>&1 &
   app_pid=$!
 }
 
