@@ -168,6 +168,35 @@ struct HolderCase {
   std::function<bool(const Ground&, std::string& said)> work;
 };
 
+// A program start's opening of the ground's register: whether the tables opened, and its last
+// box's text in `said`.
+bool start_program(const Ground& g, std::string& said) {
+  FakeServices services;
+  const bool opened = core::DBOEFFNEN(g.register_fixture().paths());
+  core::DBSCHLIESSEN();
+  if (!services.boxes.empty()) said = services.boxes.back().text;
+  return opened;
+}
+
+// A maintenance run on the ground's register folder without sources: whether it succeeded, and
+// its last box's text in `said`.
+bool run_maintenance(const Ground& g, std::string& said) {
+  FakeServices services;
+  core::MaintenanceSettings settings{g.register_fixture().data() / "no-sources", g.register_fixture().data(), "BLATTIX"};
+  settings.lock_wait = kLockWait;
+  const bool done = core::MAKEDATABASE(settings);
+  if (!services.boxes.empty()) said = services.boxes.back().text;
+  return done;
+}
+
+// The register's lock file as a maintenance run made it, and the one file gripped there.
+void made_register_lock(const Ground& g) {
+  FileLock::Failure failure;
+  ASSERT_TRUE(FileLock::lock(g.register_lock(), FileLock::Mode::Exclusive, failure, FileLock::Readers::Everyone))
+      << failure.reason;
+}
+std::vector<fs::path> register_lock_alone(const Ground& g) { return {g.register_lock()}; }
+
 // A lock file as an older version made it, readable by everyone.
 void older_lock_file(const fs::path& file) {
   std::ofstream(file).close();
@@ -204,36 +233,14 @@ const HolderCase kHolders[] = {
      [](const Ground& g, std::string& said) { return as_victim([&] { return add_to_map_list(g, said); }); }},
     // Every start opens the register: a reader's shared lock on the register's lock never refuses it.
     {"ProgramStart",
-     [](const Ground& g) {
-       FileLock::Failure failure;
-       ASSERT_TRUE(FileLock::lock(g.register_lock(), FileLock::Mode::Exclusive, failure, FileLock::Readers::Everyone))
-           << failure.reason;
-     },
-     [](const Ground& g) { return std::vector<fs::path>{g.register_lock()}; },
-     [](const Ground& g, std::string& said) {
-       FakeServices services;
-       const bool opened = core::DBOEFFNEN(g.register_fixture().paths());
-       core::DBSCHLIESSEN();
-       if (!services.boxes.empty()) said = services.boxes.back().text;
-       return opened;
-     }},
+     made_register_lock, register_lock_alone,
+     start_program},
     // A maintenance run waits its bounded time for the reader's shared lock, then leaves the
     // folder as it was, saying that it is busy: the reader delays it, no more.
     {"MaintenanceRun",
-     [](const Ground& g) {
-       FileLock::Failure failure;
-       ASSERT_TRUE(FileLock::lock(g.register_lock(), FileLock::Mode::Exclusive, failure, FileLock::Readers::Everyone))
-           << failure.reason;
-     },
-     [](const Ground& g) { return std::vector<fs::path>{g.register_lock()}; },
+     made_register_lock, register_lock_alone,
      [](const Ground& g, std::string& said) {
-       FakeServices services;
-       core::MaintenanceSettings settings{g.register_fixture().data() / "no-sources", g.register_fixture().data(),
-                                          "BLATTIX"};
-       settings.lock_wait = kLockWait;
-       const bool done = core::MAKEDATABASE(settings);
-       if (!services.boxes.empty()) said = services.boxes.back().text;
-       return !done && said.find("Zielverzeichnis wird gerade bearbeitet!") != std::string::npos;
+       return !run_maintenance(g, said) && said.find("Zielverzeichnis wird gerade bearbeitet!") != std::string::npos;
      }},
 };
 
@@ -309,21 +316,10 @@ const LockPlace kLockPlaces[] = {
      }},
     {"MapListEntry", "home/blattix.lst.lock", [](const Ground& g, std::string& said) { return add_to_map_list(g, said); }},
     {"ProgramStart", "register",
-     [](const Ground& g, std::string& said) {
-       FakeServices services;
-       const bool opened = core::DBOEFFNEN(g.register_fixture().paths());
-       core::DBSCHLIESSEN();
-       if (!services.boxes.empty()) said = services.boxes.back().text;
-       return opened;
-     }},
+     start_program},
     {"MaintenanceRun", "register",
      [](const Ground& g, std::string& said) {
-       FakeServices services;
-       core::MaintenanceSettings settings{g.register_fixture().data() / "no-sources", g.register_fixture().data(),
-                                          "BLATTIX"};
-       settings.lock_wait = kLockWait;
-       const bool done = core::MAKEDATABASE(settings);
-       if (!services.boxes.empty()) said = services.boxes.back().text;
+       const bool done = run_maintenance(g, said);
        // The run takes the lock before it looks at its sources (missing here): it took it when
        // it failed for another reason.
        return done || (said.find("Sperren") == std::string::npos && said.find("bearbeitet") == std::string::npos);

@@ -29,6 +29,7 @@
 #include "platform/sys/door.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
+#include "support/owned_files.h"
 #include "support/paths.h"
 #include "support/processes.h"
 
@@ -38,32 +39,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The other user whose folders and links the walks meet, and an ordinary user who walks.
-constexpr uid_t kStranger = 4242;
-constexpr gid_t kStrangerGroup = 4242;
+using bx::test::kStranger;
+using bx::test::kStrangerGroup;
+// An ordinary user who walks through the stranger's folders and links.
 constexpr uid_t kVictim = 4240;
 constexpr gid_t kVictimGroup = 4240;
 
 bool is_root() { return ::geteuid() == 0; }
 
-void write_bytes(const fs::path& file, const std::string& bytes, mode_t mode = 0644) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-  ASSERT_EQ(::chmod(file.c_str(), mode), 0) << file;
-}
+using bx::test::give;
+using bx::test::write_bytes;
 
+// A folder of `owner` and `group` with `mode` (no missing folders above it are made).
 void make_folder(const fs::path& folder, mode_t mode, uid_t owner = 0, gid_t group = 0) {
   ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0) << folder << ": " << std::strerror(errno);
-  ASSERT_EQ(::chown(folder.c_str(), owner, group), 0) << folder;
+  give(folder, owner, group);
   ASSERT_EQ(::chmod(folder.c_str(), mode), 0) << folder;
 }
 
+// A link of `owner`'s.
 void make_link(const fs::path& target, const fs::path& link, uid_t owner) {
-  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0) << link << ": " << std::strerror(errno);
-  ASSERT_EQ(::lchown(link.c_str(), owner, static_cast<gid_t>(-1)), 0) << link;
-}
-
-void give(const fs::path& path, uid_t owner, gid_t group) {
-  ASSERT_EQ(::lchown(path.c_str(), owner, group), 0) << path << ": " << std::strerror(errno);
+  bx::test::make_link(target, link);
+  give(link, owner, static_cast<gid_t>(-1));
 }
 
 std::string text(std::string_view cp1252) { return std::string(cp1252); }

@@ -24,6 +24,7 @@
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
 #include "support/deadline.h"
+#include "support/owned_files.h"
 #include "support/paths.h"
 #include "support/processes.h"
 
@@ -33,30 +34,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A user and a group that no one on the machine is: the other owner of the two-user cases.
-constexpr uid_t kStranger = 4242;
-constexpr gid_t kStrangerGroup = 4242;
+using bx::test::kStranger;
+using bx::test::kStrangerGroup;
 
 bool is_root() { return ::geteuid() == 0; }
 
-void write_bytes(const fs::path& file, const std::string& bytes, mode_t mode = 0644) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-  ASSERT_EQ(::chmod(file.c_str(), mode), 0) << file;
-}
-
-void make_link(const fs::path& target, const fs::path& link) {
-  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0) << link << ": " << std::strerror(errno);
-}
-
-// Gives a file, folder or link (not followed) to `uid`.
-void give(const fs::path& path, uid_t uid, gid_t gid) {
-  ASSERT_EQ(::lchown(path.c_str(), uid, gid), 0) << path << ": " << std::strerror(errno);
-}
-
-void make_folder(const fs::path& folder, mode_t mode) {
-  fs::create_directories(folder);
-  ASSERT_EQ(::chmod(folder.c_str(), mode), 0) << folder;
-}
+using bx::test::give;
+using bx::test::make_folder;
+using bx::test::make_link;
+using bx::test::write_bytes;
 
 std::string text(std::string_view cp1252) { return std::string(cp1252); }
 

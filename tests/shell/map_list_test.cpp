@@ -159,19 +159,30 @@ TEST(MapListFile, AnAppendAfterAnotherProgramDeletedTheListStartsANewOne) {
   EXPECT_EQ(file_bytes(path), first + second);
 }
 
+// A list of one line in a scratch folder, with `mode`, opened for appends that wait 100 ms at
+// most for another program's lock.
+struct ListOfOneLine {
+  explicit ListOfOneLine(fs::perms mode) {
+    if (!list.BESTELLOEFFNEN() || !list.append(first)) ADD_FAILURE() << "the list was not made: " << list.error();
+    fs::permissions(path, mode);
+  }
+  TempDir dir;
+  const fs::path path = dir.path() / "blattix.lst";
+  const std::string first = shell::map_list_record("TK25", "5025", "Nordhausen", "X");
+  shell::MapListFile list{path.string(), std::chrono::milliseconds(100)};
+};
+
 // Another program that holds a lock and never lets go (stopped in a debugger): an append waits
 // its bounded time for it and then fails, naming the lock and that another program holds it,
 // whether that program holds the lock file or (where only its writers may read the list) the
 // list itself.
 TEST(MapListFile, AnAppendWaitsForAnotherProgramsLockOnlyABoundedTime) {
   using namespace std::chrono_literals;
-  TempDir dir;
-  const fs::path path = dir.path() / "blattix.lst";
-  const std::string first = shell::map_list_record("TK25", "5025", "Nordhausen", "X");
-  shell::MapListFile list(path.string(), 100ms);
-  ASSERT_TRUE(list.BESTELLOEFFNEN());
-  ASSERT_TRUE(list.append(first));
-  fs::permissions(path, fs::perms(0600));
+  ListOfOneLine made(fs::perms(0600));
+  ASSERT_FALSE(HasFailure());
+  const fs::path& path = made.path;
+  const std::string& first = made.first;
+  shell::MapListFile& list = made.list;
   const int other = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   ASSERT_GE(other, 0);
   const struct {
@@ -202,13 +213,11 @@ TEST(MapListFile, AnAppendWaitsForAnotherProgramsLockOnlyABoundedTime) {
 // the system grants to anyone who may open it for reading, holds up no append.
 TEST(MapListFile, AReadersLockOnTheListHoldsUpNoAppend) {
   using namespace std::chrono_literals;
-  TempDir dir;
-  const fs::path path = dir.path() / "blattix.lst";
-  const std::string first = shell::map_list_record("TK25", "5025", "Nordhausen", "X");
-  shell::MapListFile list(path.string(), 100ms);
-  ASSERT_TRUE(list.BESTELLOEFFNEN());
-  ASSERT_TRUE(list.append(first));
-  fs::permissions(path, fs::perms(0644));
+  ListOfOneLine made(fs::perms(0644));
+  ASSERT_FALSE(HasFailure());
+  const fs::path& path = made.path;
+  const std::string& first = made.first;
+  shell::MapListFile& list = made.list;
   const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(reader, 0);
   platform::FileLock::Failure failure;
