@@ -375,8 +375,8 @@ TEST(Door, APathThatEndsInASlashNamesAFolder) {
 // ---- Without /proc ------------------------------------------------------------------------------
 
 // In a mount namespace whose /proc is an empty folder (a container or chroot without it), files
-// are read and written as with it, a pipe is still refused without waiting, and settings keep what
-// was written.
+// are read and written as with it, a pipe is still refused without waiting, also one swapped in
+// between the look and the open by name, and settings keep what was written.
 TEST(Door, FilesAreReadAndWrittenWithoutProc) {
   if (!is_root()) GTEST_SKIP() << "needs root: a mount namespace without /proc";
   const bx::test::TempDir base;
@@ -395,9 +395,23 @@ TEST(Door, FilesAreReadAndWrittenWithoutProc) {
     const fs::path ini = base.path() / "blattix.ini";
     if (!ini::write_value(ini, "a", "eins", "1") || !ini::write_value(ini, "a", "zwei", "2")) return 8;
     if (ini::read_value(ini, "a", "eins") != std::optional<std::string>("1")) return 9;
-    return 0;
+    // The file and the pipe swapped over and over: every read gives the file's bytes or a
+    // refusal, and none waits on the pipe (a child that hangs is ended by its alarm).
+    ::alarm(60);
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+      const int at = ::open(base.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      while (!done) ::syscall(SYS_renameat2, at, "file", at, "pipe", 2 /* RENAME_EXCHANGE */);
+      ::close(at);
+    });
+    bool only_the_file = true;
+    for (int round = 0; round < 3000; ++round)
+      if (read_file(base.path() / "file", bytes, kReadLimit, error) && bytes != "neu") only_the_file = false;
+    done = true;
+    swapper.join();
+    return only_the_file ? 0 : 10;
   });
-  EXPECT_EQ(result, 0) << "2: no namespace, 3: /proc still there, 4-9: the step that failed";
+  EXPECT_EQ(result, 0) << "2: no namespace, 3: /proc still there, 4-10: the step that failed, -1: it hung";
 }
 
 // ---- A name that changes while it is walked -----------------------------------------------------
