@@ -43,12 +43,19 @@ std::optional<T> failed(std::string& error, const std::filesystem::path& path, i
   return std::nullopt;
 }
 
+// The owner rule: whether a walk may step from something of `from`'s into something of `into`'s:
+// from root's or the caller's anywhere, else only into the same owner's (chase()'s
+// unsafe_transition, the caller's own steps free as well). `caller()` gives the caller's user; it
+// is asked last, as the other two answer most steps without a system call.
+template <class Caller>
+bool owner_rule_allows(uid_t from, uid_t into, Caller&& caller) {
+  return from == 0 || from == into || from == caller();
+}
 
 std::string unsafe_step_text(const std::filesystem::path& into_path, uid_t into, uid_t from, bool from_link) {
   return path_text(into_path) + std::string(": gehört "_cp) + user_text(into) + std::string(", erreicht über "_cp) +
          std::string(from_link ? "eine Verknüpfung von "_cp : "einen Ordner von "_cp) + user_text(from);
 }
-
 
 std::string link_refusal_text(const std::filesystem::path& link, uid_t owner) {
   return path_text(link) + std::string(": fremde Verknüpfung ("_cp) + user_text(owner) +
@@ -113,12 +120,6 @@ std::optional<Folder> start_folder(bool absolute, std::string& error) {
   auto folder = Folder::hold(std::move(fd), absolute ? "/" : "");
   if (!folder) return failed<Folder>(error, name, errno);
   return folder;
-}
-
-std::string mode_text(mode_t mode) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
-  return text;
 }
 
 // Whether users other than the owner of a folder of status `st` may write it, for `caller`: the
@@ -255,10 +256,10 @@ class Walk {
     return *caller_;
   }
 
-  // The owner rule: whether the walk may step from what it stepped into last into something of
-  // `into`'s: from root's or the caller's anywhere, else only into the same owner's (chase()'s
-  // unsafe_transition, the caller's own steps free as well). The caller is asked last.
-  bool safe_step(uid_t into) { return from_ == 0 || from_ == into || from_ == caller(); }
+  // The owner rule for a step from what the walk stepped into last.
+  bool safe_step(uid_t into) {
+    return owner_rule_allows(from_, into, [this] { return caller(); });
+  }
 
   bool refuse(std::string why, std::string& error) {
     error = std::move(why);
@@ -417,8 +418,7 @@ class JudgedFolders {
     ino_t ino = 0;
     {
       const std::lock_guard<std::mutex> lock(mutex_);
-      const auto it = std::find_if(entries_.begin(), entries_.end(),
-                                   [&](const Entry& e) { return e.caller == caller && e.path == path; });
+      const auto it = entry(path, caller);
       if (it == entries_.end()) return std::nullopt;
       dev = it->dev;
       ino = it->ino;
@@ -435,12 +435,11 @@ class JudgedFolders {
 
   void remember(std::string path, uid_t caller, const struct stat& st) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = std::find_if(entries_.begin(), entries_.end(),
-                                 [&](const Entry& e) { return e.caller == caller && e.path == path; });
-    Entry entry{caller, std::move(path), st.st_dev, st.st_ino};
-    if (it != entries_.end()) *it = std::move(entry);
-    else if (entries_.size() < kKept) entries_.push_back(std::move(entry));
-    else entries_[next_++ % kKept] = std::move(entry);
+    const auto it = entry(path, caller);
+    Entry judged{caller, std::move(path), st.st_dev, st.st_ino};
+    if (it != entries_.end()) *it = std::move(judged);
+    else if (entries_.size() < kKept) entries_.push_back(std::move(judged));
+    else entries_[next_++ % kKept] = std::move(judged);
   }
 
  private:
@@ -451,11 +450,16 @@ class JudgedFolders {
     dev_t dev;
     ino_t ino;
   };
+  // The entry of `path` for `caller`, or the end; under mutex_.
+  std::vector<Entry>::iterator entry(const std::string& path, uid_t caller) {
+    return std::find_if(entries_.begin(), entries_.end(),
+                        [&](const Entry& e) { return e.caller == caller && e.path == path; });
+  }
+
   std::mutex mutex_;
   std::vector<Entry> entries_;
   std::size_t next_ = 0;
 };
-
 
 // The plain absolute form of a path: "/a/b" of "/a/b" or "/a/b/", where it has no empty, "." or
 // ".." component. Only such a path names, by its text alone, the folder its folder part leads to.
@@ -784,6 +788,9 @@ std::string no_regular_file(const std::filesystem::path& path, mode_t /*mode*/) 
 
 namespace {
 
+// The flags of open_file's that it passes on; the rest it sets itself.
+constexpr int kOpenFlags = O_ACCMODE | O_CREAT | O_EXCL | O_TRUNC | O_APPEND | O_NONBLOCK;
+
 // Opens the file that `held` holds at `place` (status `st`) as open_file does, once it is judged:
 // a regular file that the owner rule lets the walk step into. EAGAIN where something else came
 // into its place since it was held.
@@ -811,7 +818,7 @@ UniqueFd open_judged(const Place& place, int held, const struct stat& st, int ac
 }  // namespace
 
 UniqueFd open_file(const Place& place, int flags, std::string& error, mode_t mode, struct stat* status) {
-  const int access = flags & (O_ACCMODE | O_CREAT | O_EXCL | O_TRUNC | O_APPEND | O_NONBLOCK);
+  const int access = flags & kOpenFlags;
   const auto fail = [&](int e) {
     error = path_text(place.path()) + ": " + error_text(e);
     errno = e;
@@ -868,24 +875,18 @@ UniqueFd open_file(const std::filesystem::path& path, int flags, std::string& er
                    struct stat* status) {
   // The end of the walk is held as it is found and opened from there; only a missing file, one
   // to be made anew, or one that changed since it was held, takes open_file's own rounds.
-  const int access = flags & (O_ACCMODE | O_CREAT | O_EXCL | O_TRUNC | O_APPEND | O_NONBLOCK);
   HeldEnd end;
   WalkOptions options;
   options.end = &end;
   auto place = walk(path, LastLink::Follow, options, error);
   if (!place) return {};
   UniqueFd fd;
-  if (end.held && (access & O_EXCL) == 0 && !place->folder_only) {
-    fd = open_judged(*place, end.held.get(), end.status, access, error, status);
-    if (!fd && errno != EAGAIN) {
-      const int e = errno;
-      const std::string found = path_text(place->path());
-      if (error.compare(0, found.size(), found) == 0) error = path_text(path) + error.substr(found.size());
-      errno = e;
-      return fd;
-    }
+  bool judged = false;  // opened, or refused for good
+  if (end.held && (flags & O_EXCL) == 0 && !place->folder_only) {
+    fd = open_judged(*place, end.held.get(), end.status, flags & kOpenFlags, error, status);
+    judged = fd || errno != EAGAIN;
   }
-  if (!fd) fd = open_file(*place, flags, error, mode, status);
+  if (!judged) fd = open_file(*place, flags, error, mode, status);
   if (!fd) {
     // Named as the caller gave it, not as the links led.
     const int e = errno;
@@ -935,8 +936,7 @@ UniqueFd reopen_held(int held, const struct stat& judged, const Place& place, in
 }
 
 std::optional<std::string> step_refusal(const Place& place, uid_t owner) {
-  // The caller is asked last: the other two answer most steps without a system call.
-  if (place.from == 0 || place.from == owner || place.from == ::geteuid()) return std::nullopt;
+  if (owner_rule_allows(place.from, owner, [] { return ::geteuid(); })) return std::nullopt;
   return unsafe_step_text(place.path(), owner, place.from, place.from_link);
 }
 
@@ -1017,6 +1017,12 @@ void sync_folder(const std::filesystem::path& folder) {
 
 std::filesystem::path folder_of(const std::filesystem::path& file) {
   return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+std::string mode_text(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+  return text;
 }
 
 std::string user_text(uid_t uid) {

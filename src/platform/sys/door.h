@@ -231,6 +231,8 @@ std::filesystem::path folder_of(const std::filesystem::path& file);
 
 // A user as a message names him: "Benutzer „name“", or "Benutzer Nr. <uid>" without a name.
 std::string user_text(uid_t uid);
+// Permissions as a message writes them: "0644".
+std::string mode_text(mode_t mode);
 // Why a file could not be made in `folder` when that failed with `errnum`: "der Ordner … ist
 // nicht beschreibbar (...)" where the caller may not write it; nothing for another cause.
 std::optional<std::string> folder_not_writable(const Folder& folder, int errnum);

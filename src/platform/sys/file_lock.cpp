@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <thread>
 #include <utility>
 
@@ -46,19 +45,13 @@ mode_t lock_file_mode(const Folder& folder, FileLock::Readers readers) {
 // a link, close-on-exec).
 constexpr int kLockFileFlags = O_NONBLOCK | O_NOCTTY;
 
-std::string octal(mode_t mode) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
-  return text;
-}
-
 // Why the existing lock file at `file` cannot be locked exclusively by the caller, who may not
 // open it for writing (`errnum`): its owner and mode, and what to do.
 std::string not_writable(const Place& file, int errnum) {
   const auto st = look(file);
   if (!st || errnum == EROFS) return path_text(file.path()) + ": " + error_text(errnum);
   return path_text(file.path()) + std::string(": die Sperrdatei gehört "_cp) + user_text(st->st_uid) + " (Rechte " +
-         octal(st->st_mode) + std::string(") und ist für "_cp) + user_text(::geteuid()) +
+         mode_text(st->st_mode) + std::string(") und ist für "_cp) + user_text(::geteuid()) +
          std::string(" nicht beschreibbar; sperren kann sie nur, wer sie schreiben darf. Abhilfe: ihr Eigentümer "
                      "entfernt sie oder gibt allen, die die Datei daneben ändern, Schreibrecht auf sie (chmod)"_cp);
 }
