@@ -365,7 +365,7 @@ bool GETPFADE(const Installation& installation, const StartMessage& message) {
     }
   }
 
-  // Help from a network folder: the help's zone setting (nothing to set here, see README).
+  // Help from a network folder: the help's zone setting (nothing to set here, see docs/not-done.md).
   if (ok && PFADE.lNetzwerk && platform::GETDRIVETYPDATEI(PFADE.cBenutzer) == platform::kDriveRemote)
     platform::SETREGCHMHELP();
 
