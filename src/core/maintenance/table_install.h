@@ -163,9 +163,8 @@ class TableInstall {
   // failed.
   std::optional<InstallFailure> flush(int fd, Step step, std::string file, const std::filesystem::path& shown) const;
   std::optional<InstallFailure> flush(const platform::Folder& folder, Step step, std::string file) const;
-  // Gives a folder or file made in the folder (or in `folder`) to the folder's owner
-  // (platform::give_to_folder_owner): the step's failure where that failed.
-  std::optional<InstallFailure> give(const platform::Place& made, Step step, std::string file) const;
+  // Removes the state folder `state` with what the install put there (platform::remove_own_tree).
+  bool remove_state(std::string_view state, std::string& error) const;
   void announce(InstallPhase phase) const;
   void before_change() const;
   platform::Place inside(std::string_view name) const;
@@ -185,6 +184,14 @@ class TableInstall {
 // belongs to another user than the caller or the target's owner; error then names it (and its
 // owner). An install takes nothing for its own that another user may have put in its place.
 std::optional<platform::Folder> open_install_folder(const platform::Folder& target, std::string_view name,
+                                                    std::string& error);
+// Makes the install's folder `name` (the aside folder, the work folder) in `target` and opens it:
+// no one but its owner may write it, whatever the umask and the target's group (a setgid target
+// passes on its group, not its group's write), so no one else can move anything into it; root's
+// folder in another user's target is that user's. Nothing, with error naming it, where it could
+// not be made (a name in the way fails with EEXIST) or what stands there after is not the folder
+// made.
+std::optional<platform::Folder> make_install_folder(const platform::Folder& target, std::string_view name,
                                                     std::string& error);
 
 }  // namespace bx::core
