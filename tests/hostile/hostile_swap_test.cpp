@@ -480,6 +480,7 @@ struct MovedFolderOwner {
   uid_t uid;
 };
 constexpr MovedFolderOwner kMovedFolderOwners[] = {{"ThirdUser", kThirdUser}, {"Root", 0}, {"Victim", kOrdinaryVictim}};
+void PrintTo(const MovedFolderOwner& owner, std::ostream* out) { *out << owner.name; }
 constexpr const char* kStateFolders[] = {".makedatabase", ".makedatabase-old", ".makedatabase-old-complete",
                                          ".makedatabase-done"};
 
@@ -525,6 +526,7 @@ struct RunsFolder {
   const char* folder;
 };
 constexpr RunsFolder kRunsFolders[] = {{"WorkFolder", ".makedatabase"}, {"AsideFolder", ".makedatabase-old"}};
+void PrintTo(const RunsFolder& folder, std::ostream* out) { *out << folder.folder; }
 
 class HostileGroupRun : public ::testing::TestWithParam<RunsFolder> {};
 

@@ -117,6 +117,8 @@ const ForeignCase kForeignCases[] = {
     {"RootsFolderInAUsersTree", kStranger, 0, "roots", foreign_folder},
 };
 
+void PrintTo(const ForeignCase& c, std::ostream* out) { *out << c.name; }
+
 class ForeignInTree : public ::testing::TestWithParam<ForeignCase> {};
 
 TEST_P(ForeignInTree, StopsTheRemovalBeforeAnythingGoes) {
