@@ -28,7 +28,9 @@
 // after a cut, even one byte for byte like the new one), a file that would be put back over one in
 // the folder (any case of its name; it is named as the folder lists it), a state name that is no
 // folder, a state folder or record that neither the caller nor the folder's owner made (in a
-// folder that others may write), and two state names at once stop it before it changes anything.
+// folder that others may write), a folder of another owner than the state folder's inside one
+// (another user may have moved it there: it is neither entered nor removed), and two state names
+// at once stop it before it changes anything.
 // Old files go back without replacing anything. So old and new tables never lie side by side, no
 // table that the install did not make is ever taken for a new one, nothing of another user's is
 // taken for the install's own, and a program start in between opens whole registers only: it finds
@@ -138,8 +140,8 @@ class TableInstall {
   std::optional<InstallFailure> record_of(const platform::Folder& work, std::string& record) const;
   std::optional<InstallFailure> move_aside(const std::string& record);
   std::optional<InstallFailure> move_in(const platform::Folder& work);
-  // A state name that is there but no folder (a file, a symbolic link), or a state folder (or its
-  // record) that is not the install's own.
+  // A state name that is there but no folder (a file, a symbolic link), a state folder (or its
+  // record) that is not the install's own, or one that holds a folder of another owner.
   std::optional<InstallFailure> state_problem(std::string_view state) const;
   // Two state names at once, which no install leaves (each state's folder is renamed into the
   // next): the later one is named.
