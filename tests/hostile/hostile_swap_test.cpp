@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -26,11 +27,16 @@
 #include <vector>
 
 #include "batch/output/output_file.h"
+#include "core/maintenance/makedatabase.h"
+#include "core/maintenance/source_tables.h"
 #include "core/maintenance/table_install.h"
 #include "fixed_random.h"
 #include "library/logfile/gcslogfile.h"
 #include "platform/ini/private_profile.h"
 #include "platform/sys/door.h"
+#include "platform/sys/fs_path.h"
+#include "platform/table/dbf.h"
+#include "support/fake_services.h"
 #include "support/hostile_ground.h"
 #include "support/paths.h"
 #include "support/processes.h"
@@ -334,7 +340,8 @@ class HostileRemoval : public ::testing::TestWithParam<Victim> {};
 // A finished install leaves its folder of old files in the register folder for the next run to
 // remove. In the group folder that folder is the group's to write (umask 002): the attacker puts
 // a folder of its own into it and exchanges it, over and over, with its link to the victim's
-// folder. The removal enters no subfolder through a link: the victim's folder keeps every file.
+// folder. The removal takes nothing of the attacker's for its own, enters no subfolder through a
+// link, and stops: the victim's folder keeps every file.
 TEST_P(HostileRemoval, TheOldFilesFolderIsRemovedWithoutEnteringALinkedFolder) {
   if (!is_root()) GTEST_SKIP() << "needs root: files of three users, the install run as each victim";
   const Victim& victim = GetParam();
@@ -346,7 +353,8 @@ TEST_P(HostileRemoval, TheOldFilesFolderIsRemovedWithoutEnteringALinkedFolder) {
   const fs::path left = ground.base() / "left";
   make_folder(left, 0700, 0, 0);
   Attacker attacker([&] { return exchange(done / "x", done / "y"); });
-  int removed = 0;
+  int stopped = 0;
+  int rounds = 0;
   for (int round = 0; round < kRemovalRounds && !HasFailure(); ++round) {
     make_folder(done, 02775, victim.uid, kSharedGroup);
     ASSERT_EQ(as_attacker([&] {
@@ -356,15 +364,16 @@ TEST_P(HostileRemoval, TheOldFilesFolderIsRemovedWithoutEnteringALinkedFolder) {
               0);
     ASSERT_TRUE(as_victim(victim, [&] {
       core::TableInstall install(ground.shared(), {"TKME.DBF"}, {});
-      removed += install.recover() ? 0 : 1;
+      stopped += install.recover() ? 1 : 0;
     }));
+    ++rounds;
     EXPECT_EQ(snapshot(ground.victims()), before) << "the removal emptied the victim's folder in round " << round;
     if (::rename(done.c_str(), (left / std::to_string(round)).c_str()) != 0) {
       ASSERT_EQ(errno, ENOENT);
     }
   }
   EXPECT_GT(attacker.stop(), 0) << "the attacker never swapped";
-  EXPECT_GT(removed, 0) << "the old files' folder was never removed";
+  EXPECT_EQ(stopped, rounds) << "a removal went on past the attacker's folder or link";
   EXPECT_EQ(snapshot(ground.victims()), before);
 }
 
@@ -438,6 +447,168 @@ TEST_P(HostilePutBack, AFileThatCameInTheWayOfAnOldFileIsNeverReplaced) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Install, HostilePutBack, ::testing::ValuesIn(kVictims),
+                         [](const ::testing::TestParamInfo<Victim>& each) { return std::string(each.param.name); });
+
+// ---- What the maintenance mode removes, and where it builds its tables -------------------------------
+
+// A user who is neither victim nor attacker (need not exist).
+constexpr uid_t kThirdUser = 4244;
+
+// Empty source tables of every kind: a run with them builds the six tables, empty.
+void write_empty_sources(const fs::path& source) {
+  for (const core::SourceTable table : core::kSourceTables) {
+    const core::SourceTableLayout& layout = core::source_layout(table);
+    std::string error;
+    auto t = platform::DbfTable::make(layout.dbf_fields(), error);
+    ASSERT_TRUE(t) << error;
+    const fs::path folder = source / std::string(layout.name);
+    fs::create_directories(folder);
+    ASSERT_TRUE(t->save_as(folder / (std::string(layout.name) + ".DBF"), error)) << error;
+  }
+}
+
+// A folder of `owner`'s that the members of the group may move (2775) but not empty: it holds a
+// private folder with a file.
+void movable_folder(const fs::path& at, uid_t owner) {
+  make_folder(at, 02775, owner, kSharedGroup);
+  make_folder(at / "privat", 0755, owner, kSharedGroup);
+  write_file(at / "privat" / "datei", kSecretFile, 0644, owner, kSharedGroup);
+}
+
+struct MovedFolderOwner {
+  const char* name;
+  uid_t uid;
+};
+constexpr MovedFolderOwner kMovedFolderOwners[] = {{"ThirdUser", kThirdUser}, {"Root", 0}, {"Victim", kOrdinaryVictim}};
+void PrintTo(const MovedFolderOwner& owner, std::ostream* out) { *out << owner.name; }
+constexpr const char* kStateFolders[] = {".makedatabase", ".makedatabase-old", ".makedatabase-old-complete",
+                                         ".makedatabase-done"};
+
+class HostileStateFolder : public ::testing::TestWithParam<std::tuple<const char*, MovedFolderOwner>> {};
+
+// Root's run in a register folder of the attacker's: the run's folders there are the attacker's,
+// who moves into one of them (as a cut-off run left it) a folder of another owner's that he may
+// not empty. The run stops, naming that folder and its owner, and nothing of it is deleted.
+TEST_P(HostileStateFolder, AFolderOfAnotherOwnerMovedInStopsTheRunAndStays) {
+  if (!is_root()) GTEST_SKIP() << "needs root: folders of four users";
+  const auto& [state, owner] = GetParam();
+  const TempDir base;
+  ASSERT_EQ(::chmod(base.path().c_str(), 0755), 0);
+  const fs::path target = base.path() / "register";
+  make_folder(target, 0755, kAttacker, kSharedGroup);
+  write_file(target / std::string(core::kTargetMarker), "", 0644, kAttacker, kSharedGroup);
+  make_folder(target / state, 0755, kAttacker, kSharedGroup);
+  const fs::path moved = target / state / "ordner";
+  movable_folder(moved, owner.uid);
+  const auto before = snapshot(moved);
+
+  FakeServices services;
+  core::MaintenanceSettings settings{base.path() / "no-sources", target, "BLATTIX"};
+  settings.lock_wait = 300ms;
+  EXPECT_FALSE(core::MAKEDATABASE(settings));
+  ASSERT_FALSE(services.boxes.empty());
+  const std::string& said = services.boxes.back().text;
+  EXPECT_NE(said.find(platform::path_text(moved) + " geh"), std::string::npos) << said;
+  EXPECT_NE(said.find(platform::user_text(owner.uid)), std::string::npos) << said;
+  EXPECT_EQ(snapshot(moved), before) << "the run deleted what was moved into " << state;
+}
+
+INSTANTIATE_TEST_SUITE_P(Maintenance, HostileStateFolder,
+                         ::testing::Combine(::testing::ValuesIn(kStateFolders), ::testing::ValuesIn(kMovedFolderOwners)),
+                         [](const ::testing::TestParamInfo<HostileStateFolder::ParamType>& each) {
+                           std::string state = std::get<0>(each.param) + 1;
+                           std::replace(state.begin(), state.end(), '-', '_');
+                           return state + "_" + std::get<1>(each.param).name;
+                         });
+
+struct RunsFolder {
+  const char* name;
+  const char* folder;
+};
+constexpr RunsFolder kRunsFolders[] = {{"WorkFolder", ".makedatabase"}, {"AsideFolder", ".makedatabase-old"}};
+void PrintTo(const RunsFolder& folder, std::ostream* out) { *out << folder.folder; }
+
+class HostileGroupRun : public ::testing::TestWithParam<RunsFolder> {};
+
+// An ordinary user's run with umask 002 on a group register folder (root's, 2775): once the run's
+// folder stands, a member tries to move the runner's own group folder into it, which the run would
+// take for its own. The run's folders are writable by the runner alone: the move is refused, the
+// run goes through, and the runner's folder keeps everything.
+TEST_P(HostileGroupRun, AMemberMovesNothingIntoTheRunsFolders) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of two users, the run as one of them";
+  const Ground ground(kOrdinaryUserVictim, kGroupFolder);
+  write_empty_sources(ground.base() / "sources");
+  const fs::path project = ground.shared() / "projekt";
+  movable_folder(project, kOrdinaryVictim);
+  const auto before = snapshot(project);
+  const char* const folder = GetParam().folder;
+  const fs::path into = ground.shared() / folder;
+  OnRequest move([&] { return ::rename(project.c_str(), (into / "projekt").c_str()) == 0 ? 0 : errno; });
+
+  bool tried = false;
+  bool done = false;
+  std::string said;
+  core::MaintenanceSettings settings{ground.base() / "sources", ground.shared(), "BLATTIX"};
+  settings.before_install_change = [&] {
+    if (tried || !fs::exists(into)) return;
+    tried = true;
+    move();
+  };
+  const mode_t umask_before = ::umask(002);
+  ASSERT_TRUE(as_victim(ground.victim(), [&] {
+    FakeServices services;
+    done = core::MAKEDATABASE(settings);
+    if (!services.boxes.empty()) said = services.boxes.back().text;
+  }));
+  ::umask(umask_before);
+
+  ASSERT_TRUE(tried) << folder << " never stood";
+  EXPECT_NE(move(), 0) << "the member moved a folder into " << folder;
+  EXPECT_TRUE(done) << said;
+  EXPECT_EQ(snapshot(project), before) << "the run deleted the runner's folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Maintenance, HostileGroupRun, ::testing::ValuesIn(kRunsFolders),
+                         [](const ::testing::TestParamInfo<RunsFolder>& each) { return std::string(each.param.name); });
+
+class HostileWorkFolder : public ::testing::TestWithParam<Victim> {};
+
+// A run on a group register folder (root's, 2775): as soon as the work folder stands, a member
+// renames it aside and puts a folder of his own, 0777, in its place. Every table is built,
+// checked and installed in the folder that the run made: nothing comes into the member's, and the
+// run goes through.
+TEST_P(HostileWorkFolder, TheTablesAreNeverBuiltInAFolderSwappedIn) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of two users, the run as each victim";
+  const Ground ground(GetParam(), kGroupFolder);
+  write_empty_sources(ground.base() / "sources");
+  const fs::path work = ground.shared() / ".makedatabase";
+  OnRequest swap([&] {
+    return ::rename(work.c_str(), (ground.shared() / "beiseite").c_str()) | ::mkdir(work.c_str(), 0777) |
+           ::chmod(work.c_str(), 0777);
+  });
+
+  bool tried = false;
+  bool done = false;
+  std::string said;
+  ASSERT_TRUE(as_victim(ground.victim(), [&] {
+    FakeServices services;
+    services.at_status = [&](std::string_view) {
+      if (tried || !fs::exists(work)) return;
+      tried = true;
+      swap();
+    };
+    done = core::MAKEDATABASE({ground.base() / "sources", ground.shared(), "BLATTIX"});
+    if (!services.boxes.empty()) said = services.boxes.back().text;
+  }));
+
+  ASSERT_EQ(swap(), 0) << "the member did not swap the work folder";
+  EXPECT_EQ(snapshot(work), (std::map<std::string, std::string>{})) << "the run built its tables in the member's folder";
+  EXPECT_TRUE(done) << said;
+  for (const char* table : {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF", "TKME.DBF", "TKKL.DBF"})
+    EXPECT_TRUE(fs::exists(ground.shared() / table)) << table << " was not installed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Maintenance, HostileWorkFolder, ::testing::ValuesIn(kVictims),
                          [](const ::testing::TestParamInfo<Victim>& each) { return std::string(each.param.name); });
 
 // ---- A temporary file's name known beforehand ------------------------------------------------------

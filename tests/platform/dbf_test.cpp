@@ -69,7 +69,7 @@ static_assert(GivesRecord<DbfTable&> && GivesRecord<const DbfTable&>);
 static_assert(!GivesRecord<DbfTable> && !GivesRecord<const DbfTable>);
 static_assert(GivesBlankRecord<const DbfTable&> && !GivesBlankRecord<DbfTable> && !GivesBlankRecord<const DbfTable>);
 using MadeTable = decltype(DbfTable::make({}, std::declval<std::string&>()));
-using OpenedTable = decltype(DbfTable::open({}, std::declval<std::string&>()));
+using OpenedTable = decltype(DbfTable::open(std::filesystem::path(), std::declval<std::string&>()));
 using ParsedTable = decltype(DbfTable::parse({}, {}, std::declval<std::string&>()));
 static_assert(GivesRecordThroughArrow<MadeTable&> && GivesRecordThroughArrow<const MadeTable&>);
 static_assert(!GivesRecordThroughArrow<MadeTable> && !GivesRecordThroughArrow<const MadeTable>);
@@ -78,7 +78,7 @@ static_assert(GivesCurrentRecord<const Table&> && !GivesCurrentRecord<Table> && 
 static_assert(GivesField<const Table&> && !GivesField<Table> && !GivesField<const Table>);
 static_assert(GivesKey<const NtxIndex&> && !GivesKey<NtxIndex> && !GivesKey<const NtxIndex>);
 using BuiltIndex = decltype(NtxIndex::build({}, 0, {}, false, std::declval<std::string&>()));
-using OpenedIndex = decltype(NtxIndex::open({}, std::declval<std::string&>()));
+using OpenedIndex = decltype(NtxIndex::open(std::filesystem::path(), std::declval<std::string&>()));
 using ParsedIndex = decltype(NtxIndex::parse({}, {}, std::declval<std::string&>()));
 static_assert(GivesKeyThroughArrow<BuiltIndex&>);
 static_assert(!GivesKeyThroughArrow<BuiltIndex> && !GivesKeyThroughArrow<OpenedIndex> &&

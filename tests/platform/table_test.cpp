@@ -5,9 +5,10 @@
 #include "table_test_support.h"
 
 using namespace bx::platform;
-using bx::test::Place;
 
 namespace {
+
+using bx::test::Place;
 
 // Names in stored order; record 3 is deleted; "\xC4HREN" (ÄHREN) sorts after every ASCII name.
 const std::vector<Place> kPlaces = {

@@ -25,6 +25,7 @@
 #include "platform/sys/file_lock.h"
 #include "platform/sys/files.h"
 #include "platform/sys/fs_path.h"
+#include "platform/sys/removal.h"
 #include "platform/table/table.h"
 #include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
@@ -284,13 +285,9 @@ class Run {
   void make_staging() {
     if (const auto why = remove_staging())
       return fail(cat(platform::path_text(staging_), ": Fehler beim Löschen des alten Arbeitsordners!"_cp), *why);
-    if (::mkdirat(target_->fd(), std::string(kStagingFolder).c_str(), 0777) != 0)
-      return fail(cat(platform::path_text(staging_), kFailCreate), platform::error_text(errno));
     // Root's work folder in another user's target is that user's, as the tables made in it.
-    if (!platform::give_to_folder_owner({*target_, std::string(kStagingFolder)}))
-      return fail(cat(platform::path_text(staging_), kFailCreate), platform::error_text(errno));
     std::string error;
-    work_ = open_install_folder(*target_, kStagingFolder, error);
+    work_ = make_install_folder(*target_, kStagingFolder, error);
     if (!work_) fail(cat(platform::path_text(staging_), kFailCreate), error);
   }
 
@@ -407,20 +404,28 @@ class Run {
   fs::path source_table(std::string_view name) const {
     return platform::resolve_file_nocase(settings_.source / platform::fs_path(name), cat(name, ".DBF"));
   }
-  fs::path work_file(std::string_view name) const { return platform::resolve_file_nocase(staging_, name); }
+  // A work file by its name in the run's own work folder, held since it was made: every work file
+  // is written, read and installed there, never through the folder's path.
+  platform::FileAt work_file(std::string_view name) const {
+    return platform::Place{*work_, platform::find_name_nocase(*work_, name).value_or(platform::fs_path(name).string())};
+  }
 
-  // Removes the work folder with everything in it, nothing followed; why it is not removed.
+  // Removes the work folder with what the run put there, nothing followed and nothing of another
+  // owner's (platform::remove_own_tree); why it is not removed. The run's own work folder goes by
+  // its descriptor, wherever it was moved meanwhile, and its name only while it leads there.
   std::optional<std::string> remove_staging() const {
+    const platform::Place place{*target_, std::string(kStagingFolder)};
     std::string error;
+    if (work_) return platform::remove_own_tree(*work_, place, error) ? std::nullopt : std::optional(error);
     if (!open_install_folder(*target_, kStagingFolder, error)) {
       if (error.empty()) return std::nullopt;  // none there
       return error;
     }
-    if (platform::remove_tree({*target_, std::string(kStagingFolder)})) return std::nullopt;
-    return platform::error_text(errno);
+    if (platform::remove_own_tree(place, error)) return std::nullopt;
+    return error;
   }
 
-  static bool copy(Table& src, const std::vector<std::string>& fields, const fs::path& to) {
+  static bool copy(Table& src, const std::vector<std::string>& fields, const platform::FileAt& to) {
     const auto present = fields_present(src, fields);
     return !present.empty() && src.copy_to(to, present);
   }

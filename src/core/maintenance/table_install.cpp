@@ -17,6 +17,7 @@
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/fs_path.h"
+#include "platform/sys/removal.h"
 #include "platform/table/table_stamp.h"
 #include "platform/text/cp1252.h"
 
@@ -197,6 +198,34 @@ std::optional<Folder> open_install_folder(const Folder& target, std::string_view
   return folder;
 }
 
+std::optional<Folder> make_install_folder(const Folder& target, std::string_view name, std::string& error) {
+  const fs::path shown = target.path_of(name);
+  const auto fail = [&](std::string why) {
+    error = platform::path_text(shown) + ": " + std::move(why);
+    return std::nullopt;
+  };
+  const std::string own_name(name);
+  // Made for its owner alone, so that nothing else can come into it before its mode is set.
+  if (::mkdirat(target.fd(), own_name.c_str(), 0700) != 0) return fail(platform::error_text(errno));
+  platform::UniqueFd fd(::openat(target.fd(), own_name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (!fd || ::fstat(fd.get(), &st) != 0) return fail(platform::error_text(errno));
+  // Another's folder renamed into its place meanwhile is not the one made.
+  if (st.st_uid != ::geteuid()) {
+    errno = EPERM;
+    return fail(std::string("gehört "_cp) + platform::user_text(st.st_uid) +
+                std::string(": ein anderer Ordner trat nach dem Anlegen an seine Stelle"_cp));
+  }
+  // Readable as the register folder is; writable by its owner alone, without a setgid bit.
+  if (::fchmod(fd.get(), 0755) != 0) return fail(platform::error_text(errno));
+  if (!platform::give_to_folder_owner(fd.get(), target))
+    return fail(std::string("Eigentümer lässt sich nicht auf "_cp) + platform::user_text(target.status().st_uid) +
+                " setzen: " + platform::error_text(errno));
+  auto folder = Folder::hold_at(std::move(fd), target, name);
+  if (!folder) return fail(platform::error_text(errno));
+  return folder;
+}
+
 TableInstall::TableInstall(fs::path folder, std::vector<std::string> tables, std::vector<std::string> leftovers,
                            Announce announce, BeforeChange before_change, Flush flush)
     : path_(std::move(folder)),
@@ -247,12 +276,8 @@ std::optional<InstallFailure> TableInstall::flush(const Folder& folder, Step ste
   return flush(fd.get(), step, std::move(file), folder.path());
 }
 
-std::optional<InstallFailure> TableInstall::give(const Place& made, Step step, std::string file) const {
-  if (platform::give_to_folder_owner(made)) return std::nullopt;
-  const int errnum = errno;
-  return failure(step, std::move(file),
-                 platform::path_text(made.path()) + std::string(": Eigentümer lässt sich nicht auf "_cp) +
-                     platform::user_text(made.folder.status().st_uid) + " setzen: " + platform::error_text(errnum));
+bool TableInstall::remove_state(std::string_view state, std::string& error) const {
+  return platform::remove_own_tree(inside(state), error);
 }
 
 bool TableInstall::rename_state(std::string_view from, std::string_view to) const {
@@ -307,6 +332,8 @@ std::optional<InstallFailure> TableInstall::state_problem(std::string_view state
   std::string error;
   const auto folder = open_install_folder(*folder_, state, error);
   if (!folder) return error.empty() ? std::nullopt : std::optional(failure(Step::State, std::string(state), error));
+  // What another user moved into it is not the install's to remove, nor to move about.
+  if (auto why = platform::not_own_tree(*folder)) return failure(Step::State, std::string(state), *why);
   if (state == kDone) return std::nullopt;
   // The record decides which tables are taken out: it must be the install's own too.
   const Place record{*folder, std::string(kRecord)};
@@ -466,8 +493,7 @@ std::optional<InstallFailure> TableInstall::recover() {
   if (platform::look(inside(kDone))) {
     announce(InstallPhase::RemoveOld);
     before_change();
-    if (!platform::remove_tree(inside(kDone)))
-      return failure(Step::RemoveOld, std::string(kDone), path_of(kDone), errno);
+    if (std::string error; !remove_state(kDone, error)) return failure(Step::RemoveOld, std::string(kDone), error);
   }
   return std::nullopt;
 }
@@ -488,11 +514,8 @@ std::optional<InstallFailure> TableInstall::record_of(const Folder& work, std::s
 std::optional<InstallFailure> TableInstall::move_aside(const std::string& record) {
   announce(InstallPhase::Aside);
   before_change();
-  if (::mkdirat(folder_->fd(), std::string(kAside).c_str(), 0777) != 0)
-    return failure(Step::AsideFolder, std::string(kAside), path_of(kAside), errno);
-  if (auto f = give(inside(kAside), Step::AsideFolder, std::string(kAside))) return f;
   std::string error;
-  const auto aside = open_install_folder(*folder_, kAside, error);
+  const auto aside = make_install_folder(*folder_, kAside, error);
   if (!aside) return failure(Step::AsideFolder, std::string(kAside), error);
   // Written whole before "-old-complete" can exist (the folder is flushed below).
   before_change();
@@ -561,7 +584,8 @@ std::optional<InstallFailure> TableInstall::install(const Folder& work) {
     // The old files are no longer needed; what cannot be removed now goes with the next run.
     announce(InstallPhase::RemoveOld);
     before_change();
-    platform::remove_tree(inside(kDone));
+    std::string error;
+    static_cast<void>(remove_state(kDone, error));
     return std::nullopt;
   }
   if (f->recovery) return f;

@@ -28,7 +28,9 @@
 // after a cut, even one byte for byte like the new one), a file that would be put back over one in
 // the folder (any case of its name; it is named as the folder lists it), a state name that is no
 // folder, a state folder or record that neither the caller nor the folder's owner made (in a
-// folder that others may write), and two state names at once stop it before it changes anything.
+// folder that others may write), a folder of another owner than the state folder's inside one
+// (another user may have moved it there: it is neither entered nor removed), and two state names
+// at once stop it before it changes anything.
 // Old files go back without replacing anything. So old and new tables never lie side by side, no
 // table that the install did not make is ever taken for a new one, nothing of another user's is
 // taken for the install's own, and a program start in between opens whole registers only: it finds
@@ -138,8 +140,8 @@ class TableInstall {
   std::optional<InstallFailure> record_of(const platform::Folder& work, std::string& record) const;
   std::optional<InstallFailure> move_aside(const std::string& record);
   std::optional<InstallFailure> move_in(const platform::Folder& work);
-  // A state name that is there but no folder (a file, a symbolic link), or a state folder (or its
-  // record) that is not the install's own.
+  // A state name that is there but no folder (a file, a symbolic link), a state folder (or its
+  // record) that is not the install's own, or one that holds a folder of another owner.
   std::optional<InstallFailure> state_problem(std::string_view state) const;
   // Two state names at once, which no install leaves (each state's folder is renamed into the
   // next): the later one is named.
@@ -163,9 +165,8 @@ class TableInstall {
   // failed.
   std::optional<InstallFailure> flush(int fd, Step step, std::string file, const std::filesystem::path& shown) const;
   std::optional<InstallFailure> flush(const platform::Folder& folder, Step step, std::string file) const;
-  // Gives a folder or file made in the folder (or in `folder`) to the folder's owner
-  // (platform::give_to_folder_owner): the step's failure where that failed.
-  std::optional<InstallFailure> give(const platform::Place& made, Step step, std::string file) const;
+  // Removes the state folder `state` with what the install put there (platform::remove_own_tree).
+  bool remove_state(std::string_view state, std::string& error) const;
   void announce(InstallPhase phase) const;
   void before_change() const;
   platform::Place inside(std::string_view name) const;
@@ -185,6 +186,14 @@ class TableInstall {
 // belongs to another user than the caller or the target's owner; error then names it (and its
 // owner). An install takes nothing for its own that another user may have put in its place.
 std::optional<platform::Folder> open_install_folder(const platform::Folder& target, std::string_view name,
+                                                    std::string& error);
+// Makes the install's folder `name` (the aside folder, the work folder) in `target` and opens it:
+// no one but its owner may write it, whatever the umask and the target's group (a setgid target
+// passes on its group, not its group's write), so no one else can move anything into it; root's
+// folder in another user's target is that user's. Nothing, with error naming it, where it could
+// not be made (a name in the way fails with EEXIST) or what stands there after is not the folder
+// made.
+std::optional<platform::Folder> make_install_folder(const platform::Folder& target, std::string_view name,
                                                     std::string& error);
 
 }  // namespace bx::core

@@ -111,12 +111,17 @@ HeldOptional<DbfTable> DbfTable::make(std::vector<DbfField> fields, std::string&
   return t;
 }
 
-HeldOptional<DbfTable> DbfTable::open(const std::filesystem::path& path, std::string& error) {
-  std::string file;
-  if (!read_file(path, file, kReadLimit, error)) return std::nullopt;
-  auto t = parse(file, path.filename().string(), error);
-  if (t) t->path_ = path;
+HeldOptional<DbfTable> DbfTable::open(const FileAt& file, std::string& error) {
+  std::string bytes;
+  if (!file.read(bytes, error)) return std::nullopt;
+  auto t = parse(bytes, file.path().filename().string(), error);
+  if (t) t->file_ = file;
   return t;
+}
+
+const std::filesystem::path& DbfTable::path() const& {
+  static const std::filesystem::path none;
+  return file_ ? file_->path() : none;
 }
 
 HeldOptional<DbfTable> DbfTable::parse(std::string_view file, std::string_view name, std::string& error) {
@@ -260,12 +265,12 @@ void DbfTable::written(std::string_view file) {
 }
 
 bool DbfTable::commit(std::string& error) {
-  if (path_.empty()) {
+  if (!file_) {
     error = "die Tabelle hat keine Datei";
     return false;
   }
   const std::string file = serialize();
-  if (const auto st = write_file_atomically(path_, file); !st) {
+  if (const auto st = file_->write(file); !st) {
     error = st.error();
     return false;
   }
@@ -273,20 +278,19 @@ bool DbfTable::commit(std::string& error) {
   return true;
 }
 
-bool DbfTable::save_as(const std::filesystem::path& path, std::string& error) {
+bool DbfTable::save_as(const FileAt& to, std::string& error) {
   const std::string file = serialize();
-  if (const auto st = write_file_atomically(path, file); !st) {
+  if (const auto st = to.write(file); !st) {
     error = st.error();
     return false;
   }
-  path_ = path;
+  file_ = to;
   written(file);
   return true;
 }
 
 bool copy_table(const DbfTable& src, const std::vector<std::uint32_t>& records,
-                const std::vector<std::string>& field_names, const std::filesystem::path& path,
-                std::string& error) {
+                const std::vector<std::string>& field_names, const FileAt& file, std::string& error) {
   std::vector<DbfField> fields;
   if (field_names.empty()) {
     fields = src.fields();
@@ -303,7 +307,7 @@ bool copy_table(const DbfTable& src, const std::vector<std::uint32_t>& records,
   auto dst = DbfTable::make(std::move(fields), error);
   if (!dst) return false;
   for (const std::uint32_t r : records) dst->append_from(src.record(r));
-  return dst->save_as(path, error);
+  return dst->save_as(file, error);
 }
 
 bool append_table(DbfTable& dst, const DbfTable& src, const std::vector<std::string>& field_names,

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/table/file_at.h"
 #include "platform/table/held_optional.h"
 #include "platform/table/table_stamp.h"
 
@@ -55,7 +56,7 @@ class RecordView {
 class DbfTable {
  public:
   // Reads and checks a table file. Returns nothing and sets error for a missing or damaged file.
-  static HeldOptional<DbfTable> open(const std::filesystem::path& path, std::string& error);
+  static HeldOptional<DbfTable> open(const FileAt& file, std::string& error);
   // The same check on a file image held in memory; name only labels the messages.
   static HeldOptional<DbfTable> parse(std::string_view file, std::string_view name, std::string& error);
   // Makes a new, empty table in memory; commit() or save_as() writes it.
@@ -67,8 +68,9 @@ class DbfTable {
   // Field number (0-based) of a field name, without regard to case.
   std::optional<std::size_t> field_index(std::string_view name) const;
   std::uint32_t record_count() const { return count_; }
-  const std::filesystem::path& path() const& { return path_; }
-  std::filesystem::path path() && { return std::move(path_); }
+  // The path of its file (empty for a table not yet written).
+  const std::filesystem::path& path() const&;
+  std::filesystem::path path() && { return static_cast<const DbfTable&>(*this).path(); }
   // The stamp of the file as last read or written (all zero for a table not yet written).
   const TableStamp& stamp() const& { return stamp_; }
   TableStamp stamp() && { return stamp_; }
@@ -99,7 +101,7 @@ class DbfTable {
   // Writes the table to its file (all or nothing).
   bool commit(std::string& error);
   // Writes the table to another file (all or nothing); the table then belongs to that file.
-  bool save_as(const std::filesystem::path& path, std::string& error);
+  bool save_as(const FileAt& file, std::string& error);
 
   // The file image of the table as it stands.
   std::string serialize() const;
@@ -115,7 +117,7 @@ class DbfTable {
   void written(std::string_view file);
   char* record_bytes(std::uint32_t recno) { return data_.data() + (recno - 1) * record_length_; }
 
-  std::filesystem::path path_;
+  std::optional<FileAt> file_;
   std::vector<DbfField> fields_;
   std::vector<std::size_t> offsets_;
   std::size_t record_length_ = 1;
@@ -128,10 +130,9 @@ class DbfTable {
 };
 
 // Copies the named fields (all fields when the list is empty) of the given records of src, in
-// that order, into a new table file at path. Fails when a named field is missing.
+// that order, into a new table file. Fails when a named field is missing.
 bool copy_table(const DbfTable& src, const std::vector<std::uint32_t>& records,
-                const std::vector<std::string>& field_names, const std::filesystem::path& path,
-                std::string& error);
+                const std::vector<std::string>& field_names, const FileAt& file, std::string& error);
 
 // Appends the records of src (all non-deleted records in stored order) to dst, taking over the
 // named fields (all fields of the same name when the list is empty) whose names dst also has.

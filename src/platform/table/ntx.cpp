@@ -122,10 +122,10 @@ HeldOptional<NtxIndex> NtxIndex::build(std::string key_text, std::size_t key_siz
   return x;
 }
 
-HeldOptional<NtxIndex> NtxIndex::open(const std::filesystem::path& path, std::string& error) {
-  std::string file;
-  if (!read_file(path, file, kReadLimit, error)) return std::nullopt;
-  return parse(file, path.filename().string(), error);
+HeldOptional<NtxIndex> NtxIndex::open(const FileAt& file, std::string& error) {
+  std::string bytes;
+  if (!file.read(bytes, error)) return std::nullopt;
+  return parse(bytes, file.path().filename().string(), error);
 }
 
 HeldOptional<NtxIndex> NtxIndex::parse(std::string_view file, std::string_view name, std::string& error) {
@@ -309,10 +309,10 @@ std::string NtxIndex::serialize() const {
   return out;
 }
 
-bool NtxIndex::save(const std::filesystem::path& path, std::string& error) const {
+bool NtxIndex::save(const FileAt& file, std::string& error) const {
   // Index files are the program's own derived data: any user of a shared installation renews
   // them, also those that another user made.
-  const auto status = write_file_atomically(path, serialize(), Replace::AnyInItsFolder);
+  const auto status = file.write(serialize(), Replace::AnyInItsFolder);
   if (!status) error = status.error();
   return status.ok();
 }

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/table/file_at.h"
 #include "platform/table/held_optional.h"
 #include "platform/table/table_stamp.h"
 
@@ -33,7 +34,7 @@ class NtxIndex {
   static constexpr std::size_t kNpos = static_cast<std::size_t>(-1);
 
   // Reads and checks an index file; a damaged file gives nothing and the reason in error.
-  static HeldOptional<NtxIndex> open(const std::filesystem::path& path, std::string& error);
+  static HeldOptional<NtxIndex> open(const FileAt& file, std::string& error);
   // The same check on a file image held in memory; name only labels the messages.
   static HeldOptional<NtxIndex> parse(std::string_view file, std::string_view name, std::string& error);
 
@@ -48,7 +49,7 @@ class NtxIndex {
 
   // The index file image and writing it (completely or not at all).
   std::string serialize() const;
-  bool save(const std::filesystem::path& path, std::string& error) const;
+  bool save(const FileAt& file, std::string& error) const;
 
   const std::string& key_text() const& { return key_text_; }
   std::string key_text() && { return std::move(key_text_); }

@@ -24,7 +24,7 @@ const std::filesystem::path& Table::path() const& {
   return dbf_ ? dbf_->path() : none;
 }
 
-bool Table::open(const std::filesystem::path& dbf, OpenMode mode) {
+bool Table::open(const FileAt& dbf, OpenMode mode) {
   if (!close()) return false;
   auto t = DbfTable::open(dbf, error_);
   if (!t) return false;
@@ -34,7 +34,7 @@ bool Table::open(const std::filesystem::path& dbf, OpenMode mode) {
   return true;
 }
 
-bool Table::create(const std::filesystem::path& dbf, std::vector<DbfField> fields) {
+bool Table::create(const FileAt& dbf, std::vector<DbfField> fields) {
   if (!close()) return false;
   auto t = DbfTable::make(std::move(fields), error_);
   if (!t) return false;
@@ -70,7 +70,7 @@ std::size_t Table::field_pos(std::string_view name) const {
   return f ? *f + 1 : 0;
 }
 
-std::optional<NtxIndex> Table::build_index(const std::filesystem::path& ntx, std::string key_text,
+std::optional<NtxIndex> Table::build_index(const FileAt& ntx, std::string key_text,
                                            const KeyFunction& key, bool unique) {
   if (!dbf_) {
     fail(std::string("keine Tabelle geöffnet"_cp));
@@ -83,7 +83,7 @@ std::optional<NtxIndex> Table::build_index(const std::filesystem::path& ntx, std
   for (std::uint32_t r = 1; r <= count; ++r) entries.push_back({key(dbf_->record(r)), r});
   auto index = NtxIndex::build(std::move(key_text), key_size, std::move(entries), unique, error_);
   if (!index) {
-    fail(ntx.filename().string() + ": " + error_);
+    fail(ntx.path().filename().string() + ": " + error_);
     return std::nullopt;
   }
   if (!dbf_->modified()) index->bind(dbf_->stamp());
@@ -91,7 +91,7 @@ std::optional<NtxIndex> Table::build_index(const std::filesystem::path& ntx, std
   return index;
 }
 
-bool Table::create_index(const std::filesystem::path& ntx, std::string key_text, const KeyFunction& key,
+bool Table::create_index(const FileAt& ntx, std::string key_text, const KeyFunction& key,
                          bool unique) {
   auto index = build_index(ntx, std::move(key_text), key, unique);
   if (!index) return false;
@@ -103,7 +103,7 @@ bool Table::create_index(const std::filesystem::path& ntx, std::string key_text,
   return true;
 }
 
-bool Table::write_index(const std::filesystem::path& ntx, std::string key_text, const KeyFunction& key,
+bool Table::write_index(const FileAt& ntx, std::string key_text, const KeyFunction& key,
                         bool unique) {
   return build_index(ntx, std::move(key_text), key, unique).has_value();
 }
@@ -115,15 +115,15 @@ IndexShape Table::index_shape(std::string_view key_text, const KeyFunction& key,
           unique};
 }
 
-bool Table::open_index(const std::filesystem::path& ntx) { return add_index(ntx, nullptr); }
+bool Table::open_index(const FileAt& ntx) { return add_index(ntx, nullptr); }
 
-bool Table::open_index(const std::filesystem::path& ntx, const IndexShape& shape) { return add_index(ntx, &shape); }
+bool Table::open_index(const FileAt& ntx, const IndexShape& shape) { return add_index(ntx, &shape); }
 
-bool Table::add_index(const std::filesystem::path& ntx, const IndexShape* shape) {
+bool Table::add_index(const FileAt& ntx, const IndexShape* shape) {
   if (!dbf_) return fail(std::string("keine Tabelle geöffnet"_cp));
   auto index = NtxIndex::open(ntx, error_);
   if (!index) return false;
-  const std::string name = ntx.filename().string();
+  const std::string name = ntx.path().filename().string();
   if (shape != nullptr) {
     if (!cp1252_iequal(all_trim(index->key_text()), all_trim(shape->key_text)))
       return fail(name + std::string(": Schlüsselausdruck "_cp) + in_quotes(index->key_text()) + " statt " +
@@ -328,14 +328,14 @@ void Table::set_filter(RecordFilter filter, std::string text) {
 
 void Table::clear_filter() { set_filter(nullptr, {}); }
 
-bool Table::copy_to(const std::filesystem::path& dbf, const std::vector<std::string>& fields) {
+bool Table::copy_to(const FileAt& dbf, const std::vector<std::string>& fields) {
   if (!dbf_) return fail(std::string("keine Tabelle geöffnet"_cp));
   std::vector<std::uint32_t> records;
   for (std::size_t p = next_visible(0); p < order_size(); p = next_visible(p + 1)) records.push_back(recno_at(p));
   return copy_table(*dbf_, records, fields, dbf, error_);
 }
 
-bool Table::append_from(const std::filesystem::path& dbf, const std::vector<std::string>& fields) {
+bool Table::append_from(const FileAt& dbf, const std::vector<std::string>& fields) {
   if (!writable()) return false;
   auto src = DbfTable::open(dbf, error_);
   if (!src) return false;

@@ -2,6 +2,8 @@
 // A work area: one DBF table with its open NTX indexes, a current order and a current record.
 // Deleted records and records that fail the filter are hidden from every seek and step.
 // Operations that can fail return false (or nothing) and leave the reason in error().
+// A file is named by its path or by its name in a folder held already (FileAt): a table opened
+// or made there is written back there, whatever has come into that folder's path meanwhile.
 
 #include <cstdint>
 #include <filesystem>
@@ -50,9 +52,9 @@ class Table {
 
   // Opens a table file (closing what was open, see close()). The current record is the first
   // visible one in stored order.
-  bool open(const std::filesystem::path& dbf, OpenMode mode = OpenMode::SharedReadOnly);
+  bool open(const FileAt& dbf, OpenMode mode = OpenMode::SharedReadOnly);
   // Creates a new, empty table file with these fields and opens it exclusively.
-  bool create(const std::filesystem::path& dbf, std::vector<DbfField> fields);
+  bool create(const FileAt& dbf, std::vector<DbfField> fields);
   // Whether a table is open.
   bool used() const { return dbf_.has_value(); }
   // Closes table and indexes. Changes of an exclusive table are written first (as commit());
@@ -78,19 +80,19 @@ class Table {
   // Indexes built over a table as its file stands (no uncommitted changes) carry the table's
   // stamp, and an index whose stamp differs from the table's is never opened over it.
   // Builds an index file over all records and makes it the only open index (order 1).
-  bool create_index(const std::filesystem::path& ntx, std::string key_text, const KeyFunction& key,
+  bool create_index(const FileAt& ntx, std::string key_text, const KeyFunction& key,
                     bool unique = false);
   // Builds an index file over all records and writes it; the open indexes stay as they are.
-  bool write_index(const std::filesystem::path& ntx, std::string key_text, const KeyFunction& key,
+  bool write_index(const FileAt& ntx, std::string key_text, const KeyFunction& key,
                    bool unique = false);
   // The shape of the index that create_index and write_index build from these arguments.
   IndexShape index_shape(std::string_view key_text, const KeyFunction& key, bool unique = false) const;
   // Adds an index file to the open indexes; the first one opened becomes the current order. An
   // index built over another table, or over this one before it changed, is refused.
-  bool open_index(const std::filesystem::path& ntx);
+  bool open_index(const FileAt& ntx);
   // The same, refusing an index file whose declared shape differs from `shape`, and with
   // shape.bound one that names no table or carries no checksum.
-  bool open_index(const std::filesystem::path& ntx, const IndexShape& shape);
+  bool open_index(const FileAt& ntx, const IndexShape& shape);
   void close_indexes();
   std::size_t index_count() const { return indexes_.size(); }
   // Selects an order (0 .. index_count()); the current record stays. False for a bad number.
@@ -143,16 +145,16 @@ class Table {
 
   // Copies the visible records, in the current order, into a new table file; an empty field
   // list takes every field. The current record stays.
-  bool copy_to(const std::filesystem::path& dbf, const std::vector<std::string>& fields);
+  bool copy_to(const FileAt& dbf, const std::vector<std::string>& fields);
   // Appends the records of another table file, taking over the listed fields (all fields of
   // the same name when the list is empty).
-  bool append_from(const std::filesystem::path& dbf, const std::vector<std::string>& fields);
+  bool append_from(const FileAt& dbf, const std::vector<std::string>& fields);
 
  private:
   bool fail(std::string why);
-  std::optional<NtxIndex> build_index(const std::filesystem::path& ntx, std::string key_text, const KeyFunction& key,
+  std::optional<NtxIndex> build_index(const FileAt& ntx, std::string key_text, const KeyFunction& key,
                                       bool unique);
-  bool add_index(const std::filesystem::path& ntx, const IndexShape* shape);
+  bool add_index(const FileAt& ntx, const IndexShape* shape);
   bool visible(std::uint32_t recno) const;
   bool writable();
   const NtxIndex* current_index() const { return order_ == 0 ? nullptr : &indexes_[order_ - 1]; }

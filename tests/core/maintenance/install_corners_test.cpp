@@ -632,7 +632,7 @@ class Unremovable {
 };
 
 // A folder that an earlier run left and that cannot be removed is named with the removal's own
-// reason, in the message of the step that removes it.
+// reason and the file it stopped at, in the message of the step that removes it.
 TEST_F(InstallCorners, AFolderLeftThatCannotBeRemovedIsNamedWithItsReason) {
   const struct {
     const char* folder;
@@ -641,12 +641,12 @@ TEST_F(InstallCorners, AFolderLeftThatCannotBeRemovedIsNamedWithItsReason) {
       {".makedatabase",
        [](const fs::path& folder, int error) {
          return folder.string() + std::string(": Fehler beim Löschen des alten Arbeitsordners!\n"_cp) +
-                platform::error_text(error);
+                (folder / "ORT.DBF").string() + ": " + platform::error_text(error);
        }},
       {".makedatabase-done",
        [](const fs::path& folder, int error) {
-         return std::string(".makedatabase-done: Fehler beim Löschen der alten Dateien!\n"_cp) + folder.string() +
-                ": " + platform::error_text(error);
+         return std::string(".makedatabase-done: Fehler beim Löschen der alten Dateien!\n"_cp) +
+                (folder / "ORT.DBF").string() + ": " + platform::error_text(error);
        }},
   };
   for (const auto& c : cases) {
