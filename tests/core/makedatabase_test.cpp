@@ -22,13 +22,16 @@
 #include "core/register/globals.h"
 #include "core/register/krypt.h"
 #include "core/register/open_close.h"
+#include "platform/sys/error_text.h"
 #include "platform/sys/file_lock.h"
+#include "platform/sys/flush.h"
 #include "platform/table/dbf.h"
 #include "platform/text/cp1252.h"
 #include "support/deadline.h"
 #include "support/fake_services.h"
 #include "support/paths.h"
 #include "support/processes.h"
+#include "support/unremovable.h"
 
 namespace bx::core {
 namespace {
@@ -641,30 +644,47 @@ INSTANTIATE_TEST_SUITE_P(EachTable, MakeDatabaseInstall,
 // rename back, which stops the recovery before it takes out the new table that came in; a new
 // table never replaces what is in its place), the box
 // names both steps, each with its reason, and where the old files stay; once the folder in the
-// way is gone, the next run puts them back.
+// way is gone, the next run puts them back. Where the run had first settled a cut-off run, the box
+// says so, but not that the register it found stands, which the old files kept aside belie.
 TEST_F(MakeDatabase, AFailedPutBackAfterAFailedInstallNamesBothSteps) {
-  write_old_register(target_.path());
-  const fs::path blocked = target("KREIS.DBF");
-  fs::remove(blocked);
-  fs::create_directory(blocked);
-  const auto before = snapshot(target_.path());
-  const fs::path complete = target(".makedatabase-old-complete"), in_the_way = target(".makedatabase-old");
-  MaintenanceSettings settings{source_.path(), target_.path(), "BLATTIX"};
-  settings.before_install_change = [&] {
-    if (fs::exists(complete) && fs::create_directory(in_the_way)) touch(in_the_way / "keep");
-  };
-  EXPECT_FALSE(MAKEDATABASE(settings));
-  ASSERT_EQ(ui_.boxes.size(), 1u);
-  EXPECT_EQ(ui_.boxes[0].text, "KREIS: Fehler beim Einsetzen der neuen Tabelle!\n" + blocked.string() +
-                                   std::string(": ist schon vorhanden\n.makedatabase-old: Fehler beim Prüfen des "
-                                               "abgebrochenen Austauschs!\n"_cp) +
-                                   in_the_way.string() + ": liegt neben " + complete.string() +
-                                   "\nDie alten Dateien bleiben in " + complete.string() + "." + kClosing);
-  EXPECT_NE(snapshot(target_.path()).at("ORT.DBF"), before.at("ORT.DBF"))
-      << "the new table that came in stays while the recovery stops";
-  fs::remove_all(in_the_way);
-  EXPECT_FALSE(run());
-  EXPECT_EQ(snapshot(target_.path()), before);
+  for (const bool cut_before : {false, true}) {
+    SCOPED_TRACE(cut_before ? "after a cut-off run" : "alone");
+    fs::remove_all(target_.path());
+    fs::create_directory(target_.path());
+    write_old_register(target_.path());
+    const fs::path blocked = target("KREIS.DBF");
+    fs::remove(blocked);
+    fs::create_directory(blocked);
+    const auto before = snapshot(target_.path());
+    // What a run cut off after its install was done leaves.
+    if (cut_before) {
+      fs::create_directory(target(".makedatabase-done"));
+      touch(target(".makedatabase-done/ORT.DBF"));
+    }
+    const fs::path complete = target(".makedatabase-old-complete"), in_the_way = target(".makedatabase-old");
+    MaintenanceSettings settings{source_.path(), target_.path(), "BLATTIX"};
+    settings.before_install_change = [&] {
+      if (fs::exists(complete) && fs::create_directory(in_the_way)) touch(in_the_way / "keep");
+    };
+    ui_.boxes.clear();
+    EXPECT_FALSE(MAKEDATABASE(settings));
+    ASSERT_EQ(ui_.boxes.size(), 1u);
+    EXPECT_EQ(ui_.boxes[0].text,
+              "KREIS: Fehler beim Einsetzen der neuen Tabelle!\n" + blocked.string() +
+                  std::string(": ist schon vorhanden\n.makedatabase-old: Fehler beim Prüfen des "
+                              "abgebrochenen Austauschs!\n"_cp) +
+                  in_the_way.string() + ": liegt neben " + complete.string() + "\nDie alten Dateien bleiben in " +
+                  complete.string() + "." +
+                  (cut_before ? std::string("\nEin abgebrochener Lauf hatte die Tabellen schon ausgetauscht; seine "
+                                            "alten Dateien sind gelöscht."_cp)
+                              : std::string()) +
+                  kClosing);
+    EXPECT_NE(snapshot(target_.path()).at("ORT.DBF"), before.at("ORT.DBF"))
+        << "the new table that came in stays while the recovery stops";
+    fs::remove_all(in_the_way);
+    EXPECT_FALSE(run());
+    EXPECT_EQ(snapshot(target_.path()), before);
+  }
 }
 
 // A disk that fails the flush of a folder once the old files are aside (here: it is full): the
@@ -673,9 +693,8 @@ TEST_F(MakeDatabase, AFailedPutBackAfterAFailedInstallNamesBothSteps) {
 TEST_F(MakeDatabase, AFailedFlushFailsTheRun) {
   write_old_register(target_.path());
   const auto before = snapshot(target_.path());
-  MaintenanceSettings settings{source_.path(), target_.path(), "BLATTIX"};
   bool failed = false;
-  settings.install_flush = [&failed](int fd) {
+  const platform::FlushStandIn disk([&failed](int fd) {
     struct stat st {};
     if (!failed && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
       failed = true;
@@ -683,14 +702,93 @@ TEST_F(MakeDatabase, AFailedFlushFailsTheRun) {
       return -1;
     }
     return ::fsync(fd);
-  };
-  EXPECT_FALSE(MAKEDATABASE(settings));
+  });
+  EXPECT_FALSE(run());
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].text, ".makedatabase-old: Fehler beim Beiseitelegen!\n" + target(".makedatabase-old").string() +
                                    std::string(" kann nicht auf den Datenträger geschrieben werden: kein Speicherplatz "
                                                "mehr auf dem Datenträger"_cp) +
                                    kClosing);
   EXPECT_EQ(snapshot(target_.path()), before);
+}
+
+// The path of an open file or folder, as /proc shows it; empty where it cannot be read.
+std::string path_of_fd(int fd) {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
+}
+
+// Every flush that a run makes follows one rule: a file system that cannot flush at all (every
+// fsync fails with EINVAL or EOPNOTSUPP) is taken as it is and the run ends well; a disk's error
+// or a full disk at a flush fails the run, naming the flush, and the old register stays. So for each kind of
+// flush: the atomic writes of the work tables, the flush of a new table before it goes in, the
+// record of the new tables and the install's folders. A run once failed at its first work table
+// on such a file system, where only the install's own flushes were taken as they are.
+TEST_F(MakeDatabase, EveryFlushOfARunFollowsOneRule) {
+  if (path_of_fd(STDIN_FILENO).empty() && path_of_fd(STDOUT_FILENO).empty())
+    GTEST_SKIP() << "without /proc the flushes cannot be told apart";
+  const auto in_work_folder = [](const std::string& path) {
+    return fs::path(path).parent_path().filename() == ".makedatabase";
+  };
+  const auto is_temporary = [](const std::string& path) {
+    return fs::path(path).filename().string().find(".tmp") != std::string::npos;
+  };
+  const struct {
+    const char* kind;
+    std::function<bool(const std::string& path, bool folder)> picks;
+  } kinds[] = {
+      {"every flush", [](const std::string&, bool) { return true; }},
+      {"a work table's atomic write",
+       [&](const std::string& path, bool folder) { return !folder && in_work_folder(path) && is_temporary(path); }},
+      {"a new table's before it goes in",
+       [&](const std::string& path, bool folder) { return !folder && in_work_folder(path) && !is_temporary(path); }},
+      {"the record of the new tables",
+       [](const std::string& path, bool) { return fs::path(path).filename().string().starts_with(".new-tables"); }},
+      {"a folder's", [](const std::string&, bool folder) { return folder; }},
+  };
+  const struct {
+    int error;
+    bool fails;
+  } errors[] = {{EINVAL, false}, {EOPNOTSUPP, false}, {EIO, true}, {ENOSPC, true}};
+
+  write_old_register(target_.path());
+  const auto old_register = snapshot(target_.path());
+  ASSERT_TRUE(run());
+  const auto new_register = snapshot(target_.path());
+  for (const auto& kind : kinds) {
+    for (const auto& e : errors) {
+      SCOPED_TRACE(std::string(kind.kind) + " fails with " + platform::error_text(e.error));
+      fs::remove_all(target_.path());
+      fs::create_directory(target_.path());
+      write_old_register(target_.path());
+      ui_.boxes.clear();
+      // A file system that cannot flush answers every flush so; a disk fails the first one (the
+      // flushes of putting the old files back then succeed).
+      int picked = 0;
+      const platform::FlushStandIn disk([&](int fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !kind.picks(path_of_fd(fd), S_ISDIR(st.st_mode))) return ::fsync(fd);
+        if (++picked > 1 && e.fails) return ::fsync(fd);
+        errno = e.error;
+        return -1;
+      });
+      const bool ok = run();
+      EXPECT_GT(picked, 0) << "the run made no such flush";
+      if (!e.fails) {
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(ui_.boxes.empty()) << ui_.boxes[0].text;
+        EXPECT_EQ(snapshot(target_.path()), new_register);
+        continue;
+      }
+      EXPECT_FALSE(ok);
+      ASSERT_EQ(ui_.boxes.size(), 1u);
+      EXPECT_NE(ui_.boxes[0].text.find(std::string(" kann nicht auf den Datenträger geschrieben werden: "_cp) +
+                                       platform::error_text(e.error)),
+                std::string::npos)
+          << ui_.boxes[0].text;
+      EXPECT_EQ(snapshot(target_.path()), old_register);
+    }
+  }
 }
 
 // Root's run in a register folder of an ordinary user's gives everything it makes there to that
@@ -759,43 +857,145 @@ TEST_F(MakeDatabase, RootsRunInAUsersFolderLeavesEverythingTheUsers) {
 // A run cut off while it replaced the tables leaves the old files aside, in a folder whose name
 // says how far it came. The next run puts them back before anything else (here it then fails, at
 // its first source), so the target again holds the register of the last good run; a run cut off
-// after its last table was in only leaves the old files to be removed.
+// after its last table was in only leaves the old files to be removed. The next run says what it
+// found and does, and which register stands then: while it settles it, once it is settled, and at
+// its end, whether it then fails (the box names the register it leaves) or ends well (a box tells
+// what it found). So does a run that finds only the work folder of one cut off. Such runs once
+// said nothing, or "Indexdateien im BLATTIX-Verzeichnis löschen" while they removed the old files.
 TEST_F(MakeDatabase, OldFilesLeftAsideByARunCutOffArePutBack) {
   const std::vector<std::string> all_old = {"ORT.DBF",  "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF",
                                             "TKME.DBF", "TKKL.DBF",  "ortort.ntx", "KRAGS.NTX"};
+  const std::string put_back =
+      "Abgebrochenen Lauf gefunden: seine neuen Tabellen herausnehmen, alte Tabellen zurücklegen";
+  const std::string begun =
+      "Ein abgebrochener Lauf hatte den Austausch der Tabellen begonnen; die alten Tabellen sind zurückgelegt.";
+  const std::string old_stands = "Im Zielordner steht wieder das alte Register.";
   const struct {
     const char* name;
     const char* aside;                   // the folder the cut-off run left
     std::vector<std::string> moved;      // the old files in it
     std::vector<std::string> new_files;  // the new tables already in the target
     bool old_back;                       // the old files come back (else the new tables stay)
+    std::string settling;                // the status text while it is settled (none: empty)
+    std::string found, stands;           // what the run says of it
   } cases[] = {
-      {"while moving the old files aside", ".makedatabase-old", {"ORT.DBF", "ortort.ntx"}, {}, true},
-      {"while moving the new tables in", ".makedatabase-old-complete", all_old, {"ORT.DBF", "KREIS.DBF"}, true},
+      {"while moving the old files aside", ".makedatabase-old", {"ORT.DBF", "ortort.ntx"}, {}, true, put_back, begun,
+       old_stands},
+      {"while moving the new tables in", ".makedatabase-old-complete", all_old, {"ORT.DBF", "KREIS.DBF"}, true,
+       put_back, begun, old_stands},
       {"after the last new table was in", ".makedatabase-done", all_old,
-       {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF", "TKME.DBF", "TKKL.DBF"}, false},
+       {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF", "TKME.DBF", "TKKL.DBF"}, false,
+       "Abgebrochenen Lauf gefunden: seine neuen Tabellen bleiben, alte Dateien löschen",
+       "Ein abgebrochener Lauf hatte die Tabellen schon ausgetauscht; seine alten Dateien sind gelöscht.",
+       "Im Zielordner steht das neue Register des abgebrochenen Laufs."},
+      {"leaving only its empty work folder", ".makedatabase", {}, {}, true, "",
+       "Ein abgebrochener Lauf hatte nur seinen Arbeitsordner hinterlassen.",
+       "Das Register im Zielordner bleibt, wie es ist."},
   };
-  fs::remove_all(source_.path() / "ORTREF");
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(target_.path());
-    fs::create_directory(target_.path());
-    write_old_register(target_.path());
-    const auto old_register = snapshot(target_.path());
-    fs::create_directory(target(c.aside));
-    for (const std::string& f : c.moved) fs::rename(target(f), target(c.aside) / f);
-    for (const std::string& f : c.new_files) std::ofstream(target(f)) << "neue Tabelle " << f;
-    auto expected = old_register;
-    if (!c.old_back) {
-      expected = snapshot(target_.path());
-      std::erase_if(expected, [&c](const auto& entry) { return entry.first.starts_with(c.aside); });
+  const fs::path ortref = source_.path() / "ORTREF", kept = source_.path() / "ORTREF.kept";
+  fs::rename(ortref, kept);
+  for (const bool sources : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (sources ? ", the next run ends well" : ", the next run fails"));
+      if (sources) fs::rename(kept, ortref);
+      fs::remove_all(target_.path());
+      fs::create_directory(target_.path());
+      write_old_register(target_.path());
+      const auto old_register = snapshot(target_.path());
+      fs::create_directory(target(c.aside));
+      for (const std::string& f : c.moved) fs::rename(target(f), target(c.aside) / f);
+      for (const std::string& f : c.new_files) std::ofstream(target(f)) << "neue Tabelle " << f;
+      auto expected = old_register;
+      if (!c.old_back) {
+        expected = snapshot(target_.path());
+        std::erase_if(expected, [&c](const auto& entry) { return entry.first.starts_with(c.aside); });
+      }
+      ui_.boxes.clear();
+      ui_.permanent_texts.clear();
+      const bool ok = run();
+      if (sources) fs::rename(ortref, kept);
+      const auto& said = ui_.permanent_texts;
+      const std::string settled = platform::utf8_to_cp1252(c.found + " " + c.stands);
+      const auto at = std::find(said.begin(), said.end(), settled);
+      EXPECT_NE(at, said.end()) << "the run does not say that it settled a cut-off run";
+      if (!c.settling.empty()) {
+        EXPECT_NE(std::find(said.begin(), at, platform::utf8_to_cp1252(c.settling)), at)
+            << "the run does not say that it settles a cut-off run";
+      }
+      // The last text before the blank one that ends a run.
+      EXPECT_EQ(std::find(said.begin(), said.end(), std::string("Indexdateien im BLATTIX-Verzeichnis löschen"_cp)),
+                sources ? said.end() - 2 : said.end())
+          << "only a run that put its own tables in removes the old index files";
+      ASSERT_EQ(ui_.boxes.size(), 1u);
+      const auto& box = ui_.boxes[0];
+      if (sources) {
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(box.icon, BoxIcon::Information);
+        EXPECT_EQ(box.text, platform::utf8_to_cp1252("Die neuen Tabellen sind eingesetzt.\n" + c.found) + kClosing);
+        continue;
+      }
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(box.icon, BoxIcon::Stop);
+      EXPECT_TRUE(box.text.starts_with("ORTREF: Fehler beim Öffnen!"_cp)) << box.text;
+      EXPECT_TRUE(box.text.ends_with("\n" + settled + kClosing)) << box.text;
+      EXPECT_EQ(snapshot(target_.path()), expected);
     }
-    ui_.boxes.clear();
-    EXPECT_FALSE(run());
-    ASSERT_EQ(ui_.boxes.size(), 1u);
-    EXPECT_TRUE(ui_.boxes[0].text.starts_with("ORTREF: Fehler beim Öffnen!"_cp)) << ui_.boxes[0].text;
-    EXPECT_EQ(snapshot(target_.path()), expected);
   }
+}
+
+// What a run cannot remove once its new tables are in (the old files in ".makedatabase-done", its
+// work folder) it names at its end, in a warning: the run succeeded, the new register stands whole,
+// and the next run removes what was left and says so. Such a run once ended without a word.
+TEST_F(MakeDatabase, WhatARunCannotRemoveIsNamedAtItsEnd) {
+  write_old_register(target_.path());
+  const fs::path done = target(".makedatabase-done"), work = target(".makedatabase");
+  std::optional<test::Unremovable> old_file, work_file;
+  MaintenanceSettings settings{source_.path(), target_.path(), "BLATTIX"};
+  // Just before the old files go: a file in each folder that cannot be removed.
+  settings.before_install_change = [&] {
+    if (!fs::exists(done) || old_file) return;
+    old_file.emplace(done / "ortort.ntx");
+    touch(work / "stuck");
+    work_file.emplace(work / "stuck");
+  };
+  const bool ok = MAKEDATABASE(settings);
+  ASSERT_TRUE(old_file && work_file) << "the install did not get as far as removing the old files";
+  if (old_file->error() == 0 || work_file->error() == 0) GTEST_SKIP() << "no file can be made unremovable here";
+  EXPECT_TRUE(ok);
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].icon, BoxIcon::Exclamation);
+  EXPECT_EQ(ui_.boxes[0].text,
+            "Die neuen Tabellen sind eingesetzt.\n" +
+                std::string("Die alten Tabellen und Indexdateien ließen sich nicht löschen; der nächste Lauf löscht "
+                            "sie.\n"_cp) +
+                done.string() + ": " + platform::error_text(old_file->error()) + "\nDer Arbeitsordner " +
+                work.string() + std::string(" ließ sich nicht löschen; der nächste Lauf löscht ihn.\n"_cp) +
+                platform::error_text(work_file->error()) + kClosing);
+  const auto new_register = [this] {
+    auto files = snapshot(target_.path());
+    std::erase_if(files, [](const auto& entry) { return entry.first.starts_with(".makedatabase"); });
+    return files;
+  }();
+  EXPECT_TRUE(fs::exists(done / "ortort.ntx"));
+  EXPECT_TRUE(fs::exists(work / "stuck"));
+  old_file.reset();
+  work_file.reset();
+  fs::remove(work / "stuck");
+
+  // The next run finds the old files of a finished install and removes them first.
+  ui_.boxes.clear();
+  ui_.permanent_texts.clear();
+  fs::remove_all(source_.path() / "ORTREF");
+  EXPECT_FALSE(run());
+  EXPECT_FALSE(fs::exists(done));
+  EXPECT_FALSE(fs::exists(work));
+  EXPECT_EQ(snapshot(target_.path()), new_register);
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_TRUE(ui_.boxes[0].text.ends_with(
+      std::string("Ein abgebrochener Lauf hatte die Tabellen schon ausgetauscht; seine alten Dateien sind gelöscht. "
+                  "Im Zielordner steht das neue Register des abgebrochenen Laufs."_cp) +
+      kClosing))
+      << ui_.boxes[0].text;
 }
 
 // A process that runs `body` and ends with its result (through _exit: it runs none of the

@@ -172,6 +172,57 @@ std::string install_reason(const InstallFailure& f) {
   return both + cat("\nDie alten Dateien bleiben in ", platform::path_text(f.kept), next);
 }
 
+// What a run finds of an earlier run that was cut off, and settles before its own work.
+enum class CutRun {
+  None,
+  Begun,     // it had begun to replace the tables: its new ones go, the old ones come back
+  Finished,  // it had replaced them: its new tables stay, its old files go
+  WorkOnly,  // it left only its work folder, which goes as this run's does
+};
+
+// The status text while the recovery settles a cut-off run, by the phase it announces.
+std::string_view cut_status(InstallPhase phase) {
+  return phase == InstallPhase::RemoveOld
+             ? "Abgebrochenen Lauf gefunden: seine neuen Tabellen bleiben, alte Dateien löschen"_cp
+             : "Abgebrochenen Lauf gefunden: seine neuen Tabellen herausnehmen, alte Tabellen zurücklegen"_cp;
+}
+
+// What was found of a cut-off run and done about it.
+std::string_view cut_found(CutRun cut) {
+  switch (cut) {
+    case CutRun::None:
+      return {};
+    case CutRun::Begun:
+      return "Ein abgebrochener Lauf hatte den Austausch der Tabellen begonnen; die alten Tabellen sind zurückgelegt."_cp;
+    case CutRun::Finished:
+      return "Ein abgebrochener Lauf hatte die Tabellen schon ausgetauscht; seine alten Dateien sind gelöscht."_cp;
+    case CutRun::WorkOnly:
+      return "Ein abgebrochener Lauf hatte nur seinen Arbeitsordner hinterlassen.";
+  }
+  return {};
+}
+
+// The register that stands in the target folder once a cut-off run is settled.
+std::string_view cut_stands(CutRun cut) {
+  switch (cut) {
+    case CutRun::None:
+      return {};
+    case CutRun::Begun:
+      return "Im Zielordner steht wieder das alte Register.";
+    case CutRun::Finished:
+      return "Im Zielordner steht das neue Register des abgebrochenen Laufs.";
+    case CutRun::WorkOnly:
+      return "Das Register im Zielordner bleibt, wie es ist.";
+  }
+  return {};
+}
+
+// What a run says at its end, in a box: its failure, or what its success leaves to be told.
+struct Ending {
+  std::string text;
+  BoxIcon icon = BoxIcon::Stop;
+};
+
 // The longest pause between two tries for the register's lock: a run goes on at most this late
 // after the holder lets go.
 constexpr std::chrono::milliseconds kLongestLockPause{50};
@@ -218,7 +269,6 @@ class Run {
   Run& operator=(const Run&) = delete;
 
   bool ok() const { return !failed_; }
-  const std::string& message() const { return message_; }
 
   // The target folder is held from here on: every later step works in the folder that was found.
   void check_target() {
@@ -227,8 +277,8 @@ class Run {
     std::string error;
     target_ = platform::open_folder(settings_.target, error);
     if (!target_) return fail("Zielverzeichnis nicht gefunden!", error);
-    install_.emplace(*target_, built_tables(), leftovers(), [](InstallPhase phase) { status(install_status(phase)); },
-                     settings_.before_install_change, settings_.install_flush);
+    install_.emplace(*target_, built_tables(), leftovers(), [this](InstallPhase phase) { announce(phase); },
+                     settings_.before_install_change);
   }
 
   // Takes the register's lock for the rest of the run. While another holds it (a program opening
@@ -257,10 +307,19 @@ class Run {
       fail(cat(kRegisterLock, ": Fehler beim Sperren des Zielverzeichnisses!"), failure.reason);
   }
 
-  // Puts back the old tables that a run cut off while it replaced them left aside.
+  // Puts back the old tables that a run cut off while it replaced them left aside, or removes
+  // the old files of one cut off once it had replaced them, and says so and which register
+  // stands then. A work folder of the run's own kind that is left alone was a cut-off run's too.
   void recover() {
-    if (const auto f = install_->recover()) return fail(install_message(*f), install_reason(*f));
+    recovering_ = true;
+    const auto f = install_->recover();
+    recovering_ = false;
+    if (f) return fail(install_message(*f), install_reason(*f));
     recovered_ = true;
+    cut_ = settling_;
+    std::string error;
+    if (cut_ == CutRun::None && open_install_folder(*target_, kStagingFolder, error)) cut_ = CutRun::WorkOnly;
+    if (cut_ != CutRun::None) status(cat(cut_found(cut_), " ", cut_stands(cut_)));
   }
 
   // Every source table that opens is checked before anything is written: one without a field
@@ -375,10 +434,54 @@ class Run {
   // leftover work files, all or nothing: a program start on this folder then builds every index
   // file anew.
   void install() {
-    if (const auto f = install_->install(*work_)) fail(install_message(*f), install_reason(*f));
+    if (const auto f = install_->install(*work_)) {
+      // Where putting the old files back failed too, the box says where they are.
+      old_files_kept_ = f->recovery.has_value();
+      return fail(install_message(*f), install_reason(*f));
+    }
+    if (const auto& left = install_->left_over())
+      warn(cat("Die alten Tabellen und Indexdateien ließen sich nicht löschen; der nächste Lauf löscht sie.\n"_cp,
+               left->reason));
+  }
+
+  // Removes the work folder that the run made, once it is done with it. One that cannot be
+  // removed now is named at the end (the next run removes it); the run's result stands.
+  void remove_work_folder() {
+    if (!work_) return;
+    if (const auto why = remove_staging())
+      warn(cat("Der Arbeitsordner ", platform::path_text(staging_),
+               " ließ sich nicht löschen; der nächste Lauf löscht ihn.\n"_cp, *why));
+  }
+
+  // What the run says at its end: its failure, then what it found of a cut-off run and which
+  // register stands, and what it could not remove; after a success only where there is such a
+  // thing to say.
+  std::optional<Ending> ending() const {
+    if (!failed_ && cut_ == CutRun::None && warnings_.empty()) return std::nullopt;
+    Ending end;
+    end.icon = failed_ ? BoxIcon::Stop : warnings_.empty() ? BoxIcon::Information : BoxIcon::Exclamation;
+    // A failed run leaves the register as the recovery left it (unless its own old files could
+    // not go back); a successful one put its own in.
+    end.text = failed_ ? message_ : std::string("Die neuen Tabellen sind eingesetzt.");
+    if (cut_ != CutRun::None)
+      end.text += failed_ && !old_files_kept_ ? cat("\n", cut_found(cut_), " ", cut_stands(cut_))
+                                              : cat("\n", cut_found(cut_));
+    for (const std::string& warning : warnings_) end.text += "\n" + warning;
+    return end;
   }
 
  private:
+  // Shows the phase of replacing the tables; while the recovery runs, the phase of settling a
+  // cut-off run, which counts as settled once the recovery is through.
+  void announce(InstallPhase phase) {
+    if (!recovering_) return status(install_status(phase));
+    settling_ = phase == InstallPhase::RemoveOld ? CutRun::Finished : CutRun::Begun;
+    status(cut_status(phase));
+  }
+
+  // What the run could not finish although it succeeded, for its end.
+  void warn(std::string text) { warnings_.push_back(std::move(text)); }
+
   // The first failure's message; a reason goes on a further line.
   void fail(std::string message, std::string_view reason = {}) {
     if (failed_) return;
@@ -452,13 +555,18 @@ class Run {
   std::optional<TableInstall> install_;
   std::optional<platform::FileLock> lock_;
   bool recovered_ = false;
+  bool recovering_ = false;
+  CutRun settling_ = CutRun::None;  // while the recovery runs
+  CutRun cut_ = CutRun::None;       // once it is through
+  bool old_files_kept_ = false;
   bool failed_ = false;
   std::string message_;
+  std::vector<std::string> warnings_;
 };
 
-// The steps of a run; the first failure's message, nothing when every step succeeded. The run's
-// lock and its work folder are gone when this returns.
-std::optional<std::string> run_steps(const MaintenanceSettings& settings) {
+// The steps of a run; what it says at its end (Run::ending). The run's lock and its work folder
+// are gone when this returns.
+std::optional<Ending> run_steps(const MaintenanceSettings& settings) {
   Run run(settings);
   run.check_target();
   if (run.ok()) run.lock_target();
@@ -475,8 +583,8 @@ std::optional<std::string> run_steps(const MaintenanceSettings& settings) {
   }
   if (run.ok()) run.build_tkkl();
   if (run.ok()) run.install();
-  if (run.ok()) return std::nullopt;
-  return run.message();
+  run.remove_work_folder();
+  return run.ending();
 }
 
 }  // namespace
@@ -492,19 +600,21 @@ bool MAKEDATABASE(const MaintenanceSettings& settings) {
 
   // The run works beside the user's side, whose windows answer meanwhile. The box waits for the
   // user: by then no lock is held, so a program started meanwhile opens the register that stands.
-  std::optional<std::string> failure;
-  ui.run_aside([&settings, &failure] { failure = run_steps(settings); });
+  std::optional<Ending> ending;
+  ui.run_aside([&settings, &ending] { ending = run_steps(settings); });
 
   notice.reset();
   ui.pointer(Pointer::Normal);
   // The progress text of the last step gives way: the box, or the end of the program, says how
   // the run ended.
   ui.status(StatusKind::Permanent, "");
-  if (failure) {
-    ui.sound("SystemHand");
-    ui.message_box(caption, cat(*failure, kCrLf, "Das Programm wird beendet!"), BoxIcon::Stop);
-  }
-  return !failure;
+  if (!ending) return true;
+  ui.sound(ending->icon == BoxIcon::Stop          ? "SystemHand"
+           : ending->icon == BoxIcon::Exclamation ? "SystemExclamation"
+                                                  : "SystemAsterisk");
+  ui.message_box(caption, cat(ending->text, kCrLf, "Das Programm wird beendet!"), ending->icon);
+  // What a successful run could not remove holds only old files: the new register stands whole.
+  return ending->icon != BoxIcon::Stop;
 }
 
 }  // namespace bx::core

@@ -29,9 +29,6 @@ struct MaintenanceSettings {
   // Called before each change that replacing the target's tables (or putting its old tables
   // back) makes on disk. Empty in the program; tests cut a run off there, or hold it there.
   std::function<void()> before_install_change = {};
-  // Flushes a table or folder of that install to disk, as fsync does. Empty in the program (the
-  // system's fsync); tests stand in a disk that fails.
-  std::function<int(int fd)> install_flush = {};
   // How long the run waits for the register's lock that another holds; tests shorten it.
   std::chrono::milliseconds lock_wait = kRegisterLockWait;
 };
@@ -39,10 +36,11 @@ struct MaintenanceSettings {
 // The marker file that makes a folder the target of the maintenance mode.
 inline constexpr std::string_view kTargetMarker = "BLATTIX.AEF";
 
-// True when every step succeeded. Shows its progress and its failure through services(). One run
-// at a time works on a target folder: a run holds the register's lock (kRegisterLock) for its
-// whole length; while another holds it, the run says that it waits, waits for it at most
-// settings.lock_wait and then refuses to start.
+// True when every step succeeded. Shows its progress and its failure through services(), and
+// after a success a box where it settled a run cut off before or left a folder that it could not
+// remove (a warning: the new register stands whole). One run at a time works on a target folder:
+// a run holds the register's lock (kRegisterLock) for its whole length; while another holds it,
+// the run says that it waits, waits for it at most settings.lock_wait and then refuses to start.
 bool MAKEDATABASE(const MaintenanceSettings& settings);
 
 // True when the command-line word asks for the maintenance mode (any case).

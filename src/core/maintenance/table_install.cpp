@@ -16,6 +16,7 @@
 
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/error_text.h"
+#include "platform/sys/flush.h"
 #include "platform/sys/fs_path.h"
 #include "platform/sys/removal.h"
 #include "platform/table/table_stamp.h"
@@ -165,10 +166,33 @@ bool same_file(const Place& a, const Place& b) {
          sa->st_ino == sb->st_ino;
 }
 
-// Whether a flush that failed with `errnum` is a file system's that cannot flush at all (a few
-// network and FUSE file systems): the order of the steps is then all that holds them, as ever
-// there. A disk's failure (EIO) or a full disk (ENOSPC) is a failure.
-bool cannot_flush(int errnum) { return errnum == EINVAL || errnum == ENOTSUP; }
+// Renames a file never replacing (platform::rename_noreplace): nothing, or why not, naming
+// `shown`. On a file system without RENAME_NOREPLACE the file is linked into its new place
+// instead; where the file system refuses that too (EPERM: it makes no hard links), the reason
+// says that it lacks both. Which of the two refused shows a second renameat2, which such a file
+// system refuses before it changes anything.
+std::optional<std::string> move_file(const Place& from, const Place& to, const fs::path& shown) {
+  if (platform::rename_noreplace(from, to)) return std::nullopt;
+  const int errnum = errno;
+  std::string reason = platform::path_text(shown) + ": " + platform::error_text(errnum);
+  if (errnum == EPERM) {
+    if (::renameat2(from.folder.fd(), from.name.c_str(), to.folder.fd(), to.name.c_str(), RENAME_NOREPLACE) == 0)
+      return std::nullopt;
+    if (errno == EINVAL || errno == ENOSYS)
+      reason += " (das Dateisystem kann weder umbenennen, ohne zu ersetzen, noch feste Verknüpfungen anlegen)"_cp;
+  }
+  errno = errnum;
+  return reason;
+}
+
+// The failure of a flush that ended with `errnum` (platform::flush_to_disk), naming `shown`;
+// nothing where it succeeded.
+std::optional<InstallFailure> flushed(int errnum, Step step, std::string file, const fs::path& shown) {
+  if (errnum == 0) return std::nullopt;
+  return failure(step, std::move(file),
+                 platform::path_text(shown) + std::string(" kann nicht auf den Datenträger geschrieben werden: "_cp) +
+                     platform::error_text(errnum));
+}
 
 }  // namespace
 
@@ -227,23 +251,21 @@ std::optional<Folder> make_install_folder(const Folder& target, std::string_view
 }
 
 TableInstall::TableInstall(fs::path folder, std::vector<std::string> tables, std::vector<std::string> leftovers,
-                           Announce announce, BeforeChange before_change, Flush flush)
+                           Announce announce, BeforeChange before_change)
     : path_(std::move(folder)),
       tables_(std::move(tables)),
       leftovers_(std::move(leftovers)),
       announce_(std::move(announce)),
-      before_change_(std::move(before_change)),
-      flush_(std::move(flush)) {}
+      before_change_(std::move(before_change)) {}
 
 TableInstall::TableInstall(Folder folder, std::vector<std::string> tables, std::vector<std::string> leftovers,
-                           Announce announce, BeforeChange before_change, Flush flush)
+                           Announce announce, BeforeChange before_change)
     : path_(folder.path()),
       folder_(std::move(folder)),
       tables_(std::move(tables)),
       leftovers_(std::move(leftovers)),
       announce_(std::move(announce)),
-      before_change_(std::move(before_change)),
-      flush_(std::move(flush)) {}
+      before_change_(std::move(before_change)) {}
 
 std::optional<InstallFailure> TableInstall::hold() {
   if (folder_) return std::nullopt;
@@ -262,18 +284,11 @@ void TableInstall::before_change() const {
 }
 
 std::optional<InstallFailure> TableInstall::flush(int fd, Step step, std::string file, const fs::path& shown) const {
-  if ((flush_ ? flush_(fd) : ::fsync(fd)) == 0) return std::nullopt;
-  const int errnum = errno;
-  if (cannot_flush(errnum)) return std::nullopt;
-  return failure(step, std::move(file),
-                 platform::path_text(shown) + std::string(" kann nicht auf den Datenträger geschrieben werden: "_cp) +
-                     platform::error_text(errnum));
+  return flushed(platform::flush_to_disk(fd), step, std::move(file), shown);
 }
 
 std::optional<InstallFailure> TableInstall::flush(const Folder& folder, Step step, std::string file) const {
-  const platform::UniqueFd fd(::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd) return failure(step, std::move(file), folder.path(), errno);
-  return flush(fd.get(), step, std::move(file), folder.path());
+  return flushed(platform::flush_to_disk(folder), step, std::move(file), folder.path());
 }
 
 bool TableInstall::remove_state(std::string_view state, std::string& error) const {
@@ -462,8 +477,12 @@ std::optional<InstallFailure> TableInstall::put_back() {
     // into its place already: then only its name aside goes.
     const bool linked_back = same_file(from, inside(name));
     before_change();
-    if (linked_back ? platform::remove_file(from) : platform::rename_noreplace(from, inside(name))) continue;
-    return failure(Step::PutBack, platform::path_text(name), path_of(name), errno);
+    if (linked_back) {
+      if (platform::remove_file(from)) continue;
+      return failure(Step::PutBack, platform::path_text(name), path_of(name), errno);
+    }
+    if (const auto why = move_file(from, inside(name), path_of(name)))
+      return failure(Step::PutBack, platform::path_text(name), *why);
   }
   if (auto f = flush(*folder_, Step::PutBack, std::string(kAside))) return f;
   // The record goes with the folder.
@@ -527,12 +546,12 @@ std::optional<InstallFailure> TableInstall::move_aside(const std::string& record
   if (!old) return failure(Step::Aside, platform::path_text(path_), path_, errno);
   for (const std::string& name : *old) {
     before_change();
-    if (platform::rename_noreplace(inside(name), Place{*aside, name})) continue;
+    const auto why = move_file(inside(name), Place{*aside, name}, path_of(name));
+    if (!why) continue;
     // A table is named as the run knows it, whatever the case of its file name.
-    const int errnum = errno;
     const std::string file = platform::path_text(name);
     const std::string* table = table_of(file);
-    return failure(Step::Aside, table ? *table : file, path_of(name), errnum);
+    return failure(Step::Aside, table ? *table : file, *why);
   }
   if (auto f = flush(*aside, Step::Aside, std::string(kAside))) return f;
   if (auto f = flush(*folder_, Step::Aside, std::string(kAside))) return f;
@@ -548,7 +567,7 @@ std::optional<InstallFailure> TableInstall::move_in(const Folder& work) {
   for (const std::string& table : tables_) {
     const Place from{work, platform::find_name_nocase(work, table).value_or(table)};
     before_change();
-    if (!platform::rename_noreplace(from, inside(table))) return failure(Step::In, table, path_of(table), errno);
+    if (const auto why = move_file(from, inside(table), path_of(table))) return failure(Step::In, table, *why);
   }
   if (auto f = flush(*folder_, Step::Commit, std::string(kAsideComplete))) return f;
   before_change();
@@ -575,6 +594,7 @@ std::optional<InstallFailure> TableInstall::install(const fs::path& work) {
 }
 
 std::optional<InstallFailure> TableInstall::install(const Folder& work) {
+  left_over_.reset();
   if (auto f = recover()) return f;
   std::string record;
   if (auto f = record_of(work, record)) return f;
@@ -584,8 +604,8 @@ std::optional<InstallFailure> TableInstall::install(const Folder& work) {
     // The old files are no longer needed; what cannot be removed now goes with the next run.
     announce(InstallPhase::RemoveOld);
     before_change();
-    std::string error;
-    static_cast<void>(remove_state(kDone, error));
+    if (std::string error; !remove_state(kDone, error))
+      left_over_ = failure(Step::RemoveOld, std::string(kDone), std::move(error));
     return std::nullopt;
   }
   if (f->recovery) return f;

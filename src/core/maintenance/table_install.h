@@ -40,10 +40,10 @@
 // once, and the state folders are entered without following a link. One install works in a
 // folder at a time: the caller holds the folder's lock (makedatabase.h) for the whole of it.
 //
-// A flush that fails (a disk's EIO, a full disk's ENOSPC) fails the step that relies on it, as
-// any other failure does; only a file system that cannot flush at all (EINVAL, ENOTSUP) is taken
-// as it is. On a file system without RENAME_NOREPLACE (some network file systems) a state folder
-// is renamed once its new name is seen to be free; only this install works in the folder then.
+// A flush that fails fails the step that relies on it, as any other failure does, under the
+// program's one rule for flushes (platform/sys/flush.h). On a file system without
+// RENAME_NOREPLACE (some network file systems) a state folder is renamed once its new name is
+// seen to be free; only this install works in the folder then.
 // Root's install in a folder of another user's gives every folder and file it makes there to that
 // user, so that the folder stays that user's whole.
 
@@ -102,28 +102,28 @@ class TableInstall {
   // Called before each change that the install makes on disk. Empty in the program; tests cut a
   // run off there, or hold it there.
   using BeforeChange = std::function<void()>;
-  // Flushes an open table or folder to disk as fsync does: 0, or -1 with errno. Empty in the
-  // program (the system's fsync); tests stand in a disk that fails.
-  using Flush = std::function<int(int fd)>;
 
   // `tables`: the file names of the tables (e.g. "TKME.DBF"), matched in the folder without
   // regard to case; `leftovers`: further names that go with the old tables (work files of earlier
   // runs). Every file ending in ".ntx" goes with them as well.
   TableInstall(std::filesystem::path folder, std::vector<std::string> tables, std::vector<std::string> leftovers,
-               Announce announce = {}, BeforeChange before_change = {}, Flush flush = {});
+               Announce announce = {}, BeforeChange before_change = {});
   // The same for a folder held already.
   TableInstall(platform::Folder folder, std::vector<std::string> tables, std::vector<std::string> leftovers,
-               Announce announce = {}, BeforeChange before_change = {}, Flush flush = {});
+               Announce announce = {}, BeforeChange before_change = {});
 
   // Puts back what an install that was cut off left aside and removes what a finished one left.
   // Nothing when the folder is in order afterwards.
   std::optional<InstallFailure> recover();
 
   // Moves the tables of `work` (one file of each table name) into the folder; the folder's old
-  // tables, index files and leftovers are gone afterwards. On failure the folder is as it was,
-  // unless putting the old files back failed too.
+  // tables, index files and leftovers are gone afterwards (or wait in "-done": left_over()). On
+  // failure the folder is as it was, unless putting the old files back failed too.
   std::optional<InstallFailure> install(const std::filesystem::path& work);
   std::optional<InstallFailure> install(const platform::Folder& work);
+  // What the last install() could not remove once it succeeded: the folder "-done" with the old
+  // files (step RemoveOld), which the next recover() removes; nothing when everything went.
+  const std::optional<InstallStepFailure>& left_over() const { return left_over_; }
 
  private:
   using Step = InstallStepFailure::Step;
@@ -178,7 +178,7 @@ class TableInstall {
   std::vector<std::string> leftovers_;
   Announce announce_;
   BeforeChange before_change_;
-  Flush flush_;
+  std::optional<InstallStepFailure> left_over_;
 };
 
 // Opens the install's folder `name` (a state folder, the work folder) in `target` without

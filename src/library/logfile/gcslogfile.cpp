@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "platform/sys/door.h"
+#include "platform/sys/flush.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/blanks.h"
 
@@ -187,14 +188,15 @@ bool GCSLOGFILE::CLOSE() {
     if (!append(_CBUFFER)) return false;
     _CBUFFER.clear();
   }
-  ::fsync(_PFILE);
   // Linux releases the descriptor even when close reports an error: the file is closed, and the
-  // caller learns that its last bytes may not have reached the disk.
+  // caller learns that its last bytes may not have reached the disk, as where the flush failed.
+  const int unflushed = platform::flush_to_disk(_PFILE);
   const bool closed = ::close(_PFILE) == 0;
   if (!closed) record_error(errno);
+  if (unflushed != 0) record_error(unflushed);
   _PFILE = -1;
   _LOPEN = false;
-  return closed;
+  return closed && unflushed == 0;
 }
 
 }  // namespace bx::library

@@ -34,7 +34,7 @@ class GCSLOGFILE {
   const std::string& FILENAME() const { return _CFILENAME; }
 
   // Writes pending text out once, commits and closes. FALSE (and still open) when the pending
-  // text or the close fails.
+  // text fails; FALSE (closed) when its flush to disk or the close fails.
   bool CLOSE();
   // Lines from the current position to the end; the position is left at the end.
   long LINECOUNT();

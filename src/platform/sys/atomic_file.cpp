@@ -1,6 +1,7 @@
 #include "platform/sys/atomic_file.h"
 
 #include "platform/sys/error_text.h"
+#include "platform/sys/flush.h"
 #include "platform/sys/fs_path.h"
 #include "platform/sys/unique_fd.h"
 #include "platform/text/cp1252.h"
@@ -221,7 +222,10 @@ WriteStatus StagedFile::commit() {
     const int e = errno;
     return WriteStatus::failure(shown + std::string(what) + ": " + error_text(e));
   };
-  if (::fsync(fd_.get()) != 0) return fail(" kann nicht geschrieben werden");
+  if (const int e = flush_to_disk(fd_.get()); e != 0) {
+    errno = e;
+    return fail(" kann nicht auf den Datenträger geschrieben werden"_cp);
+  }
   if (::close(fd_.release()) != 0) return fail(" kann nicht geschrieben werden");
   if (::renameat(place_.folder.fd(), temporary_.c_str(), place_.folder.fd(), place_.name.c_str()) != 0)
     return fail(replaces_ ? " kann nicht ersetzt werden" : " kann nicht angelegt werden");

@@ -44,6 +44,7 @@ std::string error_text(int errnum) {
       {ETIMEDOUT, "Zeitüberschreitung"_cp},
       {EAGAIN, "vorübergehend nicht verfügbar"_cp},
       {EINTR, "unterbrochen"},
+      {EOPNOTSUPP, "Vorgang wird nicht unterstützt"_cp},  // also ENOTSUP
   };
   for (const Text& t : kTexts)
     if (t.errnum == errnum) return std::string(t.text);

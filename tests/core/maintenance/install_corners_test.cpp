@@ -39,9 +39,11 @@
 #include "platform/sys/door.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/file_lock.h"
+#include "platform/sys/flush.h"
 #include "platform/text/cp1252.h"
 #include "support/fake_services.h"
 #include "support/paths.h"
+#include "support/unremovable.h"
 
 namespace bx::core {
 namespace {
@@ -226,6 +228,8 @@ class CutInstall : public InstallCorners {
   }
   std::optional<InstallFailure> recover() { return TableInstall(target(), kTables, {"TEMP.DBF"}).recover(); }
   fs::path record() const { return target(".makedatabase-old-complete/.new-tables"); }
+  // The record as it is written, before the old files go aside.
+  fs::path record_written() const { return target(".makedatabase-old/.new-tables"); }
   // Writes the record anew, each line as `change` makes it of the line's words (name, size,
   // checksum, device, inode, birth mark).
   void rewrite_record(const std::function<std::string(std::vector<std::string>)>& change) {
@@ -595,42 +599,6 @@ TEST_F(CutInstall, StateThatAnotherUserMadeStopsTheRunUnchanged) {
   EXPECT_EQ(snapshot(target()), before);
 }
 
-// Makes a file impossible to remove for this process, until the object goes: as root (whom
-// permissions do not stop) by the file's immutable attribute, else by taking the write
-// permission of its folder. error() is what a removal then fails with; 0 where neither works.
-class Unremovable {
- public:
-  explicit Unremovable(fs::path file) : file_(std::move(file)) {
-    if (::geteuid() != 0) {
-      if (::chmod(file_.parent_path().c_str(), 0555) == 0) error_ = EACCES;
-      return;
-    }
-    if (set_immutable(true)) error_ = EPERM;
-  }
-  ~Unremovable() {
-    if (error_ == EACCES) ::chmod(file_.parent_path().c_str(), 0755);
-    if (error_ == EPERM) set_immutable(false);
-  }
-  Unremovable(const Unremovable&) = delete;
-  Unremovable& operator=(const Unremovable&) = delete;
-  int error() const { return error_; }
-
- private:
-  bool set_immutable(bool on) const {
-    const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return done;
-  }
-
-  fs::path file_;
-  int error_ = 0;
-};
-
 // A folder that an earlier run left and that cannot be removed is named with the removal's own
 // reason and the file it stopped at, in the message of the step that removes it.
 TEST_F(InstallCorners, AFolderLeftThatCannotBeRemovedIsNamedWithItsReason) {
@@ -641,7 +609,9 @@ TEST_F(InstallCorners, AFolderLeftThatCannotBeRemovedIsNamedWithItsReason) {
       {".makedatabase",
        [](const fs::path& folder, int error) {
          return folder.string() + std::string(": Fehler beim Löschen des alten Arbeitsordners!\n"_cp) +
-                (folder / "ORT.DBF").string() + ": " + platform::error_text(error);
+                (folder / "ORT.DBF").string() + ": " + platform::error_text(error) +
+                "\nEin abgebrochener Lauf hatte nur seinen Arbeitsordner hinterlassen. Das Register im Zielordner "
+                "bleibt, wie es ist.";
        }},
       {".makedatabase-done",
        [](const fs::path& folder, int error) {
@@ -656,7 +626,7 @@ TEST_F(InstallCorners, AFolderLeftThatCannotBeRemovedIsNamedWithItsReason) {
     write(folder / "ORT.DBF", "alt");
     std::string message;
     {
-      const Unremovable stays(folder / "ORT.DBF");
+      const test::Unremovable stays(folder / "ORT.DBF");
       if (stays.error() == 0) GTEST_SKIP() << "no file can be made unremovable here";
       ui_.boxes.clear();
       EXPECT_FALSE(run());
@@ -669,10 +639,9 @@ TEST_F(InstallCorners, AFolderLeftThatCannotBeRemovedIsNamedWithItsReason) {
   }
 }
 
-// A flush that stands in a disk's: the `nth` flush of a table (or, where `folder`, of a folder)
-// fails with `error`, every other one goes to the system's fsync. `seen` counts the flushes of that
-// kind.
-TableInstall::Flush failing_flush(bool folder, int nth, int error, int& seen) {
+// A disk whose `nth` flush of a file (or, where `folder`, of a folder) fails with `error`, every
+// other one going to the system's fsync. `seen` counts the flushes of that kind.
+platform::FlushStandIn::Fsync failing_flush(bool folder, int nth, int error, int& seen) {
   return [folder, nth, error, &seen](int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return -1;
@@ -684,10 +653,11 @@ TableInstall::Flush failing_flush(bool folder, int nth, int error, int& seen) {
   };
 }
 
-// A disk that fails a flush of the install's (a table's, or a folder's after a step), with EIO or
-// with ENOSPC: the install fails with the flush's reason, naming what was flushed, and the folder
-// is as before, whichever flush it was, the one after the install was recorded as done included
-// (the install goes back from "-done"). It once went on and left the new tables.
+// A disk that fails a flush of the install's (a table's or the record's, or a folder's after a
+// step), with EIO or with ENOSPC: the install fails with the flush's reason, naming what was
+// flushed, and the folder is as before, whichever flush it was, the one after the install was
+// recorded as done included (the install goes back from "-done"). It once went on and left the
+// new tables.
 TEST_F(CutInstall, AFailedFlushFailsTheInstallAndLeavesTheOldRegister) {
   const struct {
     const char* name;
@@ -706,8 +676,8 @@ TEST_F(CutInstall, AFailedFlushFailsTheInstallAndLeavesTheOldRegister) {
       reset_target(false);
       write_new_tables();
       int seen = 0;
-      TableInstall install(target(), kTables, {"TEMP.DBF"}, {}, {}, failing_flush(c.folder, nth, c.error, seen));
-      const auto f = install.install(work_.path());
+      const platform::FlushStandIn disk(failing_flush(c.folder, nth, c.error, seen));
+      const auto f = TableInstall(target(), kTables, {"TEMP.DBF"}).install(work_.path());
       if (seen < nth) {
         // No further flush of this kind: the install went through.
         EXPECT_FALSE(f) << f->reason;
@@ -720,24 +690,29 @@ TEST_F(CutInstall, AFailedFlushFailsTheInstallAndLeavesTheOldRegister) {
       const std::string reason = std::string(" kann nicht auf den Datenträger geschrieben werden: "_cp) +
                                  platform::error_text(c.error);
       EXPECT_TRUE(f->reason.ends_with(reason)) << f->reason;
-      EXPECT_TRUE(f->reason.starts_with(c.folder ? target().string() : work_.path().string())) << f->reason;
+      // A folder, or a new table in the work folder or the record of them.
+      EXPECT_TRUE(c.folder ? f->reason.starts_with(target().string())
+                           : f->reason.starts_with(work_.path().string()) ||
+                                 f->reason.starts_with(record_written().string()))
+          << f->reason;
       EXPECT_EQ(snapshot(target()), old_register);
       if (HasFailure()) return;
     }
   }
 }
 
-// A file system that cannot flush at all (EINVAL, ENOTSUP for every flush) is no failure.
+// A file system that cannot flush at all (EINVAL, EOPNOTSUPP for every flush, the record's
+// included) is no failure.
 TEST_F(CutInstall, AFileSystemThatCannotFlushIsNoFailure) {
-  for (const int error : {EINVAL, ENOTSUP}) {
+  for (const int error : {EINVAL, EOPNOTSUPP}) {
     SCOPED_TRACE(platform::error_text(error));
     reset_target(false);
     write_new_tables();
-    TableInstall install(target(), kTables, {"TEMP.DBF"}, {}, {}, [error](int) {
+    const platform::FlushStandIn disk([error](int) {
       errno = error;
       return -1;
     });
-    const auto f = install.install(work_.path());
+    const auto f = TableInstall(target(), kTables, {"TEMP.DBF"}).install(work_.path());
     EXPECT_FALSE(f) << f->reason;
     EXPECT_EQ(snapshot(target()), new_register());
   }
@@ -752,7 +727,11 @@ TEST_F(CutInstall, AFailedFlushStopsTheRecoveryAndTheNextOneGoesOn) {
     reset_target(false);
     ASSERT_TRUE(install_cut_after(3));
     int seen = 0;
-    const auto f = TableInstall(target(), kTables, {"TEMP.DBF"}, {}, {}, failing_flush(true, nth, EIO, seen)).recover();
+    std::optional<InstallFailure> f;
+    {
+      const platform::FlushStandIn disk(failing_flush(true, nth, EIO, seen));
+      f = recover();
+    }
     if (seen < nth) {
       EXPECT_FALSE(f) << f->reason;
       EXPECT_GT(nth, 1) << "the recovery flushed no folder";
@@ -775,6 +754,8 @@ TEST_F(CutInstall, AFailedFlushStopsTheRecoveryAndTheNextOneGoesOn) {
 enum class Renames {
   WithoutNoReplace,  // renameat2 with RENAME_NOREPLACE fails with EINVAL (some network file systems)
   PlainOnesFail,     // a rename that may replace fails with EIO
+  WithoutNoReplaceOrLinks,  // as WithoutNoReplace, and a hard link fails with EPERM (no links there)
+  NoReplaceRefused,         // renameat2 with RENAME_NOREPLACE fails with EPERM (as for an immutable file)
 };
 
 // Runs `work` on a thread of its own whose renames are answered as `renames` says (the filter goes
@@ -815,11 +796,52 @@ int on_a_thread_where(Renames renames, const std::function<int()>& work) {
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
   };
+#ifdef __NR_link
+  constexpr std::uint32_t kLink = __NR_link;
+#else
+  constexpr std::uint32_t kLink = __NR_linkat;
+#endif
+  const sock_filter without_noreplace_or_links[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 0, 7),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 6, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kLink, 5, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArgFlags),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_NOREPLACE, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+  };
+  const sock_filter noreplace_refused[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 0, 5),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArgFlags),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_NOREPLACE, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const auto program_of = [](const auto& filter) {
+    return sock_fprog{static_cast<unsigned short>(std::size(filter)), const_cast<sock_filter*>(filter)};
+  };
   sock_fprog program{};
-  if (renames == Renames::WithoutNoReplace)
-    program = {static_cast<unsigned short>(std::size(without_noreplace)), const_cast<sock_filter*>(without_noreplace)};
-  else
-    program = {static_cast<unsigned short>(std::size(plain_ones_fail)), const_cast<sock_filter*>(plain_ones_fail)};
+  switch (renames) {
+    case Renames::WithoutNoReplace:
+      program = program_of(without_noreplace);
+      break;
+    case Renames::PlainOnesFail:
+      program = program_of(plain_ones_fail);
+      break;
+    case Renames::WithoutNoReplaceOrLinks:
+      program = program_of(without_noreplace_or_links);
+      break;
+    case Renames::NoReplaceRefused:
+      program = program_of(noreplace_refused);
+      break;
+  }
   int result = -1;
   std::thread([&] {
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
@@ -931,6 +953,40 @@ TEST_F(CutInstall, AFreshRecordThatCannotBeRenamedIsNamedAsNotMade) {
                            platform::error_text(EIO));
   EXPECT_FALSE(f->recovery) << f->recovery->reason;
   EXPECT_EQ(snapshot(target()), old_register);
+}
+
+// Where the file system can neither rename without replacing nor make hard links (the way around
+// the first), the install stops at its first old file, and the refusal says that the file system
+// lacks both; a rename refused for another reason ("Vorgang nicht erlaubt" of the rename itself)
+// says only that. The old register stays either way.
+TEST_F(CutInstall, ARenameRefusedWhereTheFileSystemLacksBothWaysSaysSo) {
+  const auto old_register = snapshot(target());
+  const std::string lacks(
+      " (das Dateisystem kann weder umbenennen, ohne zu ersetzen, noch feste Verknüpfungen anlegen)"_cp);
+  const struct {
+    const char* name;
+    Renames renames;
+    std::string after_reason;
+  } cases[] = {
+      {"without RENAME_NOREPLACE and hard links", Renames::WithoutNoReplaceOrLinks, lacks},
+      {"with the rename itself refused", Renames::NoReplaceRefused, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_target(false);
+    write_new_tables();
+    std::optional<InstallFailure> f;
+    const int ran = on_a_thread_where(c.renames, [&] {
+      f = TableInstall(target(), kTables, {"TEMP.DBF"}).install(work_.path());
+      return 0;
+    });
+    if (ran != 0) GTEST_SKIP() << kNoSeccomp;
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->step, InstallFailure::Step::Aside);
+    EXPECT_EQ(f->reason, target(f->file).string() + ": " + platform::error_text(EPERM) + c.after_reason);
+    EXPECT_FALSE(f->recovery) << f->recovery->reason;
+    EXPECT_EQ(snapshot(target()), old_register);
+  }
 }
 
 }  // namespace

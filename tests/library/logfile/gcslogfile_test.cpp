@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/sys/atomic_file.h"
+#include "platform/sys/flush.h"
 #include "support/deadline.h"
 #include "support/paths.h"
 #include "support/planted_files.h"
@@ -201,6 +202,31 @@ TEST_F(LogFileTest, CloseThatCannotWritePendingTextKeepsItAndTheFile) {
   EXPECT_FALSE(log.CLOSE());
   EXPECT_TRUE(log.ISOPEN());
   EXPECT_EQ(log.BUFFER(), "late\r\n");
+}
+
+// A log whose flush to disk fails when it is closed is closed, and CLOSE says that its last lines
+// may be lost (LASTERROR the flush's error); on a file system that cannot flush at all it closes
+// as on any other. CLOSE once reported success whatever the flush answered.
+TEST_F(LogFileTest, CloseReportsAFailedFlush) {
+  const struct {
+    int error;
+    bool closes_well;
+  } cases[] = {{EINVAL, true}, {EOPNOTSUPP, true}, {EIO, false}, {ENOSPC, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    GCSLOGFILE log(file(), true, false, false, false);
+    EXPECT_TRUE(log.WRITE("Eintrag"));
+    const platform::FlushStandIn disk([&c](int) {
+      errno = c.error;
+      return -1;
+    });
+    EXPECT_EQ(log.CLOSE(), c.closes_well);
+    EXPECT_FALSE(log.ISOPEN());
+    if (!c.closes_well) {
+      EXPECT_EQ(log.LASTERROR(), static_cast<std::uint32_t>(c.error));
+    }
+    EXPECT_EQ(contents(file()), "Eintrag\r\n");
+  }
 }
 
 }  // namespace
