@@ -107,14 +107,16 @@ done
 
 # ---- the register, built by root in the installed folder ----
 umask 022
-build_stamp=$(cat "$build/register.stamp" 2>/dev/null)
+# The build's own stamp, as a file: one written anew would call the build's register up to date
+# for inputs that only the installed folder's register was built from.
+own_stamp() { stat -c '%i %Y %s' "$build/register.stamp" 2>/dev/null && cat "$build/register.stamp"; }
+build_stamp=$(own_stamp)
 register() { BLATTIX_REGISTER_SOURCES="$sources" BLATTIX_REGISTER_DIR="$data" "$root/scripts/register" "$build" >"$log" 2>&1; }
 register || fail "scripts/register did not build the register in $data"
 for file in TKME.DBF LAND.DBF ORT.DBF TKKL.DBF KREIS.DBF REGBEZ.DBF GRENZE.SHP GRENZE.SHX GRENZE.DBF; do
   [ -f "$data/$file" ] || fail "scripts/register left no $file in $data"
 done
-[ "$(cat "$build/register.stamp" 2>/dev/null)" = "$build_stamp" ] ||
-  fail "the run for the installed folder changed the stamp of the build's own register"
+[ "$(own_stamp)" = "$build_stamp" ] || fail "the run for the installed folder wrote the stamp of the build's own register"
 register || fail "scripts/register failed the second time"
 grep -q "Register up to date in $data/" "$log" || fail "the second run of scripts/register built the register again"
 
