@@ -72,12 +72,15 @@ sources=$(realpath -m -- "${BLATTIX_REGISTER_SOURCES:-$root/../shared/data/regis
 [ -f "$sources/tk25.csv" ] || skip "the register sources are missing in $sources"
 
 # ---- the layout ----
+# A folder that was there before the install (as /usr/local/bin is) keeps its permissions.
+mkdir -p "$prefix" && mkdir -m 0751 "$prefix/bin" || fail "no prefix"
 install_into_prefix
 while read -r file mode_bits; do
   [ -e "$prefix/$file" ] || fail "$file is not installed"
   [ "$(stat -c %a "$prefix/$file")" = "$mode_bits" ] ||
     fail "$file has the mode $(stat -c %a "$prefix/$file"), not $mode_bits"
 done <<'LAYOUT'
+bin 751
 bin/blattix 755
 share/blattix/help/index.html 644
 share/blattix/info/bestellen.pdf 644
@@ -85,7 +88,7 @@ share/blattix/UserData/demo.dat 644
 share/blattix/BLATTIX.AEF 644
 share/applications/blattix.desktop 644
 LAYOUT
-closed=$(find "$prefix" -type d ! -perm 0755)
+closed=$(find "$prefix" -type d ! -perm 0755 ! -path "$prefix/bin")
 [ -z "$closed" ] || fail "folders of the install that others may not read: $closed"
 for folder in help info UserData; do
   diff -r "$root/data/$folder" "$data/$folder" >"$log" 2>&1 || fail "share/blattix/$folder differs from data/$folder"
