@@ -45,10 +45,6 @@ log="$work/output.log"
 prefix="$work/prefix"
 data="$prefix/share/blattix"
 
-as_other_user() {
-  setpriv --reuid="$other_user" --regid="$other_user" --clear-groups "$@"
-}
-
 install_into_prefix() {
   (umask 077 && cmake --install "$build" --prefix "$prefix") >"$log" 2>&1 || fail "cmake --install failed"
 }
@@ -140,7 +136,8 @@ installed=$(state)
 home="$work/home"
 mkdir -m 0700 "$home" && chown "$other_user:$other_user" "$home" || fail "no home for the second user"
 user="$home/.local/share/blattix"
-as_other_user env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home" \
+# setpriv and env replace themselves by the program: app_pid is the program's own.
+setpriv --reuid="$other_user" --regid="$other_user" --clear-groups env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home" \
   QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$prefix/bin/blattix" >"$log" 2>&1 &
 app_pid=$!
 
