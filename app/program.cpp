@@ -1,5 +1,6 @@
 // The program behind main() (program.h): its services on the terminal, its folders from the
-// environment and the build tree, and the start of its main window or maintenance mode.
+// environment, the installation or the build tree, and the start of its main window or
+// maintenance mode.
 
 #include <QApplication>
 #include <QTranslator>
@@ -64,16 +65,30 @@ fs::path folder_setting(const char* variable, const fs::path& fallback) {
   return value != nullptr && *value != '\0' ? fs::path(value) : fallback;
 }
 
-// The program lies in <build>/app/; the build tree holds the source tables and the register.
-fs::path build_folder() {
+// The program's folders before the environment's settings. An installed program finds them
+// beside itself, where the install put them: for <prefix>/bin/blattix its own files and the
+// register in <prefix>/share/blattix/ (BLATTIX_INSTALLED_DATA is the way there from the
+// program's folder), wherever the prefix lies. Any other program runs in the build tree: it lies
+// in <build>/app/, its own files in data/ of the sources, the register in <build>/register/.
+struct Folders {
+  fs::path own_files;           // help/, info/, UserData/demo.dat
+  fs::path register_folder;     // the register tables and GRENZE.SHP
+  fs::path maintenance_source;  // the source tables of the maintenance mode
+};
+
+Folders default_folders() {
   std::error_code ec;
-  return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  // The link names the program's real path: ".." leaves its real folder.
+  const fs::path installed = (program.parent_path() / BLATTIX_INSTALLED_DATA).lexically_normal();
+  if (!program.empty() && fs::is_directory(installed, ec)) return {installed, installed, installed / "regsources"};
+  const fs::path build = program.parent_path().parent_path();
+  return {BLATTIX_DATA_DIR, build / "register", build / "regsources"};
 }
 
-bx::core::MaintenanceSettings maintenance_settings(const bx::app::Holds& holds) {
-  const fs::path build = build_folder();
-  bx::core::MaintenanceSettings settings{folder_setting("BLATTIX_MAKEDATABASE_SOURCE", build / "regsources"),
-                                         folder_setting("BLATTIX_MAKEDATABASE_TARGET", build / "register"),
+bx::core::MaintenanceSettings maintenance_settings(const Folders& folders, const bx::app::Holds& holds) {
+  bx::core::MaintenanceSettings settings{folder_setting("BLATTIX_MAKEDATABASE_SOURCE", folders.maintenance_source),
+                                         folder_setting("BLATTIX_MAKEDATABASE_TARGET", folders.register_folder),
                                          "BLATTIX"};
   settings.before_install_change = holds.install;
   return settings;
@@ -101,7 +116,8 @@ namespace bx::app {
 
 int run(int argc, char** argv, const Holds& holds) {
   std::vector<std::string> command_line(argv, argv + argc);
-  const bx::core::MaintenanceSettings settings = maintenance_settings(holds);
+  const Folders folders = default_folders();
+  const bx::core::MaintenanceSettings settings = maintenance_settings(folders, holds);
   if (!display_available()) {
     if (bx::shell::maintenance_requested(command_line)) return console_maintenance(settings);
     std::fprintf(stderr,
@@ -117,8 +133,8 @@ int run(int argc, char** argv, const Holds& holds) {
   if (bx::platform::load_qt_german(qt_german)) QApplication::installTranslator(&qt_german);
 
   bx::shell::StartOptions options;
-  options.installation.program_folder = folder_setting("BLATTIX_DATA_DIR", BLATTIX_DATA_DIR).string();
-  options.installation.program_data = folder_setting("BLATTIX_REGISTER_DIR", build_folder() / "register").string();
+  options.installation.program_folder = folder_setting("BLATTIX_DATA_DIR", folders.own_files).string();
+  options.installation.program_data = folder_setting("BLATTIX_REGISTER_DIR", folders.register_folder).string();
   options.command_line = std::move(command_line);
   options.maintenance = [&settings] { return bx::core::MAKEDATABASE(settings); };
   // Each subsystem installs its windows, openers and menu commands: one line per subsystem.

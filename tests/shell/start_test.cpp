@@ -89,6 +89,38 @@ TEST_F(StartTest, UserFolderFollowsXdgDataHome) {
   EXPECT_EQ(shell::PFADE.cBenutzer, data.folder() + "blattix/");
 }
 
+// The marker blattix.aef in the program's folder keeps everything in the program-data folder (a
+// development tree). An installed program's own files lie in its program-data folder, where the
+// maintenance mode's marker BLATTIX.AEF has the same name: the users still get their own folders,
+// since the register's folder is root's and theirs to read only.
+TEST_F(StartTest, TheDevelopmentMarkerCountsOnlyOutsideTheProgramDataFolder) {
+  const struct {
+    const char* what;
+    const char* marker;
+    std::string data;  // the program-data folder, in the program's folder
+    bool development;
+  } cases[] = {
+      {"a development tree", "blattix.aef", "register/", true},
+      {"an installation with the register beside the program's files", "BLATTIX.AEF", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir home_of_case;
+    ScopedEnv home_case("HOME", home_of_case.path().string());
+    fs::create_directories(program.path() / c.data);
+    write(program.path() / c.marker, "");
+    installation = {program.folder(), program.folder() + c.data};
+    ASSERT_TRUE(getpfade()) << (messages.empty() ? "" : messages.front());
+    const std::string user_folder = c.development ? installation.program_data : home_of_case.folder() + ".local/share/blattix/";
+    EXPECT_EQ(shell::PFADE.cDaten, installation.program_data);
+    EXPECT_EQ(shell::PFADE.cBenutzer, user_folder);
+    EXPECT_EQ(shell::PFADE.cIndex, user_folder);
+    EXPECT_TRUE(fs::is_regular_file(user_folder + "blattix.ini"));
+    EXPECT_EQ(fs::exists(home_of_case.path() / ".local/share/blattix"), !c.development);
+    fs::remove(program.path() / c.marker);
+  }
+}
+
 TEST_F(StartTest, ChangedDemoFileIsKeptUnlessTheProgramsCopyIsNewer) {
   ASSERT_TRUE(getpfade());
   write(user() + "UserData/demo.dat", "geändert\r\n");

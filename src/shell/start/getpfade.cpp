@@ -288,8 +288,10 @@ bool GETPFADE(const Installation& installation, const StartMessage& message) {
     PFADE.lNetzwerk = true;
     PFADE.cDaten = PFADE.cIndex = program_data;
     PFADE.cBenutzer.clear();
-  } else if (platform::FFILE(program_folder + "blattix.aef")) {
-    // Development marker: everything in the program-data folder.
+  } else if (program_folder != program_data && platform::FFILE(program_folder + "blattix.aef")) {
+    // Development marker: everything in the program-data folder. Where the program's own files
+    // lie in the program-data folder (an installed program), a file of that name there is the
+    // maintenance mode's mark of the register's folder, and the installation is a local one.
     development = true;
     PFADE.cDaten = PFADE.cIndex = PFADE.cBenutzer = program_data;
     std::string error;
