@@ -24,6 +24,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "batch/output/output_file.h"
 #include "core/maintenance/makedatabase.h"
@@ -201,6 +202,8 @@ struct PlaceCase {
   // Whether the program goes on without what is at that name when it cannot use it; else it
   // refuses.
   bool goes_on_without;
+  // Whether it makes the file at that name where none stands (else it reads or removes it).
+  bool makes;
   // Runs the program's part in `folder` (the shared folder, or a path through the planted link).
   std::function<Outcome(const fs::path& folder, const fs::path& base)> run;
 };
@@ -254,38 +257,38 @@ QImage picture() {
 }
 
 const PlaceCase kPlaces[] = {
-    {"SettingsWrite", "blattix.ini", false, [](const fs::path& f, const fs::path&) { return write_settings(f); }},
-    {"SettingsRead", "blattix.ini", false,
+    {"SettingsWrite", "blattix.ini", false, true, [](const fs::path& f, const fs::path&) { return write_settings(f); }},
+    {"SettingsRead", "blattix.ini", false, false,
      [](const fs::path& f, const fs::path&) {
        const auto value = platform::ini::read_value(f / "blattix.ini", "s", "k");
        return Outcome{value.has_value(), value.value_or("")};
      }},
-    {"SettingsRemoval", "blattix.ini", false,
+    {"SettingsRemoval", "blattix.ini", false, false,
      [](const fs::path& f, const fs::path&) {
        return Outcome{static_cast<bool>(platform::ini::remove_file(f / "blattix.ini")), {}};
      }},
-    {"SettingsLock", "blattix.ini.lock", false, [](const fs::path& f, const fs::path&) { return write_settings(f); }},
-    {"MapList", "blattix.lst", false, [](const fs::path& f, const fs::path&) { return append_to_map_list(f); }},
-    {"MapListLock", "blattix.lst.lock", false, [](const fs::path& f, const fs::path&) { return append_to_map_list(f); }},
-    {"MapListDelete", "blattix.lst", false,
+    {"SettingsLock", "blattix.ini.lock", false, true, [](const fs::path& f, const fs::path&) { return write_settings(f); }},
+    {"MapList", "blattix.lst", false, true, [](const fs::path& f, const fs::path&) { return append_to_map_list(f); }},
+    {"MapListLock", "blattix.lst.lock", false, true, [](const fs::path& f, const fs::path&) { return append_to_map_list(f); }},
+    {"MapListDelete", "blattix.lst", false, false,
      [](const fs::path& f, const fs::path&) {
        shell::MapListFile list((f / "blattix.lst").string(), kLockWait);
        return Outcome{list.remove(), {}};
      }},
-    {"IndexFile", "ORT.NTX", false,
+    {"IndexFile", "ORT.NTX", false, true,
      [](const fs::path& f, const fs::path&) {
        std::string error;
        auto index = platform::NtxIndex::build("NAME", 10, {{"Ort", 1}, {"Dorf", 2}}, false, error);
        return Outcome{index && index->save(f / "ORT.NTX", error), {}};
      }},
-    {"RegisterLock", ".makedatabase.lock", false, lock_register},
-    {"BatchOutput", "ausgabe.txt", false, [](const fs::path& f, const fs::path&) { return write_batch_output(f); }},
-    {"Log", "protokoll.log", false, [](const fs::path& f, const fs::path&) { return append_to_log(f); }},
-    {"Bitmap", "bild.bmp", false,
+    {"RegisterLock", ".makedatabase.lock", false, true, lock_register},
+    {"BatchOutput", "ausgabe.txt", false, true, [](const fs::path& f, const fs::path&) { return write_batch_output(f); }},
+    {"Log", "protokoll.log", false, true, [](const fs::path& f, const fs::path&) { return append_to_log(f); }},
+    {"Bitmap", "bild.bmp", false, true,
      [](const fs::path& f, const fs::path&) {
        return Outcome{graphics::write_bmp_file((f / "bild.bmp").string(), picture()), {}};
      }},
-    {"Gif", "bild.gif", false,
+    {"Gif", "bild.gif", false, true,
      [](const fs::path& f, const fs::path&) {
        return Outcome{graphics::SAVEIMAGEGIF((f / "bild.gif").string(), picture()), {}};
      }},
@@ -367,6 +370,44 @@ INSTANTIATE_TEST_SUITE_P(InPlace, HostileGround,
                          ::testing::Combine(::testing::ValuesIn(kPlaces), ::testing::Values(kInPlaceOfTheVictimsFolder),
                                             ::testing::ValuesIn(kVictims), ::testing::Values(kGroupFolder)),
                          case_name);
+
+// ---- Root's files in a user's folder ---------------------------------------------------------------
+
+class RootInAUsersFolder : public ::testing::TestWithParam<PlaceCase> {};
+
+// What root makes in a folder of an ordinary user's is that user's: root's own next run there, and
+// the user's, step from the user's folder into a file of the user's (a file of root's there no walk
+// steps into, and the next open of its path would be refused).
+TEST_P(RootInAUsersFolder, WhatRootMakesIsTheUsersAndOpensAgain) {
+  if (!is_root()) GTEST_SKIP() << "needs root: root's run in an ordinary user's folder";
+  const PlaceCase& place = GetParam();
+  const Ground ground(kOrdinaryUserVictim, kStickyFolder);
+  const fs::path folder = ground.base() / "users";
+  make_folder(folder, 0755, kOrdinaryVictim, kSharedGroup);
+  // The user's register folder, as the maintenance mode wants it.
+  write_file(folder / std::string(core::kTargetMarker), "", 0644, kOrdinaryVictim, kSharedGroup);
+  for (const Victim& runner : {kRootVictim, kRootVictim, kOrdinaryUserVictim}) {
+    Outcome outcome;
+    ASSERT_TRUE(as_victim(runner, [&] { outcome = place.run(folder, ground.base()); }));
+    EXPECT_TRUE(outcome.done) << runner.name << "'s run failed: " << outcome.read;
+  }
+  EXPECT_TRUE(fs::exists(folder / place.planted));
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kOrdinaryVictim) << entry.path() << " stays root's";
+  }
+}
+
+std::vector<PlaceCase> places_that_make() {
+  std::vector<PlaceCase> making;
+  for (const PlaceCase& place : kPlaces)
+    if (place.makes) making.push_back(place);
+  return making;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, RootInAUsersFolder, ::testing::ValuesIn(places_that_make()),
+                         [](const ::testing::TestParamInfo<PlaceCase>& each) { return std::string(each.param.name); });
 
 // ---- A race paced by a hook ---------------------------------------------------------------------
 

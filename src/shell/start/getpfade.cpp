@@ -21,6 +21,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/folders.h"
 #include "platform/sys/fs_path.h"
+#include "platform/sys/made_file.h"
 #include "platform/text/cp1252.h"
 #include "shell/globals.h"
 #include "shell/main/profile_values.h"
@@ -129,8 +130,14 @@ std::optional<UserFolder> choose_user_folder(const std::string& program_folder, 
   if (const std::string xdg = env("XDG_DATA_HOME"); !xdg.empty())
     if (auto chosen = take(folder_text(xdg) + "blattix")) return chosen;
   if (PFADE.lNetzwerk) {
-    if (const std::string user = platform::GETNETUSERNAME(); !user.empty())
+    if (const std::string user = platform::GETNETUSERNAME(); !user.empty()) {
+      // user/, which every user shares for a folder of his own, made with the sticky bit where it
+      // is missing; where it cannot be made, the user's folder in it fails with the reason.
+      std::string error;
+      if (const auto program = platform::open_folder(platform::fs_path(program_folder), error))
+        static_cast<void>(platform::shared_folder_at(*program, "user", error));
       if (auto chosen = take(program_folder + "user/" + user)) return chosen;
+    }
   }
   if (const std::string home = env("HOME"); !home.empty())
     if (auto chosen = take(folder_text(home) + ".local/share/blattix")) return chosen;
