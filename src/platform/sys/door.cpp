@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "platform/sys/door_parts.h"
 #include "platform/sys/error_text.h"
@@ -19,9 +20,34 @@ namespace bx::platform {
 using namespace literals;
 using namespace door_parts;
 
+namespace {
+
+// Appends `part` to the path `text` as std::filesystem::path's operator/ does on this system: an
+// absolute part replaces the path, and a separator goes between where the path ends in a name.
+void append_part(std::string& text, std::string_view part) {
+  if (!part.empty() && part.front() == '/') {
+    text.assign(part);
+    return;
+  }
+  if (!text.empty() && text.back() != '/') text += '/';
+  text += part;
+}
+
+// Appends the path of a folder's route: its parent's first, then its own part. Joined in one
+// string, not as a path part by part, a message path costs an allocation or two, however deep the
+// folder lies.
+template <class Route>
+void append_route(std::string& text, const Route& route) {
+  if (route.parent) append_route(text, *route.parent);
+  append_part(text, route.part);
+}
+
+}  // namespace
+
 std::filesystem::path Folder::route_path(const Route& route) {
-  if (!route.parent) return std::filesystem::path(route.part);
-  return route_path(*route.parent) / route.part;
+  std::string text;
+  append_route(text, route);
+  return text;
 }
 
 std::filesystem::path Folder::path() const { return route_path(*held_->route); }
@@ -36,9 +62,11 @@ std::string Folder::name() const {
 }
 
 std::filesystem::path Folder::path_of(std::string_view name) const {
-  std::filesystem::path here = path();
-  if (name == ".") return here.empty() ? std::filesystem::path(".") : here;
-  return here.empty() ? std::filesystem::path(name) : here / std::filesystem::path(name);
+  std::string here;
+  append_route(here, *held_->route);
+  if (name == ".") return here.empty() ? std::filesystem::path(".") : std::filesystem::path(std::move(here));
+  append_part(here, name);
+  return here;
 }
 
 std::optional<Folder> Folder::hold(UniqueFd fd, std::shared_ptr<const Route> route) {
