@@ -59,10 +59,5 @@ bool give_to_folder_owner(int fd, const Folder& folder) {
   return !owner || ::fchownat(fd, "", *owner, static_cast<gid_t>(-1), AT_EMPTY_PATH) == 0;
 }
 
-bool give_to_folder_owner(const Place& place) {
-  const auto owner = owner_for_new(place.folder);
-  return !owner ||
-         ::fchownat(place.folder.fd(), place.name.c_str(), *owner, static_cast<gid_t>(-1), AT_SYMLINK_NOFOLLOW) == 0;
-}
 
 }  // namespace bx::platform

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/sys/door.h"
+#include "platform/sys/flush.h"
 #include "platform/sys/door_parts.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/fs_path.h"
@@ -246,24 +247,7 @@ bool remove_folder(const Place& place) {
   return ::unlinkat(place.folder.fd(), place.name.c_str(), AT_REMOVEDIR) == 0;
 }
 
-bool remove_tree(const Place& place) {
-  const auto st = look(place);
-  if (!st) return errno == ENOENT;
-  if (!S_ISDIR(st->st_mode)) return remove_file(place);
-  UniqueFd fd(::openat(place.folder.fd(), place.name.c_str(), kHold | O_DIRECTORY));
-  auto folder = fd ? Folder::hold_at(std::move(fd), place.folder, place.name) : std::nullopt;
-  if (!folder) return false;
-  const auto names = list_folder(*folder);
-  if (!names) return false;
-  for (const std::string& name : *names)
-    if (!remove_tree(Place{*folder, name})) return false;
-  return remove_folder(place);
-}
-
-void sync_folder(const Folder& folder) {
-  const UniqueFd fd(::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd) static_cast<void>(::fsync(fd.get()));
-}
+void sync_folder(const Folder& folder) { static_cast<void>(flush_to_disk(folder)); }
 
 void sync_folder(const std::filesystem::path& folder) {
   std::string error;
