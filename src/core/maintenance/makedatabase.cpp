@@ -184,7 +184,7 @@ platform::FileLock lock_when_free(const platform::Place& file, std::chrono::mill
   const auto deadline = std::chrono::steady_clock::now() + wait;
   milliseconds pause{1};
   for (;;) {
-    FileLock lock = FileLock::try_lock(file, FileLock::Mode::Exclusive, failure, FileLock::Readers::Everyone);
+    FileLock lock = FileLock::try_lock(file, FileLock::Mode::Exclusive, failure);
     if (lock || !failure.busy) return lock;
     const auto left = std::chrono::ceil<milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left <= milliseconds{0}) return lock;
@@ -230,15 +230,15 @@ class Run {
                      settings_.before_install_change, settings_.install_flush);
   }
 
-  // Takes the register's lock for the rest of the run. While another holds it (a program opening
-  // the tables holds it shared for a moment, another run for its whole work) the run says so and
-  // waits a bounded time for it, then refuses to start and leaves the target to the holder. The
-  // text stands only while the run waits.
+  // Takes the register's lock for the rest of the run. While another holds it (another run, for
+  // its whole work: only those who may change the register may open the lock file) the run says
+  // so and waits a bounded time for it, then refuses to start and leaves the target to the holder.
+  // The text stands only while the run waits.
   void lock_target() {
     using platform::FileLock;
     const platform::Place file{*target_, std::string(kRegisterLock)};
     FileLock::Failure failure;
-    FileLock lock = FileLock::try_lock(file, FileLock::Mode::Exclusive, failure, FileLock::Readers::Everyone);
+    FileLock lock = FileLock::try_lock(file, FileLock::Mode::Exclusive, failure);
     if (!lock && failure.busy && settings_.lock_wait.count() > 0) {
       const auto seconds = (settings_.lock_wait.count() + 999) / 1000;
       status(cat("Zielverzeichnis wird gerade bearbeitet: bis zu ",
@@ -251,13 +251,14 @@ class Run {
     else if (failure.busy)
       fail("Zielverzeichnis wird gerade bearbeitet!",
            cat(platform::path_text(settings_.target),
-               ": ein anderer Lauf des Wartungsmodus arbeitet darin (oder BLATTIX öffnet eben seine Tabellen)"_cp));
+               ": ein anderer Lauf des Wartungsmodus arbeitet darin"));
     else
       fail(cat(kRegisterLock, ": Fehler beim Sperren des Zielverzeichnisses!"), failure.reason);
   }
 
   // Puts back the old tables that a run cut off while it replaced them left aside.
   void recover() {
+    const InstallMark mark(*lock_);
     if (const auto f = install_->recover()) return fail(install_message(*f), install_reason(*f));
     recovered_ = true;
   }
@@ -378,6 +379,7 @@ class Run {
   // leftover work files, all or nothing: a program start on this folder then builds every index
   // file anew.
   void install() {
+    const InstallMark mark(*lock_);
     if (const auto f = install_->install(*work_)) fail(install_message(*f), install_reason(*f));
   }
 
