@@ -935,7 +935,9 @@ TEST_F(MakeDatabase, AStartThatMeetsAnInstallWaitsForItOrOpensTheOldRegisterWhol
     test::FakeServices ui;
     bool let_go = false;
     ui.at_wait = [&] {
-      if (c.run_goes_on && !std::exchange(let_go, true)) ASSERT_TRUE(go.send());
+      if (c.run_goes_on && !std::exchange(let_go, true)) {
+        ASSERT_TRUE(go.send());
+      }
     };
     test::TempDir index;
     const RegisterPaths paths{target_.path().string() + "/", index.folder(), "BLATTIX"};
@@ -944,10 +946,12 @@ TEST_F(MakeDatabase, AStartThatMeetsAnInstallWaitsForItOrOpensTheOldRegisterWhol
     if (opened) {
       oDbTk25->go_to(1);
       oDbKreis->go_to(1);
-      read = oDbTk25->TK25NAME() + " | " + oDbKreis->KREIS();
+      read = trim(oDbTk25->TK25NAME()) + " | " + trim(oDbKreis->KREIS());
     }
     DBSCHLIESSEN();
-    if (c.run_goes_on) EXPECT_TRUE(let_go) << "the start did not wait for the run";
+    if (c.run_goes_on) {
+      EXPECT_TRUE(let_go) << "the start did not wait for the run";
+    }
     if (std::string_view(c.opens) == "busy") {
       EXPECT_FALSE(opened);
       ASSERT_EQ(ui.boxes.size(), 1u);
@@ -958,7 +962,9 @@ TEST_F(MakeDatabase, AStartThatMeetsAnInstallWaitsForItOrOpensTheOldRegisterWhol
       const std::string suffix = std::string_view(c.opens) == "new" ? " Neu" : "";
       EXPECT_EQ(read, "Passau" + suffix + " | Landkreis Passau" + suffix);
     }
-    if (!let_go) ASSERT_TRUE(go.send());
+    if (!let_go) {
+      ASSERT_TRUE(go.send());
+    }
     EXPECT_EQ(second.wait(), 0);
   }
 }

@@ -175,8 +175,8 @@ TEST(FileLock, ALockFileIsWritableAndReadableOnlyByThoseWhoMayReplaceItsFile) {
 // the sticky bit); anywhere else it is refused at once, naming the file, its owner and what to do,
 // and never waited on. Another user's lock file that lets someone read who may not write it is
 // refused for an exclusive lock: the caller cannot set it right, and a reader could hold it. The
-// other user made the lock file (read and write for everyone, as one who means harm makes it)
-// and holds it exclusively; the caller is root.
+// lock file is the other user's (read and write for everyone, as one who means harm makes it),
+// who holds it exclusively; the caller is root.
 TEST(FileLock, ALockFileThatAnotherUserMadeFirstIsTakenOnlyWhereThatUserMayReplaceItsFile) {
   if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
   const std::string taken_first = " (Rechte 0666), weder Benutzer \x84root\x93 noch dem Eigent\xFCmer des Ordners";
@@ -207,26 +207,40 @@ TEST(FileLock, ALockFileThatAnotherUserMadeFirstIsTakenOnlyWhereThatUserMayRepla
     int done[2];
     ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
     ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
-    // The other user makes the lock file before the program and holds it until told.
+    // The lock file is the other user's, made before the program came (where that user may not
+    // write the folder, as it once might), and that user holds it until told.
+    {
+      const int made = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      ASSERT_GE(made, 0);
+      EXPECT_EQ(::fchown(made, bx::test::kOtherUser, bx::test::kOtherUser), 0);
+      EXPECT_EQ(::fchmod(made, c.lock_file), 0);
+      ::close(made);
+    }
     const pid_t holder = fork();
     if (holder == 0) {
       if (::setgid(bx::test::kOtherUser) != 0 || ::setuid(bx::test::kOtherUser) != 0) _exit(2);
-      const int fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      const int fd = ::open(lock_file.c_str(), O_RDWR | O_CLOEXEC);
       struct flock whole {};
       whole.l_type = F_WRLCK;
-      if (fd < 0 || ::fchmod(fd, c.lock_file) != 0 || ::fcntl(fd, F_OFD_SETLK, &whole) != 0) _exit(3);
+      if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &whole) != 0) _exit(3);
       char byte = 0;
       if (::write(report[1], "h", 1) != 1 || ::read(done[0], &byte, 1) != 1) _exit(4);
       _exit(0);
     }
+    // The holder's ends go here: a holder that fails ends the wait for its report.
+    ::close(report[1]);
+    ::close(done[0]);
     char byte = 0;
     const bool held = ::read(report[0], &byte, 1) == 1;
     FileLock::Failure failure;
     const auto lock = held ? bx::test::change_lock(file, failure, 200ms) : std::nullopt;
-    static_cast<void>(::write(done[1], "d", 1));
+    if (held) {
+      EXPECT_EQ(::write(done[1], "d", 1), 1);
+    }
     int status = 0;
     ::waitpid(holder, &status, 0);
-    for (const int fd : {report[0], report[1], done[0], done[1]}) ::close(fd);
+    ::close(report[0]);
+    ::close(done[1]);
     ASSERT_TRUE(held && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user made and locked no lock file";
     EXPECT_FALSE(lock);
     if (!c.refusal) {

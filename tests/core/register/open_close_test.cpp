@@ -164,7 +164,9 @@ TEST_F(RegisterOpening, NoLockIsHeldWhileABoxWaits) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::RegisterFixture folder;
-    std::ofstream(folder.data() / std::string(kRegisterLock)).flush();  // the lock file of an earlier run
+    // The lock file of an earlier run, as a run leaves it (so the probe's lock changes nothing).
+    std::ofstream(folder.data() / std::string(kRegisterLock)).flush();
+    fs::permissions(folder.data() / std::string(kRegisterLock), fs::perms::owner_read | fs::perms::owner_write);
     c.spoil(folder.data(), folder.index());
     LockProbe probe(folder.data() / std::string(kRegisterLock));
     EXPECT_FALSE(DBOEFFNEN(folder.paths()));
@@ -364,7 +366,9 @@ TEST_F(RegisterOpening, AnOpeningWaitsForARunThatMarksItsInstall) {
     };
     EXPECT_TRUE(DBOEFFNEN(reg.paths(), {}, c.wait)) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
     EXPECT_EQ(registers_read(), all(c.read));
-    if (c.run_ends) EXPECT_FALSE(mark) << "the opening did not wait for the run";
+    if (c.run_ends) {
+      EXPECT_FALSE(mark) << "the opening did not wait for the run";
+    }
     DBSCHLIESSEN();
   }
 }
