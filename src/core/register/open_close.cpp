@@ -41,25 +41,31 @@ std::string busy_message(const RegisterPaths& paths) {
   return "Das Register in " + paths.cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!";
 }
 
-// The register's files in the data folder as they stand: the six tables (found without regard to
-// case) and the lock file. A run of the maintenance mode changes them: it makes the lock file when
-// there is none, sets its mark on it (InstallMark), and it replaces the tables by renaming (the
-// old ones go aside before the new ones come in, so old and new never lie side by side).
-std::vector<std::optional<FileIdentity>> register_files(const std::string& data_folder) {
-  const auto folder = platform::fs_path(data_folder);
-  std::vector<std::optional<FileIdentity>> files;
-  for (const RegisterTable table : kRegisterTables)
-    files.push_back(file_identity(platform::resolve_file_nocase(folder, table_definition(table).file)));
-  files.push_back(file_identity(folder / std::string(kRegisterLock)));
-  return files;
-}
-
 // Whether a run marks that it is replacing the tables in `folder` (InstallMark): the lock file's
 // status, never the file itself.
 bool install_marked(const std::optional<platform::Folder>& folder) {
   if (!folder) return false;
   const auto st = platform::look(platform::Place{*folder, std::string(kRegisterLock)});
   return st && S_ISREG(st->st_mode) && st->st_size != 0;
+}
+
+// The register in the data folder as it stands: the six tables' files (found without regard to
+// case) and whether a run marks that it replaces them. A run sets its mark before its first
+// change and replaces the tables by renaming (the old ones go aside before the new ones come in,
+// so old and new never lie side by side): every new table is another file.
+struct RegisterState {
+  std::vector<std::optional<FileIdentity>> tables;
+  bool marked = false;
+  friend bool operator==(const RegisterState&, const RegisterState&) = default;
+};
+
+RegisterState register_state(const std::string& data_folder, const std::optional<platform::Folder>& held) {
+  const auto folder = platform::fs_path(data_folder);
+  RegisterState state;
+  for (const RegisterTable table : kRegisterTables)
+    state.tables.push_back(file_identity(platform::resolve_file_nocase(folder, table_definition(table).file)));
+  state.marked = install_marked(held);
+  return state;
 }
 
 // Waits while a run marks that it is replacing the tables, until `deadline` at most. Between two
@@ -198,10 +204,10 @@ std::string open_register(const RegisterPaths& paths, const TableOpened& table_o
   const auto deadline = std::chrono::steady_clock::now() + install_wait;
   for (int opening = 0; opening < kOpenings; ++opening) {
     wait_for_install(folder, deadline);
-    const auto before = register_files(paths.cDaten);
+    const RegisterState before = register_state(paths.cDaten, folder);
     std::string message = open_servers(paths, table_opened);
-    const bool still = register_files(paths.cDaten) == before;
-    if (still && (message.empty() || !install_marked(folder))) return message;
+    const bool still = register_state(paths.cDaten, folder) == before;
+    if (still && (message.empty() || !before.marked)) return message;
     close_servers();
     if (still) break;
   }
