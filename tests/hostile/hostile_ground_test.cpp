@@ -342,15 +342,22 @@ TEST_P(HostileGround, NothingOfTheVictimsIsTouchedOrShownAndNothingWaitsPastItsP
   EXPECT_EQ(victims(), before) << "a file of the victim's was changed, made or removed";
   EXPECT_EQ(outcome->read.find(kSecret), std::string::npos) << "the program read the victim's file: " << outcome->read;
   EXPECT_EQ(as_attacker([&] { return secret_readable_under(ground.base()); }), 0);
-  // Only another user's regular file may serve, and a lock file may be anyone's; everything else
-  // is refused, or left aside where the place can do without it. Through the attacker's folder
-  // the place can do without its lock file alone: the list is then made anew in that folder.
+  // Only another user's regular file may serve, and a lock file only where its owner may replace
+  // files in the folder; everything else is refused, or left aside where the place can do without
+  // it. Through the attacker's folder the place can do without its lock file alone: the list is
+  // then made anew in that folder.
   if (into_victims_folder(planted.kind) || (planted.kind != Kind::OthersFile && !place.goes_on_without)) {
     EXPECT_FALSE(outcome->done) << "the planted " << planted.name << " was used";
   } else if (through_attackers_folder(planted.kind)) {
     // Nothing more to expect: the list may or may not be made in the attacker's folder.
   } else if (std::string_view(place.planted).ends_with(".lock")) {
-    EXPECT_TRUE(outcome->done) << "another user's lock file did not serve: " << outcome->read;
+    // Another user's lock file serves where that user may replace the guarded file as well (a
+    // group folder without the sticky bit); in a sticky folder it is refused.
+    if ((std::get<3>(GetParam()).mode & S_ISVTX) == 0) {
+      EXPECT_TRUE(outcome->done) << "another user's lock file did not serve: " << outcome->read;
+    } else {
+      EXPECT_FALSE(outcome->done) << "another user's lock file in a sticky folder was used";
+    }
   } else if ((std::get<3>(GetParam()).mode & S_ISVTX) == 0 && std::string_view(place.name) == "SettingsWrite") {
     // In a group folder without the sticky bit the group shares the settings file.
     EXPECT_TRUE(outcome->done) << "the group's settings file was not written";

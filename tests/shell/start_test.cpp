@@ -629,10 +629,10 @@ TEST_F(AppStartTest, AMaintenanceRunWaitsForTheRegistersLockWhileTheWindowHandle
   write(target.path() / std::string(core::kTargetMarker), "");
   write(target.path() / std::string(core::kRegisterLock), "");
   platform::FileLock::Failure failure;
-  // Another program holds the lock while it opens the tables.
-  const platform::FileLock opening = platform::FileLock::try_lock(target.path() / std::string(core::kRegisterLock),
-                                                                  platform::FileLock::Mode::Shared, failure);
-  ASSERT_TRUE(opening) << failure.reason;
+  // Another run holds the lock.
+  const platform::FileLock other_run = platform::FileLock::try_lock(
+      target.path() / std::string(core::kRegisterLock), platform::FileLock::Mode::Exclusive, failure);
+  ASSERT_TRUE(other_run) << failure.reason;
   std::vector<std::string> shown_while_waiting;
   std::string shown_after;
   platform::Clock::TimerId timer = 0;
