@@ -167,7 +167,9 @@ TEST_F(PrintJobTest, UnwritableFileIsAnErrorNamingTheFileAndWhy) {
   std::filesystem::permissions(home.path(), std::filesystem::perms(0755));
   const std::filesystem::path users_temporary = home.path() / "tmp-benutzer";
   std::filesystem::create_directory(users_temporary);
-  if (::geteuid() == 0) ASSERT_EQ(::chown(users_temporary.c_str(), kOtherUser, kOtherUser), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(users_temporary.c_str(), kOtherUser, kOtherUser), 0);
+  }
   struct Case {
     const char* name;
     std::string file;
@@ -747,16 +749,18 @@ TEST_F(PrintDialogBoxesOnAWindowManager, EveryAltKeyActsForItsOwnWidget) {
     const std::string title = dialog.windowTitle().toStdString();
     try_keys(dialog, title);
     // With the options shown, on each of their pages.
-    QTabWidget* pages = dialog.findChild<QTabWidget*>();
-    if (pages != nullptr && !pages->isVisible())
-      if (auto* options = dialog.findChild<QPushButton*>(QStringLiteral("collapseButton"))) options->click();
-    if (pages == nullptr || !pages->isVisible()) {
+    // Qt's button "Optionen >>" stands in the button box in the reset role.
+    QTabWidget* options = dialog.findChild<QTabWidget*>();
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>(); options != nullptr && !options->isVisible() && buttons)
+      for (QAbstractButton* more : buttons->buttons())
+        if (buttons->buttonRole(more) == QDialogButtonBox::ResetRole) more->click();
+    if (options == nullptr || !options->isVisible()) {
       faults.push_back(title + ": the options could not be shown");
       return int(QDialog::Rejected);
     }
-    for (int i = 0; i < pages->count(); ++i) {
-      pages->setCurrentIndex(i);
-      try_keys(dialog, title + ", " + pages->tabText(i).toStdString());
+    for (int i = 0; i < options->count(); ++i) {
+      options->setCurrentIndex(i);
+      try_keys(dialog, title + ", " + options->tabText(i).toStdString());
     }
     return int(QDialog::Rejected);
   };
