@@ -48,14 +48,19 @@ std::string folder_text(std::string folder) {
 // Folders the program makes for the user: readable by others, written by the user alone.
 constexpr mode_t kUserFolderMode = 0755;
 
-// Why a folder could not be made, as a line that names it: the first part of its path that
-// stands in the way and what is wrong with it, after the folder in brackets where that part is
-// another. Learnt by walking the path through the door, so asking makes no folder.
+// Why a folder could not be made, as a line that names it: the first part of its path that is
+// missing or stands in the way, with its own reason, and for a missing part the folder it would
+// be made in where the user may not write that one ("/" too), with its reason; after the folder
+// in brackets where that part is another. Learnt by walking the path through the door, so asking
+// makes no folder.
 std::string unmade_folder_line(const std::string& folder) {
   const std::filesystem::path target = platform::fs_path(folder);
-  std::filesystem::path part = target.is_absolute() ? std::filesystem::path("/") : std::filesystem::path();
-  std::optional<platform::Folder> parent;
+  std::filesystem::path part;
   std::string why;
+  // The folder the walk stands in: first "/" or the working folder.
+  std::optional<platform::Folder> parent = platform::open_folder(target.is_absolute() ? "/" : ".", why);
+  why.clear();
+  if (target.is_absolute()) part = "/";
   for (const auto& component : target.relative_path()) {
     if (component.empty()) continue;  // after a closing "/"
     part /= component;
@@ -65,11 +70,10 @@ std::string unmade_folder_line(const std::string& folder) {
       parent = std::move(held);
       continue;
     }
-    // A missing part in a folder that cannot be written: the folder is in the way.
-    if (errno == ENOENT && parent && ::faccessat(parent->fd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
-      why = platform::path_text(parent->path()) + ": " + platform::error_text(errno);
-    else
-      why = std::move(error);
+    const bool missing = errno == ENOENT;
+    why = std::move(error);
+    if (missing && parent && ::faccessat(parent->fd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
+      why += "; " + platform::path_text(parent->path()) + ": " + platform::error_text(errno);
     break;
   }
   if (why.empty() && parent) {
