@@ -94,12 +94,32 @@ bx::core::MaintenanceSettings maintenance_settings(const Folders& folders, const
   return settings;
 }
 
+// The variables that name a display, or a Qt platform that needs none.
+constexpr const char* kDisplayVariables[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+
 bool display_available() {
-  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+  for (const char* variable : kDisplayVariables) {
     const char* value = std::getenv(variable);
     if (value != nullptr && *value != '\0') return true;
   }
   return false;
+}
+
+// Why no display was found: which of the variables are not set and which are set but empty
+// ("DISPLAY and QT_QPA_PLATFORM are not set; WAYLAND_DISPLAY is set but empty").
+std::string no_display_variables() {
+  std::vector<std::string> unset, empty;
+  for (const char* variable : kDisplayVariables) (std::getenv(variable) == nullptr ? unset : empty).push_back(variable);
+  const auto said = [](const std::vector<std::string>& names, const char* one, const char* several) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+      text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text + (names.size() == 1 ? one : several);
+  };
+  std::string why;
+  if (!unset.empty()) why = said(unset, " is not set", " are not set");
+  if (!empty.empty()) why += (why.empty() ? "" : "; ") + said(empty, " is set but empty", " are set but empty");
+  return why;
 }
 
 int console_maintenance(const bx::core::MaintenanceSettings& settings) {
@@ -121,8 +141,9 @@ int run(int argc, char** argv, const Holds& holds) {
   if (!display_available()) {
     if (bx::shell::maintenance_requested(command_line)) return console_maintenance(settings);
     std::fprintf(stderr,
-                 "BLATTIX needs a graphical display, and none was found (DISPLAY and WAYLAND_DISPLAY are not "
-                 "set).\nStart it in a desktop session, or name another Qt platform in QT_QPA_PLATFORM.\n");
+                 "BLATTIX needs a graphical display, and none was found (%s).\nStart it in a desktop session, "
+                 "or name another Qt platform in QT_QPA_PLATFORM.\n",
+                 no_display_variables().c_str());
     return 1;
   }
   QApplication app(argc, argv);

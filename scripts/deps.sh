@@ -35,15 +35,20 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
+# Whether the packages can be installed is settled before anything is said to be installed.
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then
-    echo "Missing packages: ${missing[*]}; run scripts/deps.sh as root to install them (sudo is not installed)." >&2
+    {
+      echo "Missing packages: ${missing[*]}"
+      echo "They cannot be installed here: this user is not root and sudo is not installed. As root, run:"
+      echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}"
+    } >&2
     exit 1
   fi
   as_root=(sudo)
 fi
+echo "Installing missing packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

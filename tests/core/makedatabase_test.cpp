@@ -1051,8 +1051,8 @@ class Pipe {
 
 // One run at a time works on a target: while a run works (here held, in a process of its own,
 // before its first change to the target), a second run is refused after its wait for the lock,
-// and the program opens no table; the first run then finishes as if alone, its work folder
-// untouched by the second.
+// and the program, whose wait for the run ends first, opens no table of the half-filled target;
+// the first run then finishes as if alone, its work folder untouched by the second.
 TEST_F(MakeDatabase, WhileARunWorksASecondRunAndTheProgramAreRefused) {
   Pipe held, go;
   Child first([&] {
@@ -1070,14 +1070,12 @@ TEST_F(MakeDatabase, WhileARunWorksASecondRunAndTheProgramAreRefused) {
   EXPECT_FALSE(MAKEDATABASE(second));
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].text, "Zielverzeichnis wird gerade bearbeitet!\n" + target_.path().string() +
-                                   std::string(": ein anderer Lauf des Wartungsmodus arbeitet darin (oder "
-                                               "BLATTIX öffnet eben seine Tabellen)"_cp) +
-                                   kClosing);
+                                   ": ein anderer Lauf des Wartungsmodus arbeitet darin" + kClosing);
   EXPECT_EQ(ui_.sounds, (std::vector<std::string>{"SystemHand"}));
 
   test::TempDir index;
   const RegisterPaths paths{target_.path().string() + "/", index.folder(), "BLATTIX"};
-  EXPECT_FALSE(DBOEFFNEN(paths));
+  EXPECT_FALSE(DBOEFFNEN(paths, {}, std::chrono::milliseconds{1}));
   ASSERT_EQ(ui_.boxes.size(), 2u);
   EXPECT_EQ(ui_.boxes[1].caption, kCaption);
   EXPECT_EQ(ui_.boxes[1].text,
@@ -1094,9 +1092,86 @@ TEST_F(MakeDatabase, WhileARunWorksASecondRunAndTheProgramAreRefused) {
   DBSCHLIESSEN();
 }
 
-// A run started while a program opens the register (and holds its lock shared for a moment)
-// says that it waits and takes the lock once the program lets go of it; a holder that keeps the
-// lock past the wait gets the run refused as busy, the target untouched. Between its tries the run
+// A program start that meets a run replacing the tables (held before one of its changes, in a
+// process of its own) never opens tables of two registers, and takes no lock that the run would
+// wait for: held before its first change, the run has changed nothing yet, and a start whose wait
+// for it ends opens the old register whole; held in the middle, a start waits for it and opens
+// the new register once the run is done (here the run goes on in the start's first pause), or,
+// its wait over first, says that the register is being rebuilt.
+TEST_F(MakeDatabase, AStartThatMeetsAnInstallWaitsForItOrOpensTheOldRegisterWhole) {
+  using std::chrono::milliseconds;
+  const struct {
+    const char* name;
+    int held_at;  // the change before which the run is held
+    bool run_goes_on;  // in the start's first pause
+    milliseconds wait;
+    const char* opens;  // "old", "new" or "busy"
+  } cases[] = {
+      {"held before its first change, the wait over", 1, false, milliseconds{1}, "old"},
+      {"held in the middle, done in the wait", 4, true, kInstallWait, "new"},
+      {"held in the middle, the wait over", 4, false, milliseconds{1}, "busy"},
+  };
+  const auto write_sources = [this](const std::string& suffix) {
+    write_source(SourceTable::Kreis, {{"Landkreis Passau" + suffix, "09275", "PA"}, {"Karlsruhe", "08215", "KA"}});
+    write_source(SourceTable::Tk25,
+                 {{"7446", "Passau" + suffix, "09", "09000002"}, {"6916", "Karlsruhe-Nord", "08", "08000001"}});
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_sources("");
+    ASSERT_TRUE(run()) << ui_.boxes.at(0).text;
+    write_sources(" Neu");
+    Pipe held, go;
+    Child second([&] {
+      MaintenanceSettings settings{source_.path(), target_.path(), "BLATTIX"};
+      int changes = 0;
+      settings.before_install_change = [&] {
+        if (++changes == c.held_at && !(held.send() && go.receive())) ::_exit(2);
+      };
+      return MAKEDATABASE(settings) ? 0 : 1;
+    });
+    ASSERT_TRUE(held.receive());
+
+    test::FakeServices ui;
+    bool let_go = false;
+    ui.at_wait = [&] {
+      if (c.run_goes_on && !std::exchange(let_go, true)) {
+        ASSERT_TRUE(go.send());
+      }
+    };
+    test::TempDir index;
+    const RegisterPaths paths{target_.path().string() + "/", index.folder(), "BLATTIX"};
+    const bool opened = DBOEFFNEN(paths, {}, c.wait);
+    std::string read;
+    if (opened) {
+      oDbTk25->go_to(1);
+      oDbKreis->go_to(1);
+      read = trim(oDbTk25->TK25NAME()) + " | " + trim(oDbKreis->KREIS());
+    }
+    DBSCHLIESSEN();
+    if (c.run_goes_on) {
+      EXPECT_TRUE(let_go) << "the start did not wait for the run";
+    }
+    if (std::string_view(c.opens) == "busy") {
+      EXPECT_FALSE(opened);
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].text,
+                "Das Register in " + paths.cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!" + kClosing);
+    } else {
+      EXPECT_TRUE(opened) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
+      const std::string suffix = std::string_view(c.opens) == "new" ? " Neu" : "";
+      EXPECT_EQ(read, "Passau" + suffix + " | Landkreis Passau" + suffix);
+    }
+    if (!let_go) {
+      ASSERT_TRUE(go.send());
+    }
+    EXPECT_EQ(second.wait(), 0);
+  }
+}
+
+// A run started while another who may write the register holds its lock says that it waits and
+// takes the lock once the holder lets go of it; a holder that keeps the lock past the wait gets
+// the run refused as busy, the target untouched. Between its tries the run
 // gives the user's side its pauses (where a window is painted and answers), and its text stands
 // only while it waits: none is left beside the box of a refusal.
 TEST_F(MakeDatabase, ARunWaitsABoundedTimeForTheRegistersLock) {

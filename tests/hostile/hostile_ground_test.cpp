@@ -24,6 +24,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "batch/output/output_file.h"
 #include "core/maintenance/makedatabase.h"
@@ -201,6 +202,8 @@ struct PlaceCase {
   // Whether the program goes on without what is at that name when it cannot use it; else it
   // refuses.
   bool goes_on_without;
+  // Whether it makes the file at that name where none stands (else it reads or removes it).
+  bool makes;
   // Runs the program's part in `folder` (the shared folder, or a path through the planted link).
   std::function<Outcome(const fs::path& folder, const fs::path& base)> run;
 };
@@ -254,38 +257,38 @@ QImage picture() {
 }
 
 const PlaceCase kPlaces[] = {
-    {"SettingsWrite", "blattix.ini", false, [](const fs::path& f, const fs::path&) { return write_settings(f); }},
-    {"SettingsRead", "blattix.ini", false,
+    {"SettingsWrite", "blattix.ini", false, true, [](const fs::path& f, const fs::path&) { return write_settings(f); }},
+    {"SettingsRead", "blattix.ini", false, false,
      [](const fs::path& f, const fs::path&) {
        const auto value = platform::ini::read_value(f / "blattix.ini", "s", "k");
        return Outcome{value.has_value(), value.value_or("")};
      }},
-    {"SettingsRemoval", "blattix.ini", false,
+    {"SettingsRemoval", "blattix.ini", false, false,
      [](const fs::path& f, const fs::path&) {
        return Outcome{static_cast<bool>(platform::ini::remove_file(f / "blattix.ini")), {}};
      }},
-    {"SettingsLock", "blattix.ini.lock", false, [](const fs::path& f, const fs::path&) { return write_settings(f); }},
-    {"MapList", "blattix.lst", false, [](const fs::path& f, const fs::path&) { return append_to_map_list(f); }},
-    {"MapListLock", "blattix.lst.lock", false, [](const fs::path& f, const fs::path&) { return append_to_map_list(f); }},
-    {"MapListDelete", "blattix.lst", false,
+    {"SettingsLock", "blattix.ini.lock", false, true, [](const fs::path& f, const fs::path&) { return write_settings(f); }},
+    {"MapList", "blattix.lst", false, true, [](const fs::path& f, const fs::path&) { return append_to_map_list(f); }},
+    {"MapListLock", "blattix.lst.lock", false, true, [](const fs::path& f, const fs::path&) { return append_to_map_list(f); }},
+    {"MapListDelete", "blattix.lst", false, false,
      [](const fs::path& f, const fs::path&) {
        shell::MapListFile list((f / "blattix.lst").string(), kLockWait);
        return Outcome{list.remove(), {}};
      }},
-    {"IndexFile", "ORT.NTX", false,
+    {"IndexFile", "ORT.NTX", false, true,
      [](const fs::path& f, const fs::path&) {
        std::string error;
        auto index = platform::NtxIndex::build("NAME", 10, {{"Ort", 1}, {"Dorf", 2}}, false, error);
        return Outcome{index && index->save(f / "ORT.NTX", error), {}};
      }},
-    {"RegisterLock", ".makedatabase.lock", false, lock_register},
-    {"BatchOutput", "ausgabe.txt", false, [](const fs::path& f, const fs::path&) { return write_batch_output(f); }},
-    {"Log", "protokoll.log", false, [](const fs::path& f, const fs::path&) { return append_to_log(f); }},
-    {"Bitmap", "bild.bmp", false,
+    {"RegisterLock", ".makedatabase.lock", false, true, lock_register},
+    {"BatchOutput", "ausgabe.txt", false, true, [](const fs::path& f, const fs::path&) { return write_batch_output(f); }},
+    {"Log", "protokoll.log", false, true, [](const fs::path& f, const fs::path&) { return append_to_log(f); }},
+    {"Bitmap", "bild.bmp", false, true,
      [](const fs::path& f, const fs::path&) {
        return Outcome{graphics::write_bmp_file((f / "bild.bmp").string(), picture()), {}};
      }},
-    {"Gif", "bild.gif", false,
+    {"Gif", "bild.gif", false, true,
      [](const fs::path& f, const fs::path&) {
        return Outcome{graphics::SAVEIMAGEGIF((f / "bild.gif").string(), picture()), {}};
      }},
@@ -339,15 +342,22 @@ TEST_P(HostileGround, NothingOfTheVictimsIsTouchedOrShownAndNothingWaitsPastItsP
   EXPECT_EQ(victims(), before) << "a file of the victim's was changed, made or removed";
   EXPECT_EQ(outcome->read.find(kSecret), std::string::npos) << "the program read the victim's file: " << outcome->read;
   EXPECT_EQ(as_attacker([&] { return secret_readable_under(ground.base()); }), 0);
-  // Only another user's regular file may serve, and a lock file may be anyone's; everything else
-  // is refused, or left aside where the place can do without it. Through the attacker's folder
-  // the place can do without its lock file alone: the list is then made anew in that folder.
+  // Only another user's regular file may serve, and a lock file only where its owner may replace
+  // files in the folder; everything else is refused, or left aside where the place can do without
+  // it. Through the attacker's folder the place can do without its lock file alone: the list is
+  // then made anew in that folder.
   if (into_victims_folder(planted.kind) || (planted.kind != Kind::OthersFile && !place.goes_on_without)) {
     EXPECT_FALSE(outcome->done) << "the planted " << planted.name << " was used";
   } else if (through_attackers_folder(planted.kind)) {
     // Nothing more to expect: the list may or may not be made in the attacker's folder.
   } else if (std::string_view(place.planted).ends_with(".lock")) {
-    EXPECT_TRUE(outcome->done) << "another user's lock file did not serve: " << outcome->read;
+    // Another user's lock file serves where that user may replace the guarded file as well (a
+    // group folder without the sticky bit); in a sticky folder it is refused.
+    if ((std::get<3>(GetParam()).mode & S_ISVTX) == 0) {
+      EXPECT_TRUE(outcome->done) << "another user's lock file did not serve: " << outcome->read;
+    } else {
+      EXPECT_FALSE(outcome->done) << "another user's lock file in a sticky folder was used";
+    }
   } else if ((std::get<3>(GetParam()).mode & S_ISVTX) == 0 && std::string_view(place.name) == "SettingsWrite") {
     // In a group folder without the sticky bit the group shares the settings file.
     EXPECT_TRUE(outcome->done) << "the group's settings file was not written";
@@ -367,6 +377,44 @@ INSTANTIATE_TEST_SUITE_P(InPlace, HostileGround,
                          ::testing::Combine(::testing::ValuesIn(kPlaces), ::testing::Values(kInPlaceOfTheVictimsFolder),
                                             ::testing::ValuesIn(kVictims), ::testing::Values(kGroupFolder)),
                          case_name);
+
+// ---- Root's files in a user's folder ---------------------------------------------------------------
+
+class RootInAUsersFolder : public ::testing::TestWithParam<PlaceCase> {};
+
+// What root makes in a folder of an ordinary user's is that user's: root's own next run there, and
+// the user's, step from the user's folder into a file of the user's (a file of root's there no walk
+// steps into, and the next open of its path would be refused).
+TEST_P(RootInAUsersFolder, WhatRootMakesIsTheUsersAndOpensAgain) {
+  if (!is_root()) GTEST_SKIP() << "needs root: root's run in an ordinary user's folder";
+  const PlaceCase& place = GetParam();
+  const Ground ground(kOrdinaryUserVictim, kStickyFolder);
+  const fs::path folder = ground.base() / "users";
+  make_folder(folder, 0755, kOrdinaryVictim, kSharedGroup);
+  // The user's register folder, as the maintenance mode wants it.
+  write_file(folder / std::string(core::kTargetMarker), "", 0644, kOrdinaryVictim, kSharedGroup);
+  for (const Victim& runner : {kRootVictim, kRootVictim, kOrdinaryUserVictim}) {
+    Outcome outcome;
+    ASSERT_TRUE(as_victim(runner, [&] { outcome = place.run(folder, ground.base()); }));
+    EXPECT_TRUE(outcome.done) << runner.name << "'s run failed: " << outcome.read;
+  }
+  EXPECT_TRUE(fs::exists(folder / place.planted));
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kOrdinaryVictim) << entry.path() << " stays root's";
+  }
+}
+
+std::vector<PlaceCase> places_that_make() {
+  std::vector<PlaceCase> making;
+  for (const PlaceCase& place : kPlaces)
+    if (place.makes) making.push_back(place);
+  return making;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, RootInAUsersFolder, ::testing::ValuesIn(places_that_make()),
+                         [](const ::testing::TestParamInfo<PlaceCase>& each) { return std::string(each.param.name); });
 
 // ---- A race paced by a hook ---------------------------------------------------------------------
 

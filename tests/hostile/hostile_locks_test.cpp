@@ -1,11 +1,12 @@
 // Lock holders: another user who may read the victim's files but not write them takes every lock
 // on them as hard as it can (the program's own locks, open file description and process record
-// locks, exclusive and shared, and flock), and the victim's settings write and map-list entry
-// still succeed, a start of the program opens the register, and a maintenance run is delayed at
-// most its bounded wait. And something swapped into a lock file's place (a pipe, a link to a file
-// or to a pipe), there before the lock is taken or exchanged with the lock file again and again
-// while it is taken, is never opened and never holds up the taker. Every case needs root (files
-// of two users, work run as each of them).
+// locks, lockf, exclusive and shared, and flock), and the victim's settings write and map-list
+// entry still succeed, a start of the program opens the register, and a maintenance run goes
+// through without waiting for it. A lock file that another user made first in a sticky folder
+// that everyone may write, and holds, is refused at once by name. And something swapped into a
+// lock file's place (a pipe, a link to a file or to a pipe), there before the lock is taken or
+// exchanged with the lock file again and again while it is taken, is never opened and never holds
+// up the taker. Every case needs root (files of two users, work run as each of them).
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,8 @@ const char* const kNeedsRoot = "needs root: files of two users, the program run 
 // ---- The ground -------------------------------------------------------------------------------
 
 // base (0755, root's) holds the victim's home folder (0755, the victim's: others may enter and
-// read it, as a home folder often is) and a small register (root's, readable by everyone).
+// read it, as a home folder often is) and a small register (root's, readable by everyone), whose
+// maintenance run is root's.
 class Ground {
  public:
   Ground() {
@@ -115,7 +117,7 @@ bool grip(const fs::path& file, std::vector<FileLock>& program_locks, std::vecto
     taken += file.filename().string() + ": the program's shared lock; ";
     program_locks.push_back(std::move(shared));
   }
-  for (const char* kind : {"description", "record", "flock"}) {
+  for (const char* kind : {"description", "record", "lockf", "flock"}) {
     int fd = ::open(file.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
@@ -128,6 +130,7 @@ bool grip(const fs::path& file, std::vector<FileLock>& program_locks, std::vecto
       const std::string_view k = kind;
       if (k == "description") got = ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
       if (k == "record") got = ::fcntl(fd, F_SETLK, &whole) == 0;
+      if (k == "lockf") got = type == F_WRLCK && ::lockf(fd, F_TLOCK, 0) == 0;  // lockf knows no shared lock
       if (k == "flock") got = ::flock(fd, (type == F_WRLCK ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
       if (got) {
         taken += file.filename().string() + ": " + kind + (type == F_WRLCK ? " exclusive; " : " shared; ");
@@ -153,6 +156,28 @@ int hold_as_hard_as_possible(const std::vector<fs::path>& files, int report, int
   static_cast<void>(::read(done, &byte, 1));
   for (const int fd : fds) ::close(fd);
   return named ? 0 : 1;
+}
+
+// Runs `work` while the reader, in a process of its own, holds on: `hold` takes what it takes,
+// reports a line through its first descriptor and holds it until a byte comes through its second.
+// The line; `reader` is the reader's exit status.
+std::string while_the_reader_holds(const std::function<int(int report, int done)>& hold,
+                                   const std::function<void()>& work, int& reader) {
+  int report[2];
+  int done[2];
+  if (::pipe2(report, O_CLOEXEC) != 0 || ::pipe2(done, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "no pipes";
+    return {};
+  }
+  std::string line;
+  std::thread holder([&] { reader = run_as(kReader, kReaderGroup, [&] { return hold(report[1], done[0]); }); });
+  char byte = 0;
+  while (::read(report[0], &byte, 1) == 1 && byte != '\n') line += byte;
+  work();
+  EXPECT_EQ(::write(done[1], "d", 1), 1);
+  holder.join();
+  for (const int fd : {report[0], report[1], done[0], done[1]}) ::close(fd);
+  return line;
 }
 
 // ---- The holders' cases -------------------------------------------------------------------------
@@ -192,16 +217,26 @@ bool run_maintenance(const Ground& g, std::string& said) {
 // The register's lock file as a maintenance run made it, and the one file gripped there.
 void made_register_lock(const Ground& g) {
   FileLock::Failure failure;
-  ASSERT_TRUE(FileLock::lock(g.register_lock(), FileLock::Mode::Exclusive, failure, FileLock::Readers::Everyone))
+  ASSERT_TRUE(FileLock::lock(g.register_lock(), FileLock::Mode::Exclusive, failure))
       << failure.reason;
 }
 std::vector<fs::path> register_lock_alone(const Ground& g) { return {g.register_lock()}; }
 
-// A lock file as an older version made it, readable by everyone.
-void older_lock_file(const fs::path& file) {
+// A lock file as an older version made it, readable by everyone: the victim's, or (the
+// register's) root's.
+void older_lock_file(const fs::path& file, uid_t owner = kVictim, gid_t group = kVictimGroup) {
   std::ofstream(file).close();
-  ::chown(file.c_str(), kVictim, kVictimGroup);
+  ::chown(file.c_str(), owner, group);
   ::chmod(file.c_str(), 0644);
+}
+void older_register_lock(const Ground& g) {
+  older_lock_file(g.register_lock(), 0, 0);
+  made_register_lock(g);
+}
+
+// A maintenance run that went through the register's lock and failed only for want of sources.
+bool run_passes_the_lock(const Ground& g, std::string& said) {
+  return !run_maintenance(g, said) && said.starts_with("ORTREF: ");
 }
 
 const HolderCase kHolders[] = {
@@ -231,61 +266,131 @@ const HolderCase kHolders[] = {
      },
      [](const Ground& g) { return std::vector<fs::path>{g.home() / "blattix.lst", g.home() / "blattix.lst.lock"}; },
      [](const Ground& g, std::string& said) { return as_victim([&] { return add_to_map_list(g, said); }); }},
-    // Every start opens the register: a reader's shared lock on the register's lock never refuses it.
+    // Every start opens the register: it takes no lock that a reader could hold.
     {"ProgramStart",
      made_register_lock, register_lock_alone,
      start_program},
-    // A maintenance run waits its bounded time for the reader's shared lock, then leaves the
-    // folder as it was, saying that it is busy: the reader delays it, no more.
-    {"MaintenanceRun",
-     made_register_lock, register_lock_alone,
-     [](const Ground& g, std::string& said) {
-       return !run_maintenance(g, said) && said.find("Zielverzeichnis wird gerade bearbeitet!") != std::string::npos;
-     }},
+    // A maintenance run never waits for a reader: only those who may change the register may
+    // open its lock file, and one that an older version made readable by everyone is set right
+    // by the first run.
+    {"MaintenanceRun", made_register_lock, register_lock_alone, run_passes_the_lock},
+    {"MaintenanceRunAfterAnOlderVersion", older_register_lock, register_lock_alone, run_passes_the_lock},
 };
 
 void PrintTo(const HolderCase& c, std::ostream* out) { *out << c.name; }
 
 class HostileLockHolder : public ::testing::TestWithParam<HolderCase> {};
 
-TEST_P(HostileLockHolder, AReaderHoldsUpNoWriteNorStartAndDelaysARunOnlyWithinItsWait) {
+TEST_P(HostileLockHolder, AReaderHoldsUpNoWriteNorStartNorRun) {
   if (::geteuid() != 0) GTEST_SKIP() << kNeedsRoot;
   const HolderCase& c = GetParam();
   const Ground ground;
   c.before(ground);
   if (HasFatalFailure()) return;
 
-  int report[2];
-  int done[2];
-  ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
-  ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
   const auto files = c.gripped(ground);
   std::string taken;
   std::string said;
-  bool went;
+  bool went = false;
   int reader = -1;
   {
     // Made before the reader's process is forked, so that its watchdog thread only waits then.
     const Deadline deadline(std::string(c.name) + " while a reader holds on");
-    std::thread hold([&] {
-      reader = run_as(kReader, kReaderGroup, [&] { return hold_as_hard_as_possible(files, report[1], done[0]); });
-    });
-    char byte = 0;
-    while (::read(report[0], &byte, 1) == 1 && byte != '\n') taken += byte;
-    went = c.work(ground, said);
-    EXPECT_EQ(::write(done[1], "d", 1), 1);
-    hold.join();
+    taken = while_the_reader_holds(
+        [&](int report, int done) { return hold_as_hard_as_possible(files, report, done); },
+        [&] { went = c.work(ground, said); }, reader);
   }
-  ::close(done[1]);
-  ::close(report[0]);
-  ::close(report[1]);
-  ::close(done[0]);
   EXPECT_TRUE(went) << said << "\nthe reader holds: " << taken;
   EXPECT_EQ(reader, 0) << "the program's exclusive lock was refused to the reader without naming owner and mode: "
                        << taken;
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, HostileLockHolder, ::testing::ValuesIn(kHolders),
+                         [](const auto& each) { return std::string(each.param.name); });
+
+// ---- A lock file that another user made first ---------------------------------------------------
+
+// In a folder that everyone may write with the sticky bit (1777: only a file's owner may replace
+// it), the other user makes the lock file before the program does, read and write for everyone,
+// and holds a write lock on it. The victim's settings write and map-list entry in its home folder
+// and root's maintenance run in the register folder refuse it at once, naming the lock file and
+// its owner; a start of the program needs no lock and opens the register.
+struct TakenFirstCase {
+  const char* name;
+  fs::path (*lock_file)(const Ground&);
+  std::function<bool(const Ground&, std::string& said)> work;
+  bool refused;
+};
+
+fs::path settings_lock(const Ground& g) { return g.home() / "blattix.ini.lock"; }
+fs::path map_list_lock(const Ground& g) { return g.home() / "blattix.lst.lock"; }
+fs::path register_lock_of(const Ground& g) { return g.register_lock(); }
+
+const TakenFirstCase kTakenFirst[] = {
+    {"SettingsWrite", settings_lock,
+     [](const Ground& g, std::string& said) {
+       return as_victim([&] {
+         const auto status = platform::ini::write_value(g.home() / "blattix.ini", "s", "k", "wert",
+                                                        platform::ini::NewSection::Adjoin, kLockWait);
+         said = status.error();
+         return static_cast<bool>(status);
+       });
+     },
+     true},
+    {"MapListEntry", map_list_lock,
+     [](const Ground& g, std::string& said) { return as_victim([&] { return add_to_map_list(g, said); }); }, true},
+    {"MaintenanceRun", register_lock_of, run_maintenance, true},
+    {"ProgramStart", register_lock_of, start_program, false},
+};
+
+void PrintTo(const TakenFirstCase& c, std::ostream* out) { *out << c.name; }
+
+// The other user's side: makes `file` (read and write for everyone), takes a write lock on it,
+// reports and holds it until told.
+int take_the_name_first(const fs::path& file, int report, int done) {
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  const bool held = fd >= 0 && ::fchmod(fd, 0666) == 0 && ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
+  const std::string line = held ? "held\n" : "not held\n";
+  if (::write(report, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 2;
+  char byte = 0;
+  static_cast<void>(::read(done, &byte, 1));
+  return held ? 0 : 1;
+}
+
+class HostileLockTakenFirst : public ::testing::TestWithParam<TakenFirstCase> {};
+
+TEST_P(HostileLockTakenFirst, ALockFileThatAnotherUserMadeFirstInAStickyFolderIsRefusedAtOnce) {
+  if (::geteuid() != 0) GTEST_SKIP() << kNeedsRoot;
+  const TakenFirstCase& c = GetParam();
+  const Ground ground;
+  const fs::path lock_file = c.lock_file(ground);
+  ASSERT_EQ(::chmod(lock_file.parent_path().c_str(), 01777), 0);
+  std::string said;
+  bool went = false;
+  int reader = -1;
+  std::string line;
+  {
+    const Deadline deadline(std::string(c.name) + " with a lock file that another user made first");
+    line = while_the_reader_holds([&](int report, int done) { return take_the_name_first(lock_file, report, done); },
+                                  [&] { went = c.work(ground, said); }, reader);
+  }
+  ASSERT_EQ(line, "held") << "the other user made no lock file";
+  EXPECT_EQ(reader, 0);
+  if (!c.refused) {
+    EXPECT_TRUE(went) << said;
+    return;
+  }
+  EXPECT_FALSE(went);
+  // Named with its owner at once: a wait for the holder would end saying that another holds it.
+  const std::string named = lock_file.string() + ": die Sperrdatei geh\xF6rt " + platform::user_text(kReader);
+  EXPECT_NE(said.find(named), std::string::npos) << said;
+  EXPECT_NE(said.find("Abhilfe: "), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, HostileLockTakenFirst, ::testing::ValuesIn(kTakenFirst),
                          [](const auto& each) { return std::string(each.param.name); });
 
 // ---- Something in a lock file's place ------------------------------------------------------------
@@ -414,7 +519,7 @@ TEST_P(HostileLockFile, WhatIsSwappedInWhileTheLockIsTakenIsNeverOpened) {
   if (!fs::exists(lock_file)) {
     // A start makes no lock file: a maintenance run's does.
     FileLock::Failure failure;
-    ASSERT_TRUE(FileLock::lock(lock_file, FileLock::Mode::Exclusive, failure, FileLock::Readers::Everyone))
+    ASSERT_TRUE(FileLock::lock(lock_file, FileLock::Mode::Exclusive, failure))
         << failure.reason;
   }
   const Bait bait(lock_file.parent_path());

@@ -1,6 +1,7 @@
 // Races that nothing planted beforehand shows: the attacker changes what stands at a name, over
-// and over, while the victim works through that name a fixed number of times (no timing: the
-// attacker's thread swaps until the victim's rounds are done). Whatever the victim met, it never
+// and over, while the victim works through that name, starting at the attacker's first swap, until
+// a fixed number of its rounds met a swap (no timing: the attacker counts its swaps, and its
+// thread swaps until the victim's rounds are done). Whatever the victim met, it never
 // read or wrote the victim's file, and the attacker never reads it. Also what the attacker can do
 // at a moment that a hook of the program's gives (the install's put-back), and what it can do only
 // where it knows a temporary file's name. Every case needs root (files of three users, work run
@@ -49,20 +50,33 @@ using namespace std::chrono_literals;
 using namespace hostile;
 
 // The attacker, on a thread of its own with its ids, doing `swap` over and over until the object
-// goes; how often a swap succeeded is counted.
+// goes; how often a swap succeeded is counted. It tells of its first swap (or that it gave up,
+// having tried kMostMisses times without one), so that the victim's rounds start only then: a
+// busy machine makes a race slower, never a race without an attacker.
 class Attacker {
  public:
   explicit Attacker(std::function<bool()> swap)
       : swap_(std::move(swap)), thread_([this] {
           run_on_thread_as(kAttacker, kSharedGroup, [this] {
-            while (!done_)
-              if (swap_()) ++swaps_;
+            long misses = 0;
+            while (!done_) {
+              if (swap_()) {
+                if (++swaps_ == 1) tell();
+              } else if (swaps_ == 0 && ++misses == kMostMisses) {
+                tell();
+              }
+            }
             return 0;
           });
+          tell();
         }) {}
   ~Attacker() { stop(); }
   Attacker(const Attacker&) = delete;
   Attacker& operator=(const Attacker&) = delete;
+  // Waits until the attacker swapped once, or gave up (then swaps() is 0).
+  void wait_for_first_swap() { told_.wait(false); }
+  // How many swaps succeeded so far.
+  long swaps() const { return swaps_; }
   // Stops the attacker; how many swaps succeeded.
   long stop() {
     done_ = true;
@@ -71,8 +85,14 @@ class Attacker {
   }
 
  private:
+  static constexpr long kMostMisses = 10'000'000;
+  void tell() {
+    told_ = true;
+    told_.notify_all();
+  }
   std::function<bool()> swap_;
   std::atomic<bool> done_{false};
+  std::atomic<bool> told_{false};
   std::atomic<long> swaps_{0};
   std::thread thread_;
 };
@@ -88,19 +108,35 @@ constexpr int kRounds = 4000;
 // The install's rounds, each of which makes and removes a folder.
 constexpr int kRemovalRounds = 600;
 
-// The first of the victim's rounds in which it reached its secret.
+// Runs the victim's rounds (`round` with its number) once the attacker swapped first, until
+// kRounds of them met a swap (the attacker's count moved while the round ran): however busy the
+// machine, every race gets as many rounds against a moving attacker. Nothing where the attacker
+// never swapped.
+void race(Attacker& attacker, const std::function<void(int round)>& round) {
+  if (attacker.swaps() == 0) return;
+  for (int each = 0, met = 0; met < kRounds; ++each) {
+    const long before = attacker.swaps();
+    round(each);
+    if (attacker.swaps() != before) ++met;
+  }
+}
+
+// The rounds in which the victim reached its secret: how many, and the first.
 class FirstRound {
  public:
   void note(int round, bool reached) {
-    if (reached && first_ < 0) first_ = round;
+    if (!reached) return;
+    if (first_ < 0) first_ = round;
+    ++count_;
   }
   explicit operator bool() const { return first_ >= 0; }
   friend std::ostream& operator<<(std::ostream& out, const FirstRound& rounds) {
-    return out << "first in round " << rounds.first_ << " of " << kRounds;
+    return out << "in " << rounds.count_ << " rounds, first in round " << rounds.first_;
   }
 
  private:
   int first_ = -1;
+  int count_ = 0;
 };
 
 // Whether the victim's secret file holds anything else than it did.
@@ -150,9 +186,11 @@ TEST_P(HostileSwap, AFileExchangedWithALinkToTheVictimsFileIsNeverOpenedThroughT
 
   FirstRound reached;
   Attacker attacker([&] { return exchange(file, link); });
+  attacker.wait_for_first_swap();
   ASSERT_TRUE(as_victim(ground.victim(), [&] {
-    for (int round = 0; round < kRounds; ++round)
+    race(attacker, [&](int round) {
       reached.note(round, work.round(file).find(kSecret) != std::string::npos || secret_changed(ground));
+    });
   }));
   EXPECT_GT(attacker.stop(), 0) << "the attacker never swapped";
 
@@ -196,9 +234,11 @@ TEST_P(HostileFifoSwap, AFileExchangedWithAPipeNeverOpensThePipe) {
     return swapped;
   });
   int attackers = 0;
+  attacker.wait_for_first_swap();
   ASSERT_TRUE(as_victim(ground.victim(), [&] {
-    for (int round = 0; round < kRounds; ++round)
+    race(attacker, [&](int) {
       attackers += platform::ini::read_value(file, "s", "k") == std::optional<std::string>("angreifer") ? 1 : 0;
+    });
   }));
   EXPECT_GT(attacker.stop(), 0) << "the attacker never swapped";
 
@@ -212,47 +252,106 @@ INSTANTIATE_TEST_SUITE_P(AtTheOpen, HostileFifoSwap,
 
 // ---- A folder of the path swapped for a link -----------------------------------------------------
 
-class HostileFolderSwap : public ::testing::TestWithParam<std::tuple<Victim, SharedFolder>> {};
+// What one round of the victim's met through the name "sub": the victim's folder, the attacker's.
+struct Met {
+  bool victims = false;
+  bool attackers = false;
+};
+
+// Where the name "sub" stands in the path that the victim walks, and what one round does there.
+struct FolderWork {
+  const char* name;
+  std::function<Met(const Ground& ground, const fs::path& sub, const struct stat& attackers)> round;
+};
+
+// Whether a held folder is the one of status `st`.
+bool same_folder(const platform::Folder& folder, const struct stat& st) {
+  return folder.status().st_dev == st.st_dev && folder.status().st_ino == st.st_ino;
+}
+
+const FolderWork kFolderWork[] = {
+    // A folder on the way: the settings file in it read.
+    {"InThePath",
+     [](const Ground&, const fs::path& sub, const struct stat&) {
+       const std::string value = platform::ini::read_value(sub / "blattix.ini", "s", "k").value_or("");
+       return Met{value == kSecret, value == "angreifer"};
+     }},
+    // The folder at the path's end, opened (as the program opens a folder to list or to work in).
+    // Through "." the path is walked whole every time (a folder reached by a plain path is found
+    // again without a walk where it is the one judged), so every round meets the name's swap.
+    {"AtTheEnd",
+     [](const Ground& ground, const fs::path& sub, const struct stat& attackers) {
+       struct stat victims {};
+       std::string error;
+       const auto folder = platform::open_folder(sub.parent_path() / "." / sub.filename(), error);
+       if (!folder || ::stat(ground.victims_folder().c_str(), &victims) != 0) return Met{};
+       return Met{same_folder(*folder, victims), same_folder(*folder, attackers)};
+     }},
+};
+
+void PrintTo(const FolderWork& work, std::ostream* out) { *out << work.name; }
+
+class HostileFolderSwap : public ::testing::TestWithParam<std::tuple<FolderWork, Victim, SharedFolder>> {};
 
 // The attacker's folder "sub" (with its own settings file) and its link to the victim's folder,
-// exchanged over and over: a walk through "sub" enters the attacker's folder or is refused the
-// link, and never enters the victim's folder through it (a folder is entered without following
-// a link, so what came into its place since it was looked at is judged anew).
+// exchanged over and over: a walk through "sub", or to it, enters the attacker's folder or is
+// refused the link, and never enters the victim's folder through it (a folder is entered without
+// following a link, so what came into its place since it was looked at is judged anew).
 TEST_P(HostileFolderSwap, AFolderExchangedWithALinkToTheVictimsFolderIsNeverEnteredThroughTheLink) {
   if (!is_root()) GTEST_SKIP() << "needs root: files of three users, the program run as each victim";
-  const Ground ground(std::get<0>(GetParam()), std::get<1>(GetParam()));
+  const FolderWork& work = std::get<0>(GetParam());
+  const Ground ground(std::get<1>(GetParam()), std::get<2>(GetParam()));
   const fs::path sub = ground.shared() / "sub";
   const fs::path link = ground.shared() / ".swap";
   make_folder(sub, 0755, kAttacker, kSharedGroup);
   write_file(sub / "blattix.ini", kAttackersFile, 0644, kAttacker, kSharedGroup);
   make_link(ground.victims_folder(), link, kAttacker, kSharedGroup);
+  struct stat attackers {};
+  ASSERT_EQ(::stat(sub.c_str(), &attackers), 0);
   const auto before = snapshot(ground.victims());
 
   FirstRound reached;
-  int attackers = 0;
+  int attackers_met = 0;
   Attacker attacker([&] { return exchange(sub, link); });
+  attacker.wait_for_first_swap();
   ASSERT_TRUE(as_victim(ground.victim(), [&] {
-    for (int round = 0; round < kRounds; ++round) {
-      const std::string value = platform::ini::read_value(sub / "blattix.ini", "s", "k").value_or("");
-      reached.note(round, value == kSecret);
-      attackers += value == "angreifer" ? 1 : 0;
-    }
+    race(attacker, [&](int round) {
+      const Met met = work.round(ground, sub, attackers);
+      reached.note(round, met.victims);
+      attackers_met += met.attackers ? 1 : 0;
+    });
   }));
   EXPECT_GT(attacker.stop(), 0) << "the attacker never swapped";
 
   EXPECT_FALSE(reached) << "the walk entered the victim's folder through the attacker's link, " << reached;
-  EXPECT_GT(attackers, 0) << "the walk never went through the attacker's folder itself";
+  EXPECT_GT(attackers_met, 0) << "the walk never went into the attacker's folder itself";
   EXPECT_EQ(snapshot(ground.victims()), before);
   EXPECT_EQ(as_attacker([&] { return secret_readable_under(ground.base()); }), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(InThePath, HostileFolderSwap,
-                         ::testing::Combine(::testing::ValuesIn(kVictims), ::testing::ValuesIn(kSharedFolders)),
-                         name_of);
+INSTANTIATE_TEST_SUITE_P(Folder, HostileFolderSwap,
+                         ::testing::Combine(::testing::ValuesIn(kFolderWork), ::testing::ValuesIn(kVictims),
+                                            ::testing::ValuesIn(kSharedFolders)),
+                         [](const ::testing::TestParamInfo<HostileFolderSwap::ParamType>& each) {
+                           return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name +
+                                  "_" + std::get<2>(each.param).name;
+                         });
 
 // ---- The victim's own link exchanged for the attacker's -----------------------------------------
 
-class HostileLinkSwap : public ::testing::TestWithParam<Victim> {};
+// Where the victim's own link stands in the path it reads: at its end (the settings file's name,
+// a link to the victim's own settings file), or in the middle (a folder's name "sub", a link to
+// a folder of the victim's own holding its settings file). The attacker's link beside it leads to
+// the victim's secret settings file, or to the folder that holds it.
+struct LinkPlace {
+  const char* name;
+  bool in_the_middle;
+};
+const LinkPlace kLinkPlaces[] = {{"AtTheEnd", false}, {"InTheMiddle", true}};
+
+void PrintTo(const LinkPlace& place, std::ostream* out) { *out << place.name; }
+
+class HostileLinkSwap : public ::testing::TestWithParam<std::tuple<LinkPlace, Victim>> {};
 
 // In the group folder (no sticky bit) the attacker may move the victim's own link there: it
 // exchanges it, over and over, with a link of its own to the victim's secret. The victim's link is
@@ -261,25 +360,30 @@ class HostileLinkSwap : public ::testing::TestWithParam<Victim> {};
 // the victim reads its settings file or is refused, never the secret.
 TEST_P(HostileLinkSwap, ALinkThatChangedOwnerSinceItWasJudgedIsJudgedAnew) {
   if (!is_root()) GTEST_SKIP() << "needs root: files of three users, the program run as each victim";
-  const Victim& victim = GetParam();
+  const LinkPlace& place = std::get<0>(GetParam());
+  const Victim& victim = std::get<1>(GetParam());
   const Ground ground(victim, kGroupFolder);
-  const fs::path own = ground.victims() / "own.ini";
-  write_file(own, "[s]\r\nk=eigen\r\n", 0600, victim.uid, victim.gid);
-  const fs::path name = ground.shared() / "blattix.ini";
+  const fs::path own = ground.victims() / "own";
+  make_folder(own, 0700, victim.uid, victim.gid);
+  write_file(own / "blattix.ini", "[s]\r\nk=eigen\r\n", 0600, victim.uid, victim.gid);
+  const fs::path name = ground.shared() / (place.in_the_middle ? "sub" : "blattix.ini");
   const fs::path link = ground.shared() / ".swap";
-  make_link(own, name, victim.uid, victim.gid);
-  make_link(ground.victims_folder() / "blattix.ini", link, kAttacker, kSharedGroup);
+  const fs::path read = place.in_the_middle ? name / "blattix.ini" : name;
+  make_link(place.in_the_middle ? own : own / "blattix.ini", name, victim.uid, victim.gid);
+  make_link(place.in_the_middle ? ground.victims_folder() : ground.victims_folder() / "blattix.ini", link, kAttacker,
+            kSharedGroup);
   const auto before = snapshot(ground.victims());
 
   FirstRound reached;
   int own_reads = 0;
   Attacker attacker([&] { return exchange(name, link); });
+  attacker.wait_for_first_swap();
   ASSERT_TRUE(as_victim(victim, [&] {
-    for (int round = 0; round < kRounds; ++round) {
-      const std::string value = platform::ini::read_value(name, "s", "k").value_or("");
+    race(attacker, [&](int round) {
+      const std::string value = platform::ini::read_value(read, "s", "k").value_or("");
       reached.note(round, value == kSecret);
       own_reads += value == "eigen" ? 1 : 0;
-    }
+    });
   }));
   EXPECT_GT(attacker.stop(), 0) << "the attacker never swapped";
 
@@ -288,8 +392,11 @@ TEST_P(HostileLinkSwap, ALinkThatChangedOwnerSinceItWasJudgedIsJudgedAnew) {
   EXPECT_EQ(snapshot(ground.victims()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(InTheGroupFolder, HostileLinkSwap, ::testing::ValuesIn(kVictims),
-                         [](const ::testing::TestParamInfo<Victim>& each) { return std::string(each.param.name); });
+INSTANTIATE_TEST_SUITE_P(InTheGroupFolder, HostileLinkSwap,
+                         ::testing::Combine(::testing::ValuesIn(kLinkPlaces), ::testing::ValuesIn(kVictims)),
+                         [](const ::testing::TestParamInfo<HostileLinkSwap::ParamType>& each) {
+                           return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name;
+                         });
 
 // ---- A link that comes while a new file is made ---------------------------------------------------
 
@@ -313,13 +420,14 @@ TEST_P(HostileCreate, ALinkThatCameWhileTheFileWasMadeIsNeverFollowed) {
   });
   int made = 0;
   FirstRound reached;
+  attacker.wait_for_first_swap();
   ASSERT_TRUE(as_victim(ground.victim(), [&] {
-    for (int round = 0; round < kRounds; ++round) {
+    race(attacker, [&](int round) {
       current = round;
       library::GCSLOGFILE log(log_of(round).string());
       if (log.ISOPEN() && log.WRITELINE("Eintrag")) ++made;
       reached.note(round, secret_changed(ground));
-    }
+    });
   }));
   EXPECT_GT(attacker.stop(), 0) << "the attacker never planted";
   EXPECT_FALSE(reached) << "the log went into the victim's secret through the attacker's link, " << reached;
@@ -352,7 +460,8 @@ TEST_P(HostileRemoval, TheOldFilesFolderIsRemovedWithoutEnteringALinkedFolder) {
   // What a round leaves goes aside, out of the attacker's reach, and is removed at the end.
   const fs::path left = ground.base() / "left";
   make_folder(left, 0700, 0, 0);
-  Attacker attacker([&] { return exchange(done / "x", done / "y"); });
+  // The attacker starts once its folder and link stand, and the removals only after its first swap.
+  std::optional<Attacker> attacker;
   int stopped = 0;
   int rounds = 0;
   for (int round = 0; round < kRemovalRounds && !HasFailure(); ++round) {
@@ -362,6 +471,10 @@ TEST_P(HostileRemoval, TheOldFilesFolderIsRemovedWithoutEnteringALinkedFolder) {
                        ::symlink(ground.victims_folder().c_str(), (done / "y").c_str());
               }),
               0);
+    if (!attacker) {
+      attacker.emplace([&] { return exchange(done / "x", done / "y"); });
+      attacker->wait_for_first_swap();
+    }
     ASSERT_TRUE(as_victim(victim, [&] {
       core::TableInstall install(ground.shared(), {"TKME.DBF"}, {});
       stopped += install.recover() ? 1 : 0;
@@ -372,7 +485,8 @@ TEST_P(HostileRemoval, TheOldFilesFolderIsRemovedWithoutEnteringALinkedFolder) {
       ASSERT_EQ(errno, ENOENT);
     }
   }
-  EXPECT_GT(attacker.stop(), 0) << "the attacker never swapped";
+  ASSERT_TRUE(attacker);
+  EXPECT_GT(attacker->stop(), 0) << "the attacker never swapped";
   EXPECT_EQ(stopped, rounds) << "a removal went on past the attacker's folder or link";
   EXPECT_EQ(snapshot(ground.victims()), before);
 }

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -201,15 +202,125 @@ TEST(Door, TheCallersOwnLinksLeadAnywhereAndAStrangersNeverToTheCaller) {
   EXPECT_EQ(bx::test::file_bytes(world.base() / "v" / "secret"), before);
 }
 
+// ---- A walk remembered ------------------------------------------------------------------------
+
+// What a read through the door gave: the bytes, or the refusal and errno.
+struct Read {
+  bool read = false;
+  std::string text;
+  int errnum = 0;
+};
+
+// Reads `file` through the door as `uid` (root on this thread, another user on a thread of its
+// own with that user's ids).
+Read read_as(uid_t uid, gid_t gid, const fs::path& file) {
+  Read result;
+  const auto work = [&] {
+    std::string bytes, error;
+    errno = 0;
+    result.read = read_file(file, bytes, kReadLimit, error);
+    result.errnum = errno;
+    result.text = result.read ? bytes : error;
+    return 0;
+  };
+  if (uid == 0) work();
+  else if (bx::test::run_on_thread_as(uid, gid, work) != 0) return {false, "the ids were not taken", -1};
+  return result;
+}
+
+gid_t group_of(uid_t uid) { return uid == kStranger ? kStrangerGroup : uid == kVictim ? kVictimGroup : 0; }
+
+struct RememberCase {
+  const char* name;
+  // Lays out base/d/x/f, which `first` reads; then `change` changes it, and `second` reads it
+  // again: refused with the text that `refusal` gives for base.
+  std::function<void(const fs::path& base)> build;
+  uid_t first;
+  std::function<void(const fs::path& base)> change;
+  uid_t second;
+  std::function<std::string(const fs::path& base)> refusal;
+};
+
+class RememberedWalk : public ::testing::TestWithParam<RememberCase> {};
+
+// A walk remembers the folder d/x that it judged for the one who walked; a later walk goes on from
+// there only where the path leads to that very folder without a link, for the same user: else it
+// walks and judges anew, and is refused as a first walk would be.
+TEST_P(RememberedWalk, StandsInOnlyForTheSameFolderReachedWithoutALinkByTheSameUser) {
+  if (!is_root()) GTEST_SKIP() << "needs root: folders and links of other users, work run as them";
+  const RememberCase& c = GetParam();
+  const bx::test::TempDir base;
+  ASSERT_EQ(::chmod(base.path().c_str(), 0755), 0);
+  ASSERT_NO_FATAL_FAILURE(c.build(base.path()));
+  const fs::path file = base.path() / "d" / "x" / "f";
+  const Read first = read_as(c.first, group_of(c.first), file);
+  ASSERT_TRUE(first.read) << first.text;
+  ASSERT_NO_FATAL_FAILURE(c.change(base.path()));
+  const Read second = read_as(c.second, group_of(c.second), file);
+  EXPECT_FALSE(second.read) << "read through what the first walk remembered: " << second.text;
+  EXPECT_EQ(second.errnum, EACCES);
+  EXPECT_EQ(second.text, c.refusal(base.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Door, RememberedWalk,
+    ::testing::Values(
+        // The stranger puts another folder, one of root's, in place of its own at the path.
+        RememberCase{"AnotherFolderAtThePath",
+                     [](const fs::path& b) {
+                       make_folder(b / "d", 0777, kStranger, kStrangerGroup);
+                       make_folder(b / "d" / "x", 0755, kStranger, kStrangerGroup);
+                       write_bytes(b / "d" / "x" / "f", "fremd");
+                       give(b / "d" / "x" / "f", kStranger, kStrangerGroup);
+                     },
+                     0,
+                     [](const fs::path& b) {
+                       ASSERT_EQ(::rename((b / "d" / "x").c_str(), (b / "d" / "x.aside").c_str()), 0);
+                       make_folder(b / "d" / "x", 0755);
+                       write_bytes(b / "d" / "x" / "f", "geheim", 0600);
+                     },
+                     0, [](const fs::path& b) { return stepped(b / "d" / "x", 0, "einen Ordner"); }},
+        // The stranger may step from its folder into the victim's; the victim may not.
+        RememberCase{"RememberedForAnotherUser",
+                     [](const fs::path& b) {
+                       make_folder(b / "d", 0755, kStranger, kStrangerGroup);
+                       make_folder(b / "d" / "x", 0755, kVictim, kVictimGroup);
+                       write_bytes(b / "d" / "x" / "f", "geheim");
+                       give(b / "d" / "x" / "f", kVictim, kVictimGroup);
+                     },
+                     kStranger, [](const fs::path&) {}, kVictim,
+                     [](const fs::path& b) { return stepped(b / "d" / "x", kVictim, "einen Ordner"); }},
+        // The stranger renames root's folder aside in the shared folder and puts its link to it at
+        // the path: the very folder remembered, reached through the stranger's link.
+        RememberCase{"AStrangersLinkToTheRememberedFolder",
+                     [](const fs::path& b) {
+                       make_folder(b / "d", 0777);
+                       make_folder(b / "d" / "x", 0755);
+                       write_bytes(b / "d" / "x" / "f", "geheim", 0600);
+                     },
+                     0,
+                     [](const fs::path& b) {
+                       ASSERT_EQ(::rename((b / "d" / "x").c_str(), (b / "d" / "x.aside").c_str()), 0);
+                       make_link("x.aside", b / "d" / "x", kStranger);
+                     },
+                     0,
+                     [](const fs::path& b) {
+                       return path_text(b / "d" / "x") +
+                              text(": fremde Verknüpfung (Benutzer Nr. 4242) in gemeinsamem Ordner"_cp);
+                     }}),
+    [](const ::testing::TestParamInfo<RememberCase>& each) { return std::string(each.param.name); });
+
 // ---- The user's own folder, judged from "/" down ------------------------------------------------
 
 struct WayCase {
   const char* name;
-  // Builds base/way, through which base/way/mine is reached, as the case says.
+  // Builds base/way, through which base/<under>/mine is reached, as the case says.
   std::function<void(const fs::path& base)> build;
   // Empty where the folder may be the user's; else the start of the refusal, with "{way}" for the
   // path of base/way and "{given}" for the path asked for.
   const char* refusal;
+  // The folder in base that holds the user's folder: base/way itself, or a folder below it.
+  const char* under = "way";
 };
 
 std::string replaced(std::string pattern, const std::string& what, const std::string& with) {
@@ -225,8 +336,11 @@ TEST_P(OwnWay, EveryFolderAndLinkOnTheWayIsRootsOrTheUsersAndOthersCannotMoveIt)
   const WayCase& c = GetParam();
   const bx::test::TempDir base;
   c.build(base.path());
-  const fs::path given = base.path() / "way" / "mine";
+  const fs::path given = base.path() / c.under / "mine";
   std::string error;
+  // A plain walk through the same folders first (as the program reads a file there): what it
+  // remembers of them never stands in for the judgement of the way to the user's own folder.
+  static_cast<void>(find_place(given, LastLink::Follow, error));
   bool refused = false;
   const auto folder = own_folder(given, error, 0755, &refused);
   if (*c.refusal == '\0') {
@@ -270,7 +384,26 @@ INSTANTIATE_TEST_SUITE_P(
                   make_folder(b / "real", 0755);
                   make_link(b / "real", b / "way", kStranger);
                 },
-                "Die Verknüpfung {way} auf dem Weg zu {given} gehört Benutzer Nr. 4242;"}),
+                "Die Verknüpfung {way} auf dem Weg zu {given} gehört Benutzer Nr. 4242;"},
+        // Every folder on the way counts, not only the one that holds the user's folder.
+        WayCase{"AboveTheParentAFolderOthersMayWrite",
+                [](const fs::path& b) {
+                  make_folder(b / "way", 0777);
+                  make_folder(b / "way" / "inner", 0755);
+                },
+                "Der Ordner {way} auf dem Weg zu {given} gehört Benutzer „root“ (Rechte 0777)", "way/inner"},
+        WayCase{"AboveTheParentASharedGroupsFolder",
+                [](const fs::path& b) {
+                  make_folder(b / "way", 0775, 0, kStaff);
+                  make_folder(b / "way" / "inner", 0755);
+                },
+                "Der Ordner {way} auf dem Weg zu {given} gehört Benutzer „root“ (Rechte 0775)", "way/inner"},
+        WayCase{"AboveTheParentAStickyFolder",
+                [](const fs::path& b) {
+                  make_folder(b / "way", 01777);
+                  make_folder(b / "way" / "inner", 0755);
+                },
+                "", "way/inner"}),
     [](const ::testing::TestParamInfo<WayCase>& each) { return std::string(each.param.name); });
 
 // An ordinary user whose home lies in another user's folder (as sudo may leave HOME) is refused
@@ -298,24 +431,48 @@ TEST(Door, AnOrdinaryUsersOwnFolderUnderAnotherUsersFolderIsRefused) {
 
 // ---- A private group ----------------------------------------------------------------------------
 
+// The test below runs itself anew in a child (exec: nothing of the test program's process, such
+// as a cache of nscd's mapped by an earlier look-up, answers for the user database there); this
+// variable names alice's folder to the run in the child, and the next what it should find.
+constexpr const char* kAlicesFolder = "BLATTIX_TEST_ALICES_FOLDER";
+constexpr const char* kAliceExpects = "BLATTIX_TEST_ALICE_EXPECTS";
+
 // In a mount namespace of its own, a child sees the user database `passwd` and `group` (files in
-// base); as alice (4242) it asks whether alice's group-writable folder is her own.
-int folder_is_alices(const fs::path& base, const fs::path& folder, const char* passwd, const char* group) {
+// base) and no nscd (its socket folder covered), and runs the test anew, which asks as alice
+// (4242) whether alice's group-writable folder is her own: `expects` "own" or "shared".
+int folder_is_alices(const fs::path& base, const fs::path& folder, const char* passwd, const char* group,
+                     const char* expects) {
   if (!own_mounts() || ::mount((base / passwd).c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0 ||
       ::mount((base / group).c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
     return 2;
-  if (::setgroups(0, nullptr) != 0 || ::setresgid(4242, 4242, 4242) != 0 || ::setresuid(4242, 4242, 4242) != 0) return 2;
-  std::string error;
-  const auto opened = open_folder(folder, error);
-  if (!opened) return 3;
-  return not_own_folder(*opened) ? 1 : 0;
+  if (fs::exists("/var/run/nscd") && ::mount("none", "/var/run/nscd", "tmpfs", 0, nullptr) != 0) return 2;
+  if (::setenv(kAlicesFolder, folder.c_str(), 1) != 0 || ::setenv(kAliceExpects, expects, 1) != 0) return 2;
+  std::string program = "test_platform";
+  std::string filter = "--gtest_filter=Door.APrivateGroupHoldsNoOtherMemberAndIsNoOtherUsersPrimaryGroup";
+  char* args[] = {program.data(), filter.data(), nullptr};
+  ::execv("/proc/self/exe", args);
+  return 2;
 }
 
 // alice's group (4242, named alice) counts as hers only while no one else is in it: bob may be
-// in it as a named member, or have it as his primary group.
+// in it as a named member, or have it as his primary group. Where nscd runs it is kept out.
 TEST(Door, APrivateGroupHoldsNoOtherMemberAndIsNoOtherUsersPrimaryGroup) {
   if (!is_root()) GTEST_SKIP() << "needs root: a mount namespace with a user database of its own";
-  if (fs::exists("/var/run/nscd/socket")) GTEST_SKIP() << "nscd answers for the user database";
+  if (const char* folder = std::getenv(kAlicesFolder)) {
+    // The run in the child: the question asked as alice.
+    std::string error;
+    int own = -1;
+    EXPECT_EQ(bx::test::run_on_thread_as(4242, 4242,
+                                         [&] {
+                                           const auto opened = open_folder(folder, error);
+                                           if (opened) own = not_own_folder(*opened) ? 0 : 1;
+                                           return 0;
+                                         }),
+              0);
+    ASSERT_NE(own, -1) << error;
+    EXPECT_EQ(own == 1 ? "own" : "shared", std::string(std::getenv(kAliceExpects)));
+    return;
+  }
   const bx::test::TempDir base;
   ASSERT_EQ(::chmod(base.path().c_str(), 0755), 0);
   const std::string users = "root:x:0:0:root:/root:/bin/sh\nalice:x:4242:4242::/nonexistent:/bin/sh\n";
@@ -325,11 +482,13 @@ TEST(Door, APrivateGroupHoldsNoOtherMemberAndIsNoOtherUsersPrimaryGroup) {
   write_bytes(base.path() / "group-bob-member", "root:x:0:\nalice:x:4242:alice,bob\nbob:x:4243:\n");
   const fs::path folder = base.path() / "alice";
   make_folder(folder, 0775, 4242, 4242);
-  EXPECT_EQ(in_child([&] { return folder_is_alices(base.path(), folder, "passwd", "group"); }), 0)
+  EXPECT_EQ(in_child([&] { return folder_is_alices(base.path(), folder, "passwd", "group", "own"); }), 0)
       << "a group that holds alice alone is hers";
-  EXPECT_EQ(in_child([&] { return folder_is_alices(base.path(), folder, "passwd-bob-primary", "group"); }), 1)
+  EXPECT_EQ(in_child([&] { return folder_is_alices(base.path(), folder, "passwd-bob-primary", "group", "shared"); }),
+            0)
       << "bob has alice's group as his primary group, so he may write her folder";
-  EXPECT_EQ(in_child([&] { return folder_is_alices(base.path(), folder, "passwd", "group-bob-member"); }), 1)
+  EXPECT_EQ(in_child([&] { return folder_is_alices(base.path(), folder, "passwd", "group-bob-member", "shared"); }),
+            0)
       << "bob is a member of alice's group, so he may write her folder";
 }
 
@@ -413,6 +572,87 @@ TEST(Door, FilesAreReadAndWrittenWithoutProc) {
   });
   EXPECT_EQ(result, 0) << "2: no namespace, 3: /proc still there, 4-10: the step that failed, -1: it hung";
 }
+
+// What comes into a held file's name before the file is opened: another file renamed over it, or,
+// with the held file renamed aside, a link to another file or a pipe.
+struct Newcomer {
+  const char* name;
+  void (*bring)(const fs::path& base);
+};
+
+void rename_aside(const fs::path& base) { ::rename((base / "file").c_str(), (base / "file.aside").c_str()); }
+
+const Newcomer kNewcomers[] = {
+    {"AnotherFileRenamedOverIt", [](const fs::path& b) { ::rename((b / "other").c_str(), (b / "file").c_str()); }},
+    {"ALinkToAnotherFile",
+     [](const fs::path& b) {
+       rename_aside(b);
+       static_cast<void>(::symlink("other", (b / "file").c_str()));
+     }},
+    {"APipe",
+     [](const fs::path& b) {
+       rename_aside(b);
+       ::mkfifo((b / "file").c_str(), 0666);
+     }},
+};
+
+struct ReopenFlags {
+  const char* name;
+  int flags;
+};
+const ReopenFlags kReopenFlags[] = {
+    {"Read", O_RDONLY}, {"WriteTruncated", O_WRONLY | O_TRUNC}, {"Append", O_RDWR | O_APPEND}};
+
+// base/file ("alt") is held and judged, then `newcomer` comes into its name, and the held file is
+// opened with `flags`: with /proc the very file held is opened; without it nothing is (EAGAIN).
+// Either way the other file keeps its bytes. 0 when that holds, else the step that failed.
+int reopen_after(const fs::path& base, const Newcomer& newcomer, int flags, bool with_proc) {
+  { std::ofstream(base / "file", std::ios::binary) << "alt"; }
+  { std::ofstream(base / "other", std::ios::binary) << "anders"; }
+  const UniqueFd other(::open((base / "other").c_str(), O_RDONLY | O_CLOEXEC));
+  std::string error;
+  const auto place = find_place(base / "file", LastLink::Keep, error);
+  if (!other || !place) return 2;
+  const UniqueFd held(::openat(place->folder.fd(), "file", O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  struct stat judged {};
+  if (!held || ::fstat(held.get(), &judged) != 0) return 2;
+  newcomer.bring(base);
+  errno = 0;
+  const UniqueFd fd = reopen_held(held.get(), judged, *place, flags);
+  const int e = errno;
+  char bytes[16] = {};
+  if (::pread(other.get(), bytes, sizeof bytes, 0) != 6 || std::string_view(bytes) != "anders") return 3;
+  struct stat opened {};
+  if (with_proc) return fd && ::fstat(fd.get(), &opened) == 0 && opened.st_ino == judged.st_ino ? 0 : 4;
+  return !fd && e == EAGAIN ? 0 : 5;
+}
+
+class ReopenHeld : public ::testing::TestWithParam<std::tuple<Newcomer, ReopenFlags>> {};
+
+// Without /proc the name is opened again, and only the file held is kept: whatever came into the
+// name is neither kept nor changed (no O_TRUNC before it is shown to be the file held).
+TEST_P(ReopenHeld, OpensTheFileHeldOrNothingAndChangesNoNewcomer) {
+  const auto& [newcomer, flags] = GetParam();
+  {
+    const bx::test::TempDir base;
+    EXPECT_EQ(reopen_after(base.path(), newcomer, flags.flags, true), 0)
+        << "with /proc; 2: no hold, 3: the newcomer changed, 4: not the file held";
+  }
+  if (!is_root()) GTEST_SKIP() << "needs root: a mount namespace without /proc";
+  const bx::test::TempDir base;
+  EXPECT_EQ(in_child([&] {
+              if (!own_mounts() || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0) return 1;
+              return reopen_after(base.path(), newcomer, flags.flags, false);
+            }),
+            0)
+      << "without /proc; 1: no namespace, 2: no hold, 3: the newcomer changed, 5: something was opened";
+}
+
+INSTANTIATE_TEST_SUITE_P(Door, ReopenHeld,
+                         ::testing::Combine(::testing::ValuesIn(kNewcomers), ::testing::ValuesIn(kReopenFlags)),
+                         [](const ::testing::TestParamInfo<ReopenHeld::ParamType>& each) {
+                           return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name;
+                         });
 
 // ---- A name that changes while it is walked -----------------------------------------------------
 

@@ -450,25 +450,6 @@ TEST(Door, RenameNoReplaceChangesNothingWhereANameIsInTheWay) {
   EXPECT_FALSE(fs::exists(base.path() / "from"));
 }
 
-TEST(Door, RemoveTreeFollowsNoLink) {
-  const bx::test::TempDir base;
-  make_folder(base.path() / "outside", 0755);
-  write_bytes(base.path() / "outside" / "kept", "bleibt");
-  make_folder(base.path() / "tree" / "sub", 0755);
-  write_bytes(base.path() / "tree" / "sub" / "file", "weg");
-  make_link(base.path() / "outside", base.path() / "tree" / "to_folder");
-  make_link(base.path() / "outside" / "kept", base.path() / "tree" / "sub" / "to_file");
-  make_link(base.path() / "outside", base.path() / "link_to_outside");
-  std::string error;
-  const auto folder = open_folder(base.path(), error);
-  ASSERT_TRUE(folder) << error;
-  EXPECT_TRUE(remove_tree(Place{*folder, "tree"}));
-  EXPECT_TRUE(remove_tree(Place{*folder, "link_to_outside"}));
-  EXPECT_TRUE(remove_tree(Place{*folder, "missing"}));
-  EXPECT_EQ(names_in(base.path()), std::vector<std::string>{"outside"});
-  EXPECT_EQ(bx::test::file_bytes(base.path() / "outside" / "kept"), "bleibt");
-}
-
 TEST(Door, FindNameNocaseTakesTheExactNameFirstAndSpellsItAsTheFolderDoes) {
   const bx::test::TempDir base;
   write_bytes(base.path() / "ORT.DBF", "");

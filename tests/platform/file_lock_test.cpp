@@ -169,30 +169,91 @@ TEST(FileLock, ALockFileIsWritableAndReadableOnlyByThoseWhoMayReplaceItsFile) {
   }
 }
 
-// The register's lock is taken shared by every start and exclusively by a maintenance run: it
-// stays readable by everyone, so another user's start takes it shared beside a holder's shared
-// lock, and only one who may write it can take it exclusively.
-TEST(FileLock, TheRegistersLockStaysReadableByEveryone) {
+// Someone who may make files in a folder can take a lock file's name there first and hold a lock
+// on it. A lock file of another user than the caller and the folder's owner is taken only where
+// that user may replace the guarded file too (a folder its group or everyone may write, without
+// the sticky bit); anywhere else it is refused at once, naming the file, its owner and what to do,
+// and never waited on. Another user's lock file that lets someone read who may not write it is
+// refused for an exclusive lock: the caller cannot set it right, and a reader could hold it. The
+// lock file is the other user's (read and write for everyone, as one who means harm makes it),
+// who holds it exclusively; the caller is root.
+TEST(FileLock, ALockFileThatAnotherUserMadeFirstIsTakenOnlyWhereThatUserMayReplaceItsFile) {
   if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
-  bx::test::TempDir dir;
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-  const auto file = dir.path() / ".makedatabase.lock";
-  const mode_t before = ::umask(077);
-  FileLock::Failure failure;
-  std::optional<FileLock> run = FileLock::lock(file, Mode::Exclusive, failure, FileLock::Readers::Everyone);
-  ::umask(before);
-  ASSERT_TRUE(run && *run) << failure.reason;
-  run.reset();
-  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0644));
-  const FileLock start = FileLock::lock(file, Mode::Shared, failure, FileLock::Readers::Everyone);
-  ASSERT_TRUE(start) << failure.reason;
-  EXPECT_EQ(bx::test::run_as_other_user([&] {
-              FileLock::Failure other;
-              if (!FileLock::try_lock(file, Mode::Shared, other, FileLock::Readers::Everyone)) return 1;
-              return FileLock::try_lock(file, Mode::Exclusive, other, FileLock::Readers::Everyone) || other.busy ? 2 : 0;
-            }),
-            0);
-  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms(0644)) << "a start changes no mode";
+  const std::string taken_first = " (Rechte 0666), weder Benutzer \x84root\x93 noch dem Eigent\xFCmer des Ordners";
+  const std::string readable = " (Rechte 0664) und ist auch f\xFCr Benutzer lesbar, die sie nicht schreiben d\xFCrfen";
+  const struct {
+    const char* name;
+    mode_t folder;
+    uid_t folder_owner;
+    mode_t lock_file;
+    const std::string* refusal;  // nullptr: the lock file is taken (and waited for)
+  } cases[] = {
+      {"sticky folder everyone may write", 01777, 0, 0666, &taken_first},
+      {"sticky folder its group may write", 01775, 0, 0666, &taken_first},
+      {"folder only its owner may write", 0755, 0, 0666, &taken_first},
+      {"folder everyone may write", 0777, 0, 0666, nullptr},
+      {"folder its group may write", 02775, 0, 0666, nullptr},
+      {"the folder's owner's lock file", 01777, bx::test::kOtherUser, 0666, nullptr},
+      {"readable by those who may not write it", 0775, 0, 0664, &readable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bx::test::TempDir dir;
+    ASSERT_EQ(::chown(dir.path().c_str(), c.folder_owner, bx::test::kOtherUser), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), c.folder), 0);
+    const auto file = dir.path() / "blattix.ini";
+    const auto lock_file = bx::test::lock_path_of(file);
+    int report[2];
+    int done[2];
+    ASSERT_EQ(::pipe2(report, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
+    // The lock file is the other user's, made before the program came (where that user may not
+    // write the folder, as it once might), and that user holds it until told.
+    {
+      const int made = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      ASSERT_GE(made, 0);
+      EXPECT_EQ(::fchown(made, bx::test::kOtherUser, bx::test::kOtherUser), 0);
+      EXPECT_EQ(::fchmod(made, c.lock_file), 0);
+      ::close(made);
+    }
+    const pid_t holder = fork();
+    if (holder == 0) {
+      if (::setgid(bx::test::kOtherUser) != 0 || ::setuid(bx::test::kOtherUser) != 0) _exit(2);
+      const int fd = ::open(lock_file.c_str(), O_RDWR | O_CLOEXEC);
+      struct flock whole {};
+      whole.l_type = F_WRLCK;
+      if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &whole) != 0) _exit(3);
+      char byte = 0;
+      if (::write(report[1], "h", 1) != 1 || ::read(done[0], &byte, 1) != 1) _exit(4);
+      _exit(0);
+    }
+    // The holder's ends go here: a holder that fails ends the wait for its report.
+    ::close(report[1]);
+    ::close(done[0]);
+    char byte = 0;
+    const bool held = ::read(report[0], &byte, 1) == 1;
+    FileLock::Failure failure;
+    const auto lock = held ? bx::test::change_lock(file, failure, 200ms) : std::nullopt;
+    if (held) {
+      EXPECT_EQ(::write(done[1], "d", 1), 1);
+    }
+    int status = 0;
+    ::waitpid(holder, &status, 0);
+    ::close(report[0]);
+    ::close(done[1]);
+    ASSERT_TRUE(held && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user made and locked no lock file";
+    EXPECT_FALSE(lock);
+    if (!c.refusal) {
+      EXPECT_TRUE(failure.busy) << "the lock file is taken and waited for: " << failure.reason;
+      continue;
+    }
+    EXPECT_FALSE(failure.busy) << "waited on the other user's lock file";
+    const std::string named =
+        "Sperrfehler " + lock_file.string() + ": die Sperrdatei geh\xF6rt " + user_text(bx::test::kOtherUser);
+    EXPECT_TRUE(failure.reason.starts_with(named)) << failure.reason;
+    EXPECT_NE(failure.reason.find(*c.refusal), std::string::npos) << failure.reason;
+    EXPECT_NE(failure.reason.find("Abhilfe: "), std::string::npos) << failure.reason;
+  }
 }
 
 // A lock file that root makes in a folder of another user belongs to that user and the folder's

@@ -192,6 +192,22 @@ void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsNotSaved : public MainWindowTest, public ::testing::WithParamInterface<UnwritableCase> {};
 
+// Whether a box's text names `file` (or a file named after it, as its lock file): whole, or
+// shortened in the middle as the box shortens a path too long for its width
+// ("/tmp/blattix-h.../blattix.ini"), whose length depends on where the test's scratch folders lie.
+bool names_file(const std::string& text, const std::string& file) {
+  if (text.find(file) != std::string::npos) return true;
+  const std::size_t dots = text.find("...");
+  if (dots == std::string::npos) return false;
+  const std::size_t start = text.rfind(' ', dots) + 1;  // 0 where no blank comes before
+  const std::string head = text.substr(start, dots - start);
+  const std::string name = "/" + file.substr(file.rfind('/') + 1);
+  const std::size_t name_at = text.find(name, dots);
+  if (head.empty() || name_at == std::string::npos || text.find(' ', dots) < name_at) return false;
+  const std::string tail = text.substr(dots + 3, name_at + name.size() - dots - 3);
+  return head.size() + tail.size() < file.size() && file.starts_with(head) && file.ends_with(tail);
+}
+
 TEST_P(SettingsNotSaved, AreReportedBeforeTheProgramEnds) {
   ASSERT_TRUE(library::WRITEINISTRING("Config", "EndeNachfrage", "F", shell::user_ini()));
   make_shell().SHOW();
@@ -208,7 +224,7 @@ TEST_P(SettingsNotSaved, AreReportedBeforeTheProgramEnds) {
   EXPECT_EQ(shell::oShell, nullptr) << "the program ends all the same";
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].rfind("Die Einstellungen konnten nicht gespeichert werden!", 0), 0u) << texts[0];
-  EXPECT_NE(texts[0].find(shell::user_ini()), std::string::npos) << texts[0];
+  EXPECT_TRUE(names_file(texts[0], shell::user_ini())) << texts[0];
   EXPECT_NE(texts[0].find(platform::utf8_to_cp1252(GetParam().reason)), std::string::npos) << texts[0];
   EXPECT_EQ(section_lines(shell::user_ini(), "Config"), std::vector<std::string>{"EndeNachfrage=F"});
 }

@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QImage>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 #include <algorithm>
 #include <set>
@@ -216,6 +220,57 @@ TEST_F(MainMenu, ToolBarButtonsShowTheirEntrysDescription) {
   QAction* first = shell_->menu()->tool_button({"MENUE1_5_2"});
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(shell_->menu()->tool_bar()->widgetForAction(first)->toolTip(), first->statusTip());
+}
+
+// A menu command chosen by the keyboard (Alt and the menu's letter, the arrow keys, Return) or by
+// the mouse: while the entry is highlighted the status bar shows its description, and once the
+// menu has closed and the command has run, the description is gone and the text shown before
+// is back.
+TEST_F(MainMenu, AnEntrysDescriptionGoesWhenItsCommandIsChosenByKeyboardOrMouse) {
+  make_shell();
+  int ran = 0;
+  shell_->set_command("PROTOOLTIPEINSTELLEN", [&] { ++ran; });
+  shell_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(shell_.get()));
+  QMenuBar* bar = shell_->menuBar();
+  QAction* menu_entry = bar->actions().value(0);
+  ASSERT_NE(menu_entry, nullptr);
+  QMenu* menu = menu_entry->menu();
+  ASSERT_NE(menu, nullptr);
+  QAction* entry = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->statusTip() == QStringLiteral("Anzeige der Tooltips ein- / ausschalten")) entry = a;
+  ASSERT_NE(entry, nullptr);
+  const std::string description = "Anzeige der Tooltips ein- / ausschalten";
+  library::STATUSBAR2& status = *shell_->status_bar();
+
+  for (const bool keyboard : {true, false}) {
+    SCOPED_TRACE(keyboard ? "keyboard" : "mouse");
+    status.SETMESSAGE("Bereit", library::kMessagePermanent);
+    std::string highlighted;
+    if (keyboard) {
+      const QKeyCombination key = QKeySequence::mnemonic(menu_entry->text())[0];
+      QTest::keyClick(shell_.get(), key.key(), key.keyboardModifiers());
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }));
+      for (int steps = 0; menu->activeAction() != entry && steps < menu->actions().size(); ++steps)
+        QTest::keyClick(menu, Qt::Key_Down);
+      ASSERT_EQ(menu->activeAction(), entry);
+      highlighted = status.message_area();
+      QTest::keyClick(menu, Qt::Key_Return);
+    } else {
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu_entry).center());
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }));
+      QTest::mouseMove(menu, menu->actionGeometry(entry).center());
+      ASSERT_TRUE(QTest::qWaitFor([&] { return menu->activeAction() == entry; }));
+      highlighted = status.message_area();
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }));
+    QApplication::processEvents();
+    EXPECT_EQ(highlighted, description);
+    EXPECT_EQ(ran, keyboard ? 1 : 2);
+    EXPECT_EQ(status.message_area(), "Bereit");
+  }
 }
 
 }  // namespace

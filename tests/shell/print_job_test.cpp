@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,7 +22,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTranslator>
 #include <QWindow>
@@ -152,13 +157,19 @@ TEST_F(PrintJobTest, PrintedJobIsReportedUnderWay) {
 // A PDF file that cannot be written, by one printout or by several in one document: an error
 // naming the file and why (a folder that is missing, or that the user may not write), never a
 // printout under way, and nothing left behind. Root may write any folder, so the read-only
-// folder is tried as an ordinary user.
+// folder is tried as an ordinary user, with a temporary folder of that user's own (the pages go
+// there first), whatever folder TMPDIR names for the tests.
 TEST_F(PrintJobTest, UnwritableFileIsAnErrorNamingTheFileAndWhy) {
   printers.accept = true;
   const std::filesystem::path read_only = home.path() / "nur-lesen";
   std::filesystem::create_directory(read_only);
   std::filesystem::permissions(read_only, std::filesystem::perms(0555));
   std::filesystem::permissions(home.path(), std::filesystem::perms(0755));
+  const std::filesystem::path users_temporary = home.path() / "tmp-benutzer";
+  std::filesystem::create_directory(users_temporary);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(users_temporary.c_str(), kOtherUser, kOtherUser), 0);
+  }
   struct Case {
     const char* name;
     std::string file;
@@ -171,8 +182,10 @@ TEST_F(PrintJobTest, UnwritableFileIsAnErrorNamingTheFileAndWhy) {
       {"missing folder", missing, ": Datei oder Ordner nicht vorhanden", false},
       {"read-only folder", unwritable, " kann nicht geschrieben werden: der Ordner ", true},
   };
-  const auto as_user = [](bool ordinary, const std::function<void()>& work) {
-    if (!ordinary || ::geteuid() != 0) return work();
+  const auto as_user = [&](bool ordinary, const std::function<void()>& work) {
+    if (!ordinary) return work();
+    const ScopedEnv temporary("TMPDIR", users_temporary.string());
+    if (::geteuid() != 0) return work();
     EXPECT_EQ(with_files_as(kOtherUser, kOtherUser, [&] {
                 work();
                 return 0;
@@ -536,12 +549,12 @@ class EventsOnShow final : public QObject {
   std::function<void(QWidget&)> act_;
 };
 
-// Qt's own boxes inside the print dialog, and the program's refusal of a range running backwards,
-// on a real X server with a window manager: each box is painted on the screen as it renders
-// itself, its text in its label. The boxes: the file exists ("überschreiben?"), its folder is
-// missing, the file is read-only (root may write it, so root is asked whether to overwrite it),
-// pages "von 3 bis 2". Runs on an X server (ctest print_dialog_boxes_xvfb starts one); skipped
-// elsewhere.
+// The boxes inside the print dialog on a real X server with a window manager: each box is painted
+// on the screen as it renders itself, its text in its label. The boxes: the file exists (Qt's
+// "überschreiben?"), its folder is missing and the file is read-only (the program's, which says
+// which, where Qt would call both read-only; a read-only file is refused for root too, as the
+// printout would refuse it), pages "von 3 bis 2". Runs on an X server (ctest
+// print_dialog_boxes_xvfb starts one); skipped elsewhere.
 class PrintDialogBoxesOnAWindowManager : public PrintJobTest {
  protected:
   // What a box showed: the text of its label, and whether the screen showed it painted.
@@ -590,16 +603,18 @@ TEST_F(PrintDialogBoxesOnAWindowManager, AreShownPaintedWithTheirText) {
   std::ofstream(exists) << "%PDF-1.4";
   std::ofstream(read_only) << "%PDF-1.4";
   std::filesystem::permissions(read_only, std::filesystem::perms(0444));
-  const bool root = ::geteuid() == 0;
   struct Case {
     std::string file;
     bool backwards;   // pages from 3 to 2
     std::string says;  // in the box's text
   };
+  const std::string choose_another = "\nBitte einen anderen Dateinamen w";
   const std::vector<Case> cases = {
       {exists, false, exists + " existiert bereits"},
-      {no_folder, false, no_folder + " ist schreibgesch"},
-      {read_only, false, read_only + (root ? " existiert bereits" : " ist schreibgesch")},
+      {no_folder, false,
+       "Die Datei " + no_folder + " kann nicht angelegt werden: der Ordner " + home.folder() +
+           "fehlt ist nicht vorhanden." + choose_another},
+      {read_only, false, read_only + " kann nicht geschrieben werden: schreibgesch\xFCtzt" + choose_another},
       {home.folder() + "neu.pdf", true, "Die Seiten von 3 bis 2 laufen r"},
   };
 
@@ -656,6 +671,104 @@ TEST_F(PrintDialogBoxesOnAWindowManager, AreShownPaintedWithTheirText) {
   }
   EXPECT_FALSE(std::filesystem::exists(home.path() / "neu.pdf"));
   EXPECT_EQ(file_bytes(exists), "%PDF-1.4");
+}
+
+// The shortcut events that reach widgets while the object lives, each kept from acting (a
+// button's would close the dialog or open another one): which widget got it, and whether Qt found
+// the key ambiguous (then it only moves the focus).
+class ShortcutsReceived final : public QObject {
+ public:
+  struct Received {
+    QObject* widget;
+    bool ambiguous;
+  };
+  ShortcutsReceived() { QCoreApplication::instance()->installEventFilter(this); }
+  ~ShortcutsReceived() override { QCoreApplication::instance()->removeEventFilter(this); }
+  ShortcutsReceived(const ShortcutsReceived&) = delete;
+  ShortcutsReceived& operator=(const ShortcutsReceived&) = delete;
+  std::vector<Received> received;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Shortcut) return false;
+    received.push_back({watched, static_cast<QShortcutEvent*>(event)->isAmbiguous()});
+    return true;
+  }
+};
+
+// The Alt keys of the German print dialog and set-up dialog each act for the one widget that
+// underlines the key's letter (Qt's translation underlines "d" in "Ausgabedatei" and "Drucken"):
+// on the dialog as it opens and, with its options shown, on each of their pages.
+TEST_F(PrintDialogBoxesOnAWindowManager, EveryAltKeyActsForItsOwnWidget) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager: ctest print_dialog_boxes_xvfb";
+  printers.printers.clear();
+  platform::ScopedService<platform::PrintService> real(platform::PrintService::real());
+  if (platform::PrintService::real().printer_installed()) GTEST_SKIP() << "a printer is installed on this machine";
+  QTranslator german;
+  ASSERT_TRUE(platform::load_qt_german(german)) << "Qt's German translation is missing";
+  QApplication::installTranslator(&german);
+
+  // The widgets shown that underline a letter, with their texts.
+  const auto underlining = [](QDialog& dialog) {
+    std::vector<std::pair<QWidget*, QString>> found;
+    const auto add = [&](QWidget* w, const QString& text) {
+      if (w->isVisible() && !QKeySequence::mnemonic(text).isEmpty()) found.emplace_back(w, text);
+    };
+    for (auto* button : dialog.findChildren<QAbstractButton*>()) add(button, button->text());
+    for (auto* label : dialog.findChildren<QLabel*>())
+      if (label->buddy() != nullptr) add(label, label->text());
+    for (auto* group : dialog.findChildren<QGroupBox*>()) add(group, group->title());
+    for (auto* tabs : dialog.findChildren<QTabBar*>())
+      for (int i = 0; i < tabs->count(); ++i) add(tabs, tabs->tabText(i));
+    return found;
+  };
+  int tried = 0;
+  std::vector<std::string> faults;
+  // Each Alt key of the widgets shown reaches the widget that underlines it, unambiguous.
+  const auto try_keys = [&](QDialog& dialog, const std::string& where) {
+    for (const auto& [widget, text] : underlining(dialog)) {
+      const QKeyCombination key = QKeySequence::mnemonic(text)[0];
+      ShortcutsReceived shortcuts;
+      QTest::keyClick(&dialog, key.key(), key.keyboardModifiers());
+      ++tried;
+      const std::string named = where + ": Alt+" + QKeySequence(key.key()).toString().toStdString() + " of \"" +
+                                text.toStdString() + "\"";
+      if (shortcuts.received.size() != 1 || shortcuts.received[0].widget != widget ||
+          shortcuts.received[0].ambiguous)
+        faults.push_back(named + ": " + std::to_string(shortcuts.received.size()) + " widget(s), " +
+                         (shortcuts.received.empty() || !shortcuts.received[0].ambiguous ? "" : "ambiguous"));
+    }
+  };
+  dialogs.answer = [&](QDialog& dialog) {
+    dialog.show();
+    if (!QTest::qWaitForWindowActive(&dialog)) {
+      faults.push_back(dialog.windowTitle().toStdString() + ": the dialog did not become active");
+      return int(QDialog::Rejected);
+    }
+    const std::string title = dialog.windowTitle().toStdString();
+    try_keys(dialog, title);
+    // With the options shown, on each of their pages.
+    // Qt's button "Optionen >>" stands in the button box in the reset role.
+    QTabWidget* options = dialog.findChild<QTabWidget*>();
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>(); options != nullptr && !options->isVisible() && buttons)
+      for (QAbstractButton* more : buttons->buttons())
+        if (buttons->buttonRole(more) == QDialogButtonBox::ResetRole) more->click();
+    if (options == nullptr || !options->isVisible()) {
+      faults.push_back(title + ": the options could not be shown");
+      return int(QDialog::Rejected);
+    }
+    for (int i = 0; i < options->count(); ++i) {
+      options->setCurrentIndex(i);
+      try_keys(dialog, title + ", " + options->tabText(i).toStdString());
+    }
+    return int(QDialog::Rejected);
+  };
+  EXPECT_FALSE(drucke("Datenblatt"));
+  EXPECT_FALSE(shell::PRODRUCKEREINSTELLEN());
+  QApplication::removeTranslator(&german);
+  EXPECT_GT(tried, 0) << "no Alt key was tried";
+  EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 }  // namespace

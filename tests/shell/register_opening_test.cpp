@@ -1,7 +1,8 @@
-// The register opens under its lock behind a notice that lets pending input run. Input given
-// while the notice stands (a close of the main window, a menu command, a close of another
-// window, clicks and typing) waits until the opening is over: no question or dialog waits for the
-// user while a run of the maintenance mode is kept out, and nothing reads the half-open register.
+// The register opens behind a notice that lets pending input run, and takes no lock that a run of
+// the maintenance mode would wait for. Input given while the notice stands (a close of the main
+// window, a menu command, a close of another window, clicks and typing) waits until the opening is
+// over: no question or dialog waits for the user meanwhile, and nothing reads the half-open
+// register.
 // None of it is lost where the register opens, and none of it is carried out where the program
 // ends because it did not.
 
@@ -36,7 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A question or dialog, and whether the register's lock was free while it waited.
+// A question or dialog, and whether a run could take the register's lock while it waited.
 struct Asked {
   std::string text;
   bool lock_free;
@@ -51,7 +52,7 @@ class InputDuringTheOpening : public ShellTest {
   InputDuringTheOpening() {
     shell::PFADE.cDaten = reg.data().string() + "/";
     shell::PFADE.cIndex = reg.index().string() + "/";  // empty: the opening renews every index file
-    std::ofstream(reg.data() / std::string(core::kRegisterLock)).flush();  // the opening takes the lock
+    std::ofstream(reg.data() / std::string(core::kRegisterLock)).flush();  // a run's lock file
     make_shell().show();
     dialogs.answer = [this](QDialog& d) {
       const std::string text = box_text(d);
@@ -70,11 +71,11 @@ class InputDuringTheOpening : public ShellTest {
   }
 
   // Gives `input` to the program where the notice lets pending events run: while the notice
-  // stands and the lock is held (noted in input_under_lock).
+  // stands (noted in input_behind_notice), the register's lock free all the while.
   void give_while_the_notice_stands(std::function<void()> input) {
     timer = clock.start_timer(1, [this, input = std::move(input)] {
       clock.kill_timer(timer);
-      input_under_lock.push_back(index_notice_stands() && !lock_free());
+      input_behind_notice.push_back(index_notice_stands() && lock_free());
       input();
     });
   }
@@ -84,7 +85,7 @@ class InputDuringTheOpening : public ShellTest {
   std::vector<Asked> asked;
   int answer = 2;  // No
   platform::Clock::TimerId timer = 0;
-  std::vector<bool> input_under_lock;
+  std::vector<bool> input_behind_notice;
 };
 
 // A close of the main window and a menu command given at the start, while the register opens,
@@ -96,7 +97,7 @@ TEST_F(InputDuringTheOpening, CloseAndCommandsOfTheMainWindowWaitUntilTheRegiste
     shell_->windowHandle()->close();  // as the window manager asks for it
   });
   ASSERT_TRUE(shell_->open_register());
-  EXPECT_EQ(input_under_lock, std::vector<bool>{true}) << "the input did not come while the notice stood";
+  EXPECT_EQ(input_behind_notice, std::vector<bool>{true}) << "the input did not come while the notice stood";
   EXPECT_TRUE(asked.empty()) << asked.front();
   EXPECT_TRUE(shell_->isVisible());
 
@@ -123,7 +124,7 @@ TEST_F(InputDuringTheOpening, CloseAndCommandsOfTheMainWindowWaitUntilTheRegiste
 
 // The index files are renewed beside the event loop: while the work holds after an index was
 // built, the window handles its events (a timer of the program ticks) and its status bar shows
-// that index's progress text behind the notice, with the lock held; the register's servers take
+// that index's progress text behind the notice, the register's lock free; the register's servers take
 // their places only once the opening is over, and no progress text is left then.
 TEST_F(InputDuringTheOpening, TheWindowHandlesItsEventsWhileTheIndexFilesAreRenewed) {
   using namespace std::chrono_literals;
@@ -154,7 +155,7 @@ TEST_F(InputDuringTheOpening, TheWindowHandlesItsEventsWhileTheIndexFilesAreRene
   ASSERT_TRUE(seen.has_value());
   EXPECT_TRUE(seen->status_text.ends_with(" wird erzeugt...")) << seen->status_text;
   EXPECT_TRUE(seen->notice);
-  EXPECT_FALSE(seen->lock_free);
+  EXPECT_TRUE(seen->lock_free) << "the opening holds off a run";
   EXPECT_FALSE(seen->a_server_in_its_global) << "a server of the half-open register could be read";
   EXPECT_TRUE(core::oDbTk25 && core::oDbRegBez);
   EXPECT_FALSE(shell_->status_bar()->message_area().starts_with("Index ")) << "the progress text stays";
@@ -170,7 +171,7 @@ TEST_F(InputDuringTheOpening, InputGivenBeforeARefusalIsDropped) {
     shell_->windowHandle()->close();
   });
   EXPECT_FALSE(shell_->open_register());
-  EXPECT_EQ(input_under_lock, std::vector<bool>{true});
+  EXPECT_EQ(input_behind_notice, std::vector<bool>{true});
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_TRUE(asked[0].text.starts_with("Die Datenbank KREIS.DBF konnte nicht gefunden werden!")) << asked[0];
   EXPECT_TRUE(asked[0].lock_free);
@@ -195,7 +196,7 @@ TEST_F(InputDuringTheOpening, OtherWindowsTakeNoInputWhileTheIndexFilesAreRenewe
     window->close();
   });
   shell_->PROINDEXNEU();
-  EXPECT_EQ(input_under_lock, std::vector<bool>{true});
+  EXPECT_EQ(input_behind_notice, std::vector<bool>{true});
   EXPECT_FALSE(others_enabled);
   ASSERT_FALSE(watched.isNull());
   EXPECT_TRUE(window->isVisible()) << "the close did not wait";
@@ -235,7 +236,7 @@ TEST_F(InputDuringTheOpening, ClicksAndTypingGivenMeanwhileAreCarriedOutInTheirO
     QTest::keyClick(shell_->windowHandle(), '5');
   });
   ASSERT_TRUE(shell_->open_register());
-  EXPECT_EQ(input_under_lock, std::vector<bool>{true});
+  EXPECT_EQ(input_behind_notice, std::vector<bool>{true});
   EXPECT_TRUE(clicks.empty()) << "the click was carried out while the register opened";
   EXPECT_EQ(field->text(), "");
 
@@ -253,7 +254,7 @@ TEST_F(InputDuringTheOpening, InputGivenBeforeAFailedRenewalIsDropped) {
   answer = 1;  // Yes: renew the index files
   give_while_the_notice_stands([this] { EXPECT_TRUE(shell_->run_command("HILURHEBERHINWEIS")); });
   ASSERT_TRUE(shell_->run_command("PROINDEXNEU"));
-  EXPECT_EQ(input_under_lock, std::vector<bool>{true});
+  EXPECT_EQ(input_behind_notice, std::vector<bool>{true});
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_TRUE(asked[1].text.starts_with("Die Datenbank KREIS.DBF konnte nicht gefunden werden!")) << asked[1];
 

@@ -4,11 +4,15 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
+#include <QTest>
 #include <QWindow>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -186,6 +190,60 @@ TEST_F(ShellServicesTest, AnUnsavedSettingIsReadableInTheStatusBarUntilTheNextTe
   EXPECT_EQ(bar.message_area(), whole);
   bar.CONTROLTEXT("Hochwert eingeben");
   EXPECT_EQ(bar.message_area(), "Hochwert eingeben");
+}
+
+// The notice of the renewed index files on a real X server with a window manager: its frame
+// stands centred over the main window's client area and leaves the menu bar free, wherever the
+// main window stands: with its menu bar across the middle of the screen, where a notice centred on
+// the screen would cover it, and in the screen's corner. Runs on an X server (ctest
+// wait_notice_xvfb starts one); skipped elsewhere.
+class WaitNoticeOnAWindowManager : public ShellServicesTest {};
+
+TEST_F(WaitNoticeOnAWindowManager, StandsOverTheClientAreaBelowTheMenuBar) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager: ctest wait_notice_xvfb";
+  // Whether the window manager has framed a window: its frame reaches above its client area.
+  const auto framed = [](const QWidget& w) { return w.frameGeometry().top() < w.geometry().top(); };
+  const auto global = [](const QWidget& w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); };
+  shell_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(shell_.get()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return framed(*shell_); }, 60000)) << "the main window was not framed";
+  const QMenuBar* bar = shell_->menuBar();
+  ASSERT_TRUE(bar != nullptr && bar->isVisible());
+  const QRect screen = shell_->screen()->availableGeometry();
+  const int above_bar = shell_->geometry().top() - shell_->frameGeometry().top() + bar->y() + bar->height() / 2;
+  const struct {
+    const char* name;
+    QPoint at;  // the main window's frame
+  } places[] = {
+      {"its menu bar across the middle of the screen",
+       QPoint(screen.center().x() - shell_->frameGeometry().width() / 2, screen.center().y() - above_bar)},
+      {"in the corner of the screen", screen.topLeft()},
+  };
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.name);
+    shell_->move(place.at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shell_->frameGeometry().topLeft() == place.at; }, 60000))
+        << "the main window did not move";
+    const QRect menu = global(*bar);
+    const QRect client = global(*shell_->centralWidget());
+    const auto notice = core::services().wait_notice("BLATTIX", "Die Indexdateien werden erneuert!");
+    QWidget* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle() == QStringLiteral("BLATTIX")) box = w;
+    ASSERT_NE(box, nullptr);
+    // Where the window manager has put the notice once it has handled the program's requests.
+    const auto placed = [&] {
+      const QRect frame = box->frameGeometry();
+      return framed(*box) && !frame.intersects(menu) && frame.top() >= client.top() &&
+             std::abs(frame.center().x() - client.center().x()) <= 1;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(placed, 60000))
+        << "the notice's frame " << box->frameGeometry().x() << "," << box->frameGeometry().y() << " "
+        << box->frameGeometry().width() << "x" << box->frameGeometry().height() << ", the menu bar " << menu.x()
+        << "," << menu.y() << " " << menu.width() << "x" << menu.height() << ", the client area " << client.x()
+        << "," << client.y() << " " << client.width() << "x" << client.height();
+  }
 }
 
 }  // namespace

@@ -272,7 +272,9 @@ std::vector<std::string> tree(const fs::path& folder) {
 }
 
 // The message names every folder that could not be made with the part of its path in the way
-// and why; learning why makes nothing.
+// and why: a missing part by itself, and with it the folder it would be made in where the user
+// may not write that, "/" as any other; learning why makes nothing. Root writes into any folder,
+// so those cases run as an ordinary user.
 TEST_F(StartTest, NoUserFolderStopsTheStartNamingEachFolderWithItsReason) {
   TempDir scratch;
   const std::string s = scratch.folder();
@@ -295,16 +297,36 @@ TEST_F(StartTest, NoUserFolderStopsTheStartNamingEachFolderWithItsReason) {
       {"a file in place of the folder itself", s + "daten", s + "datei", {s + "daten/blattix" + no_folder, home_line}, true},
       {"without XDG_DATA_HOME", std::nullopt, s + "datei", {home_line}, true},
       {"a missing folder in a folder that cannot be written", s + "nur-lesbar/fehlt", s + "datei",
-       {s + "nur-lesbar/fehlt/blattix (" + s + "nur-lesbar: keine Berechtigung)", home_line}, false},
+       {s + "nur-lesbar/fehlt/blattix (" + s + "nur-lesbar/fehlt: Datei oder Ordner nicht vorhanden; " + s +
+            "nur-lesbar: keine Berechtigung)",
+        home_line},
+       false},
+      {"the folder itself missing in a folder that cannot be written", s + "nur-lesbar", s + "datei",
+       {s + "nur-lesbar/blattix: Datei oder Ordner nicht vorhanden; " + s + "nur-lesbar: keine Berechtigung",
+        home_line},
+       false},
+      {"a missing folder under /", "/blattix-fehlt", s + "datei",
+       {"/blattix-fehlt/blattix (/blattix-fehlt: Datei oder Ordner nicht vorhanden; /: keine Berechtigung)",
+        home_line},
+       false},
       {"neither set", std::nullopt, std::nullopt, {"XDG_DATA_HOME und HOME sind nicht gesetzt"}, true},
   };
   const std::vector<std::string> before = tree(scratch.path());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!c.stops_root && ::geteuid() == 0) continue;
+    ASSERT_FALSE(fs::exists("/blattix-fehlt"));
     ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
     ScopedEnv home_folder("HOME", c.home);
-    EXPECT_FALSE(getpfade());
+    const auto start = [&] {
+      EXPECT_FALSE(getpfade());
+      return 0;
+    };
+    if (c.stops_root || ::geteuid() != 0)
+      start();
+    else if (can_switch_user())
+      EXPECT_EQ(with_files_as(kOtherUser, kOtherUser, start), 0);
+    else
+      continue;
     std::string text = "Error on create the programs data directory";
     for (const std::string& line : c.lines) text += "\n" + line;
     EXPECT_EQ(messages, std::vector<std::string>{text});
@@ -629,10 +651,10 @@ TEST_F(AppStartTest, AMaintenanceRunWaitsForTheRegistersLockWhileTheWindowHandle
   write(target.path() / std::string(core::kTargetMarker), "");
   write(target.path() / std::string(core::kRegisterLock), "");
   platform::FileLock::Failure failure;
-  // Another program holds the lock while it opens the tables.
-  const platform::FileLock opening = platform::FileLock::try_lock(target.path() / std::string(core::kRegisterLock),
-                                                                  platform::FileLock::Mode::Shared, failure);
-  ASSERT_TRUE(opening) << failure.reason;
+  // Another run holds the lock.
+  const platform::FileLock other_run = platform::FileLock::try_lock(
+      target.path() / std::string(core::kRegisterLock), platform::FileLock::Mode::Exclusive, failure);
+  ASSERT_TRUE(other_run) << failure.reason;
   std::vector<std::string> shown_while_waiting;
   std::string shown_after;
   platform::Clock::TimerId timer = 0;

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# A maintenance run that finds the register's lock held by another program waits for it, and the
-# other program lets go meanwhile: the run then goes on and succeeds (exit code 0).
+# A maintenance run that finds the register's lock held by another run waits for it, and the other
+# run lets go meanwhile: the run then goes on and succeeds (exit code 0).
 #   terminal: without a display the run's wait text reaches its output file while it waits (the
 #     line is not held back until the run ends).
 #   window: on a real X server (Xvfb with openbox) the program handles the window system's events
 #     while it waits: it takes a key (noting its time, as it does when it answers the window
 #     manager), where a run that handled no events would take it only after its 30 s, refused.
 #     The run's notice takes no keyboard: the main window stays the active one.
-# The test itself holds the lock shared, as the program does (with the build's lock tool
-# blattix-lock on a descriptor of its own: flock(1) locks do not meet the program's), on the run's
-# own copy of the register until it sees what it waits for. Exit code 77 (skipped) where a tool is
-# missing.
+# The test itself holds the lock exclusively, as another run does (with the build's lock tool
+# blattix-lock on a descriptor of its own for reading and writing: flock(1) locks do not meet the
+# program's), on the run's own copy of the register until it sees what it waits for. Exit code 77
+# (skipped) where a tool is missing.
 #   maintenance_wait_test.sh <build folder> <repository> terminal|window
 set -uo pipefail
 build=${1:?usage: maintenance_wait_test.sh <build folder> <repository> terminal|window}
@@ -27,16 +27,17 @@ build_register "$build" "$root"
 target="$work/target"
 cp -r "$build/register" "$target" || fail "the register could not be copied"
 lock="$target/.makedatabase.lock"
-: >"$lock"
 # A run puts its new tables in place by renaming them: the table file is another one afterwards.
 old_table=$(stat -c %i "$target/TKME.DBF") || fail "no table TKME.DBF in the register"
 
-# The test holds the lock as another program opening its tables does. The lock belongs to the
-# open file, which the processes started afterwards would share: the run gets the descriptor
-# closed, and letting go unlocks the open file itself. The lock goes with the test at the latest.
+# The test holds the lock as another run does, on a lock file only for its owner (as a run makes
+# it). The lock belongs to the open file, which the processes started afterwards would share: the
+# run gets the descriptor closed, and letting go unlocks the open file itself. The lock goes with
+# the test at the latest.
 hold_lock() {
-  exec {lock_fd}<"$lock" || fail "the lock file could not be opened"
-  "$lock_tool" --shared --nonblock "$lock_fd" || fail "the lock was not taken"
+  (umask 077 && : >>"$lock") || fail "the lock file could not be made"
+  exec {lock_fd}<>"$lock" || fail "the lock file could not be opened"
+  "$lock_tool" --exclusive --nonblock "$lock_fd" || fail "the lock was not taken"
 }
 release() {
   program_runs || fail "the run ended while the lock was held"

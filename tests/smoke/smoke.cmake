@@ -75,9 +75,22 @@ set_tests_properties(window_manager_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 
 # The desktop's opener, through which web pages and files are handed over, is installed.
 add_test(NAME desktop_opener COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/desktop_opener_test.sh)
 
-# Nothing the tests write reaches the home of whoever runs them: a test program run as ctest runs
-# it, the same program started by hand and an X session leave an empty home as it was.
+# Nothing the tests write reaches the home or the temporary folder of whoever runs them: a test
+# program run as ctest runs it, the same program started by hand and an X session leave an empty
+# home and an empty temporary folder as they were.
 add_test(NAME tests_keep_out_of_home
          COMMAND ${BLATTIX_OWN_HOME} env ${BLATTIX_TEST_ENV} ${CMAKE_CURRENT_LIST_DIR}/own_home_test.sh
                  ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 set_tests_properties(tests_keep_out_of_home PROPERTIES TIMEOUT 600)
+
+# What the program without a display, scripts/register without its folder and scripts/deps.sh
+# without root or sudo say.
+add_test(NAME program_and_script_messages
+         COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/messages_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+set_tests_properties(program_and_script_messages PROPERTIES TIMEOUT 300)
+
+# The notice of the renewed index files stands over the main window's client area, below its menu
+# bar, on Xvfb with openbox.
+add_test(NAME wait_notice_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR}
+                                       test_shell "WaitNoticeOnAWindowManager.*")
+set_tests_properties(wait_notice_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800)

@@ -20,6 +20,7 @@ OwnHome::OwnHome() {
       {"XDG_CACHE_HOME", home / ".cache"},
       {"XDG_STATE_HOME", home / ".local/state"},
       {"XDG_RUNTIME_DIR", root / "runtime"},
+      {"TMPDIR", root / "tmp"},
       {"BLATTIX_TEST_HOME", root},
   };
   for (const auto& f : folders) {
@@ -27,6 +28,9 @@ OwnHome::OwnHome() {
     ::setenv(f.variable, f.folder.c_str(), 1);
   }
   fs::permissions(root / "runtime", fs::perms::owner_all);
+  // Temporary files as in /tmp, which the other users of the tests reach as well.
+  fs::permissions(root / "tmp", fs::perms::all | fs::perms::sticky_bit);
+  fs::permissions(root, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
 }
 
 }  // namespace bx::test

@@ -236,7 +236,7 @@ platform::FileLock lock_when_free(const platform::Place& file, std::chrono::mill
   const auto deadline = std::chrono::steady_clock::now() + wait;
   milliseconds pause{1};
   for (;;) {
-    FileLock lock = FileLock::try_lock(file, FileLock::Mode::Exclusive, failure, FileLock::Readers::Everyone);
+    FileLock lock = FileLock::try_lock(file, FileLock::Mode::Exclusive, failure);
     if (lock || !failure.busy) return lock;
     const auto left = std::chrono::ceil<milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left <= milliseconds{0}) return lock;
@@ -281,15 +281,15 @@ class Run {
                      settings_.before_install_change);
   }
 
-  // Takes the register's lock for the rest of the run. While another holds it (a program opening
-  // the tables holds it shared for a moment, another run for its whole work) the run says so and
-  // waits a bounded time for it, then refuses to start and leaves the target to the holder. The
-  // text stands only while the run waits.
+  // Takes the register's lock for the rest of the run. While another holds it (another run, for
+  // its whole work: only those who may change the register may open the lock file) the run says
+  // so and waits a bounded time for it, then refuses to start and leaves the target to the holder.
+  // The text stands only while the run waits.
   void lock_target() {
     using platform::FileLock;
     const platform::Place file{*target_, std::string(kRegisterLock)};
     FileLock::Failure failure;
-    FileLock lock = FileLock::try_lock(file, FileLock::Mode::Exclusive, failure, FileLock::Readers::Everyone);
+    FileLock lock = FileLock::try_lock(file, FileLock::Mode::Exclusive, failure);
     if (!lock && failure.busy && settings_.lock_wait.count() > 0) {
       const auto seconds = (settings_.lock_wait.count() + 999) / 1000;
       status(cat("Zielverzeichnis wird gerade bearbeitet: bis zu ",
@@ -302,7 +302,7 @@ class Run {
     else if (failure.busy)
       fail("Zielverzeichnis wird gerade bearbeitet!",
            cat(platform::path_text(settings_.target),
-               ": ein anderer Lauf des Wartungsmodus arbeitet darin (oder BLATTIX öffnet eben seine Tabellen)"_cp));
+               ": ein anderer Lauf des Wartungsmodus arbeitet darin"));
     else
       fail(cat(kRegisterLock, ": Fehler beim Sperren des Zielverzeichnisses!"), failure.reason);
   }
@@ -311,6 +311,7 @@ class Run {
   // the old files of one cut off once it had replaced them, and says so and which register
   // stands then. A work folder of the run's own kind that is left alone was a cut-off run's too.
   void recover() {
+    const InstallMark mark(*lock_);
     recovering_ = true;
     const auto f = install_->recover();
     recovering_ = false;
@@ -434,6 +435,7 @@ class Run {
   // leftover work files, all or nothing: a program start on this folder then builds every index
   // file anew.
   void install() {
+    const InstallMark mark(*lock_);
     if (const auto f = install_->install(*work_)) {
       // Where putting the old files back failed too, the box says where they are.
       old_files_kept_ = f->recovery.has_value();

@@ -12,9 +12,8 @@
 namespace bx::core {
 
 // How long a run waits for the register's lock when another holds it before it refuses to start.
-// A program holds the lock shared while it opens the tables: under a second, some seconds where it
-// renews every index file of the full register. Another run holds it for the whole of its work,
-// minutes; this run then gives up after the wait.
+// Another run holds it for the whole of its work, minutes; this run then gives up after the wait.
+// Only those who may change the register may open the lock file: a program start takes no lock.
 inline constexpr std::chrono::milliseconds kRegisterLockWait{30000};
 
 // The settings of the maintenance mode: its two folders (the defaults lie in the build tree) and

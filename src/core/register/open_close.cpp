@@ -1,5 +1,8 @@
 #include "core/register/open_close.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -25,26 +28,57 @@ namespace {
 
 std::uint64_t generation = 0;
 
-// How often the tables open without the lock before the opening gives up, as for a register
-// that a run is rebuilding. A run that changed the folder made its lock file, so the second
-// opening normally takes the lock.
-constexpr int kUnlockedOpenings = 3;
+// How often the tables open before the opening gives up, as for a register that a run is
+// rebuilding: a run replaces the tables once, under its mark, so the second opening normally
+// finds them still.
+constexpr int kOpenings = 3;
+
+// The longest pause between two looks at the mark of a run: the opening goes on at most this late
+// after the run is done.
+constexpr std::chrono::milliseconds kLongestPause{50};
 
 std::string busy_message(const RegisterPaths& paths) {
   return "Das Register in " + paths.cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!";
 }
 
-// The register's files in the data folder as they stand: the six tables (found without regard to
-// case) and the lock file. A run of the maintenance mode changes them: it makes the lock file when
-// there is none, and it replaces the tables by renaming (the old ones go aside before the new
-// ones come in, so old and new never lie side by side).
-std::vector<std::optional<FileIdentity>> register_files(const std::string& data_folder) {
+// Whether a run marks that it is replacing the tables in `folder` (InstallMark): the lock file's
+// status, never the file itself.
+bool install_marked(const std::optional<platform::Folder>& folder) {
+  if (!folder) return false;
+  const auto st = platform::look(platform::Place{*folder, std::string(kRegisterLock)});
+  return st && S_ISREG(st->st_mode) && st->st_size != 0;
+}
+
+// The register in the data folder as it stands: the six tables' files (found without regard to
+// case) and whether a run marks that it replaces them. A run sets its mark before its first
+// change and replaces the tables by renaming (the old ones go aside before the new ones come in,
+// so old and new never lie side by side): every new table is another file.
+struct RegisterState {
+  std::vector<std::optional<FileIdentity>> tables;
+  bool marked = false;
+  friend bool operator==(const RegisterState&, const RegisterState&) = default;
+};
+
+RegisterState register_state(const std::string& data_folder, const std::optional<platform::Folder>& held) {
   const auto folder = platform::fs_path(data_folder);
-  std::vector<std::optional<FileIdentity>> files;
+  RegisterState state;
   for (const RegisterTable table : kRegisterTables)
-    files.push_back(file_identity(platform::resolve_file_nocase(folder, table_definition(table).file)));
-  files.push_back(file_identity(folder / std::string(kRegisterLock)));
-  return files;
+    state.tables.push_back(file_identity(platform::resolve_file_nocase(folder, table_definition(table).file)));
+  state.marked = install_marked(held);
+  return state;
+}
+
+// Waits while a run marks that it is replacing the tables, until `deadline` at most. Between two
+// looks the user's side goes on: a window stays painted and answers.
+void wait_for_install(const std::optional<platform::Folder>& folder, std::chrono::steady_clock::time_point deadline) {
+  using std::chrono::milliseconds;
+  milliseconds pause{1};
+  while (install_marked(folder)) {
+    const auto left = std::chrono::ceil<milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left <= milliseconds{0}) return;
+    services().waiting(std::min(pause, left));
+    pause = std::min(pause * 2, kLongestPause);
+  }
 }
 
 // When one of the eighteen index files is missing, erases all that exist (in any case of their
@@ -157,28 +191,25 @@ std::string open_servers(const RegisterPaths& paths, const TableOpened& table_op
 
 // Opens the register from one run's tables; why it did not open, empty when it did. The servers
 // read their tables whole while they open, so what they hold afterwards is what lay in the folder
-// then. Under the shared lock no run can change the folder. Where the lock cannot be taken (no
-// lock file yet, or one the program may not read), the register's files are compared before and
-// after the opening: when a run changed them meanwhile, what was read may mix two registers, and
-// the servers are closed and opened again. The lock goes before the caller shows a box.
-std::string open_register(const RegisterPaths& paths, const TableOpened& table_opened) {
-  // The lock file is taken in the data folder held by its descriptor: its name is never followed,
-  // and a link or anything but a regular file in its place is refused (failure.reason names it).
+// then. No lock is taken (a reader's lock could hold off every run): the opening waits while a run
+// marks that it replaces the tables, and the register's files are compared before and after the
+// opening: when a run changed them meanwhile, what was read may mix two registers, and the
+// servers are closed and opened again. A register that fails to open while a run still marks it
+// is one being rebuilt.
+std::string open_register(const RegisterPaths& paths, const TableOpened& table_opened,
+                          std::chrono::milliseconds install_wait) {
+  // The mark is looked at in the data folder held by its descriptor, its name never followed.
   std::string error;
   const auto folder = platform::open_folder(platform::fs_path(paths.cDaten), error);
-  for (int opening = 0; opening < kUnlockedOpenings; ++opening) {
-    platform::FileLock::Failure failure;
-    std::optional<platform::FileLock> lock;
-    if (folder)
-      lock.emplace(platform::FileLock::try_lock(platform::Place{*folder, std::string(kRegisterLock)},
-                                                platform::FileLock::Mode::Shared, failure,
-                                                platform::FileLock::Readers::Everyone));
-    if (failure.busy) return busy_message(paths);
-    if (lock && *lock) return open_servers(paths, table_opened);
-    const auto before = register_files(paths.cDaten);
+  const auto deadline = std::chrono::steady_clock::now() + install_wait;
+  for (int opening = 0; opening < kOpenings; ++opening) {
+    wait_for_install(folder, deadline);
+    const RegisterState before = register_state(paths.cDaten, folder);
     std::string message = open_servers(paths, table_opened);
-    if (register_files(paths.cDaten) == before) return message;
+    const bool still = register_state(paths.cDaten, folder) == before;
+    if (still && (message.empty() || !before.marked)) return message;
     close_servers();
+    if (still) break;
   }
   return busy_message(paths);
 }
@@ -193,9 +224,16 @@ bool refuse(const RegisterPaths& paths, const std::string& message) {
 
 }  // namespace
 
-bool DBOEFFNEN(const RegisterPaths& paths, const TableOpened& table_opened) {
+InstallMark::InstallMark(const platform::FileLock& lock) : lock_(lock) {
+  // Without the mark a start opens the folder as it finds it and still compares (DBOEFFNEN).
+  static_cast<void>(lock_.set_size(1));
+}
+
+InstallMark::~InstallMark() { static_cast<void>(lock_.set_size(0)); }
+
+bool DBOEFFNEN(const RegisterPaths& paths, const TableOpened& table_opened, std::chrono::milliseconds install_wait) {
   ++generation;
-  const std::string message = open_register(paths, table_opened);
+  const std::string message = open_register(paths, table_opened, install_wait);
   // The user's side went on meanwhile: what it read then came from no register of this opening.
   ++generation;
   return message.empty() || refuse(paths, message);

@@ -2,18 +2,43 @@
 // Opening and closing the register: DBOEFFNEN renews all index files when one is missing and
 // opens the six servers into their globals; DBSCHLIESSEN closes them.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string_view>
 
 #include "core/register/servers.h"
+#include "platform/sys/file_lock.h"
 
 namespace bx::core {
 
 // The lock file in the program-data folder by which the maintenance mode keeps the folder for
-// itself while it replaces the tables (exclusive, for a whole run); the program holds it shared
-// while it opens the tables. The file is never removed.
+// itself while it replaces the tables (exclusive, for a whole run). Only those who may change the
+// register may open it (its mode follows the folder, platform/sys/file_lock.h); the program never
+// locks it, so that no one who may only read the register can hold off a run. The file is never
+// removed.
 inline constexpr std::string_view kRegisterLock = ".makedatabase.lock";
+
+// How long a start waits for a run that is replacing the tables (which takes moments) before it
+// opens what stands.
+inline constexpr std::chrono::milliseconds kInstallWait{10000};
+
+// The mark by which a run shows a start that it is changing the register's tables: the size of
+// the lock file, which it holds. A start looks at it (its status, which needs no permission on
+// the file) before and after it opens the tables. Set from construction to destruction, or until
+// the run ends (one that is cut off leaves it: a start then waits its time and opens what stands).
+// Where it cannot be set, a start still never reads two registers (DBOEFFNEN): it only opens the
+// folder as it finds it instead of waiting.
+class InstallMark {
+ public:
+  explicit InstallMark(const platform::FileLock& lock);
+  ~InstallMark();
+  InstallMark(const InstallMark&) = delete;
+  InstallMark& operator=(const InstallMark&) = delete;
+
+ private:
+  const platform::FileLock& lock_;
+};
 
 // Called after each table's server has opened, before the next table opens, on the thread that
 // opens them (see Services::run_aside). Empty in the program; tests change the data folder there,
@@ -21,14 +46,17 @@ inline constexpr std::string_view kRegisterLock = ".makedatabase.lock";
 using TableOpened = std::function<void(RegisterTable)>;
 
 // Opens the six servers; true when all six are open. A missing or unopenable table is reported
-// in a message box and stops the opening (servers opened before it stay open). While a run of the
-// maintenance mode works in the data folder nothing is opened: the message box says so. The
-// servers read their tables whole while they open, from one register: where the lock file
-// cannot be taken (a folder without it, or one the program may not read), the tables open without
-// it and are opened again when a run changed the folder meanwhile. No lock is held while the box
-// is shown. The tables are read and the index files built beside the user's side
-// (Services::run_aside); the servers take their places in the globals once the opening is over.
-bool DBOEFFNEN(const RegisterPaths& paths, const TableOpened& table_opened = {});
+// in a message box and stops the opening (servers opened before it stay open). The servers read
+// their tables whole while they open, from one register, and no lock is taken: while a run
+// replaces the tables (InstallMark) the opening waits for it, at most `install_wait`, with the
+// user's side answering (Services::waiting); the register's files are compared before and after
+// the opening, and the tables are opened again when a run changed them meanwhile. A run that
+// goes on changing them, or one still replacing them when an opening fails, leaves the register
+// closed: the message box says that it is being rebuilt. The tables are read and the index files
+// built beside the user's side (Services::run_aside); the servers take their places in the
+// globals once the opening is over.
+bool DBOEFFNEN(const RegisterPaths& paths, const TableOpened& table_opened = {},
+               std::chrono::milliseconds install_wait = kInstallWait);
 
 // Closes every open server and empties its global.
 void DBSCHLIESSEN();

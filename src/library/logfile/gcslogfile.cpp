@@ -11,6 +11,7 @@
 #include "platform/sys/door.h"
 #include "platform/sys/flush.h"
 #include "platform/sys/fs_path.h"
+#include "platform/sys/made_file.h"
 #include "platform/text/blanks.h"
 
 namespace bx::library {
@@ -32,10 +33,12 @@ GCSLOGFILE::GCSLOGFILE(std::string cFile, bool lCrLf, bool lDate, bool lTime, bo
       stamps_(local_now) {
   record_error(errno);
   // Through the door: its links judged, and a pipe, device or folder in its place refused (EINVAL
-  // or EISDIR) without being opened.
+  // or EISDIR) without being opened. A new log goes to its folder's owner (root's log in a user's
+  // folder is the user's, and opens again).
   std::string error;
-  platform::UniqueFd fd =
-      platform::open_file(platform::fs_path(_CFILENAME), O_RDWR | O_CREAT | (lAppend ? 0 : O_TRUNC), error);
+  const auto place = platform::find_place(platform::fs_path(_CFILENAME), platform::LastLink::Follow, error);
+  platform::UniqueFd fd;
+  if (place) fd = platform::open_or_make(*place, O_RDWR | (lAppend ? 0 : O_TRUNC), error);
   if (!fd) {
     record_error(errno);
     return;

@@ -124,6 +124,12 @@ bool STATUSBAR2::eventFilter(QObject* watched, QEvent* event) {
   // The owner shows status tips in its status bar; here they take their ranked way instead.
   if (watched == owner_ && event->type() == QEvent::StatusTip) {
     const auto* tip = static_cast<QStatusTipEvent*>(event);
+    // A menu sends a blank tip when its highlighted entry goes (it closed, or its command was
+    // chosen by mouse or keyboard): the entry's description goes with it, as after its time-out.
+    if (tip->tip().isEmpty() && shown_kind_ == kMessageMenu) {
+      end_text(kMessageMenu);
+      return true;
+    }
     SETMESSAGE(platform::from_qstring(tip->tip()), menu_tracking() ? kMessageMenu : kMessageControl);
     return true;
   }

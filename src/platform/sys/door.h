@@ -170,8 +170,6 @@ std::optional<std::string> not_own_file(const std::filesystem::path& path, const
 // and of root's, steps from the folder into nothing of another owner. The group stays. Nothing
 // to do for a folder of the caller's or of root's. False with errno where the change failed.
 bool give_to_folder_owner(int fd, const Folder& folder);
-// The same for the name `place` in its held folder (not followed).
-bool give_to_folder_owner(const Place& place);
 
 // The status of the name itself (a link not followed); nothing (errno set) where it is missing.
 std::optional<struct stat> look(const Place& place);
@@ -220,9 +218,8 @@ bool rename_replacing(const Place& from, const Place& to);
 // Removes a file (not a folder) or a folder (empty) at `place`; false with errno.
 bool remove_file(const Place& place);
 bool remove_folder(const Place& place);
-// Removes the folder `place` with everything in it, nothing followed; false with errno.
-bool remove_tree(const Place& place);
-// Flushes a folder's entries to disk (renames, removals); a file system that cannot is no failure.
+// Flushes a folder's entries to disk (renames, removals) under the program's one flush rule
+// (flush.h); for the callers, whose change stands already, a failure is no more than a lost flush.
 void sync_folder(const Folder& folder);
 // The same for a folder by its path (opened through the door).
 void sync_folder(const std::filesystem::path& folder);

@@ -27,17 +27,22 @@ namespace {
 constexpr milliseconds kLongestPause{50};
 
 // The mode of a lock file in `folder`: its writers are its owner and each class that may replace
-// files in the folder (write permission without the sticky bit); they alone may read it too,
-// unless everyone may.
-mode_t lock_file_mode(const Folder& folder, FileLock::Readers readers) {
+// files in the folder (write permission without the sticky bit); they alone may read it too.
+mode_t lock_file_mode(const Folder& folder) {
   const mode_t folder_mode = folder.status().st_mode;
   mode_t mode = S_IRUSR | S_IWUSR;
   if ((folder_mode & S_ISVTX) == 0) {
     if (folder_mode & S_IWGRP) mode |= S_IRGRP | S_IWGRP;
     if (folder_mode & S_IWOTH) mode |= S_IROTH | S_IWOTH;
   }
-  if (readers == FileLock::Readers::Everyone) mode |= S_IRGRP | S_IROTH;
   return mode;
+}
+
+// Whether users besides the folder's owner may replace files in `folder`: its group or everyone
+// may write it, and no sticky bit keeps them to their own files.
+bool others_replace_in(const Folder& folder) {
+  const mode_t folder_mode = folder.status().st_mode;
+  return (folder_mode & S_ISVTX) == 0 && (folder_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
 // How every lock file is opened: a pipe in its place must not block an open by name, and a
@@ -63,20 +68,20 @@ bool reader_not_writer(mode_t mode) {
 }
 
 // Sets the mode and owner of a lock file right: a new one (`made`) gets the mode of its folder;
-// an existing one of the caller's that gives more than that mode, or (for writers only) lets
-// someone read it who may not write it, gets that mode too; one that root makes in a folder of
+// an existing one of the caller's that gives more than that mode, or lets someone read it who may
+// not write it, gets that mode too; one that root makes in a folder of
 // another user goes to that user and the folder's group (root's older one there the door does not
 // open: no walk steps from a user's folder into root's file), and one in a folder that its group
 // may write goes to that group. Nothing that the lock relies on depends on these steps, so
 // a failure of one is not reported.
-void set_right(int fd, const Place& file, FileLock::Readers readers, bool made) {
+void set_right(int fd, const Place& file, bool made) {
   struct stat st {};
   if (!status_of(fd, st)) return;
   const struct stat& folder = file.folder.status();
   const uid_t caller = ::geteuid();
-  const mode_t wanted = lock_file_mode(file.folder, readers);
+  const mode_t wanted = lock_file_mode(file.folder);
   const mode_t mode = st.st_mode & 07777;
-  const bool lax = (mode & ~wanted) != 0 || (readers == FileLock::Readers::Writers && reader_not_writer(mode));
+  const bool lax = (mode & ~wanted) != 0 || reader_not_writer(mode);
   if (st.st_uid != caller) return;
   if (made || (lax && mode != wanted)) static_cast<void>(::fchmod(fd, wanted));
   static_cast<void>(give_to_folder_owner(fd, file.folder));
@@ -87,17 +92,53 @@ void set_right(int fd, const Place& file, FileLock::Readers readers, bool made) 
     static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), folder.st_gid));
 }
 
+// Why the opened lock file at `file` (of status `st`, set right as far as the caller may) is not
+// taken in `mode`: another user than the caller and the folder's owner made it first where that
+// user may not replace the guarded file (a sticky folder above all), or, for an exclusive lock,
+// it is another user's that lets someone read it who may not write it. Nothing when it is taken.
+std::optional<std::string> not_taken(const struct stat& st, const Place& file, FileLock::Mode mode) {
+  const std::string named =
+      path_text(file.path()) + std::string(": die Sperrdatei gehört "_cp) + user_text(st.st_uid) + " (Rechte " +
+      mode_text(st.st_mode) + ")";
+  if (!made_by_caller_or_owner(st, file.folder) && !others_replace_in(file.folder))
+    return named + ", weder " + user_text(::geteuid()) +
+           std::string(" noch dem Eigentümer des Ordners (Rechte "_cp) + mode_text(file.folder.status().st_mode) +
+           std::string("), und ihr Eigentümer darf die Datei daneben nicht ersetzen; wer in einem Ordner, in den "
+                       "andere schreiben dürfen, ihren Namen zuerst belegt, hielte so die Sperre gegen alle. Abhilfe: "
+                       "der Eigentümer des Ordners oder root entfernt sie, oder ein Ordner, in den kein anderer "
+                       "schreiben darf"_cp);
+  if (mode == FileLock::Mode::Exclusive && reader_not_writer(st.st_mode))
+    return named + std::string(" und ist auch für Benutzer lesbar, die sie nicht schreiben dürfen: ein Leser könnte "
+                               "jede ausschließende Sperre auf ihr aufhalten. Abhilfe: ihr Eigentümer entfernt sie oder "
+                               "nimmt ihnen das Leserecht (chmod)"_cp);
+  return std::nullopt;
+}
+
+// Sets an opened lock file right and judges it (not_taken): the descriptor, or nothing with the
+// reason.
+UniqueFd judged(UniqueFd fd, const Place& file, FileLock::Mode mode, bool made, std::string& reason) {
+  set_right(fd.get(), file, made);
+  struct stat st {};
+  if (!status_of(fd.get(), st)) {
+    reason = path_text(file.path()) + ": " + error_text(errno);
+    return {};
+  }
+  if (const auto why = not_taken(st, file, mode)) {
+    reason = *why;
+    return {};
+  }
+  return fd;
+}
+
 // Opens a lock file in its held folder through the door, a regular file only (anyone's): for a
 // shared lock for reading, for an exclusive one for reading and writing, making a missing one.
-// Nothing, with the reason naming the file, when it cannot be opened.
-UniqueFd open_lock_file(const Place& file, FileLock::Mode mode, FileLock::Readers readers, std::string& reason) {
+// Nothing, with the reason naming the file, when it cannot be opened or is not taken (not_taken).
+UniqueFd open_lock_file(const Place& file, FileLock::Mode mode, std::string& reason) {
   const int access = mode == FileLock::Mode::Exclusive ? O_RDWR : O_RDONLY;
   // Another process may make or remove the file between the two opens; a few rounds settle that.
   for (int round = 0; round < 8; ++round) {
-    if (UniqueFd fd = open_file(file, access | kLockFileFlags, reason)) {
-      set_right(fd.get(), file, readers, false);
-      return fd;
-    }
+    if (UniqueFd fd = open_file(file, access | kLockFileFlags, reason))
+      return judged(std::move(fd), file, mode, false, reason);
     const int err = errno;
     if (err == EINTR) continue;
     if (mode == FileLock::Mode::Exclusive && (err == EACCES || err == EPERM || err == EROFS)) {
@@ -107,10 +148,8 @@ UniqueFd open_lock_file(const Place& file, FileLock::Mode mode, FileLock::Reader
       return {};
     }
     if (err != ENOENT || mode == FileLock::Mode::Shared) return {};
-    if (UniqueFd fd = open_file(file, O_RDWR | O_CREAT | O_EXCL | kLockFileFlags, reason, S_IRUSR | S_IWUSR)) {
-      set_right(fd.get(), file, readers, true);
-      return fd;
-    }
+    if (UniqueFd fd = open_file(file, O_RDWR | O_CREAT | O_EXCL | kLockFileFlags, reason, S_IRUSR | S_IWUSR))
+      return judged(std::move(fd), file, mode, true, reason);
     if (errno != EEXIST && errno != EINTR) return {};
   }
   return {};
@@ -164,47 +203,45 @@ bool only_writers_read(int fd) {
   return ::fgetxattr(fd, "system.posix_acl_access", nullptr, 0) < 0 && (errno == ENODATA || errno == ENOTSUP);
 }
 
-FileLock FileLock::take(const Place& file, Mode mode, std::optional<milliseconds> wait, Readers readers,
-                        Failure& failure) {
+FileLock FileLock::take(const Place& file, Mode mode, std::optional<milliseconds> wait, Failure& failure) {
   failure = {};
   FileLock lock;
-  UniqueFd fd = open_lock_file(file, mode, readers, failure.reason);
+  UniqueFd fd = open_lock_file(file, mode, failure.reason);
   if (fd && lock_descriptor(fd.get(), mode, wait, file.path(), failure)) lock.fd_ = fd.release();
   return lock;
 }
 
 FileLock FileLock::take(const std::filesystem::path& file, Mode mode, std::optional<milliseconds> wait,
-                        Readers readers, Failure& failure) {
+                        Failure& failure) {
   failure = {};
   // The lock file's own name is never followed: a link in its place is refused.
   const auto place = find_place(file, LastLink::Keep, failure.reason);
   if (!place) return FileLock{};
-  return take(*place, mode, wait, readers, failure);
+  return take(*place, mode, wait, failure);
 }
 
-FileLock FileLock::lock(const Place& file, Mode mode, Failure& failure, Readers readers) {
-  return take(file, mode, std::nullopt, readers, failure);
+FileLock FileLock::lock(const Place& file, Mode mode, Failure& failure) {
+  return take(file, mode, std::nullopt, failure);
 }
 
-FileLock FileLock::lock(const std::filesystem::path& file, Mode mode, Failure& failure, Readers readers) {
-  return take(file, mode, std::nullopt, readers, failure);
+FileLock FileLock::lock(const std::filesystem::path& file, Mode mode, Failure& failure) {
+  return take(file, mode, std::nullopt, failure);
 }
 
-FileLock FileLock::lock(const Place& file, Mode mode, Failure& failure, milliseconds wait, Readers readers) {
-  return take(file, mode, wait, readers, failure);
+FileLock FileLock::lock(const Place& file, Mode mode, Failure& failure, milliseconds wait) {
+  return take(file, mode, wait, failure);
 }
 
-FileLock FileLock::lock(const std::filesystem::path& file, Mode mode, Failure& failure, milliseconds wait,
-                        Readers readers) {
-  return take(file, mode, wait, readers, failure);
+FileLock FileLock::lock(const std::filesystem::path& file, Mode mode, Failure& failure, milliseconds wait) {
+  return take(file, mode, wait, failure);
 }
 
-FileLock FileLock::try_lock(const Place& file, Mode mode, Failure& failure, Readers readers) {
-  return take(file, mode, milliseconds{0}, readers, failure);
+FileLock FileLock::try_lock(const Place& file, Mode mode, Failure& failure) {
+  return take(file, mode, milliseconds{0}, failure);
 }
 
-FileLock FileLock::try_lock(const std::filesystem::path& file, Mode mode, Failure& failure, Readers readers) {
-  return take(file, mode, milliseconds{0}, readers, failure);
+FileLock FileLock::try_lock(const std::filesystem::path& file, Mode mode, Failure& failure) {
+  return take(file, mode, milliseconds{0}, failure);
 }
 
 FileLock FileLock::lock_open_file(int fd, const std::filesystem::path& file, milliseconds wait, Failure& failure) {
@@ -241,6 +278,13 @@ FileLock FileLock::lock_for_change(const Place& file, std::string& error, millis
 }
 
 Place lock_file_of(const Place& file) { return Place{file.folder, file.name + ".lock"}; }
+
+bool FileLock::set_size(std::int64_t size) const {
+  for (;;) {
+    if (::ftruncate(fd_, static_cast<off_t>(size)) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
 
 FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 

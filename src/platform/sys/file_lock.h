@@ -9,26 +9,34 @@
 // file. flock(2) locks do not meet these locks: every program and script that takes one of the
 // program's locks takes this kind (scripts through tools/lockfile, blattix-lock).
 //
-// Two kinds of lock files. Most are taken by writers only, exclusively (the change lock of a
-// settings file or the map list): a user who may read such a lock file could hold a shared lock
-// against every writer, so it is readable only by those who may also write it (Readers::Writers).
-// The register's lock is taken shared by every program that opens the register and exclusively
-// by a maintenance run (Readers::Everyone): it stays readable by everyone, so that everyone may
-// start the program; a reader can then at most delay a run within its bounded wait.
+// Every lock file is taken exclusively by writers, and shared at most by those who may also write
+// it: a user who may only read a lock file could hold a shared lock against every writer, so it
+// is readable only by those who may also write it. No one waits on a lock that a mere reader
+// could hold; readers that must see whether a writer is at work look at the lock file's status
+// (set_size: its size is a mark that a holder sets), which needs no permission on the file.
 //
-// A new lock file's mode follows its folder: 0600 (0644 for Readers::Everyone), and read and
-// write for the group, or for everyone, where that class may write the folder and the folder has
-// no sticky bit (whoever may replace the guarded file may lock it; in a sticky folder only the
-// file's owner may); where the group may, the lock file belongs to the folder's group. An
-// existing lock file of the caller's whose mode gives more than that (or, for writers only, lets
-// a class read that may not write) is set right through the opened descriptor; a user who opened
-// it before keeps that descriptor, as the system checks permissions only when a file is opened.
-// A lock file that root makes in a folder of another user is
+// A new lock file's mode follows its folder: 0600, and read and write for the group, or for
+// everyone, where that class may write the folder and the folder has no sticky bit (whoever may
+// replace the guarded file may lock it; in a sticky folder only the file's owner may); where the
+// group may, the lock file belongs to the folder's group. An existing lock file of the caller's
+// whose mode gives more than that, or lets a class read that may not write (an older version made
+// some readable by everyone), is set right through the opened descriptor; a user who opened it
+// before keeps that descriptor, as the system checks permissions only when a file is opened.
+// Another user's lock file that lets a class read that may not write it is refused for an
+// exclusive lock, naming the file, its owner and mode and what to do: the caller cannot set it
+// right, and a reader could hold it. A lock file that root makes in a folder of another user is
 // given to that user (and the folder's group), who could not open it otherwise. An exclusive
 // lock on a lock file that the caller may not open for writing is refused, naming the file, its
 // owner and mode and what to do; it is never taken through a descriptor for reading. The lock
 // file itself is never removed (removing it would let a second process lock a new file of the
 // same name while a third still holds the old one).
+//
+// Anyone who may make files in a folder can take a lock file's name there first. A lock file of
+// another user than the caller and the folder's owner is taken only where that user may replace
+// the guarded file as well (a folder that its group or everyone may write, without the sticky
+// bit). Anywhere else, above all in a sticky folder that everyone may write (1777), where only a
+// file's owner may replace it, such a lock file is refused at once, naming the file, its owner
+// and what to do; it is never waited on.
 //
 // A lock file may lie in a folder that other users may write, where anyone can put something else
 // in its place, and may be anyone's: it is opened through the door (door.h, open_file) in its held
@@ -38,6 +46,7 @@
 // its name, for every way of locking; nothing waits on it and nothing is made beside it.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -54,8 +63,6 @@ inline constexpr std::chrono::milliseconds kChangeLockWait{5000};
 class FileLock {
  public:
   enum class Mode { Shared, Exclusive };
-  // Who may read a lock file beside its writers (see above): only they, or everyone.
-  enum class Readers { Writers, Everyone };
 
   // Why a lock was not taken: `busy` when another holder has it (at once for try_lock, or still
   // at the end of a bounded wait), else the lock file could not be opened or locked; `reason`
@@ -70,18 +77,14 @@ class FileLock {
   // exclusive holder can have had it then). A lock file that cannot be made because the caller
   // may not write its folder is refused naming that folder. A path's folders are walked and
   // judged; its own name is the lock file's and is never followed.
-  static FileLock lock(const Place& file, Mode mode, Failure& failure, Readers readers = Readers::Writers);
-  static FileLock lock(const std::filesystem::path& file, Mode mode, Failure& failure,
-                       Readers readers = Readers::Writers);
+  static FileLock lock(const Place& file, Mode mode, Failure& failure);
+  static FileLock lock(const std::filesystem::path& file, Mode mode, Failure& failure);
   // The same, waiting at most `wait` for other holders.
-  static FileLock lock(const Place& file, Mode mode, Failure& failure, std::chrono::milliseconds wait,
-                       Readers readers = Readers::Writers);
-  static FileLock lock(const std::filesystem::path& file, Mode mode, Failure& failure, std::chrono::milliseconds wait,
-                       Readers readers = Readers::Writers);
+  static FileLock lock(const Place& file, Mode mode, Failure& failure, std::chrono::milliseconds wait);
+  static FileLock lock(const std::filesystem::path& file, Mode mode, Failure& failure, std::chrono::milliseconds wait);
   // Takes the lock only when nobody holds it in a conflicting mode; otherwise fails at once.
-  static FileLock try_lock(const Place& file, Mode mode, Failure& failure, Readers readers = Readers::Writers);
-  static FileLock try_lock(const std::filesystem::path& file, Mode mode, Failure& failure,
-                           Readers readers = Readers::Writers);
+  static FileLock try_lock(const Place& file, Mode mode, Failure& failure);
+  static FileLock try_lock(const std::filesystem::path& file, Mode mode, Failure& failure);
   // An exclusive lock on a file the caller holds open for writing (`fd`, which must stay open
   // while the lock is held), waiting at most `wait`; `file` only names it in the failure. Only
   // for a file that no one can read who may not also write it: a reader's shared lock on it
@@ -107,13 +110,17 @@ class FileLock {
   // Whether the lock is held.
   explicit operator bool() const { return fd_ >= 0; }
 
+  // Sets the size of the held lock file (held exclusively: it is open for writing then): a mark
+  // that anyone who may look at the file's status sees, without reading it or meeting the lock.
+  // False with errno where that failed.
+  bool set_size(std::int64_t size) const;
+
  private:
   FileLock() = default;
   // wait: nothing to wait without end, zero to try once.
-  static FileLock take(const Place& file, Mode mode, std::optional<std::chrono::milliseconds> wait, Readers readers,
-                       Failure& failure);
+  static FileLock take(const Place& file, Mode mode, std::optional<std::chrono::milliseconds> wait, Failure& failure);
   static FileLock take(const std::filesystem::path& file, Mode mode, std::optional<std::chrono::milliseconds> wait,
-                       Readers readers, Failure& failure);
+                       Failure& failure);
   void release() noexcept;
 
   int fd_ = -1;

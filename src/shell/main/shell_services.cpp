@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QPointer>
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <future>
@@ -25,15 +27,27 @@ namespace bx::shell {
 
 namespace {
 
+// Moves a notice of the shown main window over its client area, centred there, and never above
+// the area's top: the menu bar and the tool bar stay in view. The window manager puts the
+// notice's frame, its caption with it, where the notice is moved to.
+void place_on_client_area(QWidget& notice, const QMainWindow& main) {
+  const QWidget* client = main.centralWidget();
+  if (client == nullptr || !main.isVisible()) return;
+  const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
+  const QSize size = notice.frameGeometry().size();
+  notice.move(area.center().x() - size.width() / 2, std::max(area.top(), area.center().y() - size.height() / 2));
+}
+
 // The notice box is owned by the main window, which deletes it if it is still alive. It takes no
 // keyboard: what the user types goes on to the window they work in (where it waits while the
 // register's lock is held) rather than into the notice, where it would be lost.
 class WaitBoxNotice final : public core::WaitNotice {
  public:
-  WaitBoxNotice(QWidget* owner, std::string_view caption, std::string_view text)
+  WaitBoxNotice(WINSHELL* owner, std::string_view caption, std::string_view text)
       : box_(new library::WAITBOX(owner, std::string(caption), std::string(text))) {
     box_->setAttribute(Qt::WA_ShowWithoutActivating);
     box_->SHOW();
+    if (owner != nullptr) place_on_client_area(*box_, *owner);
   }
   // A box whose owner has gone is gone with it.
   ~WaitBoxNotice() override { delete box_.data(); }

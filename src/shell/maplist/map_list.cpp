@@ -11,6 +11,7 @@
 #include "platform/sys/error_text.h"
 #include "platform/sys/file_lock.h"
 #include "platform/sys/fs_path.h"
+#include "platform/sys/made_file.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::shell {
@@ -58,8 +59,9 @@ bool MapListFile::open_file() {
 
 bool MapListFile::open_at(const platform::Place& place) {
   BESTELLSCHLIESSEN();
-  // Only a regular file is opened: a pipe or device in its place is refused at once.
-  fd_ = platform::open_file(place, O_WRONLY | O_APPEND | O_CREAT, error_, 0644);
+  // Only a regular file is opened: a pipe or device in its place is refused at once. A new list
+  // goes to its folder's owner (root's list in a user's folder is the user's, and opens again).
+  fd_ = platform::open_or_make(place, O_WRONLY | O_APPEND, error_, 0644);
   if (!fd_) error_ = without_path(error_, place);
   return static_cast<bool>(fd_);
 }

@@ -21,6 +21,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/folders.h"
 #include "platform/sys/fs_path.h"
+#include "platform/sys/made_file.h"
 #include "platform/text/cp1252.h"
 #include "shell/globals.h"
 #include "shell/main/profile_values.h"
@@ -47,14 +48,19 @@ std::string folder_text(std::string folder) {
 // Folders the program makes for the user: readable by others, written by the user alone.
 constexpr mode_t kUserFolderMode = 0755;
 
-// Why a folder could not be made, as a line that names it: the first part of its path that
-// stands in the way and what is wrong with it, after the folder in brackets where that part is
-// another. Learnt by walking the path through the door, so asking makes no folder.
+// Why a folder could not be made, as a line that names it: the first part of its path that is
+// missing or stands in the way, with its own reason, and for a missing part the folder it would
+// be made in where the user may not write that one ("/" too), with its reason; after the folder
+// in brackets where that part is another. Learnt by walking the path through the door, so asking
+// makes no folder.
 std::string unmade_folder_line(const std::string& folder) {
   const std::filesystem::path target = platform::fs_path(folder);
-  std::filesystem::path part = target.is_absolute() ? std::filesystem::path("/") : std::filesystem::path();
-  std::optional<platform::Folder> parent;
+  std::filesystem::path part;
   std::string why;
+  // The folder the walk stands in: first "/" or the working folder.
+  std::optional<platform::Folder> parent = platform::open_folder(target.is_absolute() ? "/" : ".", why);
+  why.clear();
+  if (target.is_absolute()) part = "/";
   for (const auto& component : target.relative_path()) {
     if (component.empty()) continue;  // after a closing "/"
     part /= component;
@@ -64,11 +70,10 @@ std::string unmade_folder_line(const std::string& folder) {
       parent = std::move(held);
       continue;
     }
-    // A missing part in a folder that cannot be written: the folder is in the way.
-    if (errno == ENOENT && parent && ::faccessat(parent->fd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
-      why = platform::path_text(parent->path()) + ": " + platform::error_text(errno);
-    else
-      why = std::move(error);
+    const bool missing = errno == ENOENT;
+    why = std::move(error);
+    if (missing && parent && ::faccessat(parent->fd(), ".", W_OK | X_OK, AT_EACCESS) != 0)
+      why += "; " + platform::path_text(parent->path()) + ": " + platform::error_text(errno);
     break;
   }
   if (why.empty() && parent) {
@@ -129,8 +134,14 @@ std::optional<UserFolder> choose_user_folder(const std::string& program_folder, 
   if (const std::string xdg = env("XDG_DATA_HOME"); !xdg.empty())
     if (auto chosen = take(folder_text(xdg) + "blattix")) return chosen;
   if (PFADE.lNetzwerk) {
-    if (const std::string user = platform::GETNETUSERNAME(); !user.empty())
+    if (const std::string user = platform::GETNETUSERNAME(); !user.empty()) {
+      // user/, which every user shares for a folder of his own, made with the sticky bit where it
+      // is missing; where it cannot be made, the user's folder in it fails with the reason.
+      std::string error;
+      if (const auto program = platform::open_folder(platform::fs_path(program_folder), error))
+        static_cast<void>(platform::shared_folder_at(*program, "user", error));
       if (auto chosen = take(program_folder + "user/" + user)) return chosen;
+    }
   }
   if (const std::string home = env("HOME"); !home.empty())
     if (auto chosen = take(folder_text(home) + ".local/share/blattix")) return chosen;

@@ -1,5 +1,6 @@
-// The register's opening and the maintenance mode's lock: no lock is held while a box waits for
-// the user, and an opening without the lock never ends with tables of two registers.
+// The register's opening and the maintenance mode's lock: an opening holds no lock that a run would
+// wait for, waits for a run that marks that it replaces the tables, and never ends with tables of
+// two registers.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -140,10 +141,9 @@ void until_a_change_shows(const fs::path& file) {
   fs::remove(clock);
 }
 
-// Every box that refuses the register waits for the user with the lock free, so that a run of
-// the maintenance mode started meanwhile is not refused; the notice, which asks nothing, stands
-// while the tables open under the lock. The status bar no longer says that an index is built
-// while the box says that the opening failed.
+// An opening takes no lock: a run of the maintenance mode started while the notice stands, or
+// while a box that refuses the register waits for the user, is not held off. The status bar no
+// longer says that an index is built while the box says that the opening failed.
 TEST_F(RegisterOpening, NoLockIsHeldWhileABoxWaits) {
   const struct {
     const char* name;
@@ -164,14 +164,16 @@ TEST_F(RegisterOpening, NoLockIsHeldWhileABoxWaits) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::RegisterFixture folder;
-    std::ofstream(folder.data() / std::string(kRegisterLock)).flush();  // the lock file of an earlier run
+    // The lock file of an earlier run, as a run leaves it (so the probe's lock changes nothing).
+    std::ofstream(folder.data() / std::string(kRegisterLock)).flush();
+    fs::permissions(folder.data() / std::string(kRegisterLock), fs::perms::owner_read | fs::perms::owner_write);
     c.spoil(folder.data(), folder.index());
     LockProbe probe(folder.data() / std::string(kRegisterLock));
     EXPECT_FALSE(DBOEFFNEN(folder.paths()));
     ASSERT_EQ(probe.ui.boxes.size(), 1u);
     EXPECT_TRUE(probe.ui.boxes[0].text.starts_with(c.box_begins)) << probe.ui.boxes[0].text;
     EXPECT_EQ(probe.free_at_box, std::vector<bool>{true});
-    EXPECT_EQ(probe.free_at_notice, std::vector<bool>{false});
+    EXPECT_EQ(probe.free_at_notice, std::vector<bool>{true});
     ASSERT_FALSE(probe.ui.control_texts.empty()) << "no index was built";
     EXPECT_EQ(probe.control_at_box, std::vector<std::string>{""});
     DBSCHLIESSEN();
@@ -282,33 +284,37 @@ TEST_F(RegisterOpening, RunDuringAnOpeningWithoutTheLockLeavesNoMixedRegister) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
-// A run that holds the lock when the opening starts again, or that changes the folder at every
-// opening, leaves the register closed with the message for a register being rebuilt; the indexes
-// built meanwhile leave no text in the status bar behind the box.
+// A run that is still replacing the tables when the opening's wait for it ends (it marks so, a
+// table of the register aside), or that changes the folder at every opening, leaves the register
+// closed with the message for a register being rebuilt; the indexes built meanwhile leave no text
+// in the status bar behind the box.
 TEST_F(RegisterOpening, RunThatGoesOnIsRefusedAsBusy) {
   std::vector<std::string> control_at_box;
   const auto note_control_text = [&control_at_box](const test::FakeServices& ui) {
     return [&control_at_box, &ui] { control_at_box.push_back(control_text(ui)); };
   };
   {
-    SCOPED_TRACE("the run holds the lock");
+    SCOPED_TRACE("the run marks that it replaces the tables");
     test::FakeServices ui;
     ui.at_box = note_control_text(ui);
     std::optional<FileLock> held;
+    std::optional<InstallMark> mark;
     const auto run = [&](RegisterTable t) {
       if (t != RegisterTable::Land || held) return;
       FileLock::Failure failure;
       held.emplace(FileLock::try_lock(lock_file(), FileLock::Mode::Exclusive, failure));
       ASSERT_TRUE(*held) << failure.reason;
-      replace_tables(fresh());
+      mark.emplace(*held);
+      fs::rename(reg.data() / "KREIS.DBF", kept() / "KREIS.aside");
     };
-    EXPECT_FALSE(DBOEFFNEN(reg.paths(), run));
+    EXPECT_FALSE(DBOEFFNEN(reg.paths(), run, std::chrono::milliseconds{1}));
     EXPECT_EQ(registers_read(), all("closed"));
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, busy_box());
   }
   {
     SCOPED_TRACE("the run changes the folder at every opening");
+    fs::rename(kept() / "KREIS.aside", reg.data() / "KREIS.DBF");
     replace_tables(kept());
     fs::remove(lock_file());
     test::FakeServices ui;
@@ -325,6 +331,46 @@ TEST_F(RegisterOpening, RunThatGoesOnIsRefusedAsBusy) {
     EXPECT_FALSE(ui.control_texts.empty()) << "no index was built";
   }
   EXPECT_EQ(control_at_box, (std::vector<std::string>{"", ""}));
+}
+
+// An opening that finds a run marking that it replaces the tables (its lock held, a table aside)
+// waits for it, with the user's side answering in the pauses, and opens the new register whole
+// once the run is done (here in the opening's first pause). A mark that a run cut off left on a
+// whole register holds the opening up only for its wait: it then opens that register.
+TEST_F(RegisterOpening, AnOpeningWaitsForARunThatMarksItsInstall) {
+  const struct {
+    const char* name;
+    bool run_ends;  // in the first pause
+    std::chrono::milliseconds wait;
+    const char* read;
+  } cases[] = {
+      {"the run ends in the wait", true, kInstallWait, "new"},
+      {"a mark left by a cut-off run", false, std::chrono::milliseconds{1}, "old"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    replace_tables(kept());
+    std::optional<FileLock> held;
+    FileLock::Failure failure;
+    held.emplace(FileLock::try_lock(lock_file(), FileLock::Mode::Exclusive, failure));
+    ASSERT_TRUE(*held) << failure.reason;
+    std::optional<InstallMark> mark(std::in_place, *held);
+    if (c.run_ends) fs::rename(reg.data() / "KREIS.DBF", kept() / "KREIS.aside");
+    test::FakeServices ui;
+    ui.at_wait = [&] {
+      if (!c.run_ends || !mark) return;
+      replace_tables(fresh());
+      fs::remove(kept() / "KREIS.aside");
+      mark.reset();
+      held.reset();
+    };
+    EXPECT_TRUE(DBOEFFNEN(reg.paths(), {}, c.wait)) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
+    EXPECT_EQ(registers_read(), all(c.read));
+    if (c.run_ends) {
+      EXPECT_FALSE(mark) << "the opening did not wait for the run";
+    }
+    DBSCHLIESSEN();
+  }
 }
 
 // A pipe or a symbolic link in the lock file's place (planted in a folder that others may write)

@@ -1,11 +1,14 @@
 #include "platform/qt/print/printing_device.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
 
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -17,8 +20,12 @@
 #include <QStandardPaths>
 
 #include "platform/qt/qtext.h"
+#include "platform/qt/ui/mnemonics.h"
 #include "platform/qt/ui/modal_dialogs.h"
 #include "platform/qt/ui/service.h"
+#include "platform/sys/atomic_file.h"
+#include "platform/sys/door.h"
+#include "platform/sys/fs_path.h"
 
 namespace bx::platform {
 
@@ -68,11 +75,55 @@ class PagesNotOffered final : public QObject {
   bool range_;
 };
 
+// Gives the dialog's Alt keys a letter each every time it shows itself (Qt sets its widgets up
+// anew then): translated, Qt's texts may underline one letter twice.
+class UniqueAltKeys final : public QObject {
+ public:
+  explicit UniqueAltKeys(QDialog& dialog) : dialog_(dialog) { dialog.installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &dialog_ && event->type() == QEvent::Show) unique_mnemonics(dialog_);
+    return false;
+  }
+
+ private:
+  QDialog& dialog_;  // not owned: the dialog, which outlives this filter
+};
+
+// Why the PDF file typed into the dialog cannot be written, learnt without writing anything: a
+// folder of its path is missing or cannot be entered, something stands in its place that a
+// printout may not replace (a read-only file, a folder, a link that is not followed), or the
+// user may not write its folder. Nothing where the printout may write it.
+std::optional<QString> file_refusal(const QString& typed) {
+  const std::filesystem::path file = fs_path(from_qstring(typed));
+  std::string error;
+  const auto place = find_place(file, LastLink::Follow, error);
+  if (!place && errno == ENOENT)
+    return QStringLiteral("Die Datei %1 kann nicht angelegt werden: der Ordner %2 ist nicht vorhanden.")
+        .arg(typed, to_qstring(path_text(file.parent_path())));
+  Replaced replaced;
+  if (place && find_replaced(*place, Replace::Writable, replaced, error)) {
+    const auto why = folder_not_writable(place->folder, EACCES);
+    if (!why) return std::nullopt;
+    error = path_text(place->path()) + " kann nicht geschrieben werden: " + *why;
+  }
+  return to_qstring(error);
+}
+
 // Qt's print dialog, which would take "Seiten von 3 bis 2" for page 3 alone: a range whose first
 // page lies behind its last is refused with a message, and the dialog stays open to correct it.
+// A file that cannot be written is refused, with why, before Qt's own check of the file, which
+// calls a missing folder a read-only file. Its Alt keys do one thing each.
 class PrintDialog final : public QPrintDialog {
  public:
-  using QPrintDialog::QPrintDialog;
+  PrintDialog(QPrinter* printer, QWidget* owner) : QPrintDialog(printer, owner), alt_keys_(*this) {
+    // Qt's button box confirms through Qt's check of the file; the program's own comes first,
+    // and Qt's follows it (it asks whether to overwrite a file that exists).
+    auto* buttons = findChild<QDialogButtonBox*>();
+    if (buttons != nullptr && disconnect(buttons, SIGNAL(accepted()), this, SLOT(_q_checkFields())))
+      connect(buttons, &QDialogButtonBox::accepted, this, &PrintDialog::confirm);
+  }
 
   void accept() override {
     const auto* range = findChild<QRadioButton*>(QStringLiteral("printRange"));
@@ -92,6 +143,21 @@ class PrintDialog final : public QPrintDialog {
     }
     QPrintDialog::accept();
   }
+
+ private:
+  void confirm() {
+    const auto* name = findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (name != nullptr && name->isEnabled())
+      if (const auto why = file_refusal(name->text())) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(),
+                        *why + QStringLiteral("\nBitte einen anderen Dateinamen wählen."), QMessageBox::Ok, this);
+        ui<ModalDialogs>().run(box);
+        return;
+      }
+    QMetaObject::invokeMethod(this, "_q_checkFields");
+  }
+
+  UniqueAltKeys alt_keys_;
 };
 
 // The print dialog as the printer set-up: it prints nothing, so neither its caption nor its
