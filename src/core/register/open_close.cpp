@@ -224,13 +224,6 @@ bool refuse(const RegisterPaths& paths, const std::string& message) {
 
 }  // namespace
 
-InstallMark::InstallMark(const platform::FileLock& lock) : lock_(lock) {
-  // Without the mark a start opens the folder as it finds it and still compares (DBOEFFNEN).
-  static_cast<void>(lock_.set_size(1));
-}
-
-InstallMark::~InstallMark() { static_cast<void>(lock_.set_size(0)); }
-
 bool DBOEFFNEN(const RegisterPaths& paths, const TableOpened& table_opened, std::chrono::milliseconds install_wait) {
   ++generation;
   const std::string message = open_register(paths, table_opened, install_wait);
