@@ -968,9 +968,10 @@ TEST_F(MakeDatabase, WhatARunCannotRemoveIsNamedAtItsEnd) {
             "Die neuen Tabellen sind eingesetzt.\n" +
                 std::string("Die alten Tabellen und Indexdateien ließen sich nicht löschen; der nächste Lauf löscht "
                             "sie.\n"_cp) +
-                done.string() + ": " + platform::error_text(old_file->error()) + "\nDer Arbeitsordner " +
-                work.string() + std::string(" ließ sich nicht löschen; der nächste Lauf löscht ihn.\n"_cp) +
-                platform::error_text(work_file->error()) + kClosing);
+                (done / "ortort.ntx").string() + ": " + platform::error_text(old_file->error()) +
+                "\nDer Arbeitsordner " + work.string() +
+                std::string(" ließ sich nicht löschen; der nächste Lauf löscht ihn.\n"_cp) +
+                (work / "stuck").string() + ": " + platform::error_text(work_file->error()) + kClosing);
   const auto new_register = [this] {
     auto files = snapshot(target_.path());
     std::erase_if(files, [](const auto& entry) { return entry.first.starts_with(".makedatabase"); });
