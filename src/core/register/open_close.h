@@ -29,9 +29,12 @@ inline constexpr std::chrono::milliseconds kInstallWait{10000};
 // the run ends (one that is cut off leaves it: a start then waits its time and opens what stands).
 // Where it cannot be set, a start still never reads two registers (DBOEFFNEN): it only opens the
 // folder as it finds it instead of waiting.
+// It keeps a reference to the held lock, which outlives it (a scope inside the run that holds
+// the lock); a temporary lock cannot be given.
 class InstallMark {
  public:
   explicit InstallMark(const platform::FileLock& lock);
+  explicit InstallMark(platform::FileLock&&) = delete;
   ~InstallMark();
   InstallMark(const InstallMark&) = delete;
   InstallMark& operator=(const InstallMark&) = delete;
