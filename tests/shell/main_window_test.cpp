@@ -201,7 +201,8 @@ bool names_file(const std::string& text, const std::string& file) {
   if (dots == std::string::npos) return false;
   const std::size_t start = text.rfind(' ', dots) + 1;  // 0 where no blank comes before
   const std::string head = text.substr(start, dots - start);
-  const std::string name = "/" + file.substr(file.rfind('/') + 1);
+  std::string name = "/";
+  name.append(file, file.rfind('/') + 1);
   const std::size_t name_at = text.find(name, dots);
   if (head.empty() || name_at == std::string::npos || text.find(' ', dots) < name_at) return false;
   const std::string tail = text.substr(dots + 3, name_at + name.size() - dots - 3);
