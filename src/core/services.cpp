@@ -1,5 +1,6 @@
 #include "core/services.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace bx::core {
@@ -28,6 +29,18 @@ Services* g_current = &g_silent;
 void Services::waiting(std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }
 
 void Services::run_aside(const std::function<void()>& work) { work(); }
+
+void wait_while(const std::function<bool()>& busy, std::chrono::steady_clock::time_point deadline) {
+  using std::chrono::milliseconds;
+  constexpr milliseconds kLongestPause{50};
+  milliseconds pause{1};
+  while (busy()) {
+    const auto left = std::chrono::ceil<milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left <= milliseconds{0}) return;
+    services().waiting(std::min(pause, left));
+    pause = std::min(pause * 2, kLongestPause);
+  }
+}
 
 Services& services() { return *g_current; }
 

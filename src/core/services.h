@@ -50,6 +50,11 @@ class Services {
   virtual void run_aside(const std::function<void()>& work);
 };
 
+// Waits while `busy()` says so, until `deadline` at most, giving the time between two looks to
+// services().waiting(): the pauses grow from 1 ms to at most 50 ms, so the waiter goes on at
+// most that late after the thing waited for is done. `busy` is asked first, before any pause.
+void wait_while(const std::function<bool()>& busy, std::chrono::steady_clock::time_point deadline);
+
 // The services in force. Until the shell (or a test) installs its own, a silent set is used.
 Services& services();
 // Installs s (not owned; nullptr restores the silent set) and returns the previous one.

@@ -223,26 +223,19 @@ struct Ending {
   BoxIcon icon = BoxIcon::Stop;
 };
 
-// The longest pause between two tries for the register's lock: a run goes on at most this late
-// after the holder lets go.
-constexpr std::chrono::milliseconds kLongestLockPause{50};
-
 // Takes the register's lock, trying again while another holds it until `wait` has passed. Between
 // two tries the user's side goes on: a window stays painted and answers.
 platform::FileLock lock_when_free(const platform::Place& file, std::chrono::milliseconds wait,
                                   platform::FileLock::Failure& failure) {
   using platform::FileLock;
-  using std::chrono::milliseconds;
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  milliseconds pause{1};
-  for (;;) {
-    FileLock lock = FileLock::try_lock(file, FileLock::Mode::Exclusive, failure);
-    if (lock || !failure.busy) return lock;
-    const auto left = std::chrono::ceil<milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left <= milliseconds{0}) return lock;
-    services().waiting(std::min(pause, left));
-    pause = std::min(pause * 2, kLongestLockPause);
-  }
+  std::optional<FileLock> lock;
+  wait_while(
+      [&] {
+        lock.emplace(FileLock::try_lock(file, FileLock::Mode::Exclusive, failure));
+        return !*lock && failure.busy;
+      },
+      std::chrono::steady_clock::now() + wait);
+  return std::move(*lock);
 }
 
 // The work folder of a run, inside the target folder (so that the finished tables move into the

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -32,10 +31,6 @@ std::uint64_t generation = 0;
 // rebuilding: a run replaces the tables once, under its mark, so the second opening normally
 // finds them still.
 constexpr int kOpenings = 3;
-
-// The longest pause between two looks at the mark of a run: the opening goes on at most this late
-// after the run is done.
-constexpr std::chrono::milliseconds kLongestPause{50};
 
 std::string busy_message(const RegisterPaths& paths) {
   return "Das Register in " + paths.cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!";
@@ -68,18 +63,6 @@ RegisterState register_state(const std::string& data_folder, const std::optional
   return state;
 }
 
-// Waits while a run marks that it is replacing the tables, until `deadline` at most. Between two
-// looks the user's side goes on: a window stays painted and answers.
-void wait_for_install(const std::optional<platform::Folder>& folder, std::chrono::steady_clock::time_point deadline) {
-  using std::chrono::milliseconds;
-  milliseconds pause{1};
-  while (install_marked(folder)) {
-    const auto left = std::chrono::ceil<milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left <= milliseconds{0}) return;
-    services().waiting(std::min(pause, left));
-    pause = std::min(pause * 2, kLongestPause);
-  }
-}
 
 // When one of the eighteen index files is missing, erases all that exist (in any case of their
 // names) and answers true.
@@ -203,7 +186,8 @@ std::string open_register(const RegisterPaths& paths, const TableOpened& table_o
   const auto folder = platform::open_folder(platform::fs_path(paths.cDaten), error);
   const auto deadline = std::chrono::steady_clock::now() + install_wait;
   for (int opening = 0; opening < kOpenings; ++opening) {
-    wait_for_install(folder, deadline);
+    // While a run marks its install the user's side goes on: a window stays painted and answers.
+    wait_while([&folder] { return install_marked(folder); }, deadline);
     const RegisterState before = register_state(paths.cDaten, folder);
     std::string message = open_servers(paths, table_opened);
     const bool still = register_state(paths.cDaten, folder) == before;
