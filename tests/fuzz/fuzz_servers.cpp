@@ -12,6 +12,7 @@
 
 #include "core/register/definitions.h"
 #include "core/register/krypt.h"
+#include "core/register/register_folders.h"
 #include "core/register/servers.h"
 #include "fuzz_files.h"
 #include "platform/text/cp1252.h"
@@ -23,13 +24,14 @@ namespace fs = std::filesystem;
 namespace {
 
 std::unique_ptr<core::DbServer> make_server(core::RegisterTable table, const core::RegisterPaths& paths) {
+  core::RegisterFolders folders(paths);
   switch (table) {
-    case core::RegisterTable::Tk25: return std::make_unique<core::DBTK25>(paths);
-    case core::RegisterTable::Land: return std::make_unique<core::DBLAND>(paths);
-    case core::RegisterTable::Lokal: return std::make_unique<core::DBLOKAL>(paths);
-    case core::RegisterTable::TkKl: return std::make_unique<core::DBTKKL>(paths);
-    case core::RegisterTable::Kreis: return std::make_unique<core::DBKREIS>(paths);
-    case core::RegisterTable::RegBez: return std::make_unique<core::DBREGBEZ>(paths);
+    case core::RegisterTable::Tk25: return std::make_unique<core::DBTK25>(folders);
+    case core::RegisterTable::Land: return std::make_unique<core::DBLAND>(folders);
+    case core::RegisterTable::Lokal: return std::make_unique<core::DBLOKAL>(folders);
+    case core::RegisterTable::TkKl: return std::make_unique<core::DBTKKL>(folders);
+    case core::RegisterTable::Kreis: return std::make_unique<core::DBKREIS>(folders);
+    case core::RegisterTable::RegBez: return std::make_unique<core::DBREGBEZ>(folders);
   }
   return nullptr;
 }

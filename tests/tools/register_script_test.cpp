@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -249,46 +250,63 @@ TEST_F(RegisterScript, ConvertsAgainASourceTableThatWasChanged) {
 // build the register anew, and so does going back to the old build; a new build of the
 // program's start and windows does not. Each case puts a copy of a library with that object
 // changed in place of the build's, or the source converter with a byte more at its end (which
-// changes nothing it does), as a new build leaves them.
-TEST_F(RegisterScript, BuildsAgainWhenTheCodeThatBuildsTheTablesChanged) {
+// changes nothing it does), as a new build leaves them. One test per case: each runs the
+// maintenance mode three times over the full register.
+struct ChangedCode {
+  const char* object;  // the object changed in its library; none: the source converter's program
+  bool builds;
+};
+
+void PrintTo(const ChangedCode& c, std::ostream* os) {
+  *os << (c.object != nullptr ? c.object : "the source converter's program") << (c.builds ? ", builds" : ", does not build");
+}
+
+class RegisterScriptChangedCode : public RegisterScript, public ::testing::WithParamInterface<ChangedCode> {};
+
+TEST_P(RegisterScriptChangedCode, BuildsAgainWhenTheCodeThatBuildsTheTablesChanged) {
+  const ChangedCode c = GetParam();
   ASSERT_EQ(run_script(), 0) << output_;
   ASSERT_TRUE(said("Building the register tables")) << output_;
-  const struct {
-    const char* object;  // the object changed in its library; none: the source converter's program
-    bool builds;
-  } cases[] = {
-      {"definitions.cpp.o", true}, {"krypt.cpp.o", true},       {"makedatabase.cpp.o", true},
-      {"dbf.cpp.o", true},         {"cp1252.cpp.o", true},      {"atomic_file.cpp.o", true},
-      {"csv.cpp.o", true},         {nullptr, true},             {"app_start.cpp.o", false},
-      {"dtakoordmaske.cpp.o", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.object != nullptr ? c.object : "the source converter's program");
-    std::string file = "tools/regconvert/regconvert";
-    if (c.object != nullptr) {
-      const std::vector<std::string> held_by = libraries_holding(c.object);
-      ASSERT_EQ(held_by.size(), 1u) << "the object in no library of the build, or in several";
-      file = held_by[0];
-    }
-    std::string bytes = test::file_bytes(fs::path(BLATTIX_BINARY_DIR) / file);
-    if (c.object != nullptr) {
-      const Member member = archive_members(bytes).at(c.object);
-      bytes[member.at + member.size / 2] = static_cast<char>(~bytes[member.at + member.size / 2]);
-    } else {
-      bytes += '\0';
-    }
-    fs::remove(build_.path() / file);
-    std::ofstream(build_.path() / file, std::ios::binary) << bytes;
-    fs::permissions(build_.path() / file, fs::status(fs::path(BLATTIX_BINARY_DIR) / file).permissions());
-    for (const char* step : {"the new build", "the old build again"}) {
-      SCOPED_TRACE(step);
-      ASSERT_EQ(run_script(), 0) << output_;
-      EXPECT_EQ(said("Building the register tables"), c.builds) << output_;
-      EXPECT_EQ(said("Register up to date"), !c.builds) << output_;
-      link_to_build(file);
-    }
+  std::string file = "tools/regconvert/regconvert";
+  if (c.object != nullptr) {
+    const std::vector<std::string> held_by = libraries_holding(c.object);
+    ASSERT_EQ(held_by.size(), 1u) << "the object in no library of the build, or in several";
+    file = held_by[0];
+  }
+  std::string bytes = test::file_bytes(fs::path(BLATTIX_BINARY_DIR) / file);
+  if (c.object != nullptr) {
+    const Member member = archive_members(bytes).at(c.object);
+    bytes[member.at + member.size / 2] = static_cast<char>(~bytes[member.at + member.size / 2]);
+  } else {
+    bytes += '\0';
+  }
+  fs::remove(build_.path() / file);
+  std::ofstream(build_.path() / file, std::ios::binary) << bytes;
+  fs::permissions(build_.path() / file, fs::status(fs::path(BLATTIX_BINARY_DIR) / file).permissions());
+  for (const char* step : {"the new build", "the old build again"}) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(run_script(), 0) << output_;
+    EXPECT_EQ(said("Building the register tables"), c.builds) << output_;
+    EXPECT_EQ(said("Register up to date"), !c.builds) << output_;
+    link_to_build(file);
   }
 }
+
+std::string changed_code_name(const ::testing::TestParamInfo<ChangedCode>& info) {
+  if (info.param.object == nullptr) return "regconvert";
+  std::string name = info.param.object;
+  name.resize(name.find('.'));
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, RegisterScriptChangedCode,
+                         ::testing::Values(ChangedCode{"definitions.cpp.o", true}, ChangedCode{"krypt.cpp.o", true},
+                                           ChangedCode{"makedatabase.cpp.o", true}, ChangedCode{"dbf.cpp.o", true},
+                                           ChangedCode{"cp1252.cpp.o", true}, ChangedCode{"atomic_file.cpp.o", true},
+                                           ChangedCode{"csv.cpp.o", true}, ChangedCode{nullptr, true},
+                                           ChangedCode{"app_start.cpp.o", false},
+                                           ChangedCode{"dtakoordmaske.cpp.o", false}),
+                         changed_code_name);
 
 // A build folder that does not list the code that builds the tables (configured by an older
 // version of the build, or its list removed) stops the script before it changes anything: no

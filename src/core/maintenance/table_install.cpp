@@ -18,6 +18,7 @@
 #include "platform/sys/error_text.h"
 #include "platform/sys/flush.h"
 #include "platform/sys/fs_path.h"
+#include "platform/sys/made_file.h"
 #include "platform/sys/removal.h"
 #include "platform/table/table_stamp.h"
 #include "platform/text/cp1252.h"
@@ -228,20 +229,16 @@ std::optional<Folder> make_install_folder(const Folder& target, std::string_view
     error = platform::path_text(shown) + ": " + std::move(why);
     return std::nullopt;
   };
-  const std::string own_name(name);
-  // Made for its owner alone, so that nothing else can come into it before its mode is set.
-  if (::mkdirat(target.fd(), own_name.c_str(), 0700) != 0) return fail(platform::error_text(errno));
-  platform::UniqueFd fd(::openat(target.fd(), own_name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  struct stat st {};
-  if (!fd || ::fstat(fd.get(), &st) != 0) return fail(platform::error_text(errno));
+  // Readable as the register folder is; writable by its owner alone, without a setgid bit.
+  auto made = platform::make_folder_with_mode(target, name, 0755);
+  if (!made) return fail(platform::error_text(errno));
   // Another's folder renamed into its place meanwhile is not the one made.
-  if (st.st_uid != ::geteuid()) {
+  if (made->status.st_uid != ::geteuid()) {
     errno = EPERM;
-    return fail(std::string("gehört "_cp) + platform::user_text(st.st_uid) +
+    return fail(std::string("gehört "_cp) + platform::user_text(made->status.st_uid) +
                 std::string(": ein anderer Ordner trat nach dem Anlegen an seine Stelle"_cp));
   }
-  // Readable as the register folder is; writable by its owner alone, without a setgid bit.
-  if (::fchmod(fd.get(), 0755) != 0) return fail(platform::error_text(errno));
+  platform::UniqueFd fd = std::move(made->fd);
   if (!platform::give_to_folder_owner(fd.get(), target))
     return fail(std::string("Eigentümer lässt sich nicht auf "_cp) + platform::user_text(target.status().st_uid) +
                 " setzen: " + platform::error_text(errno));

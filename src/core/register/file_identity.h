@@ -1,9 +1,9 @@
 #pragma once
 // What tells a file in a folder from the one that stood there before, without reading it.
 
+#include <sys/stat.h>
+
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 
 namespace bx::core {
 
@@ -23,9 +23,7 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-// The identity of the file a path leads to (following symbolic links as the door lets reading
-// follow them, platform/sys/door.h);
-// nothing when there is none or it cannot be examined.
-std::optional<FileIdentity> file_identity(const std::filesystem::path& file);
+// The identity of the file whose status is `status`.
+FileIdentity file_identity(const struct stat& status);
 
 }  // namespace bx::core

@@ -2,12 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <optional>
 #include <tuple>
 #include <vector>
 
 #include "core/register/file_identity.h"
 #include "core/register/globals.h"
+#include "core/register/register_folders.h"
 #include "core/services.h"
 #include "platform/sys/door.h"
 #include "platform/sys/file_lock.h"
@@ -38,9 +40,9 @@ std::string busy_message(const RegisterPaths& paths) {
 
 // Whether a run marks that it is replacing the tables in `folder` (InstallMark): the lock file's
 // status, never the file itself.
-bool install_marked(const std::optional<platform::Folder>& folder) {
-  if (!folder) return false;
-  const auto st = platform::look(platform::Place{*folder, std::string(kRegisterLock)});
+bool install_marked(const RegisterFolders& folders) {
+  if (!folders.data()) return false;
+  const auto st = platform::look(platform::Place{folders.data()->folder(), std::string(kRegisterLock)});
   return st && S_ISREG(st->st_mode) && st->st_size != 0;
 }
 
@@ -54,36 +56,25 @@ struct RegisterState {
   friend bool operator==(const RegisterState&, const RegisterState&) = default;
 };
 
-RegisterState register_state(const std::string& data_folder, const std::optional<platform::Folder>& held) {
-  const auto folder = platform::fs_path(data_folder);
+RegisterState register_state(RegisterFolders folders) {
   RegisterState state;
-  for (const RegisterTable table : kRegisterTables)
-    state.tables.push_back(file_identity(platform::resolve_file_nocase(folder, table_definition(table).file)));
-  state.marked = install_marked(held);
+  for (const RegisterTable table : kRegisterTables) {
+    struct stat st {};
+    state.tables.push_back(folders.has_table(table_definition(table).file, &st) ? std::optional(file_identity(st))
+                                                                               : std::nullopt);
+  }
+  state.marked = install_marked(folders);
   return state;
 }
 
-
 // When one of the eighteen index files is missing, erases all that exist (in any case of their
 // names) and answers true.
-bool erase_indexes_when_one_is_missing(const std::string& index_folder) {
+bool erase_indexes_when_one_is_missing(RegisterFolders& folders) {
   const auto& stems = index_check_order();
-  bool missing = false;
-  for (const auto stem : stems)
-    if (!platform::FFILE(index_folder + std::string(stem) + ".ntx")) {
-      missing = true;
-      break;
-    }
-  if (!missing) return false;
-  // Removed by name in the held folder, in every case the folder spells them.
-  std::string error;
-  const auto folder = platform::open_folder(platform::fs_path(index_folder), error);
-  if (!folder) return true;
-  for (const auto stem : stems) {
-    const std::string name = std::string(stem) + ".ntx";
-    while (auto found = platform::find_name_nocase(*folder, name))
-      if (!platform::remove_file(platform::Place{*folder, *found})) break;
-  }
+  const auto name = [](std::string_view stem) { return std::string(stem) + ".ntx"; };
+  if (std::all_of(stems.begin(), stems.end(), [&](std::string_view stem) { return folders.has_index(name(stem)); }))
+    return false;
+  for (const auto stem : stems) folders.remove_index(name(stem));
   return true;
 }
 
@@ -93,12 +84,12 @@ using Servers = std::tuple<std::unique_ptr<DBTK25>, std::unique_ptr<DBLAND>, std
 
 // Creates the server of one table; the message when that fails.
 template <class Server>
-std::string open_server(std::unique_ptr<Server>& server, const RegisterPaths& paths) {
+std::string open_server(std::unique_ptr<Server>& server, RegisterFolders& folders) {
   const std::string file(table_definition(Server::kTable).file);
-  if (!platform::FFILE(paths.cDaten + file))
+  if (!folders.has_table(file))
     return "Die Datenbank " + file + "\nkonnte nicht gefunden werden!\n" +
-           platform::missing_file_reason(platform::fs_path(paths.cDaten), file);
-  server = std::make_unique<Server>(paths);
+           platform::missing_file_reason(platform::fs_path(folders.paths().cDaten), file);
+  server = std::make_unique<Server>(folders);
   if (!server->used()) {
     // The server names the table or index file that failed, and why.
     std::string message = server->failure();
@@ -111,17 +102,17 @@ std::string open_server(std::unique_ptr<Server>& server, const RegisterPaths& pa
 
 // The next server, while no earlier one failed (the message is then kept).
 template <class Server>
-void open_next(std::unique_ptr<Server>& server, const RegisterPaths& paths, const TableOpened& table_opened,
+void open_next(std::unique_ptr<Server>& server, RegisterFolders& folders, const TableOpened& table_opened,
                std::string& message) {
   if (!message.empty()) return;
-  message = open_server(server, paths);
+  message = open_server(server, folders);
   if (message.empty() && table_opened) table_opened(Server::kTable);
 }
 
 // Opens the servers in their order until one fails; the message of the one that failed.
-std::string open_each(Servers& servers, const RegisterPaths& paths, const TableOpened& table_opened) {
+std::string open_each(Servers& servers, RegisterFolders& folders, const TableOpened& table_opened) {
   std::string message;
-  std::apply([&](auto&... server) { (open_next(server, paths, table_opened, message), ...); }, servers);
+  std::apply([&](auto&... server) { (open_next(server, folders, table_opened, message), ...); }, servers);
   return message;
 }
 
@@ -150,8 +141,9 @@ void close_servers() {
 // The tables are read and the index files built beside the user's side, which goes on meanwhile
 // (see Services::run_aside); the servers take their places in the globals together once the work
 // is done, so that nothing reads a half-open register.
-std::string open_servers(const RegisterPaths& paths, const TableOpened& table_opened) {
-  const bool rebuild = erase_indexes_when_one_is_missing(paths.cIndex);
+std::string open_servers(RegisterFolders folders, const TableOpened& table_opened) {
+  const RegisterPaths& paths = folders.paths();
+  const bool rebuild = erase_indexes_when_one_is_missing(folders);
   services().pointer(Pointer::Hourglass);
   std::unique_ptr<WaitNotice> notice;
   if (rebuild)
@@ -162,7 +154,7 @@ std::string open_servers(const RegisterPaths& paths, const TableOpened& table_op
                                     "etwas Zeit in Anspruch!");
   Servers servers;
   std::string message;
-  services().run_aside([&] { message = open_each(servers, paths, table_opened); });
+  services().run_aside([&] { message = open_each(servers, folders, table_opened); });
   const bool built = built_an_index(servers);
   std::tie(oDbTk25, oDbLand, oDbLokal, oDbTkKl, oDbKreis, oDbRegBez) = std::move(servers);
   notice.reset();
@@ -181,16 +173,16 @@ std::string open_servers(const RegisterPaths& paths, const TableOpened& table_op
 // is one being rebuilt.
 std::string open_register(const RegisterPaths& paths, const TableOpened& table_opened,
                           std::chrono::milliseconds install_wait) {
-  // The mark is looked at in the data folder held by its descriptor, its name never followed.
-  std::string error;
-  const auto folder = platform::open_folder(platform::fs_path(paths.cDaten), error);
+  // The folders are held once: the mark and the tables are looked at in the very folders that
+  // are opened, by their descriptors, their names never followed again.
+  const RegisterFolders held(paths);
   const auto deadline = std::chrono::steady_clock::now() + install_wait;
   for (int opening = 0; opening < kOpenings; ++opening) {
     // While a run marks its install the user's side goes on: a window stays painted and answers.
-    wait_while([&folder] { return install_marked(folder); }, deadline);
-    const RegisterState before = register_state(paths.cDaten, folder);
-    std::string message = open_servers(paths, table_opened);
-    const bool still = register_state(paths.cDaten, folder) == before;
+    wait_while([&held] { return install_marked(held); }, deadline);
+    const RegisterState before = register_state(held.again());
+    std::string message = open_servers(held.again(), table_opened);
+    const bool still = register_state(held.again()) == before;
     if (still && (message.empty() || !before.marked)) return message;
     close_servers();
     if (still) break;

@@ -1,9 +1,9 @@
 #include "core/register/servers.h"
 
 #include "core/register/krypt.h"
+#include "core/register/register_folders.h"
 #include "core/register/table_check.h"
 #include "core/services.h"
-#include "platform/sys/files.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
 
@@ -16,17 +16,15 @@ constexpr std::string_view kPlaceParts = "_FIELD->TYP >= 5";
 
 using namespace platform::literals;
 
-std::string index_file(const std::string& folder, std::string_view stem) {
-  return folder + std::string(stem) + ".ntx";
-}
+std::string ntx_name(std::string_view stem) { return std::string(stem) + ".ntx"; }
 
 }  // namespace
 
-DbServer::DbServer(RegisterTable table, const RegisterPaths& paths, std::span<const std::string_view> field_names)
-    : definition_(&table_definition(table)), index_folder_(paths.cIndex) {
+DbServer::DbServer(RegisterTable table, RegisterFolders& folders, std::span<const std::string_view> field_names)
+    : definition_(&table_definition(table)) {
   const TableDefinition& def = *definition_;
   const std::string cannot_open = "Die Datenbank " + std::string(def.file) + "\n" + std::string("kann nicht geöffnet werden!"_cp);
-  if (!open(platform::resolve_file_nocase(platform::fs_path(paths.cDaten), def.file), platform::OpenMode::SharedReadOnly))
+  if (!open(folders.table_file(def.file), platform::OpenMode::SharedReadOnly))
     failure_ = cannot_open + "\n" + error();
   else if (const std::string why = register_table_refusal(*this, def); !why.empty()) {
     failure_ = cannot_open + "\n" + why;
@@ -42,44 +40,44 @@ DbServer::DbServer(RegisterTable table, const RegisterPaths& paths, std::span<co
     _AINDEXSCHLUESSEL.push_back({std::string(index.key_text), index.key_function(), index.unique});
   }
   if (!used()) return;
-  INDEXCHECK();
-  INDEXOPEN();
+  INDEXCHECK(folders);
+  INDEXOPEN(folders);
   if (used()) SETORDER(1);
 }
 
-bool DbServer::build(std::size_t n, const std::filesystem::path& file) {
+bool DbServer::build(std::size_t n, const platform::FileAt& file) {
   const std::string& stem = _AINDEXDATEIEN[n];
   services().status(StatusKind::Control, "Index " + stem + " wird erzeugt...");
   built_index_ = true;
   const IndexKey& k = _AINDEXSCHLUESSEL[n];
   if (write_index(file, k.key_text, k.key, k.unique)) return true;
   // A server without all its indexes would answer from the wrong order: it closes.
-  failure_ = "Die Indexdatei " + platform::path_text(file) + "\nkann nicht erzeugt werden!\n" + error();
+  failure_ = "Die Indexdatei " + platform::path_text(file.path()) + "\nkann nicht erzeugt werden!\n" + error();
   close();
   return false;
 }
 
-DbServer& DbServer::INDEXCHECK() {
+DbServer& DbServer::INDEXCHECK(RegisterFolders& folders) {
   for (std::size_t n = 0; n < _AINDEXDATEIEN.size() && used(); ++n) {
-    const std::string& stem = _AINDEXDATEIEN[n];
-    if (platform::FFILE(index_file(index_folder_, stem))) continue;
-    build(n, platform::fs_path(index_file(index_folder_, stem)));
+    const std::string name = ntx_name(_AINDEXDATEIEN[n]);
+    if (folders.has_index(name)) continue;
+    build(n, folders.new_index_file(name));
   }
   scrambled_.clear();
   return *this;
 }
 
-DbServer& DbServer::INDEXOPEN() {
+DbServer& DbServer::INDEXOPEN(RegisterFolders& folders) {
   for (std::size_t n = 0; n < _AINDEXDATEIEN.size() && used(); ++n) {
     const IndexKey& k = _AINDEXSCHLUESSEL[n];
-    const auto path = platform::resolve_file_nocase(platform::fs_path(index_folder_), _AINDEXDATEIEN[n] + ".ntx");
+    const platform::FileAt path = folders.index_file(ntx_name(_AINDEXDATEIEN[n]));
     platform::IndexShape shape = index_shape(k.key_text, k.key, k.unique);
     shape.bound = true;  // an index of an earlier register is rebuilt
     if (open_index(path, shape)) continue;
     // A damaged file, or one of another table or key, is rebuilt like a missing one.
     if (!build(n, path)) break;
     if (!open_index(path, shape)) {
-      failure_ = "Die Indexdatei " + platform::path_text(path) + "\nkann nicht gelesen werden!\n" + error();
+      failure_ = "Die Indexdatei " + platform::path_text(path.path()) + "\nkann nicht gelesen werden!\n" + error();
       close();
     }
   }

@@ -25,6 +25,8 @@ struct RegisterPaths {
   std::string cProgName;  // the program's name, for captions
 };
 
+class RegisterFolders;
+
 class DbServer : public platform::Table {
  public:
   // One index of the server: its key text, key computation and unique flag.
@@ -39,14 +41,15 @@ class DbServer : public platform::Table {
   // Key definitions in the same order.
   std::vector<IndexKey> _AINDEXSCHLUESSEL;
 
-  // Builds every index file of _AINDEXDATEIEN that is missing, announcing each in the status bar.
-  DbServer& INDEXCHECK();
+  // Builds every index file of _AINDEXDATEIEN that is missing from the register's index folder,
+  // announcing each in the status bar.
+  DbServer& INDEXCHECK(RegisterFolders& folders);
   // Opens the index files in order. A file that is damaged or belongs to another table or key
   // (its key text, key size or unique flag differ from the definition, or it names no table or
   // another table or state of the table than the one open) is rebuilt like a missing one. An index that can be neither opened nor rebuilt closes the server, with the reason in
   // failure(): an order number must never select another index than its own. Notes for each
   // open index whether its keys are scrambled (its key text uses KRYPTS).
-  DbServer& INDEXOPEN();
+  DbServer& INDEXOPEN(RegisterFolders& folders);
   // Why the server closed (CP1252, names the file and the reason): its table cannot be opened,
   // its size disagrees with its header, it lacks a field of the register table (another table in
   // its place), or an index can be neither opened nor built. Empty when it is open.
@@ -67,7 +70,7 @@ class DbServer : public platform::Table {
   // Opens the table and its indexes (the server's INIT) and finds the fields that the server
   // reads once: field slot i is the field named field_names[i]. A table that cannot serve (see
   // failure()) leaves the server closed.
-  DbServer(RegisterTable table, const RegisterPaths& paths, std::span<const std::string_view> field_names);
+  DbServer(RegisterTable table, RegisterFolders& folders, std::span<const std::string_view> field_names);
   // The clear text of a scrambled field of the current record by slot: whole (trailing blanks
   // included) or without the blanks around it. A field that the table lacks reads empty.
   std::string clear_at(std::size_t slot) const { return KRYPT(stored(slot)); }
@@ -80,10 +83,9 @@ class DbServer : public platform::Table {
  private:
   std::string_view stored(std::size_t slot) const { return record().get(fields_[slot]); }
   // Builds index n (0-based) into its file, announcing it; on failure closes the server.
-  bool build(std::size_t n, const std::filesystem::path& file);
+  bool build(std::size_t n, const platform::FileAt& file);
 
   const TableDefinition* definition_;  // one of the static definitions of table_definition()
-  std::string index_folder_;
   std::string failure_;
   bool built_index_ = false;
   std::vector<bool> scrambled_;  // per open index (order n is element n - 1)
@@ -100,8 +102,8 @@ class FieldServer : public DbServer {
   std::string trimmed(Field f) const { return trimmed_at(static_cast<std::size_t>(f)); }
 
  protected:
-  FieldServer(RegisterTable table, const RegisterPaths& paths, const std::array<std::string_view, N>& names)
-      : DbServer(table, paths, names) {}
+  FieldServer(RegisterTable table, RegisterFolders& folders, const std::array<std::string_view, N>& names)
+      : DbServer(table, folders, names) {}
 };
 
 enum class Tk25Field : std::size_t { TK25NAME, TK25NR, AGSLAND, AGSORT };
@@ -116,8 +118,8 @@ class DBTK25 : public FieldServer<Tk25Field, 4> {
   // TKMENAME, TKMENR, TKMELAND (state id + name), TKMEORT (municipality id).
   enum class Order : std::size_t { Name = 1, Nummer, LandName, Ort };
   static constexpr RegisterTable kTable = RegisterTable::Tk25;
-  explicit DBTK25(const RegisterPaths& paths)
-      : FieldServer(kTable, paths, {"TK25NAME", "TK25NR", "AGSLAND", "AGSORT"}) {}
+  explicit DBTK25(RegisterFolders& folders)
+      : FieldServer(kTable, folders, {"TK25NAME", "TK25NR", "AGSLAND", "AGSORT"}) {}
   std::string TK25NAME() const { return clear(Field::TK25NAME); }
   std::string TK25NR() const { return clear(Field::TK25NR); }
   std::string AGSLAND() const { return clear(Field::AGSLAND); }
@@ -142,8 +144,8 @@ class DBLAND : public FieldServer<LandField, 8> {
   // LAND (state id), LANDNAME.
   enum class Order : std::size_t { Ags = 1, Name };
   static constexpr RegisterTable kTable = RegisterTable::Land;
-  explicit DBLAND(const RegisterPaths& paths)
-      : FieldServer(kTable, paths, {"BEHOERDE", "BEZUG", "BUNDESLAND", "FAX", "PLZORT", "STRASSE", "TELEFON", "AGS"}) {}
+  explicit DBLAND(RegisterFolders& folders)
+      : FieldServer(kTable, folders, {"BEHOERDE", "BEZUG", "BUNDESLAND", "FAX", "PLZORT", "STRASSE", "TELEFON", "AGS"}) {}
   std::string BEHOERDE() const { return clear(Field::BEHOERDE); }
   std::string BEZUG() const { return clear(Field::BEZUG); }
   std::string BUNDESLAND() const { return clear(Field::BUNDESLAND); }
@@ -160,8 +162,8 @@ class DBLOKAL : public FieldServer<LokalField, 6> {
   // (the last three: the id's state, district or county part + name).
   enum class Order : std::size_t { Name = 1, Breite, LandName, Ags, RegBezName, KreisName };
   static constexpr RegisterTable kTable = RegisterTable::Lokal;
-  explicit DBLOKAL(const RegisterPaths& paths)
-      : FieldServer(kTable, paths, {"BREITE_B", "LAENGE_B", "ORT", "PLZZUS", "AGS", "TYP"}) {}
+  explicit DBLOKAL(RegisterFolders& folders)
+      : FieldServer(kTable, folders, {"BREITE_B", "LAENGE_B", "ORT", "PLZZUS", "AGS", "TYP"}) {}
   std::string BREITE() const { return clear(Field::BREITE_B); }
   std::string LAENGE() const { return clear(Field::LAENGE_B); }
   std::string ORT() const { return clear(Field::ORT); }
@@ -184,7 +186,7 @@ class DBTKKL : public FieldServer<TkKlField, 3> {
   // TKKLNR, TKKLNAME (series + name).
   enum class Order : std::size_t { Nummer = 1, SerieName };
   static constexpr RegisterTable kTable = RegisterTable::TkKl;
-  explicit DBTKKL(const RegisterPaths& paths) : FieldServer(kTable, paths, {"TKKLNAME", "TKKLNR", "TKKLTYP"}) {}
+  explicit DBTKKL(RegisterFolders& folders) : FieldServer(kTable, folders, {"TKKLNAME", "TKKLNR", "TKKLTYP"}) {}
   std::string TKKLNAME() const { return clear(Field::TKKLNAME); }
   std::string TKKLNR() const { return clear(Field::TKKLNR); }
   std::string TKKLTYP() const { return clear(Field::TKKLTYP); }
@@ -195,7 +197,7 @@ class DBKREIS : public FieldServer<KreisField, 3> {
   // KRAGS (county id), KRKREIS (name).
   enum class Order : std::size_t { Ags = 1, Name };
   static constexpr RegisterTable kTable = RegisterTable::Kreis;
-  explicit DBKREIS(const RegisterPaths& paths) : FieldServer(kTable, paths, {"KFZ", "KREIS", "AGS"}) {}
+  explicit DBKREIS(RegisterFolders& folders) : FieldServer(kTable, folders, {"KFZ", "KREIS", "AGS"}) {}
   std::string KFZ() const { return clear(Field::KFZ); }
   std::string KREIS() const { return clear(Field::KREIS); }
   std::string AGS() const { return clear(Field::AGS); }
@@ -206,7 +208,7 @@ class DBREGBEZ : public FieldServer<RegBezField, 2> {
   // RBAGS (district id), RBREGBEZ (name).
   enum class Order : std::size_t { Ags = 1, Name };
   static constexpr RegisterTable kTable = RegisterTable::RegBez;
-  explicit DBREGBEZ(const RegisterPaths& paths) : FieldServer(kTable, paths, {"REGBEZ", "AGS"}) {}
+  explicit DBREGBEZ(RegisterFolders& folders) : FieldServer(kTable, folders, {"REGBEZ", "AGS"}) {}
   std::string REGBEZ() const { return clear(Field::REGBEZ); }
   std::string AGS() const { return clear(Field::AGS); }
 };

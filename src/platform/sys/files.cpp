@@ -20,11 +20,16 @@ fs::path folder_of(std::string_view file) {
   return p.has_parent_path() ? p.parent_path() : fs::path(".");
 }
 
-// Whether `name` in `folder` leads to a regular file (a link judged by the door's rule).
-bool regular_in(const Folder& folder, const std::string& name) {
+// Whether `name` in `folder` leads to a regular file (a link judged by the door's rule); its
+// status into `st`.
+bool regular_in(const Folder& folder, const std::string& name, struct stat& st) {
   std::string error;
-  struct stat st {};
   return find_place(folder, name, LastLink::Follow, error, &st) && S_ISREG(st.st_mode);
+}
+
+bool regular_in(const Folder& folder, const std::string& name) {
+  struct stat st {};
+  return regular_in(folder, name, st);
 }
 
 }  // namespace
@@ -51,17 +56,37 @@ bool wildcard_match_nocase(std::string_view mask, std::string_view name) {
   return m == mask.size();
 }
 
+std::optional<Place> FilesInFolder::find(std::string_view name, struct stat* status) {
+  struct stat st {};
+  const std::string exact = fs_path(name).string();
+  if (regular_in(folder_, exact, st)) {
+    if (status != nullptr) *status = st;
+    return Place{folder_, exact};
+  }
+  if (!listed_) {
+    listed_ = true;
+    if (auto names = list_folder(folder_)) names_ = std::move(*names);
+  }
+  for (const std::string& listed : names_)
+    if (cp1252_iequal(path_text(fs::path(listed)), name) && regular_in(folder_, listed, st)) {
+      if (status != nullptr) *status = st;
+      return Place{folder_, listed};
+    }
+  return std::nullopt;
+}
+
+Place FilesInFolder::resolve(std::string_view name) {
+  if (auto found = find(name)) return std::move(*found);
+  return Place{folder_, fs_path(name).string()};
+}
+
 std::optional<fs::path> find_file_nocase(const fs::path& folder, std::string_view name) {
   std::string error;
-  const auto held = open_folder(folder, error);
+  auto held = open_folder(folder, error);
   if (!held) return std::nullopt;
-  const std::string exact = fs_path(name).string();
-  if (regular_in(*held, exact)) return folder / exact;
-  const auto names = list_folder(*held);
-  if (!names) return std::nullopt;
-  for (const std::string& listed : *names)
-    if (cp1252_iequal(path_text(fs::path(listed)), name) && regular_in(*held, listed)) return folder / listed;
-  return std::nullopt;
+  const auto found = FilesInFolder(std::move(*held)).find(name);
+  if (!found) return std::nullopt;
+  return folder / found->name;
 }
 
 fs::path resolve_file_nocase(const fs::path& folder, std::string_view name) {

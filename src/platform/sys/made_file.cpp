@@ -32,25 +32,28 @@ UniqueFd open_or_make(const Place& place, int flags, std::string& error, mode_t 
   return {};
 }
 
-std::optional<Folder> shared_folder_at(const Folder& folder, std::string_view name, std::string& error) {
+std::optional<MadeFolder> make_folder_with_mode(const Folder& folder, std::string_view name, mode_t mode) {
   const std::string made(name);
-  const auto fail = [&](int e) {
+  if (::mkdirat(folder.fd(), made.c_str(), 0700) != 0) return std::nullopt;
+  MadeFolder result{UniqueFd(::openat(folder.fd(), made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)), {}};
+  if (!result.fd || ::fstat(result.fd.get(), &result.status) != 0) return std::nullopt;
+  if (result.status.st_uid == ::geteuid()) {
+    if (::fchmod(result.fd.get(), mode) != 0) return std::nullopt;
+    result.status.st_mode = (result.status.st_mode & ~static_cast<mode_t>(07777)) | mode;
+  }
+  return result;
+}
+
+std::optional<Folder> shared_folder_at(const Folder& folder, std::string_view name, std::string& error) {
+  const struct stat& there = folder.status();
+  const mode_t mode = (there.st_mode & S_ISGID) != 0 && (there.st_mode & S_IWGRP) != 0 ? 03775 : 01777;
+  // One that took its place meanwhile stays as it is; the door judges it as every folder.
+  if (!make_folder_with_mode(folder, name, mode) && errno != EEXIST) {
+    const int e = errno;
     error = path_text(folder.path_of(name)) + ": " + error_text(e);
     errno = e;
     return std::nullopt;
-  };
-  if (::mkdirat(folder.fd(), made.c_str(), 0700) != 0) {
-    if (errno != EEXIST) return fail(errno);
-    return open_folder_at(folder, name, error);
   }
-  // Set on the folder just made (the caller's: one that took its place meanwhile stays as it is),
-  // held without following a link; the umask takes no part.
-  const struct stat& there = folder.status();
-  const mode_t mode = (there.st_mode & S_ISGID) != 0 && (there.st_mode & S_IWGRP) != 0 ? 03775 : 01777;
-  const UniqueFd fd(::openat(folder.fd(), made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  struct stat st {};
-  if (!fd || ::fstat(fd.get(), &st) != 0) return fail(errno);
-  if (st.st_uid == ::geteuid() && ::fchmod(fd.get(), mode) != 0) return fail(errno);
   return open_folder_at(folder, name, error);
 }
 

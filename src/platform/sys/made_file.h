@@ -3,6 +3,7 @@
 // list), made by the door and kept by the user whose folder holds them; and the folder that the
 // program makes for its users to share.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -21,6 +22,20 @@ namespace bx::platform {
 // be refused at its next open, root's or the user's, since no walk steps from a user's folder
 // into root's file. Nothing, with `error` and errno, where it cannot be opened or given.
 UniqueFd open_or_make(const Place& place, int flags, std::string& error, mode_t mode = 0666);
+
+// A folder just made, held by its descriptor, and its status.
+struct MadeFolder {
+  UniqueFd fd;
+  struct stat status;
+};
+
+// Makes the folder `name` in `folder` with exactly `mode`, whatever the umask: made for its
+// owner alone, so that nothing can come into it before its mode is set, then held without
+// following a link and set to `mode` through that descriptor. What the name holds then is
+// answered; a folder of another owner's that took its place meanwhile keeps its mode (the
+// caller tells it by `status.st_uid`). Nothing, with errno, where no folder can be made there
+// (EEXIST where something stands) or what stands cannot be held.
+std::optional<MadeFolder> make_folder_with_mode(const Folder& folder, std::string_view name, mode_t mode);
 
 // Opens the folder `name` in `folder` (a link there judged and followed), making it where it is
 // missing as a folder that users share, each keeping a folder of his own in it: with the sticky
