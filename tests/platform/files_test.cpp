@@ -102,6 +102,35 @@ TEST(Files, ResolveKeepsAnExactMatchAndOtherwiseFindsAnyCase) {
   EXPECT_EQ(resolve_file_nocase(dir.path(), "new.ntx"), dir.path() / "new.ntx");
 }
 
+// A finder lists its folder once, but answers only with what stands: a file found by its listing
+// and removed since is not found again, nor resolved to its old spelling; one made since by the
+// name as asked is found.
+TEST(Files, AFinderAnswersWithWhatStandsNotWithItsListing) {
+  bx::test::TempDir dir;
+  std::ofstream(dir.path() / "ORT.DBF") << "x";
+  std::ofstream(dir.path() / "Land.dbf") << "x";
+  std::string error;
+  auto folder = open_folder(dir.path(), error);
+  ASSERT_TRUE(folder) << error;
+  FilesInFolder files(*folder);
+  struct stat st {};
+  const auto found = files.find("ort.dbf", &st);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->name, "ORT.DBF");
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_size, 1);
+  ASSERT_TRUE(files.find("LAND.DBF"));
+
+  std::filesystem::remove(dir.path() / "ORT.DBF");
+  EXPECT_FALSE(files.find("ort.dbf"));
+  EXPECT_EQ(files.resolve("ort.dbf").name, "ort.dbf");
+  std::ofstream(dir.path() / "ort.dbf") << "xy";
+  const auto again = files.find("ort.dbf", &st);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->name, "ort.dbf");
+  EXPECT_EQ(st.st_size, 2);
+}
+
 // Reads take in only regular files within their limit; anything else is refused with the file's
 // name and the reason, without reading on (a device or a pipe would never end or never start).
 TEST(ReadFile, TakesOnlyRegularFilesWithinTheLimit) {
