@@ -163,8 +163,7 @@ bool is_recorded_file(const Place& place, const std::vector<std::string_view>& w
 bool same_file(const Place& a, const Place& b) {
   const auto sa = platform::look(a);
   const auto sb = platform::look(b);
-  return sa && sb && S_ISREG(sa->st_mode) && S_ISREG(sb->st_mode) && sa->st_dev == sb->st_dev &&
-         sa->st_ino == sb->st_ino;
+  return sa && sb && S_ISREG(sa->st_mode) && S_ISREG(sb->st_mode) && platform::same_file(*sa, *sb);
 }
 
 // Renames a file never replacing (platform::rename_noreplace): nothing, or why not, naming
@@ -238,11 +237,10 @@ std::optional<Folder> make_install_folder(const Folder& target, std::string_view
     return fail(std::string("gehört "_cp) + platform::user_text(made->status.st_uid) +
                 std::string(": ein anderer Ordner trat nach dem Anlegen an seine Stelle"_cp));
   }
-  platform::UniqueFd fd = std::move(made->fd);
-  if (!platform::give_to_folder_owner(fd.get(), target))
+  if (!platform::give_to_folder_owner(made->fd.get(), target))
     return fail(std::string("Eigentümer lässt sich nicht auf "_cp) + platform::user_text(target.status().st_uid) +
                 " setzen: " + platform::error_text(errno));
-  auto folder = Folder::hold_at(std::move(fd), target, name);
+  auto folder = Folder::hold_at(std::move(made->fd), target, name);
   if (!folder) return fail(platform::error_text(errno));
   return folder;
 }

@@ -193,6 +193,10 @@ UniqueFd open_file(const std::filesystem::path& path, int flags, std::string& er
                    struct stat* status = nullptr);
 // The status of an open file; false with errno on failure.
 bool status_of(int fd, struct stat& st);
+// Whether two statuses are of one file or folder (the same device and inode).
+inline bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 // Opens for reading or writing (`flags` as open_file takes them, without O_CREAT and O_EXCL) the
 // regular file that `held` holds (an O_PATH descriptor of the name at `place`, whose status the
 // caller judged as `judged`): the very file held, never anything that came into its place since

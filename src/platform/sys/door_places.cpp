@@ -182,7 +182,7 @@ UniqueFd reopen_held(int held, const struct stat& judged, const Place& place, in
       return {};
     }
     if (::fstat(fd.get(), &now) != 0) return {};
-    if (now.st_dev != judged.st_dev || now.st_ino != judged.st_ino) {
+    if (!same_file(now, judged)) {
       errno = EAGAIN;
       return {};
     }

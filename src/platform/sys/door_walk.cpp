@@ -277,20 +277,19 @@ class Walk {
     UniqueFd parent(::openat(at_.fd(), "..", kHold | O_DIRECTORY));
     auto folder = parent ? Folder::hold_at(std::move(parent), at_, "..") : std::nullopt;
     if (!folder) return failed<Place>(error, given_.path(), errno);
-    const auto same = [&](const struct stat& st) { return st.st_dev == here.st_dev && st.st_ino == here.st_ino; };
     // The root is its own parent: held as "." in itself.
-    if (same(folder->status())) return Place{at_, ".", here.st_uid, false, trailing_};
+    if (same_file(folder->status(), here)) return Place{at_, ".", here.st_uid, false, trailing_};
     // Its name in the parent as the route tells it, where that is the folder; else as the parent
     // lists it (a route through "..", or a folder renamed since).
     struct stat there {};
     if (name == "." || name == ".." || ::fstatat(folder->fd(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !same(there)) {
+        !same_file(there, here)) {
       const auto names = list_folder(*folder);
       const auto found = names ? std::find_if(names->begin(), names->end(),
                                               [&](const std::string& listed) {
                                                 return ::fstatat(folder->fd(), listed.c_str(), &there,
                                                                  AT_SYMLINK_NOFOLLOW) == 0 &&
-                                                       same(there);
+                                                       same_file(there, here);
                                               })
                                : std::vector<std::string>::const_iterator{};
       if (!names || found == names->end()) return failed<Place>(error, given_.path(), ENOENT);

@@ -23,8 +23,6 @@ constexpr int kHold = O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC;
 // The deepest a tree may go below the folder removed; the program's own folders hold files only.
 constexpr int kDeepest = 64;
 
-bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // One removal of a tree of one owner's: first a look at all of it, then its removal.
 class OwnRemoval {
  public:

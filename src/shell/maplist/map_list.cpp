@@ -73,8 +73,7 @@ void MapListFile::BESTELLSCHLIESSEN() { fd_.reset(); }
 bool MapListFile::still_named(const platform::Place& place) const {
   struct stat open_file {};
   const auto named = platform::look(place);
-  return ::fstat(fd_.get(), &open_file) == 0 && named && open_file.st_dev == named->st_dev &&
-         open_file.st_ino == named->st_ino;
+  return ::fstat(fd_.get(), &open_file) == 0 && named && platform::same_file(open_file, *named);
 }
 
 bool MapListFile::append(std::string_view record) {
