@@ -364,19 +364,14 @@ TEST_P(HostileGround, NothingOfTheVictimsIsTouchedOrShownAndNothingWaitsPastItsP
   }
 }
 
-std::string case_name(const ::testing::TestParamInfo<HostileGround::ParamType>& each) {
-  return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name + "_" +
-         std::get<2>(each.param).name + "_" + std::get<3>(each.param).name;
-}
-
 INSTANTIATE_TEST_SUITE_P(Places, HostileGround,
                          ::testing::Combine(::testing::ValuesIn(kPlaces), ::testing::ValuesIn(kPlanted),
                                             ::testing::ValuesIn(kVictims), ::testing::ValuesIn(kSharedFolders)),
-                         case_name);
+                         JoinedNames());
 INSTANTIATE_TEST_SUITE_P(InPlace, HostileGround,
                          ::testing::Combine(::testing::ValuesIn(kPlaces), ::testing::Values(kInPlaceOfTheVictimsFolder),
                                             ::testing::ValuesIn(kVictims), ::testing::Values(kGroupFolder)),
-                         case_name);
+                         JoinedNames());
 
 // ---- Root's files in a user's folder ---------------------------------------------------------------
 
@@ -482,13 +477,9 @@ TEST_P(HostileRace, ASwapDuringTheLockWaitReachesNoFileOfTheVictims) {
   EXPECT_EQ(as_attacker([&] { return secret_readable_under(ground.base()); }), 0);
 }
 
-std::string race_name(const ::testing::TestParamInfo<HostileRace::ParamType>& each) {
-  return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name;
-}
-
 INSTANTIATE_TEST_SUITE_P(SettingsWrite, HostileRace,
                          ::testing::Combine(::testing::ValuesIn(kVictims), ::testing::ValuesIn(kSharedFolders)),
-                         race_name);
+                         JoinedNames());
 
 }  // namespace
 }  // namespace bx::test

@@ -32,6 +32,7 @@
 #include "shell/maplist/map_list.h"
 #include "support/deadline.h"
 #include "support/fake_services.h"
+#include "support/hostile_ground.h"
 #include "support/paths.h"
 #include "support/processes.h"
 #include "support/register_fixture.h"
@@ -566,9 +567,7 @@ TEST_P(HostileLockFile, WhatIsSwappedInWhileTheLockIsTakenIsNeverOpened) {
 
 INSTANTIATE_TEST_SUITE_P(Places, HostileLockFile,
                          ::testing::Combine(::testing::ValuesIn(kLockPlaces), ::testing::ValuesIn(kSwapKinds)),
-                         [](const auto& each) {
-                           return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name;
-                         });
+                         hostile::JoinedNames());
 
 }  // namespace
 }  // namespace bx::test

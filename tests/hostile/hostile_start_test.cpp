@@ -98,13 +98,9 @@ TEST_P(HostileStart, TheStartWritesNothingThroughTheAttackersFolder) {
     EXPECT_NE(text.find("Benutzer Nr. " + std::to_string(kAttacker)), std::string::npos) << text;
 }
 
-std::string start_case_name(const ::testing::TestParamInfo<std::tuple<StartCase, Victim>>& each) {
-  return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name;
-}
-
 INSTANTIATE_TEST_SUITE_P(UserFolder, HostileStart,
                          ::testing::Combine(::testing::ValuesIn(kStartCases), ::testing::ValuesIn(kVictims)),
-                         start_case_name);
+                         JoinedNames());
 
 }  // namespace
 }  // namespace bx::test

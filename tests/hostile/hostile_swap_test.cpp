@@ -142,10 +142,6 @@ class FirstRound {
 // Whether the victim's secret file holds anything else than it did.
 bool secret_changed(const Ground& ground) { return file_bytes(ground.secret()) != kSecretFile; }
 
-std::string name_of(const ::testing::TestParamInfo<std::tuple<Victim, SharedFolder>>& each) {
-  return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name;
-}
-
 // ---- The name swapped between the look and the open -----------------------------------------
 
 // What the victim does with the name, and the file of the attacker's that stands there.
@@ -202,10 +198,7 @@ TEST_P(HostileSwap, AFileExchangedWithALinkToTheVictimsFileIsNeverOpenedThroughT
 INSTANTIATE_TEST_SUITE_P(AtTheOpen, HostileSwap,
                          ::testing::Combine(::testing::ValuesIn(kNameWork), ::testing::ValuesIn(kVictims),
                                             ::testing::ValuesIn(kSharedFolders)),
-                         [](const ::testing::TestParamInfo<HostileSwap::ParamType>& each) {
-                           return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name +
-                                  "_" + std::get<2>(each.param).name;
-                         });
+                         JoinedNames());
 
 class HostileFifoSwap : public ::testing::TestWithParam<std::tuple<Victim, SharedFolder>> {};
 
@@ -248,7 +241,7 @@ TEST_P(HostileFifoSwap, AFileExchangedWithAPipeNeverOpensThePipe) {
 
 INSTANTIATE_TEST_SUITE_P(AtTheOpen, HostileFifoSwap,
                          ::testing::Combine(::testing::ValuesIn(kVictims), ::testing::ValuesIn(kSharedFolders)),
-                         name_of);
+                         JoinedNames());
 
 // ---- A folder of the path swapped for a link -----------------------------------------------------
 
@@ -332,10 +325,7 @@ TEST_P(HostileFolderSwap, AFolderExchangedWithALinkToTheVictimsFolderIsNeverEnte
 INSTANTIATE_TEST_SUITE_P(Folder, HostileFolderSwap,
                          ::testing::Combine(::testing::ValuesIn(kFolderWork), ::testing::ValuesIn(kVictims),
                                             ::testing::ValuesIn(kSharedFolders)),
-                         [](const ::testing::TestParamInfo<HostileFolderSwap::ParamType>& each) {
-                           return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name +
-                                  "_" + std::get<2>(each.param).name;
-                         });
+                         JoinedNames());
 
 // ---- The victim's own link exchanged for the attacker's -----------------------------------------
 
@@ -394,9 +384,7 @@ TEST_P(HostileLinkSwap, ALinkThatChangedOwnerSinceItWasJudgedIsJudgedAnew) {
 
 INSTANTIATE_TEST_SUITE_P(InTheGroupFolder, HostileLinkSwap,
                          ::testing::Combine(::testing::ValuesIn(kLinkPlaces), ::testing::ValuesIn(kVictims)),
-                         [](const ::testing::TestParamInfo<HostileLinkSwap::ParamType>& each) {
-                           return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name;
-                         });
+                         JoinedNames());
 
 // ---- A link that comes while a new file is made ---------------------------------------------------
 
@@ -439,7 +427,7 @@ TEST_P(HostileCreate, ALinkThatCameWhileTheFileWasMadeIsNeverFollowed) {
 
 INSTANTIATE_TEST_SUITE_P(NewFile, HostileCreate,
                          ::testing::Combine(::testing::ValuesIn(kVictims), ::testing::ValuesIn(kSharedFolders)),
-                         name_of);
+                         JoinedNames());
 
 // ---- The install's removal of its old files -------------------------------------------------------
 
@@ -816,10 +804,7 @@ TEST_P(HostileTemporary, ALinkAtTheTemporarysNameIsNeverFollowed) {
 INSTANTIATE_TEST_SUITE_P(Staged, HostileTemporary,
                          ::testing::Combine(::testing::ValuesIn(kStagedWrites), ::testing::ValuesIn(kVictims),
                                             ::testing::ValuesIn(kSharedFolders)),
-                         [](const ::testing::TestParamInfo<HostileTemporary::ParamType>& each) {
-                           return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name +
-                                  "_" + std::get<2>(each.param).name;
-                         });
+                         JoinedNames());
 
 }  // namespace
 }  // namespace bx::test

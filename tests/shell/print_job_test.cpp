@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <unistd.h>
@@ -557,6 +558,16 @@ class EventsOnShow final : public QObject {
 // print_dialog_boxes_xvfb starts one); skipped elsewhere.
 class PrintDialogBoxesOnAWindowManager : public PrintJobTest {
  protected:
+  // Every test here shows the real print dialog: on an X server only, and where no printer is
+  // installed.
+  void SetUp() override {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+      GTEST_SKIP() << "needs an X server with a window manager: ctest print_dialog_boxes_xvfb";
+    printers.printers.clear();
+    real_.emplace(platform::PrintService::real());
+    if (platform::PrintService::real().printer_installed()) GTEST_SKIP() << "a printer is installed on this machine";
+  }
+
   // What a box showed: the text of its label, and whether the screen showed it painted.
   struct Shown {
     std::string text;
@@ -584,14 +595,13 @@ class PrintDialogBoxesOnAWindowManager : public PrintJobTest {
       for (int x = text.left(); x <= text.right(); ++x) ink += shown.pixel(x, y) != background ? 1 : 0;
     return ink > 20;
   }
+
+  // The real print service in place of the fake one while the test runs; put back before the
+  // fake goes.
+  std::optional<platform::ScopedService<platform::PrintService>> real_;
 };
 
 TEST_F(PrintDialogBoxesOnAWindowManager, AreShownPaintedWithTheirText) {
-  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-    GTEST_SKIP() << "needs an X server with a window manager: ctest print_dialog_boxes_xvfb";
-  printers.printers.clear();
-  platform::ScopedService<platform::PrintService> real(platform::PrintService::real());
-  if (platform::PrintService::real().printer_installed()) GTEST_SKIP() << "a printer is installed on this machine";
   platform::ScopedService<platform::ModalDialogs> modal(platform::ModalDialogs::real());
   QTranslator german;
   ASSERT_TRUE(platform::load_qt_german(german)) << "Qt's German translation is missing";
@@ -700,11 +710,6 @@ class ShortcutsReceived final : public QObject {
 // underlines the key's letter (Qt's translation underlines "d" in "Ausgabedatei" and "Drucken"):
 // on the dialog as it opens and, with its options shown, on each of their pages.
 TEST_F(PrintDialogBoxesOnAWindowManager, EveryAltKeyActsForItsOwnWidget) {
-  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-    GTEST_SKIP() << "needs an X server with a window manager: ctest print_dialog_boxes_xvfb";
-  printers.printers.clear();
-  platform::ScopedService<platform::PrintService> real(platform::PrintService::real());
-  if (platform::PrintService::real().printer_installed()) GTEST_SKIP() << "a printer is installed on this machine";
   QTranslator german;
   ASSERT_TRUE(platform::load_qt_german(german)) << "Qt's German translation is missing";
   QApplication::installTranslator(&german);

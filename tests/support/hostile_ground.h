@@ -53,6 +53,19 @@ inline constexpr SharedFolder kSharedFolders[] = {kStickyFolder, kGroupFolder};
 inline void PrintTo(const Victim& victim, std::ostream* out) { *out << victim.name; }
 inline void PrintTo(const SharedFolder& shared, std::ostream* out) { *out << shared.name; }
 
+// The name of a case of a test whose parameter is a tuple of parts that each have a `name`: those
+// names joined with "_" (as the name generator of INSTANTIATE_TEST_SUITE_P).
+struct JoinedNames {
+  template <typename Info>
+  std::string operator()(const Info& each) const {
+    return std::apply(
+        [](const auto& first, const auto&... rest) {
+          return (std::string(first.name) + ... + ("_" + std::string(rest.name)));
+        },
+        each.param);
+  }
+};
+
 // The names of the files that the program opens, makes, replaces, locks, reads or removes in a
 // folder; the victim's folder holds each of them with the secret.
 inline constexpr const char* kProgramsNames[] = {

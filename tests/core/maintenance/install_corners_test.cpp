@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -774,16 +775,20 @@ int on_a_thread_where(Renames renames, const std::function<int()>& work) {
   constexpr std::uint32_t kRename = __NR_renameat;
 #endif
   constexpr std::uint32_t kArgFlags = offsetof(seccomp_data, args[4]);  // its low half
-  const sock_filter without_noreplace[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 0, 5),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArgFlags),
-      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_NOREPLACE, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  // renameat2 with RENAME_NOREPLACE fails with `error`; every other call goes through.
+  const auto noreplace_fails_with = [&](std::uint32_t error) {
+    return std::array<sock_filter, 8>{{
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 0, 5),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArgFlags),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_NOREPLACE, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | error),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    }};
   };
+  const auto without_noreplace = noreplace_fails_with(EINVAL);
   const sock_filter plain_ones_fail[] = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 0, 7),
@@ -814,18 +819,9 @@ int on_a_thread_where(Renames renames, const std::function<int()>& work) {
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
   };
-  const sock_filter noreplace_refused[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 0, 5),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 3),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArgFlags),
-      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_NOREPLACE, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
+  const auto noreplace_refused = noreplace_fails_with(EPERM);
   const auto program_of = [](const auto& filter) {
-    return sock_fprog{static_cast<unsigned short>(std::size(filter)), const_cast<sock_filter*>(filter)};
+    return sock_fprog{static_cast<unsigned short>(std::size(filter)), const_cast<sock_filter*>(std::data(filter))};
   };
   sock_fprog program{};
   switch (renames) {
