@@ -60,7 +60,11 @@ struct JoinedNames {
   std::string operator()(const Info& each) const {
     return std::apply(
         [](const auto& first, const auto&... rest) {
-          return (std::string(first.name) + ... + ("_" + std::string(rest.name)));
+          // Appended part by part: GCC 12's optimiser takes a text put before a string for an
+          // overlapping copy (-Wrestrict).
+          std::string name(first.name);
+          ((name.append("_").append(rest.name)), ...);
+          return name;
         },
         each.param);
   }
