@@ -2,7 +2,8 @@
 // public register sources, then every iteration builds and scrambles the six register tables.
 // The checks of the source tables, which every run makes before it builds anything, are measured
 // on their own as well, to show their share of a run, and so is the recovery of an install cut
-// off once its six new tables were in.
+// off once its six new tables were in. The run and the checks mark their loops for callgrind
+// (bench/measured_loop.h), so that the checks' share of a run's instructions can be counted.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include "core/maintenance/makedatabase.h"
 #include "core/maintenance/table_install.h"
 #include "core/maintenance/source_check.h"
+#include "measured_loop.h"
 #include "scratch_register.h"
 #include "source_writer.h"
 
@@ -32,8 +34,9 @@ void BM_MakeDatabaseFullRegister(benchmark::State& state) {
   bench::ScratchRegister scratch("blattix-bench");
   if (!convert_sources(state, scratch)) return;
   const bx::core::MaintenanceSettings settings{scratch.root / "sources", scratch.root / "register", "BLATTIX"};
-  for (auto _ : state)
+  bx::bench::measured_loop(state, [&] {
     if (!bx::core::MAKEDATABASE(settings)) state.SkipWithError("the maintenance run failed");
+  });
 }
 BENCHMARK(BM_MakeDatabaseFullRegister)->Unit(benchmark::kMillisecond);
 
@@ -50,9 +53,10 @@ void BM_SourceChecksFullRegister(benchmark::State& state) {
       return;
     }
   }
-  for (auto _ : state)
+  bx::bench::measured_loop(state, [&] {
     for (const auto& [table, layout] : sources)
       if (!bx::core::source_refusal(table, *layout).empty()) state.SkipWithError("a source table was refused");
+  });
 }
 BENCHMARK(BM_SourceChecksFullRegister)->Unit(benchmark::kMillisecond);
 

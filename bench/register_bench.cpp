@@ -10,7 +10,7 @@
 #include "core/register/krypt.h"
 #include "core/register/open_close.h"
 #include "platform/table/dbf.h"
-#include "system_calls.h"
+#include "measured_loop.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ BENCHMARK(BM_RebuildAllEighteenIndexes)->Unit(benchmark::kMillisecond);
 
 void BM_OpenSixServersWithAllIndexes(benchmark::State& state) {
   if (!bx::core::DBOEFFNEN(reg().paths)) state.SkipWithError("the register did not open");
-  bx::bench::count_system_calls(state, [&] {
+  bx::bench::measured_loop(state, [&] {
     bx::core::DBSCHLIESSEN();
     if (!bx::core::DBOEFFNEN(reg().paths)) state.SkipWithError("the register did not open");
   });

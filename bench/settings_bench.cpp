@@ -1,7 +1,7 @@
 // The settings file's costs: one key written (found, locked, read, replaced and flushed) and one
 // key read, in a settings file of the size that a user's blattix.ini reaches, as deep below the
 // temporary folder as a user's lies below the root (home/.local/share/blattix). Where the system
-// calls can be counted (bench/system_calls.h), each benchmark reports them per iteration.
+// calls can be counted (bench/measured_loop.h), each benchmark reports them per iteration.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/ini/private_profile.h"
-#include "system_calls.h"
+#include "measured_loop.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ class ScratchSettings {
 void BM_WriteOneSetting(benchmark::State& state) {
   const ScratchSettings settings;
   int round = 0;
-  bx::bench::count_system_calls(state, [&] {
+  bx::bench::measured_loop(state, [&] {
     const auto written = ini::write_value(settings.file(), "Abschnitt3", "Schluessel7", std::to_string(++round));
     if (!written) state.SkipWithError(written.error().c_str());
   });
@@ -54,7 +54,7 @@ BENCHMARK(BM_WriteOneSetting)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadOneSetting(benchmark::State& state) {
   const ScratchSettings settings;
-  bx::bench::count_system_calls(
+  bx::bench::measured_loop(
       state, [&] { benchmark::DoNotOptimize(ini::read_value(settings.file(), "Abschnitt5", "Schluessel11")); });
 }
 BENCHMARK(BM_ReadOneSetting)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,11 @@
 // present: folders and INI files, the coordinate library, the main window with its menu, tool
 // bar and status bar, the short greeting time (0.5 s, greeting switched off) and the opening
 // of the register tables. Runs offscreen.
+//
+// The register opens on a worker thread while the window's thread handles events, so the start
+// is measured as a whole process: wall-clock time to the usable window with the register open,
+// the CPU time of every thread of the process, and, under callgrind, the instructions of every
+// thread (bench/instructions_per_call <program> BM_StartToUsableMainWindow --all-threads).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +19,7 @@
 #include "library/functions/ini_func.h"
 #include "shell/globals.h"
 #include "shell/start/app_start.h"
+#include "measured_loop.h"
 #include "qt_benchmark_main.h"
 #include "scratch_register.h"
 #include "source_writer.h"
@@ -44,11 +50,15 @@ void BM_StartToUsableMainWindow(benchmark::State& state) {
   }
   const std::string ini = (scratch.root / "home" / ".local/share/blattix/blattix.ini").string();
   bx::library::WRITEINISTRING("Config", "Begruessung", "F", ini);
-  for (auto _ : state) {
+  bx::bench::measured_loop(state, [&] {
     if (bx::shell::APP_START(options) != 0) state.SkipWithError("the start failed");
-  }
+  });
 }
-BENCHMARK(BM_StartToUsableMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToUsableMainWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 
