@@ -2,7 +2,7 @@
 // public register sources, then every iteration builds and scrambles the six register tables.
 // The checks of the source tables, which every run makes before it builds anything, are measured
 // on their own as well, to show their share of a run, and so is the recovery of an install cut
-// off once its six new tables were in. The run and the checks mark their loops for callgrind
+// off once its six new tables were in. The run and the checks mark their loops
 // (bench/measured_loop.h), so that the checks' share of a run's instructions can be counted.
 
 #include <benchmark/benchmark.h>

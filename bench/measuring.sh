@@ -14,11 +14,13 @@ range() {
     sort -g | awk 'NR == 1 { low = $1 } { high = $1 } END { if (NR) print low, high }'
 }
 
-# The number that a line of bench/instructions_per_call ends with ("..., 1234 per call").
-instructions() { "$(dirname "${BASH_SOURCE[0]}")/instructions_per_call" "$@" | awk 'END { print $(NF - 2) }'; }
+# The figure per call or per iteration that bench/instructions_per_call and
+# bench/system_calls_per_iteration print ("..., 1234 per call").
+instructions() { "$(dirname "${BASH_SOURCE[0]}")/instructions_per_call" "$@" | awk 'NR == 1 && NF >= 3 { print $(NF - 2) }'; }
+system_calls() { "$(dirname "${BASH_SOURCE[0]}")/system_calls_per_iteration" "$@" | awk 'NR == 1 && NF >= 3 { print $(NF - 2) }'; }
 
 # awk functions that show a figure: count (1,234,567), time (nanoseconds in a unit that fits
-# them) or ratio (two decimals); empty is "not measured".
+# them), ratio (two decimals) or percent (of a ratio); empty is "not measured".
 shown_awk='
   function commas(x,   s, r) {
     s = sprintf("%.0f", x)
@@ -28,6 +30,7 @@ shown_awk='
   function shown(x, kind) {
     if (x == "") return "not measured"
     if (kind == "ratio") return sprintf("%.2f", x)
+    if (kind == "percent") return sprintf("%.1f %%", x * 100)
     if (kind != "time") return commas(x)
     if (x >= 1e9) return sprintf("%.3g s", x / 1e9)
     if (x >= 1e6) return sprintf("%.3g ms", x / 1e6)
@@ -36,7 +39,7 @@ shown_awk='
   }'
 
 # A table row: row <what> <kind> <value> ..., each value shown as <kind> says (count, time,
-# ratio); a value "<min> <max>" is shown as a range.
+# ratio, percent); a value "<min> <max>" is shown as a range.
 row() {
   local what=$1 kind=$2 line value
   shift 2

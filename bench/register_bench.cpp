@@ -36,7 +36,9 @@ std::string digits(unsigned value, int width) {
 template <class Row>
 void write_table(const fs::path& folder, bx::core::RegisterTable table, int count, Row row) {
   const bx::core::TableDefinition& def = bx::core::table_definition(table);
-  const std::vector<DbfField> fields = def.dbf_fields();
+  // Copied from the definition's field list, a form that older versions build as well
+  // (bench/side_by_side measures this benchmark against them).
+  const std::vector<DbfField> fields(def.fields.begin(), def.fields.end());
   const fs::path file = folder / def.file;
   std::string error;
   auto t = DbfTable::make(fields, error);

@@ -1,7 +1,7 @@
 // The settings file's costs: one key written (found, locked, read, replaced and flushed) and one
 // key read, in a settings file of the size that a user's blattix.ini reaches, as deep below the
-// temporary folder as a user's lies below the root (home/.local/share/blattix). Where the system
-// calls can be counted (bench/measured_loop.h), each benchmark reports them per iteration.
+// temporary folder as a user's lies below the root (home/.local/share/blattix). The loops are
+// marked (bench/measured_loop.h), so that their instructions and system calls can be counted.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

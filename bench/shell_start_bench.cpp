@@ -5,8 +5,9 @@
 //
 // The register opens on a worker thread while the window's thread handles events, so the start
 // is measured as a whole process: wall-clock time to the usable window with the register open,
-// the CPU time of every thread of the process, and, under callgrind, the instructions of every
-// thread (bench/instructions_per_call <program> BM_StartToUsableMainWindow --all-threads).
+// the CPU time of every thread of the process, and through the loop's marks the instructions and
+// system calls of every thread (bench/instructions_per_call <program> BM_StartToUsableMainWindow
+// --all-threads, bench/system_calls_per_iteration).
 
 #include <benchmark/benchmark.h>
 
