@@ -66,6 +66,8 @@ measured_on() {
   local root commit
   root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   commit=$(git -C "$root" log -1 --format='%h of %cs')
-  [ -z "$(git -C "$root" status --porcelain --untracked-files=no)" ] || commit="$commit with uncommitted changes"
+  # Changes of the pages alone change nothing measured.
+  [ -z "$(git -C "$root" status --porcelain --untracked-files=no -- . ':!docs' ':!*.md')" ] ||
+    commit="$commit with uncommitted changes"
   echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on commit $commit, $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 }
