@@ -227,6 +227,25 @@ TEST_F(ListFrameTest, WithoutAStateThePlaceListTakesTheFirstStateInTheTablesOrde
   EXPECT_EQ(by_name._ALISTE.front(), "Berlin");
   EXPECT_EQ(by_name.current_unit_entry(), "Berlin");
   EXPECT_EQ(by_name._ALISTE.size(), 5u) << "the record without a key is no state";
+  by_name.close();
+
+  // As a list's searches leave it: a state search in name order, a search that labels its hits
+  // with their state in key order.
+  core::oDbLand->set_order(static_cast<std::size_t>(core::DBLAND::Order::Ags));
+  DTATK25LISTELAND& sheets = open<DTATK25LISTELAND>();
+  answer(0);
+  type(sheets, "BUNDESLAND", "hes");
+  press_return(sheets, "BUNDESLAND");
+  ASSERT_EQ(shown_.size(), 3u);
+  DTAORTSLISTELAND& after_state_search = open<DTAORTSLISTELAND>();
+  EXPECT_EQ(after_state_search.current_unit_entry(), "Berlin");
+  after_state_search.close();
+
+  type(sheets, "BLATTNUMMER", "50");
+  press_return(sheets, "BLATTNUMMER");
+  core::LOESCHEN();
+  DTAORTSLISTELAND& after_labels = open<DTAORTSLISTELAND>();
+  EXPECT_EQ(after_labels.current_unit_entry(), "Hamburg");
 }
 
 TEST_F(ListFrameTest, AfterARefreshReturnWaitsForAChangeInThePlaceListsOnly) {

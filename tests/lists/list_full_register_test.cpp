@@ -1,7 +1,7 @@
 // The list windows on the whole register built from the public sources: the counties of Hessen's
 // district Kassel, a place found by a fragment of its name, a sheet chosen in the TK25 list by
 // county that the coordinate mask then shows, the Stadt and the Landkreis Hof told apart, a long
-// read-only value shown from its beginning, and lists cut at their limits.
+// read-only value shown from its beginning, and lists cut at their limits without a notice.
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -143,24 +143,18 @@ TEST_F(ListFullRegister, ALongAuthorityShowsItsBeginning) {
   EXPECT_EQ(field.cursorPosition(), 0);
 }
 
-TEST_F(ListFullRegister, ListsCutAtTheirLimitSaySo) {
+// A list longer than its limit is cut there without a word: the limit bounds the search's time
+// and the chooser's size, and typing more narrows the list.
+TEST_F(ListFullRegister, ListsAreCutAtTheirLimitWithoutANotice) {
   DTAORTSLISTELAND& w = open<DTAORTSLISTELAND>();
   w.check("FRAGMENT")->setChecked(true);
+  ui_.hints.clear();
   answer(0);
   compute(w, "ORTSNAME", "en");
   EXPECT_EQ(shown_.size(), 400u);
-  EXPECT_EQ(ui_.hints.back(), cut_hint(400));
-
-  ui_.hints.clear();
   compute(w, "BUNDESLAND", "Bayern");
   EXPECT_EQ(shown_.size(), 2000u);
-  EXPECT_EQ(ui_.hints, (std::vector<std::string>{cut_hint(2000)}));
-
-  // A list within its limit gives no such hint.
-  ui_.hints.clear();
-  compute(w, "BUNDESLAND", "Bremen");
-  EXPECT_LT(shown_.size(), 2000u);
-  EXPECT_TRUE(ui_.hints.empty());
+  EXPECT_EQ(ui_.hints, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The searches of the list windows on a small register: places by name, fragment, id and unit,
 // sheets by number, name and unit; the chooser's entries, preselection and choice; the refresh of
-// the other windows; the hints; and the sound handling of the busy flag and of failed
-// computations.
+// the other windows; the hints; the index orders a search leaves; and the sound handling of the
+// busy flag and of failed computations.
 
 #include <QCheckBox>
 #include <QEvent>
@@ -11,6 +11,7 @@
 
 #include "core/position/berechnen.h"
 #include "core/current_position/kartenparameter.h"
+#include "core/register/globals.h"
 #include "core/services.h"
 #include "list_fixture.h"
 #include "platform/text/cp1252.h"
@@ -346,6 +347,76 @@ TEST_F(ListSearchTest, OtherWindowsRefreshOnlyWhenTheSheetChanged) {
   EXPECT_TRUE(refreshes().empty());
   compute(w, "BLATTNUMMER", "5123");
   EXPECT_EQ(refreshes(), (Entries{"refresh all but TK25LISTEKREIS"}));
+}
+
+// Each search leaves the servers it read on the orders it read them in: its own server on the
+// order of the search, the server of the labels on its key order, the unit's server on its name
+// order. Before each search every server named is put on another order, which a search that set
+// the previous order back would leave.
+TEST_F(ListSearchTest, ASearchLeavesTheServersItReadOnItsOrders) {
+  using core::DBKREIS;
+  using core::DBLAND;
+  using core::DBLOKAL;
+  using core::DBREGBEZ;
+  using core::DBTK25;
+  struct Stays {
+    core::DbServer* server;
+    std::size_t order;
+  };
+  const auto on = [](const auto& server, auto order) { return Stays{server.get(), static_cast<std::size_t>(order)}; };
+  struct Search {
+    const char* edit;
+    const char* typed;
+    std::vector<Stays> stays;
+    bool fragment = false;
+  };
+  struct Case {
+    std::function<ListWindow&(ListSearchTest&)> open;
+    std::vector<Search> searches;
+  };
+  using core::oDbKreis;
+  using core::oDbLand;
+  using core::oDbLokal;
+  using core::oDbRegBez;
+  using core::oDbTk25;
+  const Case cases[] = {
+      {[](ListSearchTest& t) -> ListWindow& { return t.open<DTATK25LISTELAND>(); },
+       {{"BLATTNUMMER", "50", {on(oDbTk25, DBTK25::Order::Nummer), on(oDbLand, DBLAND::Order::Ags)}},
+        {"BLATTNAME", "erfurt", {on(oDbTk25, DBTK25::Order::Name), on(oDbLand, DBLAND::Order::Ags)}},
+        {"BUNDESLAND", "hes", {on(oDbLand, DBLAND::Order::Name), on(oDbTk25, DBTK25::Order::LandName)}}}},
+      {[](ListSearchTest& t) -> ListWindow& { return t.open<DTATK25LISTEREGBEZ>(); },
+       {{"BLATTNUMMER", "50", {on(oDbTk25, DBTK25::Order::Nummer), on(oDbRegBez, DBREGBEZ::Order::Ags)}},
+        {"BLATTNAME", "erfurt", {on(oDbTk25, DBTK25::Order::Name), on(oDbKreis, DBKREIS::Order::Ags)}},
+        {"REGBEZ", "ka", {on(oDbRegBez, DBREGBEZ::Order::Name), on(oDbTk25, DBTK25::Order::Ort)}}}},
+      {[](ListSearchTest& t) -> ListWindow& { return t.open<DTATK25LISTEKREIS>(); },
+       {{"BLATTNUMMER", "50", {on(oDbKreis, DBKREIS::Order::Ags)}},
+        {"KREIS", "kassel, s", {on(oDbKreis, DBKREIS::Order::Name), on(oDbTk25, DBTK25::Order::Ort)}}}},
+      {[](ListSearchTest& t) -> ListWindow& { return t.open<DTAORTSLISTELAND>(); },
+       {{"ORTSNAME", "b", {on(oDbLokal, DBLOKAL::Order::Name), on(oDbLand, DBLAND::Order::Ags)}},
+        {"ORTSNAME", "ER", {on(oDbLokal, DBLOKAL::Order::Name), on(oDbLand, DBLAND::Order::Ags)}, true},
+        {"ORTSID", "06", {on(oDbLokal, DBLOKAL::Order::Ags), on(oDbLand, DBLAND::Order::Ags)}},
+        {"BUNDESLAND", "hes", {on(oDbLand, DBLAND::Order::Name), on(oDbLokal, DBLOKAL::Order::LandName)}}}},
+      {[](ListSearchTest& t) -> ListWindow& { return t.open<DTAORTSLISTEREGBEZ>(); },
+       {{"ORTSID", "06", {on(oDbLokal, DBLOKAL::Order::Ags), on(oDbRegBez, DBREGBEZ::Order::Ags)}},
+        {"REGBEZ", "ka", {on(oDbRegBez, DBREGBEZ::Order::Name), on(oDbLokal, DBLOKAL::Order::RegBezName)}}}},
+      {[](ListSearchTest& t) -> ListWindow& { return t.open<DTAORTSLISTEKREIS>(); },
+       {{"ORTSNAME", "b", {on(oDbLokal, DBLOKAL::Order::Name), on(oDbKreis, DBKREIS::Order::Ags)}},
+        {"KREIS", "erf", {on(oDbKreis, DBKREIS::Order::Name), on(oDbLokal, DBLOKAL::Order::KreisName)}}}},
+  };
+  for (const Case& c : cases) {
+    ListWindow& w = c.open(*this);
+    for (const Search& s : c.searches) {
+      SCOPED_TRACE(std::string(w.member().frame.kind) + " " + s.edit + " " + s.typed);
+      for (const Stays& stays : s.stays) stays.server->SETORDER(stays.order == 1 ? 2 : 1);
+      if (s.fragment) w.check("FRAGMENT")->setChecked(true);
+      const int before = choosers_;
+      answer(0);  // nothing chosen: no computation after the search
+      compute(w, s.edit, s.typed);
+      ASSERT_EQ(choosers_, before + 1) << "the search offered its hits";
+      for (std::size_t n = 0; n < s.stays.size(); ++n)
+        EXPECT_EQ(s.stays[n].server->INDEXORD(), s.stays[n].order) << "server " << n + 1 << " of the search";
+    }
+  }
 }
 
 // Counts the times a widget is hidden.

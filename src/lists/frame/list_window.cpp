@@ -241,10 +241,6 @@ void ListWindow::LISTBOXCLICK() { compute_request(); }
 
 // ---- computing ----
 
-std::string cut_hint(std::size_t limit) {
-  return "Die Auswahlliste zeigt nur die ersten " + std::to_string(limit) + " Treffer!";
-}
-
 void ListWindow::TASTE(QWidget&, QKeyEvent& event) {
   if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter) return;
   if (member_.family == Family::Places && _CLETZTEAENDERUNG.empty()) return;
@@ -257,9 +253,8 @@ void ListWindow::compute_request() {
   WERTEBERECHNEN();
 }
 
-int ListWindow::offer(const std::vector<std::string>& entries, bool preselect_first, bool cut) {
+int ListWindow::offer(const std::vector<std::string>& entries, bool preselect_first) {
   if (entries.empty() || (preselect_first && entries.size() < 2)) return 0;
-  if (cut) core::services().hint(cut_hint(entries.size()));
   shell::DLGLISTE dlg(this, entries, preselect_first);
   const int n = dlg.SHOW();
   if (n < (preselect_first ? 2 : 1) || n > static_cast<int>(entries.size())) return 0;

@@ -22,9 +22,6 @@ class QKeyEvent;
 
 namespace bx::lists {
 
-// The hint that a chooser shows only the first `limit` hits.
-std::string cut_hint(std::size_t limit);
-
 // Shows the busy pointer for its lifetime, then the normal one.
 class BusyPointer {
  public:
@@ -101,34 +98,29 @@ class ListWindow : public shell::FormWorkingWindow<LISTFORM> {
   bool is_input(std::string_view name) const;
   // Offers the hits of a search in the chooser. With the first entry preselected (the hit already
   // computed) the chooser shows only when there is a choice, and only a later entry counts. The
-  // number of the entry to compute (1 = first), 0 for none. A list that was cut at its limit
-  // says so in a hint.
-  int offer(const std::vector<std::string>& entries, bool preselect_first, bool cut);
-  // The hits of one search with their chooser entries, cut to the chooser's limit.
+  // number of the entry to compute (1 = first), 0 for none.
+  int offer(const std::vector<std::string>& entries, bool preselect_first);
+  // The hits of one search with their chooser entries.
   template <class Hit>
   struct HitList {
     std::vector<Hit> hits;
     std::vector<std::string> entries;
-    bool cut = false;  // the search found more than the limit
   };
-  // Runs search(n) under the busy pointer with n one more than the limit, cuts the hits to the
-  // limit and makes each one's entry.
+  // Runs search(limit) under the busy pointer and makes each hit's entry. The search stops at
+  // the limit without a word: the limit bounds the time of the search and the size of the
+  // chooser, and typing more of a name or number narrows the list.
   template <class Hit, class Search, class Entry>
   static HitList<Hit> gather(std::size_t limit, Search search, Entry entry) {
     const BusyPointer pointer;
     HitList<Hit> list;
-    list.hits = search(limit + 1);
-    if (list.hits.size() > limit) {
-      list.hits.resize(limit);
-      list.cut = true;
-    }
+    list.hits = search(limit);
     for (const Hit& h : list.hits) list.entries.push_back(entry(h));
     return list;
   }
   // offer() for a hit list: the hit to compute, none when nothing is to be computed.
   template <class Hit>
   const Hit* offer(const HitList<Hit>& list, bool preselect_first) {
-    const int n = offer(list.entries, preselect_first, list.cut);
+    const int n = offer(list.entries, preselect_first);
     return n == 0 ? nullptr : &list.hits[static_cast<std::size_t>(n - 1)];
   }
   // The end of the unit branch: success, the unit hint, or the failed computation of a choice.

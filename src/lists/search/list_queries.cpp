@@ -26,12 +26,14 @@ PlaceRecord place_of(const DBLOKAL& t) { return {t.ORT(), t.AGS(), t.LAENGE(), t
 SheetRecord sheet_of(const DBTK25& t) { return {t.TK25NR(), t.TK25NAME(), t.AGSLAND(), t.AGSORT()}; }
 
 // The records of an order whose key begins with `prefix` and that `fits`, at most `cap`; the scan
-// ends at the first record that does not fit.
+// ends at the first record that does not fit. The server stays on the order.
 template <class Server, class Record, class Fits>
 std::vector<Record> records(Server* server, typename Server::Order order, std::string_view prefix, std::size_t cap,
                             Record (*record_of)(const Server&), Fits fits) {
   std::vector<Record> out;
-  if (server == nullptr || cap == 0) return out;
+  if (server == nullptr) return out;
+  core::select_order(*server, order);
+  if (cap == 0) return out;
   core::scan_prefix(*server, order, prefix, [&](Server& t) {
     if (!fits(t)) return false;
     out.push_back(record_of(t));
@@ -94,6 +96,7 @@ std::vector<std::string> unit_names(Unit unit, const std::vector<std::string>& w
     if (unit == Unit::Land) {
       for (server->go_top(); !server->eof(); server->skip()) take(*server);
     } else {
+      core::select_order(*server, by_name);
       core::scan_prefix(*server, by_name, "", take);
     }
     return names;
@@ -101,12 +104,14 @@ std::vector<std::string> unit_names(Unit unit, const std::vector<std::string>& w
 }
 
 std::optional<UnitRecord> find_unit(Unit unit, std::string_view text) {
-  // An empty text names no unit (a seek with it would find the first one).
-  if (platform::is_blank(text)) return std::nullopt;
   return on_unit_server(unit, [&](auto* server, auto, auto by_name) -> std::optional<UnitRecord> {
+    if (server == nullptr) return std::nullopt;
+    core::select_order(*server, by_name);
+    // An empty text names no unit (a seek with it would find the first one).
+    if (platform::is_blank(text)) return std::nullopt;
     // The state names are keyed whole, the district and county names by their beginning.
     const std::string key = unit == Unit::Land ? upper_trimmed(text) : core::name_key(platform::all_trim(text));
-    if (server == nullptr || !core::find(*server, by_name, key)) return std::nullopt;
+    if (!core::find(*server, by_name, key)) return std::nullopt;
     return unit_of(*server);
   });
 }
@@ -115,7 +120,9 @@ std::string unit_label(Unit unit, std::string_view ags) {
   const std::size_t width = unit_key_width(unit);
   if (ags.size() < width) return {};
   return on_unit_server(unit, [&](auto* server, auto by_key, auto) -> std::string {
-    if (server == nullptr || !core::find(*server, by_key, ags.substr(0, width))) return {};
+    if (server == nullptr) return {};
+    core::select_order(*server, by_key);
+    if (!core::find(*server, by_key, ags.substr(0, width))) return {};
     return unit_of(*server).name;
   });
 }
@@ -131,7 +138,7 @@ std::vector<PlaceRecord> places_containing(std::string_view text, std::size_t ca
   if (!core::oDbLokal || cap == 0) return out;
   DBLOKAL& t = *core::oDbLokal;
   const std::string such = upper_trimmed(text);
-  const core::OrderScope scope(t, DBLOKAL::Order::Name);
+  core::select_order(t, DBLOKAL::Order::Name);
   if (from == 0)
     t.go_top();
   else
@@ -143,7 +150,9 @@ std::vector<PlaceRecord> places_containing(std::string_view text, std::size_t ca
 
 std::uint32_t place_taken_by_name(std::string_view name) {
   if (!core::oDbLokal || platform::is_blank(name)) return 0;
-  return core::find(*core::oDbLokal, DBLOKAL::Order::Name, core::name_key(platform::all_trim(name))) ? core::oDbLokal->recno() : 0;
+  DBLOKAL& t = *core::oDbLokal;
+  core::select_order(t, DBLOKAL::Order::Name);
+  return core::find(t, DBLOKAL::Order::Name, core::name_key(platform::all_trim(name))) ? t.recno() : 0;
 }
 
 std::vector<PlaceRecord> places_by_id(std::string_view text, std::size_t cap) {

@@ -3,8 +3,16 @@
 // one unit found by the beginning of its name, the label of a unit by its key, and the places and
 // TK25 sheets whose name, number or id begins with a text, whose name contains a text, or that
 // lie in a unit. Every answer is read through the register query API (named index orders, prefix
-// scans); the servers' orders are left as they were. Texts are CP1252; record values come as the table holds them
-// (names padded with blanks). The place filter of the place table applies to every place search.
+// scans). Texts are CP1252; record values come as the table holds them (names padded with
+// blanks). The place filter of the place table applies to every place search.
+//
+// Each read selects the index order it needs and leaves its server on it, so the orders stay as
+// the last search set them. Nothing read later relies on the order a search leaves: the core's
+// look-ups and position computation, the mask's searches, the places window, the batch and the
+// addresses window select the order of each of their reads themselves. The one reader of the
+// order a table stands in is the state lists' fill (unit_names), which is meant to follow it: a
+// state list opened after a list's state search reads the states in name order, after a search
+// that labelled its hits with their state in key order.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,7 +51,7 @@ struct SheetRecord {
 
 // The unit names without trailing blanks: the states in the order the state table stands in
 // (only records with a key, and none whose key is in `without_keys`), the districts and counties
-// in name order.
+// in name order, which their table then keeps.
 std::vector<std::string> unit_names(Unit unit, const std::vector<std::string>& without_keys = {});
 // The first unit in name order whose upper-cased name begins with the text (trimmed, upper-cased,
 // cut to the width of the unit's name key); none for an empty text.
