@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +22,7 @@
 #include "support/hostile_ground.h"
 #include "support/paths.h"
 #include "support/processes.h"
+#include "tools/private_group.h"
 
 namespace bx::test {
 namespace {
@@ -251,7 +250,8 @@ TEST(LockToolCheck, AFolderIsFitOnlyWhereNoOtherUserMayChangeItOrItsWay) {
     std::string said;  // the whole output where the folder is fit, else a part of it
   } cases[] = {
       {"root's own, through a link of root's", {(base / "link").string()}, 0, (base / "own").string() + "\n"},
-      {"on a way through a sticky folder", {(base / "tmp/register").string()}, 0, (base / "tmp/register").string() + "\n"},
+      {"on a way through a sticky folder", {(base / "tmp/register").string()}, 0,
+       (base / "tmp/register").string() + "\n"},
       {"missing, made", {"--make", (base / "made/new/register").string()}, 0,
        (base / "made/new/register").string() + "\n"},
       {"a group may write it", {(base / "group").string()}, 4,
@@ -262,12 +262,14 @@ TEST(LockToolCheck, AFolderIsFitOnlyWhereNoOtherUserMayChangeItOrItsWay) {
            " (Rechte 1777), und außer root darf auch jeder Benutzer in ihn schreiben: das Sticky-Bit schützt nur"},
       {"everyone may write a folder on the way", {"--make", (base / "open/register").string()}, 4,
        "Der Ordner " + (base / "open").string() + " auf dem Weg zu " + (base / "open/register").string() +
-           " gehört " + root + " (Rechte 0777), und außer root darf auch jeder Benutzer in ihn schreiben (ohne Sticky-Bit)."},
+           " gehört " + root +
+           " (Rechte 0777), und außer root darf auch jeder Benutzer in ihn schreiben (ohne Sticky-Bit)."},
       {"a group may write the folder a missing one is made in", {"--make", (base / "group/new").string()}, 4,
        "Der Ordner " + (base / "group").string() + " gehört"},
       {"another user's", {(base / "others").string()}, 4,
        "Der Ordner " + (base / "others").string() +
-           " gehört Benutzer Nr. 4242 (Rechte 0755): außer root kann also auch Benutzer Nr. 4242 ändern, was darin steht."},
+           " gehört Benutzer Nr. 4242 (Rechte 0755): außer root kann also auch Benutzer Nr. 4242 ändern, was darin "
+           "steht."},
       {"another user's link in a folder everyone may write", {(base / "sticky/planted").string()}, 3,
        (base / "sticky/planted").string() + ": fremde Verknüpfung (Benutzer Nr. 4243)"},
       {"missing", {(base / "gone").string()}, 3, (base / "gone").string() + ": "},
@@ -298,23 +300,11 @@ TEST(LockToolCheck, AFolderIsFitOnlyWhereNoOtherUserMayChangeItOrItsWay) {
   EXPECT_FALSE(fs::exists(base / "group/new"));
 }
 
-// Whether root's group holds root alone: no member, and no other user's primary group.
-bool roots_group_is_private() {
-  const group* roots = ::getgrgid(0);
-  if (roots == nullptr || roots->gr_mem == nullptr || roots->gr_mem[0] != nullptr) return false;
-  bool alone = true;
-  ::setpwent();
-  for (const passwd* user = ::getpwent(); user != nullptr; user = ::getpwent())
-    if (user->pw_gid == 0 && user->pw_uid != 0) alone = false;
-  ::endpwent();
-  return alone;
-}
-
 // A group that holds no one but the caller is the caller's own (as a umask of 002 with a private
 // group makes folders): a folder it may write is fit.
 TEST(LockToolCheck, TheCallersPrivateGroupIsNoOtherUser) {
   if (!hostile::is_root()) GTEST_SKIP() << "root's folders with its group need a run as root";
-  if (!roots_group_is_private()) GTEST_SKIP() << "root's group holds other users on this machine";
+  if (!tools::roots_group_is_private()) GTEST_SKIP() << "root's group holds other users on this machine";
   TempDir dir;
   const fs::path folder = fs::canonical(dir.path()) / "private";
   hostile::make_folder(folder, 02775, 0, 0);
