@@ -32,6 +32,7 @@
 #include "platform/sys/file_lock.h"
 #include "platform/sys/sha256.h"
 #include "platform/sys/unique_fd.h"
+#include "support/file_state.h"
 #include "support/hostile_ground.h"
 #include "support/paths.h"
 #include "support/processes.h"
@@ -585,6 +586,28 @@ TEST_F(RegisterScript, AUserWhoMayNotWriteAFolderIsToldWhichAndWhatToRunInstead)
     EXPECT_FALSE(said("Permission denied")) << output_;
     EXPECT_EQ(test::hostile::snapshot(build_.path()), build_before);
     EXPECT_EQ(test::hostile::snapshot(roots), register_before);
+  }
+}
+
+// A lock file of the script's that has a second name (a hard link, even of the user's own making)
+// is another file as well: the script refuses it by name and changes neither (no mode set right,
+// no lock taken). The register's lock is the script's to open where a cut run left outlines to move
+// in, before the maintenance mode runs.
+TEST_F(RegisterScript, ALockFileWithASecondNameIsLeftAsItIs) {
+  ASSERT_EQ(run_script(), 0) << output_;
+  const fs::path other = logs_.path() / "andere.txt";
+  for (const fs::path& lock : {build_.path() / "register.lock", target() / std::string(core::kRegisterLock)}) {
+    SCOPED_TRACE(lock);
+    fs::remove(lock);
+    fs::remove(other);
+    hostile::write_file(other, "eine andere Datei\n", 0644, 0, 0);
+    ASSERT_EQ(::link(other.c_str(), lock.c_str()), 0);
+    fs::create_directory(target() / ".outlines-in");
+    const test::FileState before = test::file_state(other);
+    EXPECT_EQ(run_script(), 1) << output_;
+    EXPECT_TRUE(said("Die Sperrdatei " + lock.string() + " hat noch einen anderen Namen")) << output_;
+    EXPECT_EQ(test::file_state(other), before);
+    fs::remove(lock);
   }
 }
 
