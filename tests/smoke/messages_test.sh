@@ -170,7 +170,7 @@ touch "$calls"
 env -i PATH="$bin" FAKE_UID=1000 CALLS="$calls" MISSING=xdotool "$bin/bash" "$root/scripts/run" >"$out" 2>&1
 rc=$?
 [ "$rc" -eq 3 ] || fail "scripts/run with a package of the tests missing ended with $rc, not with the build's 3"
-grep -q "^cmake -S $root " "$calls" || fail "scripts/run did not reach the build"
+grep -qF "cmake -S $(cd "$root" && pwd) " "$calls" || fail "scripts/run did not reach the build"
 echo "scripts/run: a missing package of the tests does not stop it"
 
 deps 1000 no-sudo "" || fail "deps.sh with nothing missing failed"
