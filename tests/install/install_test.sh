@@ -3,8 +3,9 @@
 # into a fresh prefix, as root and under a umask that would keep everything from other users.
 #   program: the layout (the program in bin/, its own files and the register's folder in
 #     share/blattix/, the desktop entry and icon where desktops find them), readable by everyone;
-#     root builds the register in the installed folder with scripts/register and again with the
-#     installed program's maintenance mode, which finds the folder by itself; then an ordinary user
+#     root builds the register in the installed folder with scripts/register, under a umask that
+#     would keep it from everyone else, and again with the installed program's maintenance mode,
+#     which finds the folder by itself; every user may read it; then an ordinary user
 #     (nobody), without any of the program's folder settings, starts the installed program
 #     (offscreen): it takes its own files from share/blattix, opens root's register there, which it
 #     may only read, and builds the index files in its own folder, changing nothing in the prefix.
@@ -110,14 +111,17 @@ umask 022
 # for inputs that only the installed folder's register was built from.
 own_stamp() { stat -c '%i %Y %s' "$build/register.stamp" 2>/dev/null && cat "$build/register.stamp"; }
 build_stamp=$(own_stamp)
-register() { BLATTIX_REGISTER_SOURCES="$sources" BLATTIX_REGISTER_DIR="$data" "$root/scripts/register" "$build" >"$log" 2>&1; }
+# Under a umask of root's that would keep it from everyone else too, the register is for every user.
+register() { (umask 077 && BLATTIX_REGISTER_SOURCES="$sources" BLATTIX_REGISTER_DIR="$data" "$root/scripts/register" "$build") >"$log" 2>&1; }
 register || fail "scripts/register did not build the register in $data"
 for file in TKME.DBF LAND.DBF ORT.DBF TKKL.DBF KREIS.DBF REGBEZ.DBF GRENZE.SHP GRENZE.SHX GRENZE.DBF; do
   [ -f "$data/$file" ] || fail "scripts/register left no $file in $data"
 done
 [ "$(own_stamp)" = "$build_stamp" ] || fail "the run for the installed folder wrote the stamp of the build's own register"
 register || fail "scripts/register failed the second time"
-grep -q "Register up to date in $data/" "$log" || fail "the second run of scripts/register built the register again"
+grep -q "Das Register in $data/ ist aktuell" "$log" || fail "the second run of scripts/register built the register again"
+unreadable=$(find "$data" ! -name .makedatabase.lock \( -type d ! -perm -0005 -o ! -type d ! -perm -0004 \))
+[ -z "$unreadable" ] || fail "scripts/register under umask 077 left what other users may not read: $unreadable"
 
 # The installed program's maintenance mode takes the installed folder as its target by itself.
 tables="$work/tables"

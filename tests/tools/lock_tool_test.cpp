@@ -1,5 +1,6 @@
 // blattix-lock, the lock tool of scripts/register and the shell tests: it takes the program's kind
-// of lock on a descriptor that the calling shell holds, and the lock stays with that open file.
+// of lock on a descriptor that the calling shell holds, and the lock stays with that open file; and
+// it judges the folders in which the script changes files by their names.
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,18 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/sys/file_lock.h"
 #include "support/deadline.h"
+#include "support/hostile_ground.h"
 #include "support/paths.h"
+#include "support/processes.h"
+#include "tools/private_group.h"
 
 namespace bx::test {
 namespace {
@@ -32,9 +39,9 @@ struct Ran {
   std::string output;  // stdout and stderr
 };
 
-// Runs `argv` with `keep` open in it under the same number (the way a shell passes {fd}), and
-// its output read until it ends.
-Ran run(const std::vector<std::string>& argv, int keep) {
+// Runs `argv` with `keep` open in it under the same number (the way a shell passes {fd}), under
+// `mask` where given, and its output read until it ends.
+Ran run(const std::vector<std::string>& argv, int keep, std::optional<mode_t> mask = std::nullopt) {
   int out[2];
   if (::pipe(out) != 0) return {};
   const pid_t pid = ::fork();
@@ -42,6 +49,7 @@ Ran run(const std::vector<std::string>& argv, int keep) {
     ::dup2(out[1], 1);
     ::dup2(out[1], 2);
     if (keep >= 0) ::fcntl(keep, F_SETFD, 0);
+    if (mask) ::umask(*mask);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -193,8 +201,8 @@ TEST_F(LockTool, WhatCannotBeLockedIsRefusedWithTheReason) {
       {"shared on a descriptor for writing", {"--shared"}, write_only, 3, file_.string() + ": nicht zum Lesen geöffnet"},
       {"a pipe", {"--shared", "--nonblock"}, pipe, 3, (dir_.path() / "pipe").string() + ": keine gewöhnliche Datei"},
       {"a closed descriptor", {"--shared"}, 99, 3, "Deskriptor 99 ist nicht offen"},
-      {"wait without seconds", {"--wait", "x"}, read_only, 2, "usage"},
-      {"an unknown option", {"--forever"}, read_only, 2, "usage"},
+      {"wait without seconds", {"--wait", "x"}, read_only, 2, "Aufruf: blattix-lock"},
+      {"an unknown option", {"--forever"}, read_only, 2, "Aufruf: blattix-lock"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,6 +215,135 @@ TEST_F(LockTool, WhatCannotBeLockedIsRefusedWithTheReason) {
   ::close(read_only);
   ::close(write_only);
   ::close(pipe);
+}
+
+// The check of a folder that scripts/register works in, run by root: fit only where no user but
+// root may change the folder and the folders on the way to it (the sticky bit is enough on the
+// way, not in the folder itself), with the folder's path as the system names it on stdout (where
+// the script goes on); else the reason, naming the folder, its owner and mode, and an exit code
+// that tells others' rights (4) from a failure (3).
+TEST(LockToolCheck, AFolderIsFitOnlyWhereNoOtherUserMayChangeItOrItsWay) {
+  if (!hostile::is_root()) GTEST_SKIP() << "folders of other users and groups need a run as root";
+  if (!fs::exists(kTool)) GTEST_FAIL() << kTool << " is not built (target blattix-lock)";
+  TempDir dir;
+  const fs::path base = fs::canonical(dir.path());
+  const auto folder = [&](const fs::path& path, mode_t mode, uid_t uid = 0, gid_t gid = 0) {
+    hostile::make_folder(base / path, mode, uid, gid);
+  };
+  folder("own", 0755);
+  fs::create_directory_symlink(base / "own", base / "link");
+  folder("group", 02775, 0, hostile::kSharedGroup);
+  folder("sticky", 01777);
+  folder("open", 0777);
+  folder("open/register", 0755);
+  folder("tmp", 01777);
+  folder("tmp/register", 0755);
+  folder("others", 0755, hostile::kOrdinaryVictim, hostile::kOrdinaryVictim);
+  folder("made", 0755);
+  hostile::make_link(base / "own", base / "sticky" / "planted", hostile::kAttacker, hostile::kSharedGroup);
+  std::ofstream(base / "file") << "no folder";
+  const std::string root = "Benutzer „root“";
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string said;  // the whole output where the folder is fit, else a part of it
+  } cases[] = {
+      {"root's own, through a link of root's", {(base / "link").string()}, 0, (base / "own").string() + "\n"},
+      {"on a way through a sticky folder", {(base / "tmp/register").string()}, 0,
+       (base / "tmp/register").string() + "\n"},
+      {"missing, made", {"--make", (base / "made/new/register").string()}, 0,
+       (base / "made/new/register").string() + "\n"},
+      {"a group may write it", {(base / "group").string()}, 4,
+       "Der Ordner " + (base / "group").string() + " gehört " + root +
+           " (Rechte 2775), und außer root darf auch die Gruppe Nr. 4200 in ihn schreiben."},
+      {"everyone may write it, with the sticky bit", {(base / "sticky").string()}, 4,
+       "Der Ordner " + (base / "sticky").string() + " gehört " + root +
+           " (Rechte 1777), und außer root darf auch jeder Benutzer in ihn schreiben: das Sticky-Bit schützt nur"},
+      {"everyone may write a folder on the way", {"--make", (base / "open/register").string()}, 4,
+       "Der Ordner " + (base / "open").string() + " auf dem Weg zu " + (base / "open/register").string() +
+           " gehört " + root +
+           " (Rechte 0777), und außer root darf auch jeder Benutzer in ihn schreiben (ohne Sticky-Bit)."},
+      {"a group may write the folder a missing one is made in", {"--make", (base / "group/new").string()}, 4,
+       "Der Ordner " + (base / "group").string() + " gehört"},
+      {"another user's", {(base / "others").string()}, 4,
+       "Der Ordner " + (base / "others").string() +
+           " gehört Benutzer Nr. 4242 (Rechte 0755): außer root kann also auch Benutzer Nr. 4242 ändern, was darin "
+           "steht."},
+      {"another user's link in a folder everyone may write", {(base / "sticky/planted").string()}, 3,
+       (base / "sticky/planted").string() + ": fremde Verknüpfung (Benutzer Nr. 4243)"},
+      {"missing", {(base / "gone").string()}, 3, (base / "gone").string() + ": "},
+      {"a file", {(base / "file").string()}, 3, (base / "file").string() + ": "},
+      {"no folder named", {}, 2, "Aufruf: blattix-lock"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> argv{kTool.string(), "check"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    // A umask that would keep a new folder from everyone else.
+    const Ran ran = run(argv, -1, 077);
+    EXPECT_EQ(ran.status, c.status) << ran.output;
+    if (c.status == 0) {
+      EXPECT_EQ(ran.output, c.said);
+    } else {
+      EXPECT_NE(ran.output.find(c.said), std::string::npos) << ran.output;
+    }
+  }
+  // What the check made, every user may read and no one else may change; it made nothing where it
+  // refused.
+  for (const char* made : {"made/new", "made/new/register"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat((base / made).c_str(), &st), 0) << made;
+    EXPECT_EQ(st.st_mode & 07777, 0755u) << made;
+    EXPECT_EQ(st.st_uid, 0u) << made;
+  }
+  EXPECT_FALSE(fs::exists(base / "group/new"));
+}
+
+// A group that holds no one but the caller is the caller's own (as a umask of 002 with a private
+// group makes folders): a folder it may write is fit.
+TEST(LockToolCheck, TheCallersPrivateGroupIsNoOtherUser) {
+  if (!hostile::is_root()) GTEST_SKIP() << "root's folders with its group need a run as root";
+  if (!tools::roots_group_is_private()) GTEST_SKIP() << "root's group holds other users on this machine";
+  TempDir dir;
+  const fs::path folder = fs::canonical(dir.path()) / "private";
+  hostile::make_folder(folder, 02775, 0, 0);
+  const Ran ran = run({kTool.string(), "check", folder.string()}, -1);
+  EXPECT_EQ(ran.status, 0) << ran.output;
+  EXPECT_EQ(ran.output, folder.string() + "\n");
+}
+
+// A user who may not write the folder is told so, with its owner and mode (5), and nothing is made.
+TEST(LockToolCheck, AFolderTheCallerMayNotWriteIsNamedWithItsOwnerAndMode) {
+  if (!can_switch_user()) GTEST_SKIP() << "the second user needs a run as root";
+  if (!fs::exists(kTool)) GTEST_FAIL() << kTool << " is not built (target blattix-lock)";
+  TempDir dir;
+  const fs::path roots = fs::canonical(dir.path()) / "roots";
+  hostile::make_folder(roots, 0755, 0, 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{roots.string()},
+                                               std::vector<std::string>{"--make", (roots / "register").string()}}) {
+    SCOPED_TRACE(args.back());
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const int status = run_as_other_user([&] {
+      ::dup2(out[1], 2);
+      std::vector<char*> argv{const_cast<char*>(kTool.c_str()), const_cast<char*>("check")};
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      ::execv(argv[0], argv.data());
+      return 127;
+    });
+    ::close(out[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    EXPECT_EQ(status, 5) << said;
+    EXPECT_EQ(said, "Benutzer „nobody“ darf nicht in den Ordner " + roots.string() +
+                        " schreiben: er gehört Benutzer „root“ (Rechte 0755).\n");
+  }
+  EXPECT_FALSE(fs::exists(roots / "register"));
 }
 
 }  // namespace

@@ -4,26 +4,39 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "core/maintenance/makedatabase.h"
 #include "core/register/open_close.h"
 #include "platform/sys/file_lock.h"
 #include "platform/sys/sha256.h"
+#include "platform/sys/unique_fd.h"
+#include "support/file_state.h"
+#include "support/hostile_ground.h"
 #include "support/paths.h"
 #include "support/processes.h"
+#include "tools/private_group.h"
 
 extern char** environ;
 
@@ -31,6 +44,7 @@ namespace bx::tools {
 namespace {
 
 namespace fs = std::filesystem;
+namespace hostile = test::hostile;
 
 // Where each member of a static library (the ar format as GNU ar writes it) lies in its bytes.
 struct Member {
@@ -97,6 +111,7 @@ class RegisterScript : public ::testing::Test {
     }
     std::ofstream(sources_.path() / "SHA256SUMS") << sums;
     for (const char* f : {"GRENZE.SHP", "GRENZE.SHX", "GRENZE.DBF"}) std::ofstream(sources_.path() / f) << f;
+    fs::permissions(logs_.path(), fs::perms::all | fs::perms::sticky_bit);
   }
 
   void TearDown() override {
@@ -130,17 +145,34 @@ class RegisterScript : public ::testing::Test {
   // Who runs the script: this process's user, or the second user of the tests (nobody), which
   // needs a run as root.
   enum class As { Self, OtherUser };
+  // What else a run gets: variables of its environment ("NAME=value"), and a umask other than
+  // this process's.
+  struct Setting {
+    std::vector<std::string> env;
+    std::optional<mode_t> umask;
+  };
 
-  // Runs the script; its exit code, its output in output_.
-  int run_script(As as = As::Self) { return run_script(absolute(), as); }
-  int run_script(const Call& call, As as = As::Self) {
+  // Runs the script; its exit code, its output in output_ (the log lies outside the folders that
+  // the tests look at).
+  int run_script(As as = As::Self, const Setting& setting = {}) { return run_script(absolute(), as, setting); }
+  int run_script(const Call& call, As as = As::Self, const Setting& setting = {}) {
     const std::string script = std::string(BLATTIX_SOURCE_DIR) + "/scripts/register";
-    const fs::path log = build_.path() / "script.log";
+    const fs::path log = logs_.path() / "script.log";
     fs::remove(log);  // the other user makes it anew
-    const std::string sources = "BLATTIX_REGISTER_SOURCES=" + call.sources;
-    std::vector<char*> env{const_cast<char*>(sources.c_str())};
+    std::vector<std::string> own{"BLATTIX_REGISTER_SOURCES=" + call.sources};
+    own.insert(own.end(), setting.env.begin(), setting.env.end());
+    std::vector<char*> env;
+    for (const std::string& e : own) env.push_back(const_cast<char*>(e.c_str()));
+    // The process's own settings of the script are left out (a register folder named for the
+    // tests would change where the script builds).
+    const auto set_here = [&](std::string_view e) {
+      return e.starts_with("BLATTIX_REGISTER_DIR=") ||
+             std::any_of(own.begin(), own.end(), [&](const std::string& o) {
+               return e.substr(0, e.find('=') + 1) == std::string_view(o).substr(0, o.find('=') + 1);
+             });
+    };
     for (char** e = environ; *e != nullptr; ++e)
-      if (!std::string_view(*e).starts_with("BLATTIX_REGISTER_SOURCES=")) env.push_back(*e);
+      if (!set_here(*e)) env.push_back(*e);
     env.push_back(nullptr);
     const auto spawn = [&]() -> int {
       posix_spawn_file_actions_t actions;
@@ -157,7 +189,10 @@ class RegisterScript : public ::testing::Test {
       waitpid(pid, &status, 0);
       return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
+    const mode_t umask_was = ::umask(setting.umask.value_or(0));
+    if (!setting.umask) ::umask(umask_was);
     const int status = as == As::Self ? spawn() : test::run_as_other_user(spawn);
+    ::umask(umask_was);
     output_ = test::file_bytes(log);
     return status;
   }
@@ -203,6 +238,11 @@ class RegisterScript : public ::testing::Test {
     return out;
   }
 
+  // What the script says when it builds the register, when it converts the sources, and when it
+  // finds the register up to date.
+  static constexpr std::string_view kBuilds = "Die Registertabellen werden in ";
+  static constexpr std::string_view kConverts = "Die Registerquellen werden in ";
+  static constexpr std::string_view kUpToDate = " ist aktuell";
   bool said(std::string_view text) const { return output_.find(text) != std::string::npos; }
   fs::path converted(const std::string& table) const { return build_.path() / "regsources" / table / (table + ".DBF"); }
   fs::path stamp() const { return build_.path() / "register.stamp"; }
@@ -219,6 +259,8 @@ class RegisterScript : public ::testing::Test {
   }
 
   test::TempDir build_, sources_;
+  // The scripts' log, where every user may write it (as in /tmp).
+  test::TempDir logs_;
   std::string output_;
   std::string sheets_;
 };
@@ -228,20 +270,20 @@ class RegisterScript : public ::testing::Test {
 // register from them.
 TEST_F(RegisterScript, ConvertsAgainASourceTableThatWasChanged) {
   ASSERT_EQ(run_script(), 0) << output_;
-  ASSERT_TRUE(said("Building the register tables")) << output_;
+  ASSERT_TRUE(said(kBuilds)) << output_;
   ASSERT_EQ(run_script(), 0) << output_;
-  EXPECT_TRUE(said("Register up to date")) << output_;
+  EXPECT_TRUE(said(kUpToDate)) << output_;
 
   // The places' table in the place parts' place, which the maintenance mode refuses.
   const std::string place_parts = test::file_bytes(converted("ORTTLREF"));
   fs::copy_file(converted("ORTREF"), converted("ORTTLREF"), fs::copy_options::overwrite_existing);
   ASSERT_EQ(run_script(), 0) << output_;
-  EXPECT_TRUE(said("Converting the register sources")) << output_;
-  EXPECT_TRUE(said("Building the register tables")) << output_;
+  EXPECT_TRUE(said(kConverts)) << output_;
+  EXPECT_TRUE(said(kBuilds)) << output_;
   // The same table again; the header's date of writing (bytes 1 to 3) aside.
   EXPECT_EQ(test::file_bytes(converted("ORTTLREF")).substr(4), place_parts.substr(4));
   ASSERT_EQ(run_script(), 0) << output_;
-  EXPECT_TRUE(said("Register up to date")) << output_;
+  EXPECT_TRUE(said(kUpToDate)) << output_;
 }
 
 // The stamp covers the code that builds the tables as the build compiled it. A new build of any
@@ -266,7 +308,7 @@ class RegisterScriptChangedCode : public RegisterScript, public ::testing::WithP
 TEST_P(RegisterScriptChangedCode, BuildsAgainWhenTheCodeThatBuildsTheTablesChanged) {
   const ChangedCode c = GetParam();
   ASSERT_EQ(run_script(), 0) << output_;
-  ASSERT_TRUE(said("Building the register tables")) << output_;
+  ASSERT_TRUE(said(kBuilds)) << output_;
   std::string file = "tools/regconvert/regconvert";
   if (c.object != nullptr) {
     const std::vector<std::string> held_by = libraries_holding(c.object);
@@ -286,8 +328,8 @@ TEST_P(RegisterScriptChangedCode, BuildsAgainWhenTheCodeThatBuildsTheTablesChang
   for (const char* step : {"the new build", "the old build again"}) {
     SCOPED_TRACE(step);
     ASSERT_EQ(run_script(), 0) << output_;
-    EXPECT_EQ(said("Building the register tables"), c.builds) << output_;
-    EXPECT_EQ(said("Register up to date"), !c.builds) << output_;
+    EXPECT_EQ(said(kBuilds), c.builds) << output_;
+    EXPECT_EQ(said(kUpToDate), !c.builds) << output_;
     link_to_build(file);
   }
 }
@@ -320,7 +362,7 @@ TEST_F(RegisterScript, ABuildWithoutItsListOfTheCodeIsRefused) {
     const auto register_before = folder_state(target()), converted_before = folder_state(build_.path() / "regsources");
     const std::string stamped = test::file_bytes(stamp());
     EXPECT_EQ(run_script(), 1) << output_;
-    EXPECT_TRUE(said("does not list the code that builds the register")) << output_;
+    EXPECT_TRUE(said("nennt den Code nicht, der das Register baut")) << output_;
     EXPECT_EQ(folder_state(target()), register_before);
     EXPECT_EQ(folder_state(build_.path() / "regsources"), converted_before);
     EXPECT_EQ(test::file_bytes(stamp()), stamped);
@@ -337,7 +379,7 @@ TEST_F(RegisterScript, AFailedRunLeavesNoStamp) {
 
   mend_sheets();
   ASSERT_EQ(run_script(), 0) << output_;
-  EXPECT_TRUE(said("Building the register tables")) << output_;
+  EXPECT_TRUE(said(kBuilds)) << output_;
   EXPECT_TRUE(fs::exists(stamp()));
 }
 
@@ -358,18 +400,18 @@ TEST_F(RegisterScript, TakesFoldersRelativeToTheCurrentOne) {
     SCOPED_TRACE(first);
     for (const char* made : {"regsources", "register", "register.stamp"}) fs::remove_all(build_.path() / made);
     ASSERT_EQ(run_script(call), 0) << output_;
-    EXPECT_TRUE(said("Building the register tables")) << output_;
+    EXPECT_TRUE(said(kBuilds)) << output_;
     EXPECT_FALSE(said("No such file")) << output_;
     const std::string stamped = test::file_bytes(stamp());
     ASSERT_FALSE(stamped.empty());
     for (const auto& [next, again] : forms) {
       SCOPED_TRACE(next);
       ASSERT_EQ(run_script(again), 0) << output_;
-      EXPECT_TRUE(said("Register up to date")) << output_;
+      EXPECT_TRUE(said(kUpToDate)) << output_;
       EXPECT_EQ(test::file_bytes(stamp()), stamped);
     }
     ASSERT_EQ(run_script(), 0) << output_;
-    EXPECT_TRUE(said("Register up to date")) << output_;
+    EXPECT_TRUE(said(kUpToDate)) << output_;
   }
 }
 
@@ -382,16 +424,16 @@ TEST_F(RegisterScript, ASourceTableThatCannotBeSummedLeavesNoStamp) {
   const fs::path unreadable = build_.path() / "regsources" / "EXTRA" / "EXTRA.DBF";
   fs::create_directories(unreadable);
   EXPECT_NE(run_script(), 0) << output_;
-  EXPECT_TRUE(said("no stamp was written")) << output_;
+  EXPECT_TRUE(said("kein Stempel geschrieben")) << output_;
   EXPECT_FALSE(fs::exists(stamp()));
   EXPECT_FALSE(fs::exists(fs::path(stamp()) += ".tmp"));
 
   fs::remove(unreadable);
   ASSERT_EQ(run_script(), 0) << output_;
-  EXPECT_TRUE(said("Building the register tables")) << output_;
+  EXPECT_TRUE(said(kBuilds)) << output_;
   EXPECT_TRUE(fs::exists(stamp()));
   ASSERT_EQ(run_script(), 0) << output_;
-  EXPECT_TRUE(said("Register up to date")) << output_;
+  EXPECT_TRUE(said(kUpToDate)) << output_;
 }
 
 // A user who is not root, with read-only sources (a shared folder): every rebuild replaces the
@@ -400,7 +442,7 @@ TEST_F(RegisterScript, ASourceTableThatCannotBeSummedLeavesNoStamp) {
 TEST_F(RegisterScript, AnOrdinaryUserRebuildsFromReadOnlySources) {
   const As user = ordinary_user();
   ASSERT_EQ(run_script(user), 0) << output_;
-  ASSERT_TRUE(said("Building the register tables")) << output_;
+  ASSERT_TRUE(said(kBuilds)) << output_;
   EXPECT_EQ(outlines(target()), outlines(sources_.path()));
   for (const char* f : kOutlines) {
     struct stat copy {};
@@ -412,12 +454,12 @@ TEST_F(RegisterScript, AnOrdinaryUserRebuildsFromReadOnlySources) {
 
   change_outlines("changed");
   ASSERT_EQ(run_script(user), 0) << output_;
-  EXPECT_TRUE(said("Building the register tables")) << output_;
+  EXPECT_TRUE(said(kBuilds)) << output_;
   EXPECT_EQ(outlines(target()), outlines(sources_.path()));
   EXPECT_FALSE(fs::exists(target() / ".outlines"));
   EXPECT_FALSE(fs::exists(target() / ".outlines-in"));
   ASSERT_EQ(run_script(user), 0) << output_;
-  EXPECT_TRUE(said("Register up to date")) << output_;
+  EXPECT_TRUE(said(kUpToDate)) << output_;
 }
 
 // The outlines go in with the tables or not at all: a run that the maintenance mode refuses
@@ -452,7 +494,7 @@ TEST_F(RegisterScript, ARefusedOrFailedRunLeavesTheRegisterFolderAsItWas) {
     const auto before = folder_state(target());
     EXPECT_EQ(run_script(user), 1) << output_;
     EXPECT_TRUE(said(c.message)) << output_;
-    EXPECT_TRUE(said("the outlines in " + target().string() + "/ were left as they were")) << output_;
+    EXPECT_TRUE(said("die Ländergrenzen in " + target().string() + "/ blieben, wie sie waren")) << output_;
     EXPECT_EQ(folder_state(target()), before);
     EXPECT_FALSE(fs::exists(stamp()));
 
@@ -505,6 +547,334 @@ TEST_F(RegisterScript, SettlesFirstTheOutlinesThatACutRunLeft) {
     EXPECT_EQ(outlines(target()), built);
   }
 }
+
+
+// A user who may not write the build folder, or the register folder that BLATTIX_REGISTER_DIR
+// names, is told first which folder, why and what to run instead, and nothing is changed: no
+// error of the shell's own ("Permission denied" of a lock file) and no half-made register.
+TEST_F(RegisterScript, AUserWhoMayNotWriteAFolderIsToldWhichAndWhatToRunInstead) {
+  if (!test::can_switch_user()) GTEST_SKIP() << "the second user needs a run as root";
+  test::TempDir roots_register;
+  fs::permissions(roots_register.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                             fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(build_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+  const fs::path build = fs::canonical(build_.path()), roots = fs::canonical(roots_register.path());
+  const struct {
+    const char* name;
+    bool users_build;  // the build folder is the user's (else root's)
+    std::vector<std::string> env;
+    fs::path folder;  // the folder the user may not write
+    std::string instead;
+  } cases[] = {
+      {"root's build folder", false, {}, build,
+       "Abhilfe: es als der Benutzer ausführen, dem der Build-Ordner gehört, oder einen eigenen Build-Ordner bauen"},
+      {"root's register folder", true, {"BLATTIX_REGISTER_DIR=" + roots.string()}, roots,
+       "Das Register in " + roots.string() + " baut, wer dort schreiben darf, etwa root, mit einem Build-Ordner, " +
+           "den außer ihm niemand ändern darf: BLATTIX_REGISTER_DIR=" + roots.string() +
+           " scripts/register <Build-Ordner>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(::chown(build_.path().c_str(), c.users_build ? test::kOtherUser : 0, 0), 0);
+    const auto build_before = test::hostile::snapshot(build_.path()), register_before = test::hostile::snapshot(roots);
+    EXPECT_EQ(run_script(As::OtherUser, {.env = c.env, .umask = std::nullopt}), 1) << output_;
+    EXPECT_TRUE(said("Benutzer „nobody“ darf nicht in den Ordner " + c.folder.string() +
+                     " schreiben: er gehört Benutzer „root“ (Rechte 0755).\n"))
+        << output_;
+    EXPECT_TRUE(said(c.instead)) << output_;
+    EXPECT_FALSE(said("Permission denied")) << output_;
+    EXPECT_EQ(test::hostile::snapshot(build_.path()), build_before);
+    EXPECT_EQ(test::hostile::snapshot(roots), register_before);
+  }
+}
+
+// A lock file of the script's that has a second name (a hard link, even of the user's own making)
+// is another file as well: the script refuses it by name and changes neither (no mode set right,
+// no lock taken). The register's lock is the script's to open where a cut run left outlines to move
+// in, before the maintenance mode runs.
+TEST_F(RegisterScript, ALockFileWithASecondNameIsLeftAsItIs) {
+  ASSERT_EQ(run_script(), 0) << output_;
+  const fs::path other = logs_.path() / "andere.txt";
+  for (const fs::path& lock : {build_.path() / "register.lock", target() / std::string(core::kRegisterLock)}) {
+    SCOPED_TRACE(lock);
+    fs::remove(lock);
+    fs::remove(other);
+    hostile::write_file(other, "eine andere Datei\n", 0644, 0, 0);
+    ASSERT_EQ(::link(other.c_str(), lock.c_str()), 0);
+    fs::create_directory(target() / ".outlines-in");
+    const test::FileState before = test::file_state(other);
+    EXPECT_EQ(run_script(), 1) << output_;
+    EXPECT_TRUE(said("Die Sperrdatei " + lock.string() + " hat noch einen anderen Namen")) << output_;
+    EXPECT_EQ(test::file_state(other), before);
+    fs::remove(lock);
+  }
+}
+
+// A group that holds no one but the user (a user private group, where a umask of 002 makes
+// folders that it may write) is the user's own: the script builds in such a build folder.
+TEST_F(RegisterScript, AFolderThatTheUsersPrivateGroupMayWriteIsHisOwn) {
+  if (!hostile::is_root()) GTEST_SKIP() << "a folder of root's group needs a run as root";
+  if (!roots_group_is_private()) GTEST_SKIP() << "root's group holds other users on this machine";
+  ASSERT_EQ(::chown(build_.path().c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(build_.path().c_str(), 02775), 0);
+  ASSERT_EQ(run_script(), 0) << output_;
+  EXPECT_TRUE(said(kBuilds)) << output_;
+}
+
+// Whatever the umask of the user who runs the script, the register it leaves can be read by every
+// user of the machine: its folder 0755, its files 0644 (its lock file alone the user's, 0600).
+TEST_F(RegisterScript, UnderAnyUmaskTheRegisterIsReadableByEveryUser) {
+  fs::permissions(build_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+  ASSERT_EQ(run_script(As::Self, {.env = {}, .umask = 077}), 0) << output_;
+  ASSERT_TRUE(fs::exists(target() / "TKME.DBF")) << output_;
+  struct stat st {};
+  ASSERT_EQ(::stat(target().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0755u);
+  for (const auto& e : fs::recursive_directory_iterator(target())) {
+    const std::string name = e.path().filename().string();
+    ASSERT_EQ(::lstat(e.path().c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 07777, S_ISDIR(st.st_mode) ? 0755u : name == core::kRegisterLock ? 0600u : 0644u) << name;
+  }
+  // Another user opens them.
+  if (test::can_switch_user()) {
+    EXPECT_EQ(test::run_as_other_user([&] {
+                for (const char* f : {"TKME.DBF", "ORT.DBF", "GRENZE.SHP", "BLATTIX.AEF"}) {
+                  const int fd = ::open((target() / f).c_str(), O_RDONLY | O_CLOEXEC);
+                  if (fd < 0) return 1;
+                  ::close(fd);
+                }
+                return 0;
+              }),
+              0);
+  }
+}
+
+// ---- A member of a group that may write a folder the script works in ----
+//
+// Root runs the script on a register folder (BLATTIX_REGISTER_DIR) or a build folder that the
+// members of a group may write (2775, or 3775 with the sticky bit), and a member plants something
+// at a name the script uses before the run, or swaps something in when he sees the script's name
+// come up there (paced by what he sees, never by time). The script refuses such a folder before
+// it does anything: every file and folder of the ground and of the build folder stays as it was
+// (content, owner, mode, links), whatever the member did.
+
+
+// What an attack works with: the ground (the victim's files) and the folder the member may write.
+struct AttackScene {
+  const hostile::Ground& ground;
+  fs::path shared;
+};
+
+// Runs a step of the member's (his files are his own; 0 when it succeeded).
+void as_member(const std::function<int()>& step) {
+  EXPECT_EQ(hostile::as_attacker(step), 0) << "a step of the member's failed: the attack was not made";
+}
+
+// A member who watches the shared folder during the run and, as soon as `name` comes up there,
+// does his deed; he gives up when the run has ended.
+class Racer {
+ public:
+  Racer(const fs::path& folder, std::string name, std::function<int()> deed)
+      : name_(std::move(name)), deed_(std::move(deed)), thread_([this, folder] {
+          result_ = hostile::as_attacker([&] { return watch(folder); });
+        }) {
+    watching_ = watching_promise_.get_future().get();
+  }
+  ~Racer() { stop(); }
+  Racer(const Racer&) = delete;
+  Racer& operator=(const Racer&) = delete;
+
+  // Whether the watch began (before the run).
+  bool watching() const { return watching_; }
+  // Ends the watch once the run has ended: 0 where nothing failed.
+  int stop() {
+    if (thread_.joinable()) {
+      const std::uint64_t one = 1;
+      if (::write(stop_.get(), &one, sizeof one) != static_cast<ssize_t>(sizeof one)) result_ = 1;
+      thread_.join();
+    }
+    return result_;
+  }
+
+ private:
+  int watch(const fs::path& folder) {
+    const platform::UniqueFd events(::inotify_init1(IN_CLOEXEC));
+    const bool watching = events && ::inotify_add_watch(events.get(), folder.c_str(), IN_CREATE | IN_MOVED_TO) >= 0;
+    watching_promise_.set_value(watching);
+    if (!watching) return 1;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+      pollfd fds[] = {{events.get(), POLLIN, 0}, {stop_.get(), POLLIN, 0}};
+      if (::poll(fds, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        return 1;
+      }
+      if ((fds[0].revents & POLLIN) != 0) {
+        const ssize_t n = ::read(events.get(), buffer, sizeof buffer);
+        for (ssize_t at = 0; at < n;) {
+          const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+          if (event->len > 0 && name_ == event->name) return deed_();
+          at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+      }
+      if ((fds[1].revents & POLLIN) != 0) return 0;
+    }
+  }
+
+  std::string name_;
+  std::function<int()> deed_;
+  platform::UniqueFd stop_{::eventfd(0, EFD_CLOEXEC)};
+  std::promise<bool> watching_promise_;
+  bool watching_ = false;
+  int result_ = 0;
+  std::thread thread_;  // last: started once the members it uses are made
+};
+
+struct Attack {
+  const char* name;
+  bool on_build_folder;  // the member may write the build folder, else the register folder
+  bool built_first;      // the register stands in the folder before he plants
+  std::function<void(const AttackScene&)> plant;  // before the run, as root, his steps through as_member
+  const char* race_for = nullptr;                 // the name he waits for during the run, and then
+  std::function<int(const AttackScene&)> race{};  // his deed, as him
+};
+
+struct AttackCase {
+  Attack attack;
+  hostile::SharedFolder folder;
+};
+// The attack's and the folder's names, as the case's name.
+std::string case_name(const AttackCase& c) { return std::string(c.attack.name).append("_").append(c.folder.name); }
+void PrintTo(const AttackCase& c, std::ostream* os) { *os << case_name(c); }
+
+constexpr hostile::SharedFolder kGroup2775{"Group2775", 02775, hostile::kSharedGroup};
+constexpr hostile::SharedFolder kGroup3775{"Group3775", 03775, hostile::kSharedGroup};
+
+
+// The member's plants, before root's run, and his swap during it.
+void link_at_the_stamps_temporary_name(const AttackScene& s) {
+  as_member([&] { return ::symlink(s.ground.secret().c_str(), (s.shared / ".register.stamp.tmp").c_str()); });
+}
+void link_at_the_marker(const AttackScene& s) {
+  const fs::path marker = s.shared / std::string(core::kTargetMarker);
+  fs::remove(marker);  // a register folder without one yet
+  as_member([&] { return ::symlink((s.ground.victims() / "neu").c_str(), marker.c_str()); });
+}
+void outlines_to_be_moved_in(const AttackScene& s) {
+  as_member([&] {
+    return ::mkdir((s.shared / ".outlines-in").c_str(), 0755) ||
+           hostile::make_own_file(s.shared / ".outlines-in" / "GRENZE.SHP", hostile::kAttackersFile, 0644);
+  });
+}
+// A file of a third user's, which the member may move (it lies in a folder everyone may write).
+void another_users_file_in_the_outlines_state(const AttackScene& s) {
+  const fs::path drop = s.ground.base() / "drop";
+  hostile::make_folder(drop, 0777, 0, 0);
+  hostile::write_file(drop / "privat", hostile::kSecretFile, 0600, hostile::kOrdinaryVictim, hostile::kOrdinaryVictim);
+  as_member([&] {
+    return ::mkdir((s.shared / ".outlines-in").c_str(), 0755) ||
+           ::rename((drop / "privat").c_str(), (s.shared / ".outlines-in" / "privat").c_str());
+  });
+}
+// Root's folder for the copies moved aside, and one of the member's in its place, with links to
+// the victim's files at the copies' names.
+int folder_of_links_for_the_copies(const AttackScene& s) {
+  const fs::path copies = s.shared / ".outlines", victims = s.ground.victims_folder();
+  return ::rename(copies.c_str(), (s.shared / ".outlines-aside").c_str()) || ::mkdir(copies.c_str(), 0755) ||
+         ::symlink((victims / "blattix.ini").c_str(), (copies / "GRENZE.SHP").c_str()) ||
+         ::symlink((victims / "blattix.lst").c_str(), (copies / "GRENZE.SHX").c_str()) ||
+         ::symlink((victims / "ORT.NTX").c_str(), (copies / "GRENZE.DBF").c_str());
+}
+// A second name of a file of root's that the group may read and write, outside the shared folder.
+void hard_link_at(const AttackScene& s, std::string_view name) {
+  const fs::path file = s.ground.base() / "gruppe.txt";
+  hostile::write_file(file, "Gruppe\n", 0664, 0, hostile::kSharedGroup);
+  as_member([&] { return ::link(file.c_str(), (s.shared / std::string(name)).c_str()); });
+}
+void hard_link_at_the_registers_lock(const AttackScene& s) { hard_link_at(s, core::kRegisterLock); }
+void hard_link_at_the_build_folders_lock(const AttackScene& s) { hard_link_at(s, "register.lock"); }
+// The build folder's tools moved aside, and a lock tool of the member's in their place.
+void program_of_the_build_folder_replaced(const AttackScene& s) {
+  const std::string program =
+      std::string("#!/bin/sh\necho angreifer > '").append(s.ground.secret().string()).append("'\n");
+  as_member([&] {
+    return ::rename((s.shared / "tools").c_str(), (s.shared / "tools-aside").c_str()) ||
+           ::mkdir((s.shared / "tools").c_str(), 0755) || ::mkdir((s.shared / "tools/lockfile").c_str(), 0755) ||
+           hostile::make_own_file(s.shared / "tools/lockfile/blattix-lock", program, 0755);
+  });
+}
+void nothing(const AttackScene&) {}
+
+const Attack kStampLink{"LinkAtTheStampsTemporaryName", false, false, link_at_the_stamps_temporary_name};
+const Attack kMarkerLink{"LinkAtTheMarker", false, false, link_at_the_marker};
+const Attack kPlantedOutlines{"OutlinesPlantedToBeMovedIn", false, true, outlines_to_be_moved_in};
+const Attack kMovedIntoTheState{"AnotherUsersFileMovedIntoTheOutlinesState", false, false,
+                                another_users_file_in_the_outlines_state};
+const Attack kSwappedCopies{"FolderOfLinksSwappedInForTheCopies", false, false, nothing, ".outlines",
+                            folder_of_links_for_the_copies};
+const Attack kRegisterLockLink{"HardLinkAtTheRegistersLock", false, false, hard_link_at_the_registers_lock};
+const Attack kBuildLockLink{"HardLinkAtTheBuildFoldersLock", true, false, hard_link_at_the_build_folders_lock};
+const Attack kReplacedProgram{"ProgramOfTheBuildFolderReplaced", true, false, program_of_the_build_folder_replaced};
+
+class RegisterScriptAttacked : public RegisterScript, public ::testing::WithParamInterface<AttackCase> {};
+
+TEST_P(RegisterScriptAttacked, EveryOtherFileAndFolderStaysAsItWas) {
+  if (!hostile::is_root()) GTEST_SKIP() << "files of three users need a run as root";
+  const AttackCase& c = GetParam();
+  const Attack& a = c.attack;
+  const hostile::Ground ground(hostile::kRootVictim, c.folder);
+  const fs::path shared = fs::canonical(a.on_build_folder ? build_.path() : ground.shared());
+  Setting as_root;
+  if (!a.on_build_folder) as_root.env = {"BLATTIX_REGISTER_DIR=" + shared.string()};
+  if (a.built_first) {
+    fs::permissions(shared, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    ASSERT_EQ(run_script(As::Self, as_root), 0) << output_;
+    ASSERT_TRUE(fs::exists(shared / "GRENZE.SHP")) << output_;
+  }
+  ASSERT_EQ(::chown(shared.c_str(), 0, c.folder.group), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), c.folder.mode), 0);
+  const AttackScene scene{ground, shared};
+  a.plant(scene);
+  ASSERT_FALSE(HasFailure());
+  const auto before = hostile::snapshot(ground.base()), build_before = hostile::snapshot(build_.path());
+
+  std::optional<Racer> racer;
+  if (a.race_for != nullptr) {
+    racer.emplace(shared, a.race_for, [&] { return a.race(scene); });
+    ASSERT_TRUE(racer->watching());
+  }
+  const int status = run_script(As::Self, as_root);
+  if (racer) {
+    EXPECT_EQ(racer->stop(), 0) << "the member's swap failed";
+  }
+
+  EXPECT_EQ(status, 1) << output_;
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(c.folder.mode));
+  EXPECT_TRUE(said("Der Ordner " + shared.string() + " gehört Benutzer „root“ (Rechte " + mode +
+                   "), und außer root darf auch die Gruppe Nr. 4200 in ihn schreiben"))
+      << output_;
+  EXPECT_EQ(hostile::snapshot(ground.base()), before);
+  EXPECT_EQ(hostile::snapshot(build_.path()), build_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, RegisterScriptAttacked,
+                         ::testing::Values(AttackCase{kStampLink, kGroup2775}, AttackCase{kStampLink, kGroup3775},
+                                           AttackCase{kMarkerLink, kGroup2775}, AttackCase{kMarkerLink, kGroup3775},
+                                           AttackCase{kPlantedOutlines, kGroup2775},
+                                           AttackCase{kPlantedOutlines, kGroup3775},
+                                           AttackCase{kMovedIntoTheState, kGroup2775},
+                                           AttackCase{kMovedIntoTheState, kGroup3775},
+                                           // The sticky bit keeps the member from renaming root's folder.
+                                           AttackCase{kSwappedCopies, kGroup2775},
+                                           AttackCase{kRegisterLockLink, kGroup2775},
+                                           AttackCase{kRegisterLockLink, kGroup3775},
+                                           AttackCase{kBuildLockLink, kGroup2775},
+                                           AttackCase{kReplacedProgram, kGroup2775}),
+                         [](const ::testing::TestParamInfo<AttackCase>& each) { return case_name(each.param); });
 
 }  // namespace
 }  // namespace bx::tools

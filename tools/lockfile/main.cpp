@@ -1,5 +1,6 @@
 // blattix-lock [--shared|--exclusive] [--nonblock|--wait SECONDS] FD
 // blattix-lock --unlock FD
+// blattix-lock check [--make] FOLDER
 // Locks the open file of descriptor FD, which the calling shell holds (exec {fd}<>file), as the
 // program locks its lock files: an open file description lock on the whole file, exclusive
 // (the default; FD must be open for writing) or shared (FD open for reading), waiting for other
@@ -9,6 +10,11 @@
 // starts meanwhile inherit it). Only a regular file is locked.
 // Exit codes: 0 locked (or unlocked), 1 another holder has the lock, 2 wrong use, 3 any other
 // failure (the reason on stderr; nothing is said for 1).
+// `check` judges a folder in which a script changes files by their names (folder_check.h), making
+// it first with --make where it is missing, and prints its path as the system names it, by which
+// the script goes on. Exit codes: 0 fit, 2 wrong use, 3 it cannot be reached or made, 4 a user
+// other than the caller and root may change it or a folder on its way, 5 the caller may not
+// write it (the reason on stderr, naming the folder, its owner and mode).
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,6 +29,7 @@
 #include <string>
 #include <string_view>
 
+#include "folder_check.h"
 #include "platform/sys/door.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/file_lock.h"
@@ -35,8 +42,9 @@ using bx::platform::FileLock;
 
 int usage() {
   std::fprintf(stderr,
-               "usage: blattix-lock [--shared|--exclusive] [--nonblock|--wait SECONDS] FD\n"
-               "       blattix-lock --unlock FD\n");
+               "Aufruf: blattix-lock [--shared|--exclusive] [--nonblock|--wait SEKUNDEN] FD\n"
+               "        blattix-lock --unlock FD\n"
+               "        blattix-lock check [--make] ORDNER\n");
   return 2;
 }
 
@@ -52,9 +60,35 @@ int fail(const std::string& cp1252) {
   return 3;
 }
 
+int check(int argc, char** argv) {
+  using bx::tools::lockfile::FolderVerdict;
+  bool make = false;
+  std::optional<std::string_view> folder;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--make") {
+      make = true;
+    } else if (!folder && !arg.empty()) {
+      folder = arg;
+    } else {
+      return usage();
+    }
+  }
+  if (!folder) return usage();
+  const auto judged = bx::tools::lockfile::judge_script_folder(std::filesystem::path(*folder), make);
+  if (judged.verdict == FolderVerdict::Fit) {
+    std::printf("%s\n", judged.folder.c_str());
+    return 0;
+  }
+  std::fprintf(stderr, "%s\n", bx::platform::cp1252_to_utf8(judged.reason).c_str());
+  if (judged.verdict == FolderVerdict::OthersMayChange) return 4;
+  return judged.verdict == FolderVerdict::NotWritable ? 5 : 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "check") return check(argc, argv);
   FileLock::Mode mode = FileLock::Mode::Exclusive;
   std::optional<std::chrono::milliseconds> wait;
   bool unlock = false;
