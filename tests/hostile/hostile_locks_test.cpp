@@ -422,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(Locks, HostileLockTakenFirst,
 // map list's lock files in a group folder of root's (2775). Root's maintenance run, settings write
 // and map-list entry refuse the lock file at once, naming it, and leave the file's mode, owner,
 // size and content as they were; a start of the program, while the member holds a lock on the
-// linked file, opens the register without waiting for it.
+// linked file (which holds bytes, as a run's mark does), opens the register without waiting.
 struct LinkedCase {
   const char* name;
   mode_t folder;
@@ -430,7 +430,7 @@ struct LinkedCase {
   fs::path (*folder_of)(const Ground&);
   const char* lock_file;
   std::function<bool(const fs::path& folder, const Ground&, std::string& said)> work;
-  bool refused;
+  bool refused;  // else it is a start, which the member's lock on the linked file must not hold up
 };
 
 fs::path register_folder(const Ground& g) { return g.register_fixture().data(); }
@@ -465,15 +465,16 @@ const LinkedCase kLinked[] = {
 void PrintTo(const LinkedCase& c, std::ostream* out) { *out << c.name; }
 
 // The member's side: links `file` at `at` (removing what stands there first where `replace`),
-// takes a write lock on it, reports and holds it until told.
-int link_at_the_lock_files_name(const fs::path& file, const fs::path& at, bool replace, int report, int done) {
+// takes a write lock on it where `hold`, reports and holds it until told.
+int link_at_the_lock_files_name(const fs::path& file, const fs::path& at, bool replace, bool hold, int report,
+                                int done) {
   if (replace) ::unlink(at.c_str());
   const bool linked = ::link(file.c_str(), at.c_str()) == 0;
   const int fd = ::open(at.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
-  const bool held = linked && fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
+  const bool held = linked && fd >= 0 && (!hold || ::fcntl(fd, F_OFD_SETLK, &whole) == 0);
   const std::string line = held ? "held\n" : "not held\n";
   if (::write(report, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 2;
   char byte = 0;
@@ -514,7 +515,8 @@ TEST_P(HostileLockLinked, AFileLinkedAtALockFilesNameIsRefusedAndLeftAsItIs) {
     const Deadline deadline(std::string(c.name) + " with root's file linked at the lock file's name");
     line = while_the_reader_holds(
         [&](int report, int done) {
-          return link_at_the_lock_files_name(precious, lock_file, c.in_place_of_the_lock_file, report, done);
+          return link_at_the_lock_files_name(precious, lock_file, c.in_place_of_the_lock_file, !c.refused, report,
+                                             done);
         },
         [&] { went = c.work(folder, ground, said); }, member);
   }
