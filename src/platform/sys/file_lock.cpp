@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "platform/sys/error_text.h"
+#include "platform/sys/folders.h"
 #include "platform/sys/fs_path.h"
 #include "platform/sys/unique_fd.h"
 #include "platform/text/cp1252.h"
@@ -184,10 +186,11 @@ UniqueFd open_lock_file(const Place& file, FileLock::Mode mode, std::string& rea
   return {};
 }
 
-}  // namespace
-
-bool lock_descriptor(int fd, FileLock::Mode mode, std::optional<milliseconds> wait, const std::filesystem::path& file,
-                     FileLock::Failure& failure) {
+// lock_descriptor, with the file named only where a failure is told: `name()` gives its path
+// (making a held folder's path text costs more than the lock itself).
+template <class Name>
+bool lock_named(int fd, FileLock::Mode mode, std::optional<milliseconds> wait, const Name& name,
+                FileLock::Failure& failure) {
   struct flock whole {};
   whole.l_type = mode == FileLock::Mode::Shared ? F_RDLCK : F_WRLCK;
   whole.l_whence = SEEK_SET;
@@ -198,25 +201,32 @@ bool lock_descriptor(int fd, FileLock::Mode mode, std::optional<milliseconds> wa
     const int err = errno;
     if (err == EINTR) continue;
     if (err == EBADF && fd >= 0) {
-      failure.reason = path_text(file) + (mode == FileLock::Mode::Exclusive
-                                              ? std::string(": nicht zum Schreiben geöffnet, eine ausschließende "
-                                                            "Sperre braucht Schreibrecht"_cp)
-                                              : std::string(": nicht zum Lesen geöffnet"_cp));
+      failure.reason = path_text(name()) + (mode == FileLock::Mode::Exclusive
+                                                ? std::string(": nicht zum Schreiben geöffnet, eine ausschließende "
+                                                              "Sperre braucht Schreibrecht"_cp)
+                                                : std::string(": nicht zum Lesen geöffnet"_cp));
       return false;
     }
     if (err != EAGAIN && err != EACCES) {
-      failure.reason = path_text(file) + ": " + error_text(err);
+      failure.reason = path_text(name()) + ": " + error_text(err);
       return false;
     }
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) {
       failure.busy = true;
-      failure.reason = path_text(file) + std::string(": ein anderes Programm hält die Sperre"_cp);
+      failure.reason = path_text(name()) + std::string(": ein anderes Programm hält die Sperre"_cp);
       return false;
     }
     std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
     pause = std::min(pause * 2, kLongestPause);
   }
+}
+
+}  // namespace
+
+bool lock_descriptor(int fd, FileLock::Mode mode, std::optional<milliseconds> wait, const std::filesystem::path& file,
+                     FileLock::Failure& failure) {
+  return lock_named(fd, mode, wait, [&file] { return file; }, failure);
 }
 
 bool unlock_descriptor(int fd) {
@@ -236,7 +246,7 @@ FileLock FileLock::take(const Place& file, Mode mode, std::optional<milliseconds
   failure = {};
   FileLock lock;
   UniqueFd fd = open_lock_file(file, mode, failure.reason);
-  if (fd && lock_descriptor(fd.get(), mode, wait, file.path(), failure)) lock.fd_ = fd.release();
+  if (fd && lock_named(fd.get(), mode, wait, [&file] { return file.path(); }, failure)) lock.fd_ = fd.release();
   return lock;
 }
 
@@ -349,9 +359,14 @@ bool lists_held_lock(std::string_view line, unsigned major, unsigned minor, unsi
   return found;
 }
 
-// Whether the system lists a lock held on the file of status `st`; nothing where /proc/locks
-// cannot be read.
-std::optional<bool> lock_listed(const struct stat& st) {
+// Whether the system lists a lock held on the file of status `st` in `folder`; nothing where it
+// cannot tell: /proc/locks cannot be read, or the folder lies on a network file system, where a
+// lock taken on another machine is listed only there.
+std::optional<bool> lock_listed(const struct stat& st, const Folder& folder) {
+  struct statfs where {};
+  if (::fstatfs(folder.fd(), &where) != 0 ||
+      drive_type_of_file_system(static_cast<std::uint64_t>(where.f_type)) == kDriveRemote)
+    return std::nullopt;
   const auto locks = read_whole("/proc/locks");
   if (!locks) return std::nullopt;
   const std::string_view text = *locks;
@@ -371,7 +386,7 @@ Mark look_at_mark(const Place& file) {
   if (!st || !S_ISREG(st->st_mode) || st->st_size == 0 || st->st_nlink != 1) return Mark::None;
   if (st->st_uid != 0 && st->st_uid != file.folder.status().st_uid && !others_replace_in(file.folder))
     return Mark::None;
-  return lock_listed(*st).value_or(true) ? Mark::Held : Mark::Left;
+  return lock_listed(*st, file.folder).value_or(true) ? Mark::Held : Mark::Left;
 }
 
 bool FileLock::set_size(std::int64_t size) const {

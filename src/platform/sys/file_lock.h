@@ -148,8 +148,9 @@ enum class Mark {
 // may replace files in the folder (elsewhere another user's lock file is refused by every holder,
 // so a name taken first holds up no one who looks). Whether a lock is held on it is read from the
 // system's list of held locks (/proc/locks, readable by everyone) by the file's device and inode,
-// so a reader who may not open the lock file still sees it; where that list cannot be read, a set
-// mark counts as held.
+// so a reader who may not open the lock file still sees it; where that list cannot be read, or
+// lists only this machine's locks while the folder lies on a network file system, a set mark
+// counts as held.
 Mark look_at_mark(const Place& file);
 
 // Locks the open file of `fd` (the whole file) in `mode`, waiting for other holders at most
