@@ -20,7 +20,6 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -527,9 +526,7 @@ TEST_P(HostileLockLinked, AFileLinkedAtALockFilesNameIsRefusedAndLeftAsItIs) {
   EXPECT_EQ(after.st_mode, before.st_mode) << "the linked file's mode changed";
   EXPECT_EQ(after.st_uid, before.st_uid);
   EXPECT_EQ(after.st_gid, before.st_gid);
-  std::ifstream in(precious);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), content)
-      << "the linked file's content changed";
+  EXPECT_EQ(bx::test::file_bytes(precious), content) << "the linked file's content changed";
   if (!c.refused) {
     EXPECT_TRUE(went) << said;
     return;

@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -341,9 +340,7 @@ TEST(FileLock, ALockFileThatTheCallerCannotShowIsItsOwnIsRefusedAndLeftAsItIs) {
     EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
     EXPECT_EQ(after.st_uid, before.st_uid) << c.name;
     EXPECT_EQ(after.st_gid, before.st_gid) << c.name;
-    std::ifstream in(kept);
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(content, "nicht zu ver\xE4ndern") << c.name;
+    EXPECT_EQ(bx::test::file_bytes(kept), "nicht zu ver\xE4ndern") << c.name;
   }
 }
 
