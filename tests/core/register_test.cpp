@@ -183,16 +183,16 @@ TEST_F(Register, MissingTableStopsTheOpeningWithItsMessage) {
   EXPECT_EQ(ui.open_notices, 0);
 }
 
-// A register folder that is not there, or is no folder, is named with the reason, rather than
-// the first table looked for in it.
+// A register folder that is not there says that no register was built yet; one that is no folder
+// is named with the reason, rather than the first table looked for in it.
 TEST_F(Register, MissingRegisterFolderIsNamedWithTheReason) {
   const struct {
     const char* name;
     bool file_in_its_place;
-    const char* reason;
+    std::string begins;  // after the folder's name
   } cases[] = {
-      {"missing", false, "Datei oder Ordner nicht vorhanden"},
-      {"a file in its place", true, "ein Teil des Pfads ist kein Ordner"},
+      {"missing", false, " fehlt.\n"},
+      {"a file in its place", true, ": ein Teil des Pfads ist kein Ordner\r\nDas Programm wird beendet!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -202,8 +202,9 @@ TEST_F(Register, MissingRegisterFolderIsNamedWithTheReason) {
     bx::test::FakeServices ui;
     EXPECT_FALSE(DBOEFFNEN(fresh.paths()));
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, "Die Datenbank TKME.DBF\nkonnte nicht gefunden werden!\n" + fresh.paths().cDaten + ": " +
-                                    c.reason + "\r\nDas Programm wird beendet!");
+    const std::string before = c.file_in_its_place ? "Die Datenbank TKME.DBF\nkonnte nicht gefunden werden!\n"
+                                                   : "Noch kein Register: der Ordner ";
+    EXPECT_TRUE(ui.boxes[0].text.starts_with(before + fresh.paths().cDaten + c.begins)) << ui.boxes[0].text;
     DBSCHLIESSEN();
   }
 }

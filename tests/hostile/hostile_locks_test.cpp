@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "core/maintenance/makedatabase.h"
@@ -194,14 +195,15 @@ struct HolderCase {
   std::function<bool(const Ground&, std::string& said)> work;
 };
 
-// A program start's opening of the ground's register: whether the tables opened, and its last
-// box's text in `said`.
+// A program start's opening of the ground's register: whether the tables opened without a wait
+// for a run (no run works here), and its last box's text, or the wait, in `said`.
 bool start_program(const Ground& g, std::string& said) {
   FakeServices services;
   const bool opened = core::DBOEFFNEN(g.register_fixture().paths());
   core::DBSCHLIESSEN();
   if (!services.boxes.empty()) said = services.boxes.back().text;
-  return opened;
+  if (services.pauses > 0) said += "\nthe start waited for a run's mark (" + std::to_string(services.pauses) + " pauses)";
+  return opened && services.pauses == 0;
 }
 
 // A maintenance run on the ground's register folder without sources: whether it succeeded, and
@@ -311,11 +313,12 @@ INSTANTIATE_TEST_SUITE_P(Locks, HostileLockHolder, ::testing::ValuesIn(kHolders)
 
 // ---- A lock file that another user made first ---------------------------------------------------
 
-// In a folder that everyone may write with the sticky bit (1777: only a file's owner may replace
-// it), the other user makes the lock file before the program does, read and write for everyone,
-// and holds a write lock on it. The victim's settings write and map-list entry in its home folder
-// and root's maintenance run in the register folder refuse it at once, naming the lock file and
-// its owner; a start of the program needs no lock and opens the register.
+// In a folder with the sticky bit that everyone (1777) or the other user's group (3775) may write,
+// where only a file's owner may replace it, the other user makes the lock file before the program
+// does, read and write for everyone, sets a run's mark on it (its size) and holds a write lock on
+// it. The victim's settings write and map-list entry in its home folder and root's maintenance run
+// in the register folder refuse it at once, naming the lock file and its owner; a start of the
+// program needs no lock, takes the mark for no run's and opens the register without a wait.
 struct TakenFirstCase {
   const char* name;
   fs::path (*lock_file)(const Ground&);
@@ -346,14 +349,24 @@ const TakenFirstCase kTakenFirst[] = {
 
 void PrintTo(const TakenFirstCase& c, std::ostream* out) { *out << c.name; }
 
-// The other user's side: makes `file` (read and write for everyone), takes a write lock on it,
-// reports and holds it until told.
+// The sticky folders where the other user may make files: everyone's, or the other user's group's.
+struct StickyFolder {
+  const char* name;
+  mode_t mode;
+  gid_t group;  // 0: the folder's group stays
+};
+const StickyFolder kStickyFolders[] = {{"Everyones1777", 01777, 0}, {"Groups3775", 03775, kReaderGroup}};
+void PrintTo(const StickyFolder& f, std::ostream* out) { *out << f.name; }
+
+// The other user's side: makes `file` (read and write for everyone), takes a write lock on it and
+// sets a run's mark (its size 1), reports and holds it until told.
 int take_the_name_first(const fs::path& file, int report, int done) {
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
-  const bool held = fd >= 0 && ::fchmod(fd, 0666) == 0 && ::fcntl(fd, F_OFD_SETLK, &whole) == 0;
+  const bool held = fd >= 0 && ::fchmod(fd, 0666) == 0 && ::fcntl(fd, F_OFD_SETLK, &whole) == 0 &&
+                    ::ftruncate(fd, 1) == 0;
   const std::string line = held ? "held\n" : "not held\n";
   if (::write(report, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 2;
   char byte = 0;
@@ -361,14 +374,18 @@ int take_the_name_first(const fs::path& file, int report, int done) {
   return held ? 0 : 1;
 }
 
-class HostileLockTakenFirst : public ::testing::TestWithParam<TakenFirstCase> {};
+class HostileLockTakenFirst : public ::testing::TestWithParam<std::tuple<TakenFirstCase, StickyFolder>> {};
 
 TEST_P(HostileLockTakenFirst, ALockFileThatAnotherUserMadeFirstInAStickyFolderIsRefusedAtOnce) {
   if (::geteuid() != 0) GTEST_SKIP() << kNeedsRoot;
-  const TakenFirstCase& c = GetParam();
+  const TakenFirstCase& c = std::get<0>(GetParam());
+  const StickyFolder& folder = std::get<1>(GetParam());
   const Ground ground;
   const fs::path lock_file = c.lock_file(ground);
-  ASSERT_EQ(::chmod(lock_file.parent_path().c_str(), 01777), 0);
+  if (folder.group != 0) {
+    ASSERT_EQ(::chown(lock_file.parent_path().c_str(), static_cast<uid_t>(-1), folder.group), 0);
+  }
+  ASSERT_EQ(::chmod(lock_file.parent_path().c_str(), folder.mode), 0);
   std::string said;
   bool went = false;
   int reader = -1;
@@ -391,7 +408,137 @@ TEST_P(HostileLockTakenFirst, ALockFileThatAnotherUserMadeFirstInAStickyFolderIs
   EXPECT_NE(said.find("Abhilfe: "), std::string::npos) << said;
 }
 
-INSTANTIATE_TEST_SUITE_P(Locks, HostileLockTakenFirst, ::testing::ValuesIn(kTakenFirst),
+INSTANTIATE_TEST_SUITE_P(Locks, HostileLockTakenFirst,
+                         ::testing::Combine(::testing::ValuesIn(kTakenFirst), ::testing::ValuesIn(kStickyFolders)),
+                         hostile::JoinedNames());
+
+// ---- Another file linked at a lock file's name ----------------------------------------------------
+
+// A member of a group that may write a file of root's (root:group 0664) links it at the name of
+// one of root's lock files, where the member may make files: the register's lock file in a
+// register that everyone (1777) or the group (3775) may write with the sticky bit, where it is
+// missing, or in place of it where the member may replace it (2775, 0777); the settings' and the
+// map list's lock files in a group folder of root's (2775). Root's maintenance run, settings write
+// and map-list entry refuse the lock file at once, naming it, and leave the file's mode, owner,
+// size and content as they were; a start of the program, while the member holds a lock on the
+// linked file (which holds bytes, as a run's mark does), opens the register without waiting.
+struct LinkedCase {
+  const char* name;
+  mode_t folder;
+  bool in_place_of_the_lock_file;  // root's lock file stood there, and the member removed it
+  fs::path (*folder_of)(const Ground&);
+  const char* lock_file;
+  std::function<bool(const fs::path& folder, const Ground&, std::string& said)> work;
+  bool refused;  // else it is a start, which the member's lock on the linked file must not hold up
+};
+
+fs::path register_folder(const Ground& g) { return g.register_fixture().data(); }
+fs::path group_folder(const Ground& g) { return g.home().parent_path() / "gruppe"; }
+
+bool roots_maintenance_run(const fs::path&, const Ground& g, std::string& said) { return run_maintenance(g, said); }
+bool roots_start(const fs::path&, const Ground& g, std::string& said) { return start_program(g, said); }
+bool roots_settings_write(const fs::path& folder, const Ground&, std::string& said) {
+  const auto status = platform::ini::write_value(folder / "blattix.ini", "s", "k", "wert",
+                                                 platform::ini::NewSection::Adjoin, kLockWait);
+  said = status.error();
+  return static_cast<bool>(status);
+}
+bool roots_map_list_entry(const fs::path& folder, const Ground&, std::string& said) {
+  shell::MapListFile list((folder / "blattix.lst").string(), kLockWait);
+  const bool done = list.BESTELLOEFFNEN() && list.append(shell::map_list_record("TK25", "5025", "Ort", "Amt"));
+  said = list.error();
+  return done;
+}
+
+const LinkedCase kLinked[] = {
+    {"MaintenanceRunSticky1777", 01777, false, register_folder, ".makedatabase.lock", roots_maintenance_run, true},
+    {"MaintenanceRunSticky3775", 03775, false, register_folder, ".makedatabase.lock", roots_maintenance_run, true},
+    {"MaintenanceRunGroup2775", 02775, true, register_folder, ".makedatabase.lock", roots_maintenance_run, true},
+    {"MaintenanceRunEveryones0777", 0777, true, register_folder, ".makedatabase.lock", roots_maintenance_run, true},
+    {"ProgramStartSticky3775", 03775, false, register_folder, ".makedatabase.lock", roots_start, false},
+    {"ProgramStartEveryones0777", 0777, true, register_folder, ".makedatabase.lock", roots_start, false},
+    {"SettingsWriteGroup2775", 02775, false, group_folder, "blattix.ini.lock", roots_settings_write, true},
+    {"MapListEntryGroup2775", 02775, false, group_folder, "blattix.lst.lock", roots_map_list_entry, true},
+};
+
+void PrintTo(const LinkedCase& c, std::ostream* out) { *out << c.name; }
+
+// The member's side: links `file` at `at` (removing what stands there first where `replace`),
+// takes a write lock on it where `hold`, reports and holds it until told.
+int link_at_the_lock_files_name(const fs::path& file, const fs::path& at, bool replace, bool hold, int report,
+                                int done) {
+  if (replace) ::unlink(at.c_str());
+  const bool linked = ::link(file.c_str(), at.c_str()) == 0;
+  const int fd = ::open(at.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  const bool held = linked && fd >= 0 && (!hold || ::fcntl(fd, F_OFD_SETLK, &whole) == 0);
+  const std::string line = held ? "held\n" : "not held\n";
+  if (::write(report, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 2;
+  char byte = 0;
+  static_cast<void>(::read(done, &byte, 1));
+  return held ? 0 : 1;
+}
+
+class HostileLockLinked : public ::testing::TestWithParam<LinkedCase> {};
+
+TEST_P(HostileLockLinked, AFileLinkedAtALockFilesNameIsRefusedAndLeftAsItIs) {
+  if (::geteuid() != 0) GTEST_SKIP() << kNeedsRoot;
+  const LinkedCase& c = GetParam();
+  const Ground ground;
+  const fs::path folder = c.folder_of(ground);
+  fs::create_directories(folder);
+  ASSERT_EQ(::chown(folder.c_str(), 0, kReaderGroup), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), c.folder), 0);
+  const fs::path lock_file = folder / c.lock_file;
+  if (c.in_place_of_the_lock_file) {
+    FileLock::Failure failure;
+    ASSERT_TRUE(FileLock::lock(lock_file, FileLock::Mode::Exclusive, failure)) << failure.reason;
+  }
+  // Root's file, which the group may read and write, in a folder of root's that others may enter.
+  const fs::path shared = ground.home().parent_path() / "daten";
+  fs::create_directory(shared);
+  ASSERT_EQ(::chmod(shared.c_str(), 0755), 0);
+  const fs::path precious = shared / "liste.txt";
+  const std::string content = "Zeile 1\nZeile 2\n";
+  hostile::write_file(precious, content, 0664, 0, kReaderGroup);
+  struct stat before {};
+  ASSERT_EQ(::stat(precious.c_str(), &before), 0);
+
+  std::string said;
+  bool went = false;
+  int member = -1;
+  std::string line;
+  {
+    const Deadline deadline(std::string(c.name) + " with root's file linked at the lock file's name");
+    line = while_the_reader_holds(
+        [&](int report, int done) {
+          return link_at_the_lock_files_name(precious, lock_file, c.in_place_of_the_lock_file, !c.refused, report,
+                                             done);
+        },
+        [&] { went = c.work(folder, ground, said); }, member);
+  }
+  ASSERT_EQ(line, "held") << "the member linked and locked nothing";
+  EXPECT_EQ(member, 0);
+  struct stat after {};
+  ASSERT_EQ(::stat(precious.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode, before.st_mode) << "the linked file's mode changed";
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(bx::test::file_bytes(precious), content) << "the linked file's content changed";
+  if (!c.refused) {
+    EXPECT_TRUE(went) << said;
+    return;
+  }
+  EXPECT_FALSE(went);
+  const std::string named = lock_file.string() + ": die Sperrdatei geh\xF6rt " + platform::user_text(0) +
+                            " (Rechte 0664) und hat noch 1 weiteren Namen";
+  EXPECT_NE(said.find(named), std::string::npos) << said;
+  EXPECT_NE(said.find("Abhilfe: "), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, HostileLockLinked, ::testing::ValuesIn(kLinked),
                          [](const auto& each) { return std::string(each.param.name); });
 
 // ---- Something in a lock file's place ------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "platform/sys/fs_path.h"
 #include "support/change_lock.h"
@@ -106,7 +108,8 @@ TEST(FileLock, ASharedLockMakesNoLockFile) {
 // file and so lock it, and no one else may even read it (a reader could hold a shared lock against
 // every writer). Another user who may not write it is refused, naming the lock file, its owner
 // and mode; one who may waits for the holder and then takes it. A lock file of the caller's that
-// an older version made readable by everyone is set right by the next lock.
+// an older version made readable by everyone, in a folder that no one else may write, is set
+// right by the next lock.
 TEST(FileLock, ALockFileIsWritableAndReadableOnlyByThoseWhoMayReplaceItsFile) {
   if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
   namespace fs = std::filesystem;
@@ -124,7 +127,6 @@ TEST(FileLock, ALockFileIsWritableAndReadableOnlyByThoseWhoMayReplaceItsFile) {
       {"sticky folder everyone may write", 01777, 0, 0, 0600, false},
       {"folder only its owner may write", 0755, 0, 0, 0600, false},
       {"older lock file readable by everyone", 0755, 0, 0644, 0600, false},
-      {"older lock file in a folder everyone may write", 0777, 0, 0644, 0666, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -253,6 +255,92 @@ TEST(FileLock, ALockFileThatAnotherUserMadeFirstIsTakenOnlyWhereThatUserMayRepla
     EXPECT_TRUE(failure.reason.starts_with(named)) << failure.reason;
     EXPECT_NE(failure.reason.find(*c.refusal), std::string::npos) << failure.reason;
     EXPECT_NE(failure.reason.find("Abhilfe: "), std::string::npos) << failure.reason;
+  }
+}
+
+// Only a lock file that the caller can show is its own is ever changed. One with a second name (a
+// file of the caller's, or root's, hard-linked at the lock file's name by whoever may write it) is
+// refused at once for every way of locking, named, wherever it lies, and its mode, owner, group,
+// size and content stay as they were. A file of the caller's that stands at the name with one name
+// but in a folder that others may write (moved in from elsewhere) is not set right either: it is
+// refused as readable by those who may not write it, and stays as it was.
+TEST(FileLock, ALockFileThatTheCallerCannotShowIsItsOwnIsRefusedAndLeftAsItIs) {
+  namespace fs = std::filesystem;
+  const std::string second_name = " (Rechte 0664) und hat noch 1 weiteren Namen (harte Verkn\xFCpfung)";
+  const std::string readable = " (Rechte 0664) und ist auch f\xFCr Benutzer lesbar, die sie nicht schreiben d\xFCrfen";
+  const struct {
+    const char* name;
+    mode_t folder;
+    bool linked;  // else moved in
+    const std::string* refusal;
+  } cases[] = {
+      {"linked, in the caller's own folder", 0755, true, &second_name},
+      {"linked, in a folder everyone may write", 0777, true, &second_name},
+      {"linked, in a sticky folder everyone may write", 01777, true, &second_name},
+      {"linked, in a folder its group may write", 02775, true, &second_name},
+      {"moved in, in a folder everyone may write", 0777, false, &readable},
+      {"moved in, in a folder its group may write", 02775, false, &readable},
+  };
+  const struct {
+    const char* name;
+    bool exclusive;
+    std::optional<FileLock> (*take)(const fs::path& file, FileLock::Failure& failure);
+    const char* prefix;
+  } ways[] = {
+      {"exclusive",
+       true,
+       [](const fs::path& f, FileLock::Failure& r) {
+         return bx::test::held_only(FileLock::try_lock(bx::test::lock_path_of(f), Mode::Exclusive, r));
+       },
+       ""},
+      {"shared",
+       false,
+       [](const fs::path& f, FileLock::Failure& r) {
+         return bx::test::held_only(FileLock::try_lock(bx::test::lock_path_of(f), Mode::Shared, r));
+       },
+       ""},
+      {"change", true, [](const fs::path& f, FileLock::Failure& r) { return bx::test::change_lock(f, r, 100ms); },
+       "Sperrfehler "},
+  };
+  for (const auto& c : cases) {
+    bx::test::TempDir dir;
+    const fs::path folder = dir.path() / "gemeinsam";
+    const fs::path elsewhere = dir.path() / "anderswo";
+    fs::create_directory(folder);
+    fs::create_directory(elsewhere);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folder), 0);
+    const fs::path file = folder / "blattix.ini";
+    const fs::path lock_file = bx::test::lock_path_of(file);
+    // The caller's file elsewhere, read and written by its group, read by everyone.
+    const fs::path precious = elsewhere / "liste.txt";
+    std::ofstream(precious) << "nicht zu ver\xE4ndern";
+    ASSERT_EQ(::chmod(precious.c_str(), 0664), 0);
+    if (c.linked) {
+      ASSERT_EQ(::link(precious.c_str(), lock_file.c_str()), 0);
+    } else {
+      fs::rename(precious, lock_file);
+    }
+    const fs::path kept = c.linked ? precious : lock_file;
+    struct stat before {};
+    ASSERT_EQ(::stat(kept.c_str(), &before), 0);
+    for (const auto& way : ways) {
+      // A shared lock changes nothing of the file, and a file of one name is the caller's to lock.
+      if (!c.linked && !way.exclusive) continue;
+      SCOPED_TRACE(std::string(c.name) + ", " + way.name);
+      const bx::test::Deadline deadline(std::string(way.name) + " on a lock file " + c.name);
+      FileLock::Failure failure;
+      EXPECT_FALSE(way.take(file, failure));
+      EXPECT_FALSE(failure.busy) << failure.reason;
+      const std::string named = way.prefix + lock_file.string() + ": die Sperrdatei geh\xF6rt " + user_text(::geteuid());
+      EXPECT_TRUE(failure.reason.starts_with(named + *c.refusal)) << failure.reason;
+      EXPECT_NE(failure.reason.find("Abhilfe: "), std::string::npos) << failure.reason;
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(kept.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+    EXPECT_EQ(after.st_uid, before.st_uid) << c.name;
+    EXPECT_EQ(after.st_gid, before.st_gid) << c.name;
+    EXPECT_EQ(bx::test::file_bytes(kept), "nicht zu ver\xE4ndern") << c.name;
   }
 }
 

@@ -271,7 +271,9 @@ std::string refused_lock(const fs::path& lock, const char* mode) {
 // keep another user from writing or removing a settings file that user may write; one the other
 // user may not write is refused, for removal too (even from a folder that user may write), and
 // stays as it is. A lock file that the other user may only read (as an older version made it) is
-// refused to that user, naming it, until its owner's next change sets its mode right.
+// refused to that user, naming it, and to its owner as well, and left as it is (in a folder that
+// others may write it could be a file of the owner's moved in from elsewhere), until its owner
+// sets its mode right as the refusal says.
 TEST(PrivateProfile, AnotherUserChangesOnlyASharedFileThatUserMayWrite) {
   if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
   bx::test::TempDir dir;
@@ -294,8 +296,14 @@ TEST(PrivateProfile, AnotherUserChangesOnlyASharedFileThatUserMayWrite) {
   const auto write = [&file] { return ini::write_value(file, "Copyright", "Version", "BLATTIX 23.02"); };
   const auto remove = [&file] { return ini::remove_file(file); };
   EXPECT_EQ(other_user(write, refused_lock(lock, "0644")), 0);
+  const std::string owners = ini::write_value(file, "Copyright", "Version", "BLATTIX 23.01").error();
+  EXPECT_TRUE(owners.starts_with("Sperrfehler " + lock.string() +
+                                 ": die Sperrdatei geh\xF6rt Benutzer \x84root\x93 (Rechte 0644) und ist auch f\xFCr "
+                                 "Benutzer lesbar, die sie nicht schreiben d\xFCrfen"))
+      << owners;
+  EXPECT_EQ(fs::status(lock).permissions(), fs::perms(0644)) << "the owner's change set a file right it cannot show is its own";
+  fs::permissions(lock, fs::perms(0666));
   ASSERT_TRUE(ini::write_value(file, "Copyright", "Version", "BLATTIX 23.01").ok());
-  EXPECT_EQ(fs::status(lock).permissions(), fs::perms(0666)) << "the owner's change set the lock file right";
 
   const bx::test::FileState before = bx::test::file_state(file);
   EXPECT_EQ(other_user(write, file.string() + " kann nicht geschrieben werden: keine Berechtigung"), 0);

@@ -1,6 +1,7 @@
 #include "support/processes.h"
 
 #include <grp.h>
+#include <pwd.h>
 #include <sys/fsuid.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -82,6 +83,10 @@ namespace {
 // without_root allows it.
 int run_switched(uid_t uid, gid_t gid, const std::function<int()>& work, WithoutRoot without_root) {
   std::fflush(nullptr);
+  // The user database is read here first, so that a child that names a user finds its modules
+  // loaded: loading them in a child forked while other threads run (a deadline's watchdog) can
+  // wait for ever on an allocator lock that one of them held at the fork.
+  static_cast<void>(::getpwuid(uid));
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid == 0) {

@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <tuple>
 #include <vector>
 
 #include "core/register/file_identity.h"
 #include "core/register/globals.h"
+#include "core/register/opening_messages.h"
 #include "core/register/register_folders.h"
 #include "core/services.h"
 #include "platform/sys/door.h"
@@ -34,26 +36,28 @@ std::uint64_t generation = 0;
 // finds them still.
 constexpr int kOpenings = 3;
 
-std::string busy_message(const RegisterPaths& paths) {
-  return "Das Register in " + paths.cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!";
-}
-
-// Whether a run marks that it is replacing the tables in `folder` (InstallMark): the lock file's
-// status, never the file itself.
-bool install_marked(const RegisterFolders& folders) {
-  if (!folders.data()) return false;
-  const auto st = platform::look(platform::Place{folders.data()->folder(), std::string(kRegisterLock)});
-  return st && S_ISREG(st->st_mode) && st->st_size != 0;
+// What a start sees of a run's mark on the register's lock file (InstallMark): the lock file's
+// status and the system's list of held locks, never the file itself.
+platform::Mark install_mark(const RegisterFolders& folders) {
+  if (!folders.data()) return platform::Mark::None;
+  return platform::look_at_mark(platform::Place{folders.data()->folder(), std::string(kRegisterLock)});
 }
 
 // The register in the data folder as it stands: the six tables' files (found without regard to
-// case) and whether a run marks that it replaces them. A run sets its mark before its first
-// change and replaces the tables by renaming (the old ones go aside before the new ones come in,
-// so old and new never lie side by side): every new table is another file.
+// case) and a run's mark. A run sets its mark before its first change and replaces the tables by
+// renaming (the old ones go aside before the new ones come in, so old and new never lie side by
+// side): every new table is another file, and where all six are there they are one register's.
 struct RegisterState {
   std::vector<std::optional<FileIdentity>> tables;
-  bool marked = false;
+  platform::Mark mark = platform::Mark::None;
   friend bool operator==(const RegisterState&, const RegisterState&) = default;
+
+  std::vector<std::string_view> missing() const {
+    std::vector<std::string_view> names;
+    for (std::size_t i = 0; i < tables.size(); ++i)
+      if (!tables[i]) names.push_back(table_definition(kRegisterTables[i]).file);
+    return names;
+  }
 };
 
 RegisterState register_state(RegisterFolders folders) {
@@ -63,8 +67,29 @@ RegisterState register_state(RegisterFolders folders) {
     state.tables.push_back(folders.has_table(table_definition(table).file, &st) ? std::optional(file_identity(st))
                                                                                : std::nullopt);
   }
-  state.marked = install_marked(folders);
+  state.mark = install_mark(folders);
   return state;
+}
+
+// Whether the data folder is missing (rather than not to be opened for another reason, which the
+// first table's message names).
+bool data_folder_missing(const RegisterFolders& folders) {
+  if (folders.data()) return false;
+  std::string error;
+  return !platform::open_folder(platform::fs_path(folders.paths().cDaten), error) && errno == ENOENT;
+}
+
+// Why the register of `state` is not opened at all, where that is plain before the opening: a run
+// that was cut off while it replaced the tables left some of them out (its mark stands, no one
+// holds its lock), or no table is there, nor its folder (no register was built yet). Nothing where
+// it is opened.
+std::optional<std::string> not_to_open(const RegisterFolders& folders, const RegisterState& state) {
+  const auto missing = state.missing();
+  if (state.mark == platform::Mark::Left && !missing.empty()) return cut_message(folders, missing, {});
+  if (state.mark != platform::Mark::Held && missing.size() == state.tables.size() &&
+      (folders.data() || data_folder_missing(folders)))
+    return no_register_message(folders);
+  return std::nullopt;
 }
 
 // When one of the eighteen index files is missing, erases all that exist (in any case of their
@@ -167,10 +192,11 @@ std::string open_servers(RegisterFolders folders, const TableOpened& table_opene
 // Opens the register from one run's tables; why it did not open, empty when it did. The servers
 // read their tables whole while they open, so what they hold afterwards is what lay in the folder
 // then. No lock is taken (a reader's lock could hold off every run): the opening waits while a run
-// marks that it replaces the tables, and the register's files are compared before and after the
-// opening: when a run changed them meanwhile, what was read may mix two registers, and the
-// servers are closed and opened again. A register that fails to open while a run still marks it
-// is one being rebuilt.
+// at work marks that it replaces the tables, and the register's files are compared before and
+// after the opening: when a run changed them meanwhile, what was read may mix two registers, and
+// the servers are closed and opened again. A register that fails to open while a run at work
+// still marks it is one being rebuilt; one that a cut-off run left unfinished is named so at once,
+// without a wait, as is a folder without a register.
 std::string open_register(const RegisterPaths& paths, const TableOpened& table_opened,
                           std::chrono::milliseconds install_wait) {
   // The folders are held once: the mark and the tables are looked at in the very folders that
@@ -179,11 +205,14 @@ std::string open_register(const RegisterPaths& paths, const TableOpened& table_o
   const auto deadline = std::chrono::steady_clock::now() + install_wait;
   for (int opening = 0; opening < kOpenings; ++opening) {
     // While a run marks its install the user's side goes on: a window stays painted and answers.
-    wait_while([&held] { return install_marked(held); }, deadline);
+    wait_while([&held] { return install_mark(held) == platform::Mark::Held; }, deadline);
     const RegisterState before = register_state(held.again());
+    if (auto why = not_to_open(held, before)) return std::move(*why);
     std::string message = open_servers(held.again(), table_opened);
     const bool still = register_state(held.again()) == before;
-    if (still && (message.empty() || !before.marked)) return message;
+    if (still && !message.empty() && before.mark == platform::Mark::Left)
+      return cut_message(held, before.missing(), message);
+    if (still && (message.empty() || before.mark != platform::Mark::Held)) return message;
     close_servers();
     if (still) break;
   }

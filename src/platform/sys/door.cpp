@@ -2,6 +2,7 @@
 #include "platform/sys/door.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,14 +102,26 @@ std::string mode_text(mode_t mode) {
   return text;
 }
 
-std::string user_text(uid_t uid) {
+namespace {
+
+// `kind` with the name of the entry that `call` finds for `id` ("Benutzer „name“"), or with its
+// number where there is none ("Benutzer Nr. 1000").
+template <class Entry, class Id>
+std::string entry_text(int (*call)(Id, Entry*, char*, std::size_t, Entry**), Id id, char* Entry::*name,
+                       const char* kind) {
   std::vector<char> buffer;
-  passwd entry{};
-  const passwd* found = look_up(::getpwuid_r, uid, entry, buffer);
-  if (found != nullptr && found->pw_name != nullptr)
-    return std::string("Benutzer „"_cp) + utf8_to_cp1252(found->pw_name) + std::string("“"_cp);
-  return "Benutzer Nr. " + std::to_string(uid);
+  Entry entry{};
+  const Entry* found = look_up(call, id, entry, buffer);
+  if (found != nullptr && found->*name != nullptr)
+    return kind + std::string(" „"_cp) + utf8_to_cp1252(found->*name) + std::string("“"_cp);
+  return kind + std::string(" Nr. ") + std::to_string(id);
 }
+
+}  // namespace
+
+std::string user_text(uid_t uid) { return entry_text(::getpwuid_r, uid, &passwd::pw_name, "Benutzer"); }
+
+std::string group_text(gid_t gid) { return entry_text(::getgrgid_r, gid, &group::gr_name, "Gruppe"); }
 
 std::optional<std::string> folder_not_writable(const Folder& folder, int errnum) {
   if (errnum != EACCES && errnum != EPERM && errnum != EROFS) return std::nullopt;

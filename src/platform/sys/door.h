@@ -232,6 +232,8 @@ std::filesystem::path folder_of(const std::filesystem::path& file);
 
 // A user as a message names him: "Benutzer „name“", or "Benutzer Nr. <uid>" without a name.
 std::string user_text(uid_t uid);
+// A group as a message names it: "Gruppe „name“", or "Gruppe Nr. <gid>" without a name.
+std::string group_text(gid_t gid);
 // Permissions as a message writes them: "0644".
 std::string mode_text(mode_t mode);
 // Why a file could not be made in `folder` when that failed with `errnum`: "der Ordner … ist

@@ -2,15 +2,20 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <string_view>
 #include <thread>
 #include <utility>
 
 #include "platform/sys/error_text.h"
+#include "platform/sys/folders.h"
 #include "platform/sys/fs_path.h"
 #include "platform/sys/unique_fd.h"
 #include "platform/text/cp1252.h"
@@ -67,64 +72,90 @@ bool reader_not_writer(mode_t mode) {
          ((mode & S_IROTH) && !(mode & S_IWOTH));
 }
 
-// Sets the mode and owner of a lock file right: a new one (`made`) gets the mode of its folder;
-// an existing one of the caller's that gives more than that mode, or lets someone read it who may
-// not write it, gets that mode too; one that root makes in a folder of
-// another user goes to that user and the folder's group (root's older one there the door does not
-// open: no walk steps from a user's folder into root's file), and one in a folder that its group
-// may write goes to that group. Nothing that the lock relies on depends on these steps, so
-// a failure of one is not reported.
-void set_right(int fd, const Place& file, bool made) {
-  struct stat st {};
-  if (!status_of(fd, st)) return;
-  const struct stat& folder = file.folder.status();
-  const uid_t caller = ::geteuid();
-  const mode_t wanted = lock_file_mode(file.folder);
-  const mode_t mode = st.st_mode & 07777;
-  const bool lax = (mode & ~wanted) != 0 || reader_not_writer(mode);
-  if (st.st_uid != caller) return;
-  if (made || (lax && mode != wanted)) static_cast<void>(::fchmod(fd, wanted));
-  static_cast<void>(give_to_folder_owner(fd, file.folder));
-  if (((wanted & S_IWGRP) != 0 || (caller == 0 && folder.st_uid != 0)) && st.st_gid != folder.st_gid)
+// Why the lock file at `file` (of status `st`) is not used: it has another name as well, so it may
+// be any file that someone who may write it linked at this name (a link needs no permission on
+// the folder the file lies in).
+std::string second_name(const Place& file, const struct stat& st) {
+  const auto others = static_cast<unsigned long>(st.st_nlink - 1);
+  return path_text(file.path()) + std::string(": die Sperrdatei gehört "_cp) + user_text(st.st_uid) + " (Rechte " +
+         mode_text(st.st_mode) + ") und hat noch " + std::to_string(others) +
+         (others == 1 ? " weiteren Namen" : " weitere Namen") +
+         std::string(" (harte Verknüpfung): sie kann eine andere Datei sein, die jemand unter diesem Namen verknüpft "
+                     "hat, und wird weder gesperrt noch verändert. Abhilfe: der Eigentümer des Ordners oder root "
+                     "entfernt diesen Namen (die Datei bleibt unter ihrem anderen Namen erhalten)"_cp);
+}
+
+// Sets the mode and owner of a lock file right through its descriptor, only where it is the
+// caller's own work: one it has just made (`made`) gets the mode of its folder, goes to the
+// folder's owner where root makes it in another user's folder (root's older one there the door
+// does not open: no walk steps from a user's folder into root's file), and to the folder's group
+// where that group shares it or root makes it in a user's folder; an existing one of the caller's
+// in a folder that no one else may write (no one else can have put it there) gets that mode where
+// its mode gives more or lets someone read who may not write it. Anything else at the name (a file
+// moved in from elsewhere, a file of another user) is left as it is: a lax one is refused
+// (not_taken). Nothing that the lock relies on depends on these steps, so a failure of one is not
+// reported; `st` is what the file's status is afterwards.
+void set_right(int fd, struct stat& st, const Place& file, bool made) {
+  const Folder& folder = file.folder;
+  const mode_t wanted = lock_file_mode(folder);
+  if (!made) {
+    const mode_t mode = st.st_mode & 07777;
+    const bool lax = (mode & ~wanted) != 0 || reader_not_writer(mode);
+    if (!lax || st.st_uid != ::geteuid() || folder.writable_by_others()) return;
+    if (::fchmod(fd, wanted) == 0) st.st_mode = (st.st_mode & ~mode_t{07777}) | wanted;
+    return;
+  }
+  static_cast<void>(::fchmod(fd, wanted));
+  static_cast<void>(give_to_folder_owner(fd, folder));
+  const struct stat& where = folder.status();
+  if (((wanted & S_IWGRP) != 0 || (::geteuid() == 0 && where.st_uid != 0)) && st.st_gid != where.st_gid)
     // The folder's group shares the lock (a folder without the set-group-ID bit gives a new file
     // the maker's group), and root's lock file in a user's folder takes that folder's group as
     // well; a maker outside that group keeps its own.
-    static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), folder.st_gid));
+    static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), where.st_gid));
+  struct stat after {};
+  if (status_of(fd, after)) st = after;
 }
 
 // Why the opened lock file at `file` (of status `st`, set right as far as the caller may) is not
 // taken in `mode`: another user than the caller and the folder's owner made it first where that
 // user may not replace the guarded file (a sticky folder above all), or, for an exclusive lock,
-// it is another user's that lets someone read it who may not write it. Nothing when it is taken.
+// it lets someone read it who may not write it. Nothing when it is taken; the text, which looks
+// the owner up, is made only for a refusal.
 std::optional<std::string> not_taken(const struct stat& st, const Place& file, FileLock::Mode mode) {
+  const bool taken_first = !made_by_caller_or_owner(st, file.folder) && !others_replace_in(file.folder);
+  if (!taken_first && (mode != FileLock::Mode::Exclusive || !reader_not_writer(st.st_mode))) return std::nullopt;
   const std::string named =
       path_text(file.path()) + std::string(": die Sperrdatei gehört "_cp) + user_text(st.st_uid) + " (Rechte " +
       mode_text(st.st_mode) + ")";
-  if (!made_by_caller_or_owner(st, file.folder) && !others_replace_in(file.folder))
+  if (taken_first)
     return named + ", weder " + user_text(::geteuid()) +
            std::string(" noch dem Eigentümer des Ordners (Rechte "_cp) + mode_text(file.folder.status().st_mode) +
            std::string("), und ihr Eigentümer darf die Datei daneben nicht ersetzen; wer in einem Ordner, in den "
                        "andere schreiben dürfen, ihren Namen zuerst belegt, hielte so die Sperre gegen alle. Abhilfe: "
                        "der Eigentümer des Ordners oder root entfernt sie, oder ein Ordner, in den kein anderer "
                        "schreiben darf"_cp);
-  if (mode == FileLock::Mode::Exclusive && reader_not_writer(st.st_mode))
-    return named + std::string(" und ist auch für Benutzer lesbar, die sie nicht schreiben dürfen: ein Leser könnte "
-                               "jede ausschließende Sperre auf ihr aufhalten. Abhilfe: ihr Eigentümer entfernt sie oder "
-                               "nimmt ihnen das Leserecht (chmod)"_cp);
-  return std::nullopt;
+  return named + std::string(" und ist auch für Benutzer lesbar, die sie nicht schreiben dürfen: ein Leser könnte "
+                             "jede ausschließende Sperre auf ihr aufhalten. Abhilfe: ihr Eigentümer entfernt sie oder "
+                             "nimmt ihnen das Leserecht (chmod)"_cp);
 }
 
-// Sets an opened lock file right and judges it (not_taken): the descriptor, or nothing with the
-// reason.
+// Judges an opened lock file (`made` by this open or found) and sets it right where it is the
+// caller's to do (set_right): the descriptor, or nothing with the reason. One with a second name
+// is refused before anything of it changes.
 UniqueFd judged(UniqueFd fd, const Place& file, FileLock::Mode mode, bool made, std::string& reason) {
-  set_right(fd.get(), file, made);
   struct stat st {};
   if (!status_of(fd.get(), st)) {
     reason = path_text(file.path()) + ": " + error_text(errno);
     return {};
   }
-  if (const auto why = not_taken(st, file, mode)) {
-    reason = *why;
+  if (st.st_nlink > 1) {
+    reason = second_name(file, st);
+    return {};
+  }
+  set_right(fd.get(), st, file, made);
+  if (auto why = not_taken(st, file, mode)) {
+    reason = std::move(*why);
     return {};
   }
   return fd;
@@ -155,10 +186,11 @@ UniqueFd open_lock_file(const Place& file, FileLock::Mode mode, std::string& rea
   return {};
 }
 
-}  // namespace
-
-bool lock_descriptor(int fd, FileLock::Mode mode, std::optional<milliseconds> wait, const std::filesystem::path& file,
-                     FileLock::Failure& failure) {
+// lock_descriptor, with the file named only where a failure is told: `name()` gives its path
+// (making a held folder's path text costs more than the lock itself).
+template <class Name>
+bool lock_named(int fd, FileLock::Mode mode, std::optional<milliseconds> wait, const Name& name,
+                FileLock::Failure& failure) {
   struct flock whole {};
   whole.l_type = mode == FileLock::Mode::Shared ? F_RDLCK : F_WRLCK;
   whole.l_whence = SEEK_SET;
@@ -169,25 +201,32 @@ bool lock_descriptor(int fd, FileLock::Mode mode, std::optional<milliseconds> wa
     const int err = errno;
     if (err == EINTR) continue;
     if (err == EBADF && fd >= 0) {
-      failure.reason = path_text(file) + (mode == FileLock::Mode::Exclusive
-                                              ? std::string(": nicht zum Schreiben geöffnet, eine ausschließende "
-                                                            "Sperre braucht Schreibrecht"_cp)
-                                              : std::string(": nicht zum Lesen geöffnet"_cp));
+      failure.reason = path_text(name()) + (mode == FileLock::Mode::Exclusive
+                                                ? std::string(": nicht zum Schreiben geöffnet, eine ausschließende "
+                                                              "Sperre braucht Schreibrecht"_cp)
+                                                : std::string(": nicht zum Lesen geöffnet"_cp));
       return false;
     }
     if (err != EAGAIN && err != EACCES) {
-      failure.reason = path_text(file) + ": " + error_text(err);
+      failure.reason = path_text(name()) + ": " + error_text(err);
       return false;
     }
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) {
       failure.busy = true;
-      failure.reason = path_text(file) + std::string(": ein anderes Programm hält die Sperre"_cp);
+      failure.reason = path_text(name()) + std::string(": ein anderes Programm hält die Sperre"_cp);
       return false;
     }
     std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
     pause = std::min(pause * 2, kLongestPause);
   }
+}
+
+}  // namespace
+
+bool lock_descriptor(int fd, FileLock::Mode mode, std::optional<milliseconds> wait, const std::filesystem::path& file,
+                     FileLock::Failure& failure) {
+  return lock_named(fd, mode, wait, [&file] { return file; }, failure);
 }
 
 bool unlock_descriptor(int fd) {
@@ -207,7 +246,7 @@ FileLock FileLock::take(const Place& file, Mode mode, std::optional<milliseconds
   failure = {};
   FileLock lock;
   UniqueFd fd = open_lock_file(file, mode, failure.reason);
-  if (fd && lock_descriptor(fd.get(), mode, wait, file.path(), failure)) lock.fd_ = fd.release();
+  if (fd && lock_named(fd.get(), mode, wait, [&file] { return file.path(); }, failure)) lock.fd_ = fd.release();
   return lock;
 }
 
@@ -278,6 +317,77 @@ FileLock FileLock::lock_for_change(const Place& file, std::string& error, millis
 }
 
 Place lock_file_of(const Place& file) { return Place{file.folder, file.name + ".lock"}; }
+
+namespace {
+
+// Reads the whole of a small file of the system through the door; nothing where that failed.
+std::optional<std::string> read_whole(const std::filesystem::path& path) {
+  std::string error;
+  const UniqueFd fd = open_file(path, O_RDONLY, error);
+  if (!fd) return std::nullopt;
+  std::string text;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+    if (got == 0) return text;
+    if (got > 0)
+      text.append(chunk, static_cast<std::size_t>(got));
+    else if (errno != EINTR)
+      return std::nullopt;
+  }
+}
+
+// Whether a line of /proc/locks lists a lock held (not one waited for: "->") on the file of
+// device `major`:`minor` and inode `inode`. A line reads "1: OFDLCK ADVISORY WRITE -1 fe:01:1234 0
+// EOF": the file as major and minor number in hex and the inode in decimal.
+bool lists_held_lock(std::string_view line, unsigned major, unsigned minor, unsigned long long inode) {
+  bool found = false;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const std::size_t end = std::min(line.find(' ', at), line.size());
+    const std::string_view word = line.substr(at, end - at);
+    at = end + 1;
+    if (word == "->") return false;
+    if (std::count(word.begin(), word.end(), ':') != 2) continue;
+    unsigned listed_major = 0;
+    unsigned listed_minor = 0;
+    unsigned long long listed_inode = 0;
+    const std::string text(word);
+    if (std::sscanf(text.c_str(), "%x:%x:%llu", &listed_major, &listed_minor, &listed_inode) == 3)
+      found = listed_major == major && listed_minor == minor && listed_inode == inode;
+  }
+  return found;
+}
+
+// Whether the system lists a lock held on the file of status `st` in `folder`; nothing where it
+// cannot tell: /proc/locks cannot be read, or the folder lies on a network file system, where a
+// lock taken on another machine is listed only there.
+std::optional<bool> lock_listed(const struct stat& st, const Folder& folder) {
+  struct statfs where {};
+  if (::fstatfs(folder.fd(), &where) != 0 ||
+      drive_type_of_file_system(static_cast<std::uint64_t>(where.f_type)) == kDriveRemote)
+    return std::nullopt;
+  const auto locks = read_whole("/proc/locks");
+  if (!locks) return std::nullopt;
+  const std::string_view text = *locks;
+  const auto inode = static_cast<unsigned long long>(st.st_ino);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    if (lists_held_lock(text.substr(at, end - at), major(st.st_dev), minor(st.st_dev), inode)) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+Mark look_at_mark(const Place& file) {
+  const auto st = look(file);
+  if (!st || !S_ISREG(st->st_mode) || st->st_size == 0 || st->st_nlink != 1) return Mark::None;
+  if (st->st_uid != 0 && st->st_uid != file.folder.status().st_uid && !others_replace_in(file.folder))
+    return Mark::None;
+  return lock_listed(*st, file.folder).value_or(true) ? Mark::Held : Mark::Left;
+}
 
 bool FileLock::set_size(std::int64_t size) const {
   for (;;) {

@@ -13,18 +13,25 @@
 // it: a user who may only read a lock file could hold a shared lock against every writer, so it
 // is readable only by those who may also write it. No one waits on a lock that a mere reader
 // could hold; readers that must see whether a writer is at work look at the lock file's status
-// (set_size: its size is a mark that a holder sets), which needs no permission on the file.
+// (set_size: its size is a mark that a holder sets) and at the system's list of held locks
+// (look_at_mark), which need no permission on the file.
 //
 // A new lock file's mode follows its folder: 0600, and read and write for the group, or for
 // everyone, where that class may write the folder and the folder has no sticky bit (whoever may
 // replace the guarded file may lock it; in a sticky folder only the file's owner may); where the
-// group may, the lock file belongs to the folder's group. An existing lock file of the caller's
-// whose mode gives more than that, or lets a class read that may not write (an older version made
-// some readable by everyone), is set right through the opened descriptor; a user who opened it
-// before keeps that descriptor, as the system checks permissions only when a file is opened.
-// Another user's lock file that lets a class read that may not write it is refused for an
-// exclusive lock, naming the file, its owner and mode and what to do: the caller cannot set it
-// right, and a reader could hold it. A lock file that root makes in a folder of another user is
+// group may, the lock file belongs to the folder's group. Only what the caller can show is its own
+// lock file is ever changed (mode, owner, size), always through the descriptor that was judged:
+// one it has just made, or one of the caller's in a folder that no one else may write (no one
+// else can have put it there). Such a lock file whose mode gives more than the folder's, or lets
+// a class read that may not write (an older version made some readable by everyone), is set right;
+// a user who opened it before keeps that descriptor, as the system checks permissions only when a
+// file is opened. Any other lock file that lets a class read that may not write it (another
+// user's, or the caller's where others could have moved it in from elsewhere) is refused for an
+// exclusive lock, naming the file, its owner and mode and what to do, and left as it is. A lock
+// file with a second name (a link count above 1) is refused at once for every way of locking,
+// named, and left as it is: anyone who may write a file may link it (a group's file, say) at a
+// lock file's name in a folder that they may write, and a lock file's mode or mark would then
+// change that file. A lock file that root makes in a folder of another user is
 // given to that user (and the folder's group), who could not open it otherwise. An exclusive
 // lock on a lock file that the caller may not open for writing is refused, naming the file, its
 // owner and mode and what to do; it is never taken through a descriptor for reading. The lock
@@ -111,8 +118,8 @@ class FileLock {
   explicit operator bool() const { return fd_ >= 0; }
 
   // Sets the size of the held lock file (held exclusively: it is open for writing then): a mark
-  // that anyone who may look at the file's status sees, without reading it or meeting the lock.
-  // False with errno where that failed.
+  // that anyone who may look at the file's status sees, without reading it or meeting the lock
+  // (look_at_mark). False with errno where that failed.
   bool set_size(std::int64_t size) const;
 
  private:
@@ -128,6 +135,23 @@ class FileLock {
 
 // The lock file that guards the changes of the file at `file`: its name + ".lock", beside it.
 Place lock_file_of(const Place& file);
+
+// A lock file's mark (FileLock::set_size) as anyone sees it who may look at the file's status,
+// without opening the file or meeting the lock.
+enum class Mark {
+  None,  // no mark: no lock file, its size 0, or no lock file that the folder's lock holders use
+  Held,  // set, and someone holds a lock on the lock file: its holder is at work
+  Left,  // set, and no one holds the lock file: its holder ended without clearing it (cut off)
+};
+// The mark on the lock file at `file`. It counts only on a regular file with one name that a
+// holder of the folder's lock can have set: root's or the folder owner's, or anyone's where others
+// may replace files in the folder (elsewhere another user's lock file is refused by every holder,
+// so a name taken first holds up no one who looks). Whether a lock is held on it is read from the
+// system's list of held locks (/proc/locks, readable by everyone) by the file's device and inode,
+// so a reader who may not open the lock file still sees it; where that list cannot be read, or
+// lists only this machine's locks while the folder lies on a network file system, a set mark
+// counts as held.
+Mark look_at_mark(const Place& file);
 
 // Locks the open file of `fd` (the whole file) in `mode`, waiting for other holders at most
 // `wait` (without end where there is none, once for zero); true when it is held. The lock stays

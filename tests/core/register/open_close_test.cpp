@@ -4,19 +4,24 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/register/globals.h"
 #include "core/register/open_close.h"
+#include "platform/sys/door.h"
 #include "platform/sys/file_lock.h"
 #include "support/deadline.h"
 #include "support/fake_services.h"
@@ -335,7 +340,7 @@ TEST_F(RegisterOpening, RunThatGoesOnIsRefusedAsBusy) {
 
 // An opening that finds a run marking that it replaces the tables (its lock held, a table aside)
 // waits for it, with the user's side answering in the pauses, and opens the new register whole
-// once the run is done (here in the opening's first pause). A mark that a run cut off left on a
+// once the run is done (here in the opening's first pause). A run that marks its install on a
 // whole register holds the opening up only for its wait: it then opens that register.
 TEST_F(RegisterOpening, AnOpeningWaitsForARunThatMarksItsInstall) {
   const struct {
@@ -345,7 +350,7 @@ TEST_F(RegisterOpening, AnOpeningWaitsForARunThatMarksItsInstall) {
     const char* read;
   } cases[] = {
       {"the run ends in the wait", true, kInstallWait, "new"},
-      {"a mark left by a cut-off run", false, std::chrono::milliseconds{1}, "old"},
+      {"the wait ends first, the register whole", false, std::chrono::milliseconds{1}, "old"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -369,6 +374,170 @@ TEST_F(RegisterOpening, AnOpeningWaitsForARunThatMarksItsInstall) {
     if (c.run_ends) {
       EXPECT_FALSE(mark) << "the opening did not wait for the run";
     }
+    DBSCHLIESSEN();
+  }
+}
+
+// A run that was cut off while it replaced the tables leaves its mark (the lock file's size), but
+// not its lock, which went with it. A start then waits for nothing: it opens the register where
+// its six tables stand whole, and otherwise says at once that a maintenance run was cut off, what
+// is missing or failed, and what to do (run the maintenance mode again, and who may), before it
+// builds any index file.
+TEST_F(RegisterOpening, AStartAfterACutSaysSoAtOnceOrOpensTheRegisterWhole) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path& data)> cut;
+    const char* says;  // nullptr: the register opens
+  } cases[] = {
+      {"the register whole", [](const fs::path&) {}, nullptr},
+      {"two tables aside",
+       [](const fs::path& data) {
+         fs::remove(data / "KREIS.DBF");
+         fs::remove(data / "ORT.DBF");
+       },
+       "\nEs fehlt: ORT.DBF, KREIS.DBF\n"},
+      {"a table cut short", [](const fs::path& data) { fs::resize_file(data / "REGBEZ.DBF", 300); },
+       "\nDie Datenbank REGBEZ.DBF"},
+  };
+  const std::string cut_off =
+      "Ein Lauf des Wartungsmodus in " + reg.paths().cDaten + "\nwurde abgebrochen, w\xE4hrend er die Tabellen austauschte";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    replace_tables(kept());
+    // The run, in a process of its own: it takes its lock, marks its install, changes the folder
+    // and is killed there. Its lock goes with it, its mark stays.
+    std::fflush(nullptr);
+    const pid_t run = ::fork();
+    if (run == 0) {
+      FileLock::Failure failure;
+      const FileLock lock = FileLock::try_lock(lock_file(), FileLock::Mode::Exclusive, failure);
+      if (!lock) ::_exit(2);
+      const InstallMark mark(lock);
+      c.cut(reg.data());
+      ::kill(::getpid(), SIGKILL);
+      ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(run, &status, 0), run);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run was not cut off: " << status;
+    ASSERT_EQ(fs::file_size(lock_file()), 1u) << "the run left no mark";
+    test::FakeServices ui;
+    EXPECT_EQ(DBOEFFNEN(reg.paths(), {}, kInstallWait), c.says == nullptr);
+    EXPECT_EQ(ui.pauses, 0) << "the start waited for a run that was cut off";
+    if (c.says == nullptr) {
+      EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+      EXPECT_EQ(registers_read(), all("old"));
+    } else {
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      const std::string& box = ui.boxes[0].text;
+      EXPECT_TRUE(box.starts_with(cut_off)) << box;
+      EXPECT_NE(box.find(c.says), std::string::npos) << box;
+      EXPECT_NE(box.find("\nAbhilfe: den Wartungsmodus noch einmal laufen lassen (scripts/register <Build-Ordner>"),
+                std::string::npos)
+          << box;
+      EXPECT_NE(box.find("blattix service:makedatabase"), std::string::npos) << box;
+      EXPECT_NE(box.find("\nDas darf, wer in " + reg.data().string() + " schreiben darf: "), std::string::npos) << box;
+      EXPECT_TRUE(box.ends_with(kClosing)) << box;
+    }
+    if (std::string_view(c.name) == "two tables aside") {
+      EXPECT_TRUE(ui.notices.empty()) << "index files were built for a register that cannot open";
+      EXPECT_EQ(registers_read(), all("closed"));
+    }
+    DBSCHLIESSEN();
+  }
+}
+
+// The mark stands only while the run replaces the tables: once its scope ends, a start opens the
+// register at once, though the run still holds its lock (it goes on, e.g. removing its work
+// folder).
+TEST_F(RegisterOpening, AMarkEndsWithItsInstallWhileTheRunGoesOn) {
+  FileLock::Failure failure;
+  const FileLock lock = FileLock::try_lock(lock_file(), FileLock::Mode::Exclusive, failure);
+  ASSERT_TRUE(lock) << failure.reason;
+  { const InstallMark mark(lock); }
+  test::FakeServices ui;
+  // A wait that a mark left standing would fill, short enough to end.
+  EXPECT_TRUE(DBOEFFNEN(reg.paths(), {}, std::chrono::milliseconds{300}));
+  EXPECT_EQ(ui.pauses, 0) << "the start waited for a mark that its run had ended";
+  EXPECT_EQ(registers_read(), all("old"));
+}
+
+// A user who may not open the run's lock file (root's run, its lock file 0600) still tells a run
+// at work from one that was cut off: the start waits while the run holds its lock and marks, and
+// not once the run is gone and only its mark is left.
+TEST_F(RegisterOpening, AnotherUsersStartTellsARunAtWorkFromACutOne) {
+  if (!test::can_switch_user()) GTEST_SKIP() << "needs root, whose run's lock file the other user may not open";
+  std::optional<FileLock> lock;
+  FileLock::Failure failure;
+  lock.emplace(FileLock::try_lock(lock_file(), FileLock::Mode::Exclusive, failure));
+  ASSERT_TRUE(*lock) << failure.reason;
+  ASSERT_TRUE(lock->set_size(1));
+  ASSERT_EQ(fs::status(lock_file()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  // The other user reaches the folders and builds the index files.
+  for (const fs::path& p : {reg.data().parent_path(), reg.data(), reg.index()}) fs::permissions(p, fs::perms::all);
+  // 0: the start opened without a pause, 1: it opened after pausing, 2: it did not open, 3: the
+  // lock file was readable after all.
+  const auto start = [this] {
+    return test::run_as_other_user([this] {
+      if (::access(lock_file().c_str(), R_OK) == 0) return 3;
+      test::FakeServices ui;
+      if (!DBOEFFNEN(reg.paths(), {}, std::chrono::milliseconds{300})) return 2;
+      return ui.pauses == 0 ? 0 : 1;
+    });
+  };
+  EXPECT_EQ(start(), 1) << "the start did not wait for the run at work";
+  lock.reset();  // the run is cut off: its mark stays
+  EXPECT_EQ(fs::file_size(lock_file()), 1u);
+  EXPECT_EQ(start(), 0) << "the start waited for a run that was cut off";
+}
+
+// A start on a folder that holds no register yet (no table in it, or the folder itself missing)
+// says so, with the commands that build one and who may run them: whoever may write the folder
+// (or, where it is missing, the nearest folder above it that is there), by its owner, its group or
+// everyone as its mode lets them. No index notice shows first.
+TEST(RegisterOpeningWithoutARegister, SaysThatNoneIsThereAndHowToBuildOne) {
+  const uid_t me = ::geteuid();
+  const std::string and_root = me == 0 ? "" : " und root";
+  const std::string group = platform::group_text(::getegid());
+  const struct {
+    const char* name;
+    bool folder_missing;
+    mode_t mode;
+    std::string who;
+  } cases[] = {
+      {"an empty folder, only its owner writes", false, 0755, platform::user_text(me) + and_root + " (Rechte 0755)"},
+      {"an empty folder, its group writes", false, 02775,
+       platform::user_text(me) + ", die Mitglieder der " + group + and_root + " (Rechte 2775)"},
+      {"an empty folder, everyone writes", false, 0777, "jeder Benutzer (Rechte 0777)"},
+      {"the folder missing", true, 0755, platform::user_text(me) + and_root + " (Rechte 0755)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RegisterFixture folder;
+    for (const RegisterTable t : kRegisterTables) fs::remove(folder.data() / std::string(table_definition(t).file));
+    RegisterPaths paths = folder.paths();
+    fs::path writable = folder.data();
+    if (c.folder_missing) {
+      paths.cDaten += "register/";
+    }
+    ASSERT_EQ(::chmod(writable.c_str(), c.mode), 0);
+    test::FakeServices ui;
+    EXPECT_FALSE(DBOEFFNEN(paths));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    const std::string& box = ui.boxes[0].text;
+    const std::string first = c.folder_missing ? "Noch kein Register: der Ordner " + paths.cDaten + " fehlt.\n"
+                                               : "In " + paths.cDaten + " ist noch kein Register: keine seiner "
+                                                 "Tabellen ist da.\n";
+    EXPECT_TRUE(box.starts_with(first)) << box;
+    EXPECT_NE(box.find("\nAbhilfe: das Register mit dem Wartungsmodus aufbauen (scripts/register <Build-Ordner>"),
+              std::string::npos)
+        << box;
+    EXPECT_NE(box.find("blattix service:makedatabase"), std::string::npos) << box;
+    EXPECT_NE(box.find("\nDas darf, wer in " + writable.string() + " schreiben darf: " + c.who + "."),
+              std::string::npos)
+        << box;
+    EXPECT_TRUE(box.ends_with(kClosing)) << box;
+    EXPECT_TRUE(ui.notices.empty()) << "an index notice showed for a folder without a register";
     DBSCHLIESSEN();
   }
 }

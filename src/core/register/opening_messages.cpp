@@ -1,0 +1,85 @@
+#include "core/register/opening_messages.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/sys/door.h"
+#include "platform/sys/fs_path.h"
+#include "platform/text/cp1252.h"
+
+namespace bx::core {
+
+using namespace platform::literals;
+
+namespace {
+
+// The two commands that run the maintenance mode, as the user types them.
+constexpr std::string_view kCommands =
+    "scripts/register <Build-Ordner> in den Quellen des Programms, oder blattix service:makedatabase";
+
+// The folder a run writes into: the data folder, or where that is missing the nearest folder above
+// it that is there (the set-up makes the rest). Nothing where none opens.
+std::optional<platform::Folder> run_folder(const RegisterFolders& folders) {
+  if (folders.data()) return folders.data()->folder();
+  std::filesystem::path path = platform::fs_path(folders.paths().cDaten);
+  if (!path.has_filename()) path = path.parent_path();
+  for (;;) {
+    std::string error;
+    if (auto held = platform::open_folder(path, error)) return held;
+    if (!path.has_relative_path()) return std::nullopt;
+    path = path.parent_path();
+  }
+}
+
+// Who may run the maintenance mode on the register: whoever may write its folder (its owner, the
+// folder's group or everyone, as the mode lets them, and root), as a sentence.
+std::string who_may_run(const RegisterFolders& folders) {
+  const auto folder = run_folder(folders);
+  if (!folder) return {};
+  const struct stat& st = folder->status();
+  std::string who;
+  if ((st.st_mode & S_IWOTH) != 0) {
+    who = "jeder Benutzer";
+  } else {
+    who = platform::user_text(st.st_uid);
+    if ((st.st_mode & S_IWGRP) != 0) who += ", die Mitglieder der " + platform::group_text(st.st_gid);
+    if (st.st_uid != 0) who += " und root";
+  }
+  return "\nDas darf, wer in " + platform::path_text(folder->path()) + " schreiben darf: " + who + " (Rechte " +
+         platform::mode_text(st.st_mode) + ").";
+}
+
+std::string listed(const std::vector<std::string_view>& names) {
+  std::string text;
+  for (const std::string_view name : names) text += (text.empty() ? "" : ", ") + std::string(name);
+  return text;
+}
+
+}  // namespace
+
+std::string busy_message(const RegisterPaths& paths) {
+  return "Das Register in " + paths.cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!";
+}
+
+std::string cut_message(const RegisterFolders& folders, const std::vector<std::string_view>& missing,
+                        const std::string& failure) {
+  std::string text = "Ein Lauf des Wartungsmodus in " + folders.paths().cDaten +
+                     std::string("\nwurde abgebrochen, während er die Tabellen austauschte: das Register ist nicht "
+                                 "vollständig."_cp);
+  if (!missing.empty()) text += "\nEs fehlt: " + listed(missing);
+  if (!failure.empty()) text += "\n" + failure;
+  return text + "\nAbhilfe: den Wartungsmodus noch einmal laufen lassen (" + std::string(kCommands) +
+         "); er bringt das Register wieder in Ordnung." + who_may_run(folders);
+}
+
+std::string no_register_message(const RegisterFolders& folders) {
+  const std::string& folder = folders.paths().cDaten;
+  std::string text = folders.data() ? "In " + folder + " ist noch kein Register: keine seiner Tabellen ist da."
+                                    : "Noch kein Register: der Ordner " + folder + " fehlt.";
+  return text + "\nAbhilfe: das Register mit dem Wartungsmodus aufbauen (" + std::string(kCommands) + ")." +
+         who_may_run(folders);
+}
+
+}  // namespace bx::core

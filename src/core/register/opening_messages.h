@@ -1,0 +1,26 @@
+#pragma once
+// What a start says where the register does not open for more than a table's own fault: a run of
+// the maintenance mode that is still replacing the tables, one that was cut off while it replaced
+// them, and a folder that holds no register yet. The last two say what to do and who may do it.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/register/register_folders.h"
+
+namespace bx::core {
+
+// A run goes on replacing the tables at every opening, or still at the end of the start's wait.
+std::string busy_message(const RegisterPaths& paths);
+
+// A run that was cut off while it replaced the tables left the register unfinished: `missing`
+// lists the tables that are not there (empty where all are), `failure` says why the opening failed
+// where it was tried (empty where it was not).
+std::string cut_message(const RegisterFolders& folders, const std::vector<std::string_view>& missing,
+                        const std::string& failure);
+
+// No table of the register is there (or its folder is missing): the command that builds one.
+std::string no_register_message(const RegisterFolders& folders);
+
+}  // namespace bx::core
