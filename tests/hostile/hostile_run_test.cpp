@@ -57,14 +57,6 @@ RunOutcome run_maintenance(const fs::path& sources, const fs::path& target,
   return outcome;
 }
 
-// A folder of `owner`'s that the members of the group may move (2775), holding the owner's own
-// folder (0755) with a private file: what a run that took it for its own would delete.
-void group_folder(const fs::path& at, uid_t owner) {
-  make_folder(at, 02775, owner, kSharedGroup);
-  make_folder(at / "privat", 0755, owner, kSharedGroup);
-  write_file(at / "privat" / "datei", kSecretFile, 0600, owner, kSharedGroup);
-}
-
 // Everything below a folder, by path relative to it: kind, inode, owner, group, mode and bytes.
 std::map<std::string, std::string> tree_of(const fs::path& folder) {
   std::map<std::string, std::string> relative;
@@ -109,7 +101,7 @@ TEST_P(HostileRunsName, AFolderOfTheVictimsOwnMovedInIsNamedAndKept) {
   const fs::path projects = ground.base() / "gruppe";
   make_folder(projects, 02775, 0, kSharedGroup);
   const fs::path moved = projects / "projekt";
-  group_folder(moved, victim.uid);
+  movable_folder(moved, victim.uid);
   const auto before = tree_of(moved);
   const fs::path at = ground.shared() / name;
   ASSERT_EQ(as_attacker([&] { return ::rename(moved.c_str(), at.c_str()); }), 0) << "the member could not move it in";
@@ -214,7 +206,7 @@ TEST_P(HostileRunSwap, WhatTheMemberPutsAtTheRunsNamesIsKept) {
       break;
     case Swap::What::RootsGroupFolder:
       moved = projects / "root";
-      group_folder(moved, 0);
+      movable_folder(moved, 0);
       break;
     case Swap::What::EmptyFolder:
       break;

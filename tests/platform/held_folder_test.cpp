@@ -24,11 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using bx::test::give;
-using bx::test::kStranger;
-using bx::test::kStrangerGroup;
-using bx::test::make_folder;
-using bx::test::write_bytes;
+using namespace bx::test;
 
 struct stat status_of(const fs::path& path) {
   struct stat st {};
@@ -58,7 +54,7 @@ class HeldFolder : public ::testing::Test {
   }
   fs::path at(const std::string& name) const { return base_.path() / name; }
 
-  bx::test::TempDir base_;
+  TempDir base_;
 };
 
 // The mode asked for, whatever the umask and the set-group-ID folder it is made in (whose group it
@@ -114,7 +110,7 @@ TEST_F(HeldFolder, WhatTookTheNameBeforeTheHoldIsLeftAsItIs) {
       {"a link to an own empty folder", false,
        [this](const fs::path& p) {
          make_folder(at("leer"), 0700);
-         bx::test::make_link(at("leer"), p);
+         make_link(at("leer"), p);
        }},
       {"a file", false, [](const fs::path& p) { write_bytes(p, "datei", 0600); }},
   };
@@ -152,7 +148,7 @@ TEST_F(HeldFolder, ANameInTheWayFailsTheMake) {
   EXPECT_FALSE(make_held_folder(base(), "neu", 0755, error));
   EXPECT_EQ(errno, EEXIST);
   EXPECT_EQ(error, path_text(at("neu")) + ": " + error_text(EEXIST));
-  EXPECT_EQ(bx::test::file_bytes(at("neu")), "da");
+  EXPECT_EQ(file_bytes(at("neu")), "da");
 }
 
 // After a rename, the new name leads to the held folder, the old one to nothing; a folder put at

@@ -235,7 +235,7 @@ std::string not_writable_text(const platform::Folder& target) {
          cat(" (", platform::group_text(st.st_gid), ", Rechte ", platform::mode_text(st.st_mode)) +
          cat("); ", platform::user_text(::geteuid()), " darf nicht in ihn schreiben. Den Wartungsmodus dürfen hier nur "_cp,
              may) +
-         " ausführen.";
+         std::string(" ausführen."_cp);
 }
 
 // What a run says at its end, in a box: its failure, or what its success leaves to be told.

@@ -101,7 +101,7 @@ TEST_F(RunNotices, AUserWhoMayNotWriteTheRegisterFolderIsToldWhoMay) {
                                     platform::group_text(c.group) + ", Rechte " + platform::mode_text(c.mode) + "); " +
                                     platform::user_text(kUser) +
                                     std::string(" darf nicht in ihn schreiben. Den Wartungsmodus dürfen hier nur "_cp) +
-                                    c.may + " ausführen." + kClosing);
+                                    c.may + std::string(" ausführen."_cp) + kClosing);
     EXPECT_FALSE(fs::exists(target(std::string(kRegisterLock)))) << "the run made its lock file";
   }
 }
