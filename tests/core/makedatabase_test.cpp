@@ -722,10 +722,11 @@ std::string path_of_fd(int fd) {
 
 // Every flush that a run makes follows one rule: a file system that cannot flush at all (every
 // fsync fails with EINVAL or EOPNOTSUPP) is taken as it is and the run ends well; a disk's error
-// or a full disk at a flush fails the run, naming the flush, and the old register stays. So for each kind of
-// flush: the atomic writes of the work tables, the flush of a new table before it goes in, the
-// record of the new tables and the install's folders. A run once failed at its first work table
-// on such a file system, where only the install's own flushes were taken as they are.
+// or a full disk at a flush fails the run, naming the flush, and the old register stays. So for
+// each kind of flush: the atomic writes of the work tables, the flush of a new table before it
+// goes in, the record of the new tables, the mark of each folder that the run makes, and the
+// install's folders. A run once failed at its first work table on such a file system, where only
+// the install's own flushes were taken as they are.
 TEST_F(MakeDatabase, EveryFlushOfARunFollowsOneRule) {
   if (path_of_fd(STDIN_FILENO).empty() && path_of_fd(STDOUT_FILENO).empty())
     GTEST_SKIP() << "without /proc the flushes cannot be told apart";
@@ -735,6 +736,7 @@ TEST_F(MakeDatabase, EveryFlushOfARunFollowsOneRule) {
   const auto is_temporary = [](const std::string& path) {
     return fs::path(path).filename().string().find(".tmp") != std::string::npos;
   };
+  const auto is_mark = [](const std::string& path) { return fs::path(path).filename() == ".makedatabase-mark"; };
   const struct {
     const char* kind;
     std::function<bool(const std::string& path, bool folder)> picks;
@@ -743,7 +745,10 @@ TEST_F(MakeDatabase, EveryFlushOfARunFollowsOneRule) {
       {"a work table's atomic write",
        [&](const std::string& path, bool folder) { return !folder && in_work_folder(path) && is_temporary(path); }},
       {"a new table's before it goes in",
-       [&](const std::string& path, bool folder) { return !folder && in_work_folder(path) && !is_temporary(path); }},
+       [&](const std::string& path, bool folder) {
+         return !folder && in_work_folder(path) && !is_temporary(path) && !is_mark(path);
+       }},
+      {"the mark of a run's folder", [&](const std::string& path, bool) { return is_mark(path); }},
       {"the record of the new tables",
        [](const std::string& path, bool) { return fs::path(path).filename().string().starts_with(".new-tables"); }},
       {"a folder's", [](const std::string&, bool folder) { return folder; }},

@@ -531,7 +531,8 @@ TEST_P(HostilePutBack, AFileThatCameInTheWayOfAnOldFileIsNeverReplaced) {
   const Victim& victim = GetParam();
   const Ground ground(victim, kGroupFolder);
   const fs::path aside = ground.shared() / ".makedatabase-old";
-  make_folder(aside, 0755, victim.uid, kSharedGroup);
+  // The aside folder as the victim's cut-off run made it.
+  ASSERT_TRUE(as_victim(victim, [&] { make_runs_folder(ground.shared(), ".makedatabase-old"); }));
   write_file(aside / "TKME.DBF", "alte Tabelle", 0644, victim.uid, kSharedGroup);
   const fs::path hand = ground.shared() / "TKME.DBF";
   OnRequest attack([&] { return make_own_file(hand, "von Hand", 0644); });
