@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 
 #include "platform/sys/error_text.h"
@@ -28,8 +29,8 @@ constexpr int kDeepest = 64;
 // One removal of a tree of one owner's: first a look at all of it, then its removal.
 class OwnRemoval {
  public:
-  OwnRemoval(const Folder& top, std::string& error, bool* refused)
-      : top_(top), owner_(top.status().st_uid), error_(error), refused_(refused) {
+  OwnRemoval(const Folder& top, std::string& error, bool* refused, const BeforeEnter& before_enter = {})
+      : top_(top), owner_(top.status().st_uid), error_(error), refused_(refused), before_enter_(before_enter) {
     if (refused_ != nullptr) *refused_ = false;
   }
 
@@ -91,6 +92,7 @@ class OwnRemoval {
       std::optional<Folder> sub;
       if (S_ISDIR(st.st_mode)) {
         if (st.st_uid != owner_) return foreign(folder.path_of(name), st.st_uid);
+        if (before_enter_) before_enter_(Place{folder, name});
         sub = Folder::hold_at(std::move(held), folder, name);
         if (!sub) return fail(folder.path_of(name));
       }
@@ -120,13 +122,14 @@ class OwnRemoval {
   uid_t owner_;
   std::string& error_;
   bool* refused_;
+  const BeforeEnter& before_enter_;
 };
 
 }  // namespace
 
 bool remove_own_tree(const Folder& folder, const Place& place, std::string& error, bool* refused,
-                     std::string_view last) {
-  OwnRemoval removal(folder, error, refused);
+                     std::string_view last, const BeforeEnter& before_enter) {
+  OwnRemoval removal(folder, error, refused, before_enter);
   return removal.survey(folder, 0) && removal.clear(folder, 0, last) && removal.remove_name(folder, place);
 }
 

@@ -15,6 +15,7 @@
 // folder they came from), and a program's folder may hold files that other users made (the index
 // files of a shared register that an install moves aside).
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,9 +34,12 @@ bool remove_own_tree(const Place& place, std::string& error, bool* refused = nul
 // and then the folder's name at `place` where it still leads to that very folder; a name that
 // leads elsewhere by then stays, and the removal fails (errno EEXIST). The entry `last` of the
 // folder (where given) goes only once everything else in it is gone: a mark that tells what the
-// folder is stays as long as the folder holds anything.
+// folder is stays as long as the folder holds anything. `before_enter` (where given) is called
+// with each folder in the tree once it is judged and before it is entered (tests race the removal
+// there: what is entered is the folder judged, whatever has taken its name since).
+using BeforeEnter = std::function<void(const Place&)>;
 bool remove_own_tree(const Folder& folder, const Place& place, std::string& error, bool* refused = nullptr,
-                     std::string_view last = {});
+                     std::string_view last = {}, const BeforeEnter& before_enter = {});
 // Why remove_own_tree would not remove everything in `folder`: the first folder of another owner
 // found in it, named as remove_own_tree names it, or why it could not be looked at; nothing when
 // every folder in it is the folder's owner's.
