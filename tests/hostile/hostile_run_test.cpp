@@ -247,9 +247,9 @@ TEST_P(HostileRunSwap, WhatTheMemberPutsAtTheRunsNamesIsKept) {
     EXPECT_EQ(tree_of(moved), moved_before) << "the run changed what the member put at " << swap.at;
     EXPECT_NE(outcome.said.find(platform::path_text(at)), std::string::npos) << outcome.said;
   }
-  if (fs::exists(aside)) {
-    EXPECT_TRUE(fs::is_empty(aside)) << "the run's own folder was not emptied where it went";
-  }
+  // The run's own folder, which the member moved aside, is emptied there (or was never filled).
+  ASSERT_TRUE(fs::is_directory(fs::symlink_status(aside))) << "the run's own folder is gone from where it went";
+  EXPECT_TRUE(fs::is_empty(aside)) << "the run's own folder was not emptied where it went";
   const auto register_now = snapshot(target);
   for (const char* table : kTables) {
     const auto it = register_now.find((target / table).string());
