@@ -31,6 +31,7 @@
 #include "support/fake_services.h"
 #include "support/paths.h"
 #include "support/processes.h"
+#include "support/maintenance_runs.h"
 #include "support/unremovable.h"
 
 namespace bx::core {
@@ -644,11 +645,12 @@ INSTANTIATE_TEST_SUITE_P(EachTable, MakeDatabaseInstall,
 // rename back, which stops the recovery before it takes out the new table that came in; a new
 // table never replaces what is in its place), the box
 // names both steps, each with its reason, and where the old files stay; once the folder in the
-// way is gone, the next run puts them back. Where the run had first settled a cut-off run, the box
-// says so, but not that the register it found stands, which the old files kept aside belie.
+// way is gone, the next run puts them back. Where the run had first removed what an earlier run
+// left, the box says so, but not that the register it found stands, which the old files kept aside
+// belie.
 TEST_F(MakeDatabase, AFailedPutBackAfterAFailedInstallNamesBothSteps) {
   for (const bool cut_before : {false, true}) {
-    SCOPED_TRACE(cut_before ? "after a cut-off run" : "alone");
+    SCOPED_TRACE(cut_before ? "after the leftover of an earlier run" : "alone");
     fs::remove_all(target_.path());
     fs::create_directory(target_.path());
     write_old_register(target_.path());
@@ -656,9 +658,9 @@ TEST_F(MakeDatabase, AFailedPutBackAfterAFailedInstallNamesBothSteps) {
     fs::remove(blocked);
     fs::create_directory(blocked);
     const auto before = snapshot(target_.path());
-    // What a run cut off after its install was done leaves.
+    // What a run leaves that could not remove its old files once its install was done.
     if (cut_before) {
-      fs::create_directory(target(".makedatabase-done"));
+      test::make_runs_folder(target_.path(), ".makedatabase-done");
       touch(target(".makedatabase-done/ORT.DBF"));
     }
     const fs::path complete = target(".makedatabase-old-complete"), in_the_way = target(".makedatabase-old");
@@ -675,8 +677,8 @@ TEST_F(MakeDatabase, AFailedPutBackAfterAFailedInstallNamesBothSteps) {
                               "abgebrochenen Austauschs!\n"_cp) +
                   in_the_way.string() + ": liegt neben " + complete.string() + "\nDie alten Dateien bleiben in " +
                   complete.string() + "." +
-                  (cut_before ? std::string("\nEin abgebrochener Lauf hatte die Tabellen schon ausgetauscht; seine "
-                                            "alten Dateien sind gelöscht."_cp)
+                  (cut_before ? std::string("\nEin früherer Lauf hatte die Tabellen schon ausgetauscht; seine übrig "
+                                            "gebliebenen alten Dateien sind gelöscht."_cp)
                               : std::string()) +
                   kClosing);
     EXPECT_NE(snapshot(target_.path()).at("ORT.DBF"), before.at("ORT.DBF"))
@@ -720,10 +722,11 @@ std::string path_of_fd(int fd) {
 
 // Every flush that a run makes follows one rule: a file system that cannot flush at all (every
 // fsync fails with EINVAL or EOPNOTSUPP) is taken as it is and the run ends well; a disk's error
-// or a full disk at a flush fails the run, naming the flush, and the old register stays. So for each kind of
-// flush: the atomic writes of the work tables, the flush of a new table before it goes in, the
-// record of the new tables and the install's folders. A run once failed at its first work table
-// on such a file system, where only the install's own flushes were taken as they are.
+// or a full disk at a flush fails the run, naming the flush, and the old register stays. So for
+// each kind of flush: the atomic writes of the work tables, the flush of a new table before it
+// goes in, the record of the new tables, the mark of each folder that the run makes, and the
+// install's folders. A run once failed at its first work table on such a file system, where only
+// the install's own flushes were taken as they are.
 TEST_F(MakeDatabase, EveryFlushOfARunFollowsOneRule) {
   if (path_of_fd(STDIN_FILENO).empty() && path_of_fd(STDOUT_FILENO).empty())
     GTEST_SKIP() << "without /proc the flushes cannot be told apart";
@@ -733,6 +736,7 @@ TEST_F(MakeDatabase, EveryFlushOfARunFollowsOneRule) {
   const auto is_temporary = [](const std::string& path) {
     return fs::path(path).filename().string().find(".tmp") != std::string::npos;
   };
+  const auto is_mark = [](const std::string& path) { return fs::path(path).filename() == ".makedatabase-mark"; };
   const struct {
     const char* kind;
     std::function<bool(const std::string& path, bool folder)> picks;
@@ -741,7 +745,10 @@ TEST_F(MakeDatabase, EveryFlushOfARunFollowsOneRule) {
       {"a work table's atomic write",
        [&](const std::string& path, bool folder) { return !folder && in_work_folder(path) && is_temporary(path); }},
       {"a new table's before it goes in",
-       [&](const std::string& path, bool folder) { return !folder && in_work_folder(path) && !is_temporary(path); }},
+       [&](const std::string& path, bool folder) {
+         return !folder && in_work_folder(path) && !is_temporary(path) && !is_mark(path);
+       }},
+      {"the mark of a run's folder", [&](const std::string& path, bool) { return is_mark(path); }},
       {"the record of the new tables",
        [](const std::string& path, bool) { return fs::path(path).filename().string().starts_with(".new-tables"); }},
       {"a folder's", [](const std::string&, bool folder) { return folder; }},
@@ -857,11 +864,14 @@ TEST_F(MakeDatabase, RootsRunInAUsersFolderLeavesEverythingTheUsers) {
 // A run cut off while it replaced the tables leaves the old files aside, in a folder whose name
 // says how far it came. The next run puts them back before anything else (here it then fails, at
 // its first source), so the target again holds the register of the last good run; a run cut off
-// after its last table was in only leaves the old files to be removed. The next run says what it
-// found and does, and which register stands then: while it settles it, once it is settled, and at
-// its end, whether it then fails (the box names the register it leaves) or ends well (a box tells
-// what it found). So does a run that finds only the work folder of one cut off. Such runs once
-// said nothing, or "Indexdateien im BLATTIX-Verzeichnis löschen" while they removed the old files.
+// after its last table was in (or one that could not remove its old files) only leaves the old
+// files to be removed, which the next run removes as the leftover of an earlier run, not as a
+// cut-off run's. The next run says what it found and does, and which register stands then: while
+// it settles it, once it is settled, and at its end, whether it then fails (the box names the
+// register it leaves) or ends well (a box tells what it found). So does a run that finds only the
+// work folder of an earlier run. Such runs once said nothing, or "Indexdateien im
+// BLATTIX-Verzeichnis löschen" while they removed the old files, or that a run was cut off where
+// it had only left its old files.
 TEST_F(MakeDatabase, OldFilesLeftAsideByARunCutOffArePutBack) {
   const std::vector<std::string> all_old = {"ORT.DBF",  "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF",
                                             "TKME.DBF", "TKKL.DBF",  "ortort.ntx", "KRAGS.NTX"};
@@ -885,12 +895,12 @@ TEST_F(MakeDatabase, OldFilesLeftAsideByARunCutOffArePutBack) {
        put_back, begun, old_stands},
       {"after the last new table was in", ".makedatabase-done", all_old,
        {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF", "TKME.DBF", "TKKL.DBF"}, false,
-       "Abgebrochenen Lauf gefunden: seine neuen Tabellen bleiben, alte Dateien löschen",
-       "Ein abgebrochener Lauf hatte die Tabellen schon ausgetauscht; seine alten Dateien sind gelöscht.",
-       "Im Zielordner steht das neue Register des abgebrochenen Laufs."},
-      {"leaving only its empty work folder", ".makedatabase", {}, {}, true, "",
-       "Ein abgebrochener Lauf hatte nur seinen Arbeitsordner hinterlassen.",
+       "Übrig gebliebene alte Dateien eines früheren Laufs löschen",
+       "Ein früherer Lauf hatte die Tabellen schon ausgetauscht; seine übrig gebliebenen alten Dateien sind "
+       "gelöscht.",
        "Das Register im Zielordner bleibt, wie es ist."},
+      {"leaving only its empty work folder", ".makedatabase", {}, {}, true, "",
+       "Ein früherer Lauf hatte seinen Arbeitsordner hinterlassen.", "Das Register im Zielordner bleibt, wie es ist."},
   };
   const fs::path ortref = source_.path() / "ORTREF", kept = source_.path() / "ORTREF.kept";
   fs::rename(ortref, kept);
@@ -902,7 +912,7 @@ TEST_F(MakeDatabase, OldFilesLeftAsideByARunCutOffArePutBack) {
       fs::create_directory(target_.path());
       write_old_register(target_.path());
       const auto old_register = snapshot(target_.path());
-      fs::create_directory(target(c.aside));
+      test::make_runs_folder(target_.path(), c.aside);
       for (const std::string& f : c.moved) fs::rename(target(f), target(c.aside) / f);
       for (const std::string& f : c.new_files) std::ofstream(target(f)) << "neue Tabelle " << f;
       auto expected = old_register;
@@ -945,7 +955,8 @@ TEST_F(MakeDatabase, OldFilesLeftAsideByARunCutOffArePutBack) {
 
 // What a run cannot remove once its new tables are in (the old files in ".makedatabase-done", its
 // work folder) it names at its end, in a warning: the run succeeded, the new register stands whole,
-// and the next run removes what was left and says so. Such a run once ended without a word.
+// and the next run removes what was left and says so, as the leftover of an earlier run (that run
+// was not cut off). Such a run once ended without a word, and the next one announced a cut-off run.
 TEST_F(MakeDatabase, WhatARunCannotRemoveIsNamedAtItsEnd) {
   write_old_register(target_.path());
   const fs::path done = target(".makedatabase-done"), work = target(".makedatabase");
@@ -993,10 +1004,14 @@ TEST_F(MakeDatabase, WhatARunCannotRemoveIsNamedAtItsEnd) {
   EXPECT_EQ(snapshot(target_.path()), new_register);
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_TRUE(ui_.boxes[0].text.ends_with(
-      std::string("Ein abgebrochener Lauf hatte die Tabellen schon ausgetauscht; seine alten Dateien sind gelöscht. "
-                  "Im Zielordner steht das neue Register des abgebrochenen Laufs."_cp) +
+      std::string("Ein früherer Lauf hatte die Tabellen schon ausgetauscht; seine übrig gebliebenen alten Dateien "
+                  "sind gelöscht. Das Register im Zielordner bleibt, wie es ist."_cp) +
       kClosing))
       << ui_.boxes[0].text;
+  const auto& said = ui_.permanent_texts;
+  EXPECT_NE(std::find(said.begin(), said.end(), std::string("Übrig gebliebene alte Dateien eines früheren Laufs löschen"_cp)),
+            said.end());
+  for (const std::string& text : said) EXPECT_EQ(text.find("bgebrochen"), std::string::npos) << text;
 }
 
 // A process that runs `body` and ends with its result (through _exit: it runs none of the
@@ -1109,8 +1124,8 @@ TEST_F(MakeDatabase, AStartThatMeetsAnInstallWaitsForItOrOpensTheOldRegisterWhol
     const char* opens;  // "old", "new" or "busy"
   } cases[] = {
       {"held before its first change, the wait over", 1, false, milliseconds{1}, "old"},
-      {"held in the middle, done in the wait", 4, true, kInstallWait, "new"},
-      {"held in the middle, the wait over", 4, false, milliseconds{1}, "busy"},
+      {"held in the middle, done in the wait", 5, true, kInstallWait, "new"},
+      {"held in the middle, the wait over", 5, false, milliseconds{1}, "busy"},
   };
   const auto write_sources = [this](const std::string& suffix) {
     write_source(SourceTable::Kreis, {{"Landkreis Passau" + suffix, "09275", "PA"}, {"Karlsruhe", "08215", "KA"}});
@@ -1311,18 +1326,24 @@ TEST_F(MakeDatabase, RunsCutOffAtAnyStepAndResumedLoseNoTable) {
   std::ofstream(dir / "TEMP.DBF") << "Arbeitsdatei eines alten Laufs";
   const Snapshot old_register = snapshot(dir);
   // States are saved and restored by hard links, which keep each file's inode as the renames of an
-  // install do: the recovery takes out only the very files that its record names.
+  // install do: the recovery takes out only the very files that its record names. The marks of the
+  // run's folders are copied: a run takes a folder for its own only where its mark has one name.
   const fs::path saved = ram.path() / "saved";
   fs::create_directory(saved);
   const auto save = [](const fs::path& from, const fs::path& to) {
     fs::remove_all(to);
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    for (const auto& e : fs::recursive_directory_iterator(to)) {
+      if (e.path().filename() != ".makedatabase-mark") continue;
+      fs::remove(e.path());
+      fs::copy_file(from / fs::relative(e.path(), to), e.path());
+    }
   };
   save(dir, saved / "old");
   ASSERT_TRUE(run_on(dir));
   const Snapshot new_register = snapshot(dir);
   // The work folder of a run as it is before the tables are replaced: the new tables in it.
-  fs::create_directory(saved / "work");
+  test::make_runs_folder(saved, "work");
   for (const std::string& t : tables) fs::copy_file(dir / t, saved / "work" / t);
   const fs::path work = dir / ".makedatabase";
 

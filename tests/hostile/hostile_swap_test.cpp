@@ -29,16 +29,15 @@
 
 #include "batch/output/output_file.h"
 #include "core/maintenance/makedatabase.h"
-#include "core/maintenance/source_tables.h"
 #include "core/maintenance/table_install.h"
 #include "fixed_random.h"
 #include "library/logfile/gcslogfile.h"
 #include "platform/ini/private_profile.h"
 #include "platform/sys/door.h"
 #include "platform/sys/fs_path.h"
-#include "platform/table/dbf.h"
 #include "support/fake_services.h"
 #include "support/hostile_ground.h"
+#include "support/maintenance_runs.h"
 #include "support/paths.h"
 #include "support/processes.h"
 
@@ -532,7 +531,8 @@ TEST_P(HostilePutBack, AFileThatCameInTheWayOfAnOldFileIsNeverReplaced) {
   const Victim& victim = GetParam();
   const Ground ground(victim, kGroupFolder);
   const fs::path aside = ground.shared() / ".makedatabase-old";
-  make_folder(aside, 0755, victim.uid, kSharedGroup);
+  // The aside folder as the victim's cut-off run made it.
+  ASSERT_TRUE(as_victim(victim, [&] { make_runs_folder(ground.shared(), ".makedatabase-old"); }));
   write_file(aside / "TKME.DBF", "alte Tabelle", 0644, victim.uid, kSharedGroup);
   const fs::path hand = ground.shared() / "TKME.DBF";
   OnRequest attack([&] { return make_own_file(hand, "von Hand", 0644); });
@@ -555,27 +555,6 @@ INSTANTIATE_TEST_SUITE_P(Install, HostilePutBack, ::testing::ValuesIn(kVictims),
 
 // A user who is neither victim nor attacker (need not exist).
 constexpr uid_t kThirdUser = 4244;
-
-// Empty source tables of every kind: a run with them builds the six tables, empty.
-void write_empty_sources(const fs::path& source) {
-  for (const core::SourceTable table : core::kSourceTables) {
-    const core::SourceTableLayout& layout = core::source_layout(table);
-    std::string error;
-    auto t = platform::DbfTable::make(layout.dbf_fields(), error);
-    ASSERT_TRUE(t) << error;
-    const fs::path folder = source / std::string(layout.name);
-    fs::create_directories(folder);
-    ASSERT_TRUE(t->save_as(folder / (std::string(layout.name) + ".DBF"), error)) << error;
-  }
-}
-
-// A folder of `owner`'s that the members of the group may move (2775) but not empty: it holds a
-// private folder with a file.
-void movable_folder(const fs::path& at, uid_t owner) {
-  make_folder(at, 02775, owner, kSharedGroup);
-  make_folder(at / "privat", 0755, owner, kSharedGroup);
-  write_file(at / "privat" / "datei", kSecretFile, 0644, owner, kSharedGroup);
-}
 
 struct MovedFolderOwner {
   const char* name;

@@ -192,4 +192,33 @@ TEST_F(Removal, AHeldFolderIsEmptiedAndWhatTookItsNameStays) {
   EXPECT_FALSE(fs::exists(tree()));
 }
 
+// A link that takes a folder's name once the removal has judged the folder leads nowhere: the
+// folder judged is the one entered and emptied (wherever it went), the link stays as a name, and
+// nothing it leads to is touched. The swap comes at the removal's own hook, when it is about to
+// enter "sub" to empty it (the second time: the first is its look at the whole tree).
+TEST_F(Removal, ALinkThatTakesAFoldersNameBeforeItIsEnteredLeadsNowhere) {
+  std::string error;
+  const auto held = open_folder(tree(), error);
+  ASSERT_TRUE(held) << error;
+  const fs::path moved = base_.path() / "moved";
+  int met = 0;
+  bool swapped = false;
+  const BeforeEnter swap = [&](const Place& at) {
+    if (at.name != "sub" || ++met != 2) return;
+    fs::rename(tree() / "sub", moved);
+    make_link(outside(), tree() / "sub");
+    swapped = true;
+  };
+
+  const bool removed = remove_own_tree(*held, Place{base_folder(), "tree"}, error, nullptr, {}, swap);
+  const int errnum = errno;
+  ASSERT_TRUE(swapped) << "the removal did not come to enter the folder to empty it";
+  EXPECT_FALSE(removed) << "the removal took the link for the folder it emptied";
+  EXPECT_EQ(errnum, EEXIST) << error;
+  EXPECT_EQ(tree_of(outside()), std::vector<std::string>{"kept"});
+  EXPECT_EQ(bx::test::file_bytes(outside() / "kept"), "bleibt");
+  EXPECT_EQ(tree_of(moved), std::vector<std::string>{}) << "the folder judged was not the one emptied";
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(tree() / "sub")));
+}
+
 }  // namespace

@@ -27,6 +27,12 @@ void make_folder(const fs::path& folder, mode_t mode, uid_t uid, gid_t gid) {
   ASSERT_EQ(::chmod(folder.c_str(), mode), 0) << folder;
 }
 
+void movable_folder(const fs::path& at, uid_t owner) {
+  make_folder(at, 02775, owner, kSharedGroup);
+  make_folder(at / "privat", 0755, owner, kSharedGroup);
+  write_file(at / "privat" / "datei", kSecretFile, 0644, owner, kSharedGroup);
+}
+
 void make_link(const fs::path& target, const fs::path& link, uid_t uid, gid_t gid) {
   ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0) << link;
   ASSERT_EQ(::lchown(link.c_str(), uid, gid), 0) << link;

@@ -80,6 +80,9 @@ inline constexpr const char* kProgramsNames[] = {
 void write_file(const std::filesystem::path& file, std::string_view bytes, mode_t mode, uid_t uid, gid_t gid);
 // Makes a folder with its mode, owner and group.
 void make_folder(const std::filesystem::path& folder, mode_t mode, uid_t uid, gid_t gid);
+// Makes a folder of `owner`'s that the members of the shared group may move (2775) but not
+// empty: it holds the owner's private folder with a file.
+void movable_folder(const std::filesystem::path& at, uid_t owner);
 // Makes a link with its owner and group.
 void make_link(const std::filesystem::path& target, const std::filesystem::path& link, uid_t uid, gid_t gid);
 // Makes a new file of the caller's (its file-system ids) with `bytes` and `mode`; 0 when it is

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -172,49 +173,69 @@ std::string install_reason(const InstallFailure& f) {
   return both + cat("\nDie alten Dateien bleiben in ", platform::path_text(f.kept), next);
 }
 
-// What a run finds of an earlier run that was cut off, and settles before its own work.
+// What a run finds of an earlier run, and settles before its own work. Only a run that had begun
+// to replace the tables and did not finish was cut off; what a finished run could not remove (its
+// old files, its work folder: named in its warning) is its leftover, as is the work folder of a
+// run cut off before it replaced anything.
 enum class CutRun {
   None,
-  Begun,     // it had begun to replace the tables: its new ones go, the old ones come back
-  Finished,  // it had replaced them: its new tables stay, its old files go
-  WorkOnly,  // it left only its work folder, which goes as this run's does
+  Begun,          // it had begun to replace the tables: its new ones go, the old ones come back
+  OldFilesLeft,   // it had replaced them: its new tables stay, its old files go
+  WorkFolderLeft, // it left only its work folder, which goes as this run's does
 };
 
-// The status text while the recovery settles a cut-off run, by the phase it announces.
+// The status text while the recovery settles an earlier run, by the phase it announces.
 std::string_view cut_status(InstallPhase phase) {
   return phase == InstallPhase::RemoveOld
-             ? "Abgebrochenen Lauf gefunden: seine neuen Tabellen bleiben, alte Dateien löschen"_cp
+             ? "Übrig gebliebene alte Dateien eines früheren Laufs löschen"_cp
              : "Abgebrochenen Lauf gefunden: seine neuen Tabellen herausnehmen, alte Tabellen zurücklegen"_cp;
 }
 
-// What was found of a cut-off run and done about it.
+// What was found of an earlier run and done about it.
 std::string_view cut_found(CutRun cut) {
   switch (cut) {
     case CutRun::None:
       return {};
     case CutRun::Begun:
       return "Ein abgebrochener Lauf hatte den Austausch der Tabellen begonnen; die alten Tabellen sind zurückgelegt."_cp;
-    case CutRun::Finished:
-      return "Ein abgebrochener Lauf hatte die Tabellen schon ausgetauscht; seine alten Dateien sind gelöscht."_cp;
-    case CutRun::WorkOnly:
-      return "Ein abgebrochener Lauf hatte nur seinen Arbeitsordner hinterlassen.";
+    case CutRun::OldFilesLeft:
+      return "Ein früherer Lauf hatte die Tabellen schon ausgetauscht; seine übrig gebliebenen alten Dateien sind "
+             "gelöscht."_cp;
+    case CutRun::WorkFolderLeft:
+      return "Ein früherer Lauf hatte seinen Arbeitsordner hinterlassen."_cp;
   }
   return {};
 }
 
-// The register that stands in the target folder once a cut-off run is settled.
+// The register that stands in the target folder once an earlier run is settled.
 std::string_view cut_stands(CutRun cut) {
   switch (cut) {
     case CutRun::None:
       return {};
     case CutRun::Begun:
       return "Im Zielordner steht wieder das alte Register.";
-    case CutRun::Finished:
-      return "Im Zielordner steht das neue Register des abgebrochenen Laufs.";
-    case CutRun::WorkOnly:
+    case CutRun::OldFilesLeft:
+    case CutRun::WorkFolderLeft:
       return "Das Register im Zielordner bleibt, wie es ist.";
   }
   return {};
+}
+
+// Why the caller may not run the maintenance mode in `target`, which it may not write: the
+// folder, its owner, group and mode, and who may.
+std::string not_writable_text(const platform::Folder& target) {
+  const struct stat& st = target.status();
+  std::vector<std::string> who = {"root"};
+  if ((st.st_mode & S_IWUSR) != 0 && st.st_uid != 0)
+    who.push_back(cat(platform::user_text(st.st_uid), " (Eigentümer)"_cp));
+  if ((st.st_mode & S_IWGRP) != 0) who.push_back("die Mitglieder der " + platform::group_text(st.st_gid));
+  std::string may;
+  for (std::size_t i = 0; i < who.size(); ++i) may += (i == 0 ? "" : i + 1 == who.size() ? " und " : ", ") + who[i];
+  return cat("Der Ordner "_cp, platform::path_text(target.path()), " gehört "_cp, platform::user_text(st.st_uid)) +
+         cat(" (", platform::group_text(st.st_gid), ", Rechte ", platform::mode_text(st.st_mode)) +
+         cat("); ", platform::user_text(::geteuid()), " darf nicht in ihn schreiben. Den Wartungsmodus dürfen hier nur "_cp,
+             may) +
+         std::string(" ausführen."_cp);
 }
 
 // What a run says at its end, in a box: its failure, or what its success leaves to be told.
@@ -251,13 +272,6 @@ class Run {
   explicit Run(MaintenanceSettings settings)
       : settings_(std::move(settings)),
         staging_(settings_.target / std::string(kStagingFolder)) {}
-  // The staging folder belongs to the run that holds the lock and found the target in order; a
-  // refused run, and one that the recovery stopped, leave it alone (such a stop changes nothing).
-  // It goes before the lock: the next run finds none. One that cannot be removed now is named by
-  // the next run.
-  ~Run() {
-    if (lock_ && recovered_) static_cast<void>(remove_staging());
-  }
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
@@ -272,6 +286,14 @@ class Run {
     if (!target_) return fail("Zielverzeichnis nicht gefunden!", error);
     install_.emplace(*target_, built_tables(), leftovers(), [this](InstallPhase phase) { announce(phase); },
                      settings_.before_install_change);
+  }
+
+  // Only those who may write the register folder may run the maintenance mode there; anyone else
+  // is told so, with the folder's owner and mode and who may, before the lock is tried (whose
+  // refusal would name the lock file, not the cause).
+  void check_writable() {
+    if (::faccessat(target_->fd(), ".", W_OK | X_OK, AT_EACCESS) == 0 || errno != EACCES) return;
+    fail("Zielverzeichnis nicht beschreibbar!", not_writable_text(*target_));
   }
 
   // Takes the register's lock for the rest of the run. While another holds it (another run, for
@@ -301,18 +323,26 @@ class Run {
   }
 
   // Puts back the old tables that a run cut off while it replaced them left aside, or removes
-  // the old files of one cut off once it had replaced them, and says so and which register
-  // stands then. A work folder of the run's own kind that is left alone was a cut-off run's too.
+  // the old files that an earlier run left once it had replaced them, and says so and which
+  // register stands then. A work folder that an earlier run left is taken for the run's own only
+  // on proof (open_install_folder), before anything changes: anything else at its name stops the
+  // run, which changes nothing and names it.
   void recover() {
+    std::string error;
+    found_work_ = open_install_folder(*target_, kStagingFolder, error);
+    if (!found_work_ && !error.empty())
+      return fail(cat(platform::path_text(staging_), ": Fehler beim Löschen des alten Arbeitsordners!"_cp), error);
     const InstallMark mark(*lock_);
     recovering_ = true;
     const auto f = install_->recover();
     recovering_ = false;
-    if (f) return fail(install_message(*f), install_reason(*f));
-    recovered_ = true;
+    if (f) {
+      // A stop of the recovery changes nothing: the work folder found stays as well.
+      found_work_.reset();
+      return fail(install_message(*f), install_reason(*f));
+    }
     cut_ = settling_;
-    std::string error;
-    if (cut_ == CutRun::None && open_install_folder(*target_, kStagingFolder, error)) cut_ = CutRun::WorkOnly;
+    if (cut_ == CutRun::None && found_work_) cut_ = CutRun::WorkFolderLeft;
     if (cut_ != CutRun::None) status(cat(cut_found(cut_), " ", cut_stands(cut_)));
   }
 
@@ -332,14 +362,15 @@ class Run {
     }
   }
 
-  // A fresh staging folder; what an interrupted run left there goes first.
-  // A work folder that another user made (in a target that others may write) is not the run's:
-  // the run stops and names it.
+  // A fresh staging folder, held from its make on; the work folder that an earlier run left (the
+  // recovery proved it its own) goes first, through the descriptor that held it for the proof.
   void make_staging() {
-    if (const auto why = remove_staging())
-      return fail(cat(platform::path_text(staging_), ": Fehler beim Löschen des alten Arbeitsordners!"_cp), *why);
-    // Root's work folder in another user's target is that user's, as the tables made in it.
     std::string error;
+    // Tried once: where it fails, the failure names it.
+    const auto found = std::exchange(found_work_, std::nullopt);
+    if (found && !remove_install_folder(*found, staging_place(), error))
+      return fail(cat(platform::path_text(staging_), ": Fehler beim Löschen des alten Arbeitsordners!"_cp), error);
+    // Root's work folder in another user's target is that user's, as the tables made in it.
     work_ = make_install_folder(*target_, kStagingFolder, error);
     if (!work_) fail(cat(platform::path_text(staging_), kFailCreate), error);
   }
@@ -434,18 +465,33 @@ class Run {
       old_files_kept_ = f->recovery.has_value();
       return fail(install_message(*f), install_reason(*f));
     }
-    if (const auto& left = install_->left_over())
-      warn(cat("Die alten Tabellen und Indexdateien ließen sich nicht löschen; der nächste Lauf löscht sie.\n"_cp,
-               left->reason));
+    const auto& left = install_->left_over();
+    if (!left) return;
+    warn(left->name_taken ? cat("Die alten Tabellen und Indexdateien sind gelöscht; an ihrem Ordner steht aber jetzt "
+                                "etwas anderes, das bleibt, wie es ist.\n"_cp,
+                                left->reason)
+                          : cat("Die alten Tabellen und Indexdateien ließen sich nicht löschen; der nächste Lauf "
+                                "löscht sie.\n"_cp,
+                                left->reason));
   }
 
-  // Removes the work folder that the run made, once it is done with it. One that cannot be
-  // removed now is named at the end (the next run removes it); the run's result stands.
+  // Removes the work folder that the run made, once it is done with it, through the descriptor
+  // that holds it since its make (wherever it was moved), and its name only while that leads
+  // there; or, where the run failed before it made one, the earlier run's that the recovery
+  // proved its own. What is still there at the end is named (the next run removes the folder
+  // where it is left); the run's result stands.
   void remove_work_folder() {
-    if (!work_) return;
-    if (const auto why = remove_staging())
-      warn(cat("Der Arbeitsordner ", platform::path_text(staging_),
-               " ließ sich nicht löschen; der nächste Lauf löscht ihn.\n"_cp, *why));
+    const auto& held = work_ ? work_ : found_work_;
+    if (!held) return;
+    std::string error;
+    if (remove_install_folder(*held, staging_place(), error)) return;
+    const bool replaced = errno == EEXIST;
+    warn(replaced ? cat("Der Arbeitsordner ", platform::path_text(staging_),
+                        " wurde während des Laufs durch etwas anderes ersetzt, das bleibt, wie es ist; der eigene "
+                        "Arbeitsordner des Laufs liegt geleert unter einem anderen Namen.\n"_cp,
+                        error)
+                  : cat("Der Arbeitsordner ", platform::path_text(staging_),
+                        " ließ sich nicht löschen; der nächste Lauf löscht ihn.\n"_cp, error));
   }
 
   // What the run says at its end: its failure, then what it found of a cut-off run and which
@@ -470,7 +516,7 @@ class Run {
   // cut-off run, which counts as settled once the recovery is through.
   void announce(InstallPhase phase) {
     if (!recovering_) return status(install_status(phase));
-    settling_ = phase == InstallPhase::RemoveOld ? CutRun::Finished : CutRun::Begun;
+    settling_ = phase == InstallPhase::RemoveOld ? CutRun::OldFilesLeft : CutRun::Begun;
     status(cut_status(phase));
   }
 
@@ -508,20 +554,8 @@ class Run {
     return platform::Place{*work_, platform::find_name_nocase(*work_, name).value_or(platform::fs_path(name).string())};
   }
 
-  // Removes the work folder with what the run put there, nothing followed and nothing of another
-  // owner's (platform::remove_own_tree); why it is not removed. The run's own work folder goes by
-  // its descriptor, wherever it was moved meanwhile, and its name only while it leads there.
-  std::optional<std::string> remove_staging() const {
-    const platform::Place place{*target_, std::string(kStagingFolder)};
-    std::string error;
-    if (work_) return platform::remove_own_tree(*work_, place, error) ? std::nullopt : std::optional(error);
-    if (!open_install_folder(*target_, kStagingFolder, error)) {
-      if (error.empty()) return std::nullopt;  // none there
-      return error;
-    }
-    if (platform::remove_own_tree(place, error)) return std::nullopt;
-    return error;
-  }
+  // The work folder's name in the target folder.
+  platform::Place staging_place() const { return platform::Place{*target_, std::string(kStagingFolder)}; }
 
   static bool copy(Table& src, const std::vector<std::string>& fields, const platform::FileAt& to) {
     const auto present = fields_present(src, fields);
@@ -547,9 +581,10 @@ class Run {
   const fs::path staging_;
   std::optional<platform::Folder> target_;
   std::optional<platform::Folder> work_;
+  // The work folder that an earlier run left, proven the run's own.
+  std::optional<platform::Folder> found_work_;
   std::optional<TableInstall> install_;
   std::optional<platform::FileLock> lock_;
-  bool recovered_ = false;
   bool recovering_ = false;
   CutRun settling_ = CutRun::None;  // while the recovery runs
   CutRun cut_ = CutRun::None;       // once it is through
@@ -564,6 +599,7 @@ class Run {
 std::optional<Ending> run_steps(const MaintenanceSettings& settings) {
   Run run(settings);
   run.check_target();
+  if (run.ok()) run.check_writable();
   if (run.ok()) run.lock_target();
   if (run.ok()) run.recover();
   if (run.ok()) run.check_sources();

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -39,6 +40,9 @@ constexpr std::string_view kDone = ".makedatabase-done";
 // The record of the new tables inside the aside folder (by this exact name; its temporary files
 // are named as is_temporary_name says).
 constexpr std::string_view kRecord = ".new-tables";
+// The mark that the install writes into each folder it makes, and its text.
+constexpr std::string_view kMark = ".makedatabase-mark";
+constexpr std::string_view kMarkText = "Ordner eines Laufs des BLATTIX-Wartungsmodus\n";
 
 InstallFailure failure(Step step, std::string file, std::string reason) {
   InstallFailure f;
@@ -53,6 +57,8 @@ InstallFailure failure(Step step, std::string file, const fs::path& path, int er
 }
 
 bool is_record(std::string_view name) { return name == kRecord || platform::is_temporary_name(kRecord, name); }
+// The install's own notes in its folders, which are no old files: the record and the mark.
+bool is_note(std::string_view name) { return is_record(name) || name == kMark; }
 
 std::vector<std::string_view> words_of(std::string_view line) {
   std::vector<std::string_view> words;
@@ -194,6 +200,90 @@ std::optional<InstallFailure> flushed(int errnum, Step step, std::string file, c
                      platform::error_text(errnum));
 }
 
+// Whether `folder` holds the install's mark, made for `owner`: a regular file of that user's with
+// one link, writable by no one else, holding the mark's text. No one but `owner` can have put it
+// there, as no one else may write the folder.
+bool carries_mark(const Folder& folder, uid_t owner) {
+  const Place place{folder, std::string(kMark)};
+  std::string error, bytes;
+  struct stat st {};
+  const platform::UniqueFd fd = platform::open_file(place, O_RDONLY | O_NONBLOCK, error, 0666, &st);
+  if (!fd || st.st_uid != owner || st.st_nlink != 1 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return false;
+  return platform::read_open_file(fd.get(), place.path(), bytes, kMarkText.size() + 1, error) && bytes == kMarkText;
+}
+
+// Whether `folder` holds nothing but, perhaps, a mark file of `owner`'s with one link (of any
+// contents: a cut may come while it is written): what a run cut off between the make of its folder
+// and its mark leaves. Such a folder of the owner's, which no one else may write, goes as a run's
+// own: it holds nothing to lose.
+bool holds_only_a_mark(const Folder& folder, uid_t owner) {
+  const auto names = platform::list_folder(folder);
+  if (!names || names->size() > 1) return false;
+  if (names->empty()) return true;
+  const auto st = platform::look(Place{folder, std::string(kMark)});
+  return st && S_ISREG(st->st_mode) && st->st_uid == owner && st->st_nlink == 1;
+}
+
+// Why the folder `found` at `name` in `target` is not taken for an install's own; nothing where
+// it is (the proof above).
+std::optional<std::string> not_the_installs(const Folder& target, const Folder& found) {
+  const struct stat& st = found.status();
+  const uid_t owner = platform::owner_of_new(target);
+  std::string why;
+  if (st.st_uid != owner) {
+    why = std::string("er gehört nicht "_cp) + platform::user_text(owner);
+  } else if (found.writable_by_others()) {
+    why = std::string("auch andere dürfen in ihn schreiben"_cp);
+  } else if (auto inside = platform::not_own_tree(found)) {
+    return inside;
+  } else if (st.st_nlink != 2) {
+    why = std::string("er enthält einen Ordner"_cp);
+  } else if (!carries_mark(found, owner) && !holds_only_a_mark(found, owner)) {
+    why = "ihm fehlt die Marke, die ein Lauf in seine Ordner schreibt";
+  } else {
+    return std::nullopt;
+  }
+  const std::string owner_text = platform::user_text(st.st_uid);
+  return platform::path_text(found.path()) + " (" + owner_text + ", Rechte " + platform::mode_text(st.st_mode) +
+         ") ist kein Ordner eines Laufs des Wartungsmodus: " + why +
+         std::string(". Er bleibt, wie er ist; der Lauf ändert nichts. Abhilfe: nachsehen, was er enthält, und ihn "
+                     "aus dem Zielordner nehmen ("_cp) +
+         owner_text + " oder root), dann den Lauf erneut starten.";
+}
+
+// Writes the install's mark into the folder just made: made only here, writable by its owner
+// alone, the folder's owner's, and on disk before the folder is relied on.
+std::optional<std::string> write_mark(const Folder& folder) {
+  const Place place{folder, std::string(kMark)};
+  const auto fail = [&](int errnum) {
+    return std::optional(platform::path_text(place.path()) + ": " + platform::error_text(errnum));
+  };
+  std::string error;
+  const platform::UniqueFd fd = platform::open_file(place, O_WRONLY | O_CREAT | O_EXCL, error, 0644);
+  if (!fd) return error;
+  if (::fchmod(fd.get(), 0644) != 0 || !platform::give_to_folder_owner(fd.get(), folder)) return fail(errno);
+  for (std::size_t at = 0; at < kMarkText.size();) {
+    const ssize_t n = ::write(fd.get(), kMarkText.data() + at, kMarkText.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(n < 0 ? errno : EIO);
+    at += static_cast<std::size_t>(n);
+  }
+  if (const int errnum = platform::flush_to_disk(fd.get()); errnum != 0)
+    return platform::path_text(place.path()) +
+           std::string(" kann nicht auf den Datenträger geschrieben werden: "_cp) + platform::error_text(errnum);
+  return std::nullopt;
+}
+
+// Why the held state folder is not at `place` (any more): what stands there (or nothing) stays.
+std::string not_the_held(const Place& place) {
+  const auto there = platform::look(place);
+  return platform::path_text(place.path()) +
+         std::string(": führt nicht mehr zu dem Ordner, den der Lauf dort angelegt hat"_cp) +
+         (there ? std::string("; was dort jetzt steht (") + platform::user_text(there->st_uid) +
+                      "), bleibt, wie es ist"
+                : std::string("; der Name fehlt"));
+}
+
 }  // namespace
 
 std::optional<Folder> open_install_folder(const Folder& target, std::string_view name, std::string& error) {
@@ -209,12 +299,12 @@ std::optional<Folder> open_install_folder(const Folder& target, std::string_view
     errno = errnum;
     return std::nullopt;
   }
-  auto folder = Folder::hold(std::move(fd), shown);
+  auto folder = Folder::hold_at(std::move(fd), target, name);
   if (!folder) {
     error = platform::path_text(shown) + ": " + platform::error_text(errno);
     return std::nullopt;
   }
-  if (auto why = platform::not_own_file(shown, folder->status(), target)) {
+  if (auto why = not_the_installs(target, *folder)) {
     error = std::move(*why);
     errno = EPERM;
     return std::nullopt;
@@ -222,27 +312,23 @@ std::optional<Folder> open_install_folder(const Folder& target, std::string_view
   return folder;
 }
 
-std::optional<Folder> make_install_folder(const Folder& target, std::string_view name, std::string& error) {
-  const fs::path shown = target.path_of(name);
-  const auto fail = [&](std::string why) {
-    error = platform::path_text(shown) + ": " + std::move(why);
-    return std::nullopt;
-  };
+std::optional<Folder> make_install_folder(const Folder& target, std::string_view name, std::string& error,
+                                          const std::function<void()>& made) {
   // Readable as the register folder is; writable by its owner alone, without a setgid bit.
-  auto made = platform::make_folder_with_mode(target, name, 0755);
-  if (!made) return fail(platform::error_text(errno));
-  // Another's folder renamed into its place meanwhile is not the one made.
-  if (made->status.st_uid != ::geteuid()) {
-    errno = EPERM;
-    return fail(std::string("gehört "_cp) + platform::user_text(made->status.st_uid) +
-                std::string(": ein anderer Ordner trat nach dem Anlegen an seine Stelle"_cp));
+  auto folder = platform::make_held_folder(target, name, 0755, error, made);
+  if (!folder) return std::nullopt;
+  if (auto why = write_mark(*folder)) {
+    // Without its mark no run would take it for its own: it goes again, as it came.
+    std::string ignored;
+    static_cast<void>(remove_install_folder(*folder, Place{target, std::string(name)}, ignored));
+    error = std::move(*why);
+    return std::nullopt;
   }
-  if (!platform::give_to_folder_owner(made->fd.get(), target))
-    return fail(std::string("Eigentümer lässt sich nicht auf "_cp) + platform::user_text(target.status().st_uid) +
-                " setzen: " + platform::error_text(errno));
-  auto folder = Folder::hold_at(std::move(made->fd), target, name);
-  if (!folder) return fail(platform::error_text(errno));
   return folder;
+}
+
+bool remove_install_folder(const Folder& held, const Place& place, std::string& error) {
+  return platform::remove_own_tree(held, place, error, nullptr, kMark);
 }
 
 TableInstall::TableInstall(fs::path folder, std::vector<std::string> tables, std::vector<std::string> leftovers,
@@ -286,26 +372,35 @@ std::optional<InstallFailure> TableInstall::flush(const Folder& folder, Step ste
   return flushed(platform::flush_to_disk(folder), step, std::move(file), folder.path());
 }
 
-bool TableInstall::remove_state(std::string_view state, std::string& error) const {
-  return platform::remove_own_tree(inside(state), error);
+bool TableInstall::remove_state(const Folder& held, std::string_view state, std::string& error) const {
+  return remove_install_folder(held, inside(state), error);
 }
 
-bool TableInstall::rename_state(std::string_view from, std::string_view to) const {
+std::optional<std::string> TableInstall::rename_state(const Folder& held, std::string_view from,
+                                                      std::string_view to) const {
+  if (!platform::leads_to(inside(from), held)) return not_the_held(inside(from));
   const std::string old_name(from), new_name(to);
   const int fd = folder_->fd();
-  if (::renameat2(fd, old_name.c_str(), fd, new_name.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // The file system cannot rename without replacing, and a folder cannot be hard-linked as the
-  // door does for a file. Only this install works in the folder: once the new name is seen free
-  // a plain rename takes it. A folder made there meanwhile by hand stops the rename unless empty,
-  // and an empty one holds nothing that could be lost.
-  if (!platform::look(inside(from))) return false;
-  if (platform::look(inside(to))) {
-    errno = EEXIST;
-    return false;
+  bool renamed = ::renameat2(fd, old_name.c_str(), fd, new_name.c_str(), RENAME_NOREPLACE) == 0;
+  if (!renamed && (errno == EINVAL || errno == ENOSYS)) {
+    // The file system cannot rename without replacing, and a folder cannot be hard-linked as the
+    // door does for a file. Only this install works in the folder: once the new name is seen free
+    // a plain rename takes it. A folder made there meanwhile by hand stops the rename unless
+    // empty, and an empty one holds nothing that could be lost.
+    if (platform::look(inside(to)))
+      errno = EEXIST;
+    else if (errno == ENOENT)
+      renamed = platform::rename_replacing(inside(from), inside(to));
   }
-  if (errno != ENOENT) return false;
-  return platform::rename_replacing(inside(from), inside(to));
+  if (!renamed) return platform::path_text(path_of(to)) + ": " + platform::error_text(errno);
+  // What the new name leads to is the folder held, or the install goes no further.
+  if (!platform::leads_to(inside(to), held)) return not_the_held(inside(to));
+  return std::nullopt;
+}
+
+Folder TableInstall::named(const Folder& held, std::string_view name) const {
+  auto again = Folder::hold_at(platform::UniqueFd(::fcntl(held.fd(), F_DUPFD_CLOEXEC, 0)), *folder_, name);
+  return again ? *again : held;
 }
 
 Place TableInstall::inside(std::string_view name) const { return Place{*folder_, std::string(name)}; }
@@ -342,8 +437,6 @@ std::optional<InstallFailure> TableInstall::state_problem(std::string_view state
   std::string error;
   const auto folder = open_install_folder(*folder_, state, error);
   if (!folder) return error.empty() ? std::nullopt : std::optional(failure(Step::State, std::string(state), error));
-  // What another user moved into it is not the install's to remove, nor to move about.
-  if (auto why = platform::not_own_tree(*folder)) return failure(Step::State, std::string(state), *why);
   if (state == kDone) return std::nullopt;
   // The record decides which tables are taken out: it must be the install's own too.
   const Place record{*folder, std::string(kRecord)};
@@ -417,7 +510,7 @@ std::optional<InstallFailure> TableInstall::unproven_new(const Folder& complete,
 
 std::optional<InstallFailure> TableInstall::in_the_way(const Folder& aside, std::string_view state,
                                                       const std::vector<std::string>& leaving) const {
-  const auto old = files_in(aside, [](std::string_view n) { return !is_record(n); });
+  const auto old = files_in(aside, [](std::string_view n) { return !is_note(n); });
   if (!old) return failure(Step::State, std::string(state), aside.path(), errno);
   const auto names = platform::list_folder(*folder_);
   if (!names) return failure(Step::State, std::string(state), path_, errno);
@@ -434,15 +527,12 @@ std::optional<InstallFailure> TableInstall::in_the_way(const Folder& aside, std:
   return std::nullopt;
 }
 
-std::optional<InstallFailure> TableInstall::take_new_out() {
-  std::string error;
-  const auto complete = open_install_folder(*folder_, kAsideComplete, error);
-  if (!complete) return failure(Step::State, std::string(kAsideComplete), error);
+std::optional<InstallFailure> TableInstall::take_new_out(Folder& complete) {
   const auto fresh = files_in(*folder_, [this](std::string_view n) { return table_of(n) != nullptr; });
   if (!fresh) return failure(Step::RemoveNew, platform::path_text(path_), path_, errno);
   // Everything that would stop the old files' way back is found before the first new table goes.
-  if (auto f = unproven_new(*complete, *fresh)) return f;
-  if (auto f = in_the_way(*complete, kAsideComplete, *fresh)) return f;
+  if (auto f = unproven_new(complete, *fresh)) return f;
+  if (auto f = in_the_way(complete, kAsideComplete, *fresh)) return f;
   for (const std::string& name : *fresh) {
     before_change();
     if (!platform::remove_file(inside(name)))
@@ -450,24 +540,25 @@ std::optional<InstallFailure> TableInstall::take_new_out() {
   }
   if (auto f = flush(*folder_, Step::RemoveNew, std::string(kAsideComplete))) return f;
   // No new table is left: from here on the old files may come back, which the name "-old" says.
+  // Where the name no longer leads to the folder held (another put something else there, which
+  // stays), the state is held by the descriptor alone, and the old files come back through it.
+  if (!platform::leads_to(inside(kAsideComplete), complete)) return std::nullopt;
   before_change();
-  if (!rename_state(kAsideComplete, kAside))
-    return failure(Step::RemoveNew, std::string(kAsideComplete), complete->path(), errno);
+  if (auto why = rename_state(complete, kAsideComplete, kAside))
+    return failure(Step::RemoveNew, std::string(kAsideComplete), *why);
+  complete = named(complete, kAside);
   return flush(*folder_, Step::RemoveNew, std::string(kAsideComplete));
 }
 
-std::optional<InstallFailure> TableInstall::put_back() {
-  std::string error;
-  const auto aside = open_install_folder(*folder_, kAside, error);
-  if (!aside) return failure(Step::State, std::string(kAside), error);
+std::optional<InstallFailure> TableInstall::put_back(const Folder& aside) {
   // The folder holds no file of the install's here: one of an old file's name (in any case) came
   // from elsewhere and is neither replaced by the old copy nor put beside it.
-  if (auto f = in_the_way(*aside, kAside, {})) return f;
+  if (auto f = in_the_way(aside, kAside, {})) return f;
   // Only files ever go aside.
-  const auto old = files_in(*aside, [](std::string_view n) { return !is_record(n); });
-  if (!old) return failure(Step::PutBack, std::string(kAside), aside->path(), errno);
+  const auto old = files_in(aside, [](std::string_view n) { return !is_note(n); });
+  if (!old) return failure(Step::PutBack, std::string(kAside), aside.path(), errno);
   for (const std::string& name : *old) {
-    const Place from{*aside, name};
+    const Place from{aside, name};
     // A rename cut off on a file system without RENAME_NOREPLACE may have linked the very file
     // into its place already: then only its name aside goes.
     const bool linked_back = same_file(from, inside(name));
@@ -480,17 +571,35 @@ std::optional<InstallFailure> TableInstall::put_back() {
       return failure(Step::PutBack, platform::path_text(name), *why);
   }
   if (auto f = flush(*folder_, Step::PutBack, std::string(kAside))) return f;
-  // The record goes with the folder.
-  const auto records = files_in(*aside, is_record);
-  if (!records) return failure(Step::PutBack, std::string(kAside), aside->path(), errno);
-  for (const std::string& name : *records) {
+  // The record and the mark go with the folder, the mark last: until then the folder is the
+  // install's own to the next run.
+  auto notes = files_in(aside, is_note);
+  if (!notes) return failure(Step::PutBack, std::string(kAside), aside.path(), errno);
+  std::stable_partition(notes->begin(), notes->end(), [](const std::string& name) { return name != kMark; });
+  for (const std::string& name : *notes) {
     before_change();
-    if (!platform::remove_file(Place{*aside, name}))
-      return failure(Step::PutBack, std::string(kAside), aside->path_of(name), errno);
+    if (!platform::remove_file(Place{aside, name}))
+      return failure(Step::PutBack, std::string(kAside), aside.path_of(name), errno);
   }
+  // Its name goes only while it leads to the folder emptied; what took its place stays.
+  if (!platform::leads_to(inside(kAside), aside)) return std::nullopt;
   before_change();
-  if (!platform::remove_folder(inside(kAside))) return failure(Step::PutBack, std::string(kAside), aside->path(), errno);
+  if (!platform::remove_folder(inside(kAside))) return failure(Step::PutBack, std::string(kAside), aside.path(), errno);
   return flush(*folder_, Step::PutBack, std::string(kAside));
+}
+
+std::optional<InstallFailure> TableInstall::settle(Folder aside, std::string_view state) {
+  if (state == kDone) {
+    announce(InstallPhase::RemoveOld);
+    before_change();
+    if (std::string error; !remove_state(aside, kDone, error))
+      return failure(Step::RemoveOld, std::string(kDone), std::move(error));
+    return std::nullopt;
+  }
+  announce(InstallPhase::PutBack);
+  if (state == kAsideComplete)
+    if (auto f = take_new_out(aside)) return f;
+  return put_back(aside);
 }
 
 std::optional<InstallFailure> TableInstall::recover() {
@@ -498,16 +607,13 @@ std::optional<InstallFailure> TableInstall::recover() {
   for (const std::string_view state : {kAsideComplete, kAside, kDone})
     if (auto f = state_problem(state)) return f;
   if (auto f = states_together()) return f;
-  const bool complete = platform::look(inside(kAsideComplete)).has_value();
-  if (complete || platform::look(inside(kAside))) announce(InstallPhase::PutBack);
-  if (complete)
-    if (auto f = take_new_out()) return f;
-  if (platform::look(inside(kAside)))
-    if (auto f = put_back()) return f;
-  if (platform::look(inside(kDone))) {
-    announce(InstallPhase::RemoveOld);
-    before_change();
-    if (std::string error; !remove_state(kDone, error)) return failure(Step::RemoveOld, std::string(kDone), error);
+  // At most one state folder stands, proven the install's own: it is settled through the
+  // descriptor that held it for the proof.
+  for (const std::string_view state : {kAsideComplete, kAside, kDone}) {
+    std::string error;
+    const auto found = open_install_folder(*folder_, state, error);
+    if (found) return settle(*found, state);
+    if (!error.empty()) return failure(Step::State, std::string(state), error);
   }
   return std::nullopt;
 }
@@ -529,31 +635,34 @@ std::optional<InstallFailure> TableInstall::move_aside(const std::string& record
   announce(InstallPhase::Aside);
   before_change();
   std::string error;
-  const auto aside = make_install_folder(*folder_, kAside, error);
-  if (!aside) return failure(Step::AsideFolder, std::string(kAside), error);
+  // Held from its make on; setting its mode and owner after the make is a change of its own.
+  aside_ = make_install_folder(*folder_, kAside, error, [this] { before_change(); });
+  if (!aside_) return failure(Step::AsideFolder, std::string(kAside), error);
+  aside_state_ = kAside;
   // Written whole before "-old-complete" can exist (the folder is flushed below).
   before_change();
   if (const platform::WriteStatus written =
-          platform::write_file_atomically(Place{*aside, std::string(kRecord)}, record);
+          platform::write_file_atomically(Place{*aside_, std::string(kRecord)}, record);
       !written)
     return failure(Step::Record, std::string(kAside), written.error());
   const auto old = files_in(*folder_, [this](std::string_view n) { return goes_aside(n); });
   if (!old) return failure(Step::Aside, platform::path_text(path_), path_, errno);
   for (const std::string& name : *old) {
     before_change();
-    const auto why = move_file(inside(name), Place{*aside, name}, path_of(name));
+    const auto why = move_file(inside(name), Place{*aside_, name}, path_of(name));
     if (!why) continue;
     // A table is named as the run knows it, whatever the case of its file name.
     const std::string file = platform::path_text(name);
     const std::string* table = table_of(file);
     return failure(Step::Aside, table ? *table : file, *why);
   }
-  if (auto f = flush(*aside, Step::Aside, std::string(kAside))) return f;
+  if (auto f = flush(*aside_, Step::Aside, std::string(kAside))) return f;
   if (auto f = flush(*folder_, Step::Aside, std::string(kAside))) return f;
   // From here on every old table is aside: the new ones may come in.
   before_change();
-  if (!rename_state(kAside, kAsideComplete))
-    return failure(Step::Aside, std::string(kAside), path_of(kAsideComplete), errno);
+  if (auto why = rename_state(*aside_, kAside, kAsideComplete)) return failure(Step::Aside, std::string(kAside), *why);
+  aside_ = named(*aside_, kAsideComplete);
+  aside_state_ = kAsideComplete;
   return flush(*folder_, Step::Aside, std::string(kAside));
 }
 
@@ -566,17 +675,22 @@ std::optional<InstallFailure> TableInstall::move_in(const Folder& work) {
   }
   if (auto f = flush(*folder_, Step::Commit, std::string(kAsideComplete))) return f;
   before_change();
-  if (!rename_state(kAsideComplete, kDone))
-    return failure(Step::Commit, std::string(kAsideComplete), path_of(kDone), errno);
+  if (auto why = rename_state(*aside_, kAsideComplete, kDone))
+    return failure(Step::Commit, std::string(kAsideComplete), *why);
+  aside_ = named(*aside_, kDone);
+  aside_state_ = kDone;
   auto f = flush(*folder_, Step::Commit, std::string(kAsideComplete));
   if (!f) return std::nullopt;
   // The install is not on disk as done: it goes back to "-old-complete", from which the failure's
   // recovery takes the new tables out. Where even that fails, the folder says done, and the next
   // run keeps the new tables.
   before_change();
-  if (!rename_state(kDone, kAsideComplete)) {
-    f->recovery = failure(Step::Commit, std::string(kDone), path_of(kAsideComplete), errno);
+  if (auto why = rename_state(*aside_, kDone, kAsideComplete)) {
+    f->recovery = failure(Step::Commit, std::string(kDone), *why);
     f->kept = path_of(kDone);
+  } else {
+    aside_ = named(*aside_, kAsideComplete);
+    aside_state_ = kAsideComplete;
   }
   return f;
 }
@@ -590,6 +704,7 @@ std::optional<InstallFailure> TableInstall::install(const fs::path& work) {
 
 std::optional<InstallFailure> TableInstall::install(const Folder& work) {
   left_over_.reset();
+  aside_.reset();
   if (auto f = recover()) return f;
   std::string record;
   if (auto f = record_of(work, record)) return f;
@@ -599,23 +714,35 @@ std::optional<InstallFailure> TableInstall::install(const Folder& work) {
     // The old files are no longer needed; what cannot be removed now goes with the next run.
     announce(InstallPhase::RemoveOld);
     before_change();
-    if (std::string error; !remove_state(kDone, error))
+    if (std::string error; !remove_state(*aside_, kDone, error)) {
+      const bool taken = errno == EEXIST;
       left_over_ = failure(Step::RemoveOld, std::string(kDone), std::move(error));
+      left_over_->name_taken = taken;
+    }
     return std::nullopt;
   }
-  if (f->recovery) return f;
-  // The aside folder's name tells how far the install came, as after a run cut off there.
-  if (auto back = recover()) {
+  // Nothing made, nothing to put back; a failed rename back from "-done" keeps the new tables.
+  if (f->recovery || !aside_) return f;
+  // The old files come back through the folder held, from the state it was last given, as after
+  // a run cut off there; a second state name beside it (which no install leaves) stops that
+  // before anything changes.
+  auto back = states_together();
+  if (!back) back = settle(*aside_, aside_state_);
+  if (back) {
     f->recovery = std::move(*back);
-    // The old files leave "-old-complete" only by its rename to "-old"; where that folder is gone
-    // too, they are back (only the last flush failed).
-    for (const std::string_view state : {kAsideComplete, kAside})
-      if (platform::look(inside(state))) {
-        f->kept = path_of(state);
-        break;
-      }
+    f->kept = kept_in(*aside_);
   }
   return f;
+}
+
+fs::path TableInstall::kept_in(const Folder& aside) const {
+  // The old files leave it only by the put-back; where none is left, they are back (only the
+  // last flush failed).
+  const auto old = files_in(aside, [](std::string_view n) { return !is_note(n); });
+  if (old && old->empty()) return {};
+  for (const std::string_view state : {kAsideComplete, kAside, kDone})
+    if (platform::leads_to(inside(state), aside)) return path_of(state);
+  return aside.path();
 }
 
 }  // namespace bx::core

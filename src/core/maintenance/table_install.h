@@ -20,21 +20,32 @@
 //
 // recover() finishes what a run cut off left: from "-old-complete" it first takes the new tables
 // out and then says so by renaming the folder back to "-old", from which the old files go back,
-// and it removes "-done". It takes a table out as new only where the record shows that the
-// install moved that very file in: the same device, inode and birth time (compared before the
-// file is read, so a copy is refused unread), size and checksum. Only an aside folder without a
-// record (left by a version that wrote none) shows its new tables by holding their old copies; a
-// record of a version that noted no birth time shows none. Any other table (one copied in by hand
-// after a cut, even one byte for byte like the new one), a file that would be put back over one in
-// the folder (any case of its name; it is named as the folder lists it), a state name that is no
-// folder, a state folder or record that neither the caller nor the folder's owner made (in a
-// folder that others may write), a folder of another owner than the state folder's inside one
-// (another user may have moved it there: it is neither entered nor removed), and two state names
-// at once stop it before it changes anything.
+// and it removes "-done". It takes a state folder for an install's own only on a proof that no
+// other user can forge: the user that the install makes its folders for owns it, no one else may
+// write it, it holds no folder, and it holds the mark that the install wrote into it when it made
+// it, of that user's as well, with one link and writable by no one else (no one else can have
+// written into the folder); or, where a run was cut off between the make of its folder and its
+// mark, nothing but an unfinished mark (such a folder holds nothing to lose). A folder of the owner's is no proof: a member of a group may move a
+// folder that others may write, or a folder of the victim's own, into a register folder that the
+// group may write, the sticky bit notwithstanding. It takes a table out as new only where the
+// record shows that the install moved that very file in: the same device, inode and birth time
+// (compared before the file is read, so a copy is refused unread), size and checksum. A record of
+// a version that noted no birth time shows none. Any other table (one copied in by hand after a
+// cut, even one byte for byte like the new one), a file that would be put back over one in the
+// folder (any case of its name; it is named as the folder lists it), a state name that is no
+// folder, a state folder without that proof (named with its owner and what to do), a record that
+// neither the caller nor the folder's owner made, a folder of another owner inside one, and two
+// state names at once stop it before it changes anything, and everything found stays where it is.
 // Old files go back without replacing anything. So old and new tables never lie side by side, no
 // table that the install did not make is ever taken for a new one, nothing of another user's is
 // taken for the install's own, and a program start in between opens whole registers only: it finds
 // a table missing and says so, or (cut after the last new table came in) opens the six new ones.
+//
+// The install holds the aside folder that it makes by its descriptor from the make on, and does
+// every step inside it (the record, the old files going aside and coming back, its removal)
+// through that descriptor; it renames the folder by its state name only while that name leads to
+// the folder held, and goes on only where the new name does so after the rename. A name that
+// leads elsewhere meanwhile is left as it is and named in the failure.
 //
 // Every step works relative to the folder held by its descriptor (door.h): the path is walked
 // once, and the state folders are entered without following a link. One install works in a
@@ -77,6 +88,9 @@ struct InstallStepFailure {
   Step step = Step::In;
   std::string file;
   std::string reason;
+  // The folder's name led elsewhere by the time it was to go (another put something there, which
+  // stays): the folder held was emptied, but its name is not the install's to remove.
+  bool name_taken = false;
 };
 
 // Why an install failed. When putting the old files back failed as well, `recovery` says why, and
@@ -156,17 +170,29 @@ class TableInstall {
   std::optional<InstallFailure> in_the_way(const platform::Folder& aside, std::string_view state,
                                            const std::vector<std::string>& leaving) const;
   // The recovery from "-old-complete": the new tables out, then the folder renamed to "-old".
-  std::optional<InstallFailure> take_new_out();
+  // `complete` is the held folder as its new name "-old" reaches it afterwards.
+  std::optional<InstallFailure> take_new_out(platform::Folder& complete);
   // The recovery from "-old": every old file back, then the folder removed.
-  std::optional<InstallFailure> put_back();
-  // Renames the state folder `from` to `to`, never over anything; false with errno.
-  bool rename_state(std::string_view from, std::string_view to) const;
+  std::optional<InstallFailure> put_back(const platform::Folder& aside);
+  // Settles the held aside folder `aside`, found at (or last given) the state name `state`: takes
+  // the new tables out and puts the old files back, or removes the old files of a finished one.
+  std::optional<InstallFailure> settle(platform::Folder aside, std::string_view state);
+  // Where the old files stay after a failed put-back: the state name that leads to the held aside
+  // folder (or the path it was made at); nothing where no old file is left in it.
+  std::filesystem::path kept_in(const platform::Folder& aside) const;
+  // Renames the held state folder `held` from `from` to `to`, never over anything, while `from`
+  // leads to it, and checks that `to` then does; nothing, or why not (naming the path).
+  std::optional<std::string> rename_state(const platform::Folder& held, std::string_view from,
+                                          std::string_view to) const;
+  // The held folder `held` as its name `name` in the folder reaches it now (its messages name it so).
+  platform::Folder named(const platform::Folder& held, std::string_view name) const;
   // Flushes an open table, or a folder, to disk: the step's failure, naming `shown`, where it
   // failed.
   std::optional<InstallFailure> flush(int fd, Step step, std::string file, const std::filesystem::path& shown) const;
   std::optional<InstallFailure> flush(const platform::Folder& folder, Step step, std::string file) const;
-  // Removes the state folder `state` with what the install put there (platform::remove_own_tree).
-  bool remove_state(std::string_view state, std::string& error) const;
+  // Removes the held state folder `held` with what the install put there, and its name `state`
+  // where that still leads to it (platform::remove_own_tree).
+  bool remove_state(const platform::Folder& held, std::string_view state, std::string& error) const;
   void announce(InstallPhase phase) const;
   void before_change() const;
   platform::Place inside(std::string_view name) const;
@@ -179,21 +205,31 @@ class TableInstall {
   Announce announce_;
   BeforeChange before_change_;
   std::optional<InstallStepFailure> left_over_;
+  // The aside folder that install() made, held, and the state name it last gave it.
+  std::optional<platform::Folder> aside_;
+  std::string_view aside_state_;
 };
 
-// Opens the install's folder `name` (a state folder, the work folder) in `target` without
-// following a link. Nothing when it is missing (error empty, errno ENOENT), is no folder, or
-// belongs to another user than the caller or the target's owner; error then names it (and its
-// owner). An install takes nothing for its own that another user may have put in its place.
+// Opens the install's folder `name` (a state folder, the work folder) found in `target` without
+// following a link, and takes it for an install's own only on the proof above (the mark, owner,
+// mode, link count; a folder of another owner inside it is named as platform::not_own_tree names
+// it). Nothing when it is missing (error empty, errno ENOENT), is no folder, or lacks the proof;
+// error then names it with its owner and mode, and what to do. An install takes nothing for its
+// own that another user may have put in its place.
 std::optional<platform::Folder> open_install_folder(const platform::Folder& target, std::string_view name,
                                                     std::string& error);
-// Makes the install's folder `name` (the aside folder, the work folder) in `target` and opens it:
-// no one but its owner may write it, whatever the umask and the target's group (a setgid target
-// passes on its group, not its group's write), so no one else can move anything into it; root's
-// folder in another user's target is that user's. Nothing, with error naming it, where it could
-// not be made (a name in the way fails with EEXIST) or what stands there after is not the folder
-// made.
+// Makes the install's folder `name` (the aside folder, the work folder) in `target`, held from the
+// make on (platform::make_held_folder; `made` is called between the make and the hold), and writes
+// the install's mark into it: no one but its owner may write it, whatever the umask and the
+// target's group (a setgid target passes on its group, not its group's write), so no one else can
+// move anything into it; root's folder in another user's target is that user's. Nothing, with
+// error naming it, where it could not be made (a name in the way fails with EEXIST) or what stands
+// there by the hold is not the folder made.
 std::optional<platform::Folder> make_install_folder(const platform::Folder& target, std::string_view name,
-                                                    std::string& error);
+                                                    std::string& error, const std::function<void()>& made = {});
+// Removes the install's folder `held` (found at or made as `place`) with what is in it, through its
+// descriptor, and its name where that still leads to it (platform::remove_own_tree). Its mark goes
+// last: where the removal stops, the next run still takes the folder for a run's own.
+bool remove_install_folder(const platform::Folder& held, const platform::Place& place, std::string& error);
 
 }  // namespace bx::core

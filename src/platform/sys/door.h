@@ -52,6 +52,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -170,6 +171,25 @@ std::optional<std::string> not_own_file(const std::filesystem::path& path, const
 // and of root's, steps from the folder into nothing of another owner. The group stays. Nothing
 // to do for a folder of the caller's or of root's. False with errno where the change failed.
 bool give_to_folder_owner(int fd, const Folder& folder);
+// The user whose a file or folder that the caller makes in `folder` is once given: the folder's
+// owner where the caller is root and that owner another user, else the caller.
+uid_t owner_of_new(const Folder& folder);
+
+// Makes the folder `name` in `folder` and holds it from the make on. It is made 0700 (mkdirat),
+// so that no one else can put anything into it, opened without following a link, and taken only
+// where the descriptor shows the very folder just made: the caller's, no one else allowed in,
+// empty, without a sub-folder, and born no earlier than the make began. Only then is its mode set
+// to `mode` (whatever the umask; a set-group-ID bit that `folder` passed on goes) and it is given
+// to the folder's owner (give_to_folder_owner), both through that descriptor. `made`, where given,
+// is called between the make and the hold (tests race the hold there). Nothing, with `error`
+// naming the folder and errno, where it could not be made (EEXIST: a name in the way) or where
+// something else stood at the name by the hold (EEXIST: named with its owner and mode, and left as
+// it is).
+std::optional<Folder> make_held_folder(const Folder& folder, std::string_view name, mode_t mode, std::string& error,
+                                       const std::function<void()>& made = {});
+// Whether the name at `place` (not followed) leads to the held `folder` (the same device and
+// inode): after a rename, a held folder's new name is taken for it only where this holds.
+bool leads_to(const Place& place, const Folder& folder);
 
 // The status of the name itself (a link not followed); nothing (errno set) where it is missing.
 std::optional<struct stat> look(const Place& place);

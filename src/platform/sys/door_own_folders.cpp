@@ -1,9 +1,14 @@
 // The user's own folders (door.h): the way there as StrictModes judges it, the folder itself the
-// user's alone, and a group that counts as the user's own.
+// user's alone, a group that counts as the user's own, and a folder held from its make on.
+#include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <memory>
 #include <mutex>
 
 #include "platform/sys/door.h"
@@ -65,7 +70,93 @@ bool others_may_write(const struct stat& st, uid_t caller) {
   return (st.st_mode & S_IWOTH) != 0 || ((st.st_mode & S_IWGRP) != 0 && !private_group(st.st_gid, caller));
 }
 
+// Whether the folder open as `fd` holds no entry; false (errno set) where it cannot be listed.
+bool holds_nothing(int fd) {
+  const int listed = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return false;
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listed), ::closedir);
+  if (!dir) {
+    ::close(listed);
+    return false;
+  }
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") return false;
+  }
+  return errno == 0;
+}
+
+// Whether the folder open as `fd`, found where the caller made a folder, is the one made: the
+// caller's, 0700 or less (a set-group-ID bit may come from the folder above), without a sub-folder
+// or any entry, and born no earlier than `began` (a second's grace for the clock; a file system
+// that notes no birth time answers by the rest). Another folder cannot meet all of these: only the
+// caller makes folders of the caller's, and the caller's older folders were born before.
+bool is_just_made(int fd, const struct stat& st, const timespec& began) {
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0 || st.st_nlink != 2) return false;
+  struct statx sx {};
+  if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME) != 0 &&
+      (sx.stx_btime.tv_sec != 0 || sx.stx_btime.tv_nsec != 0)) {
+    const bool before = sx.stx_btime.tv_sec < began.tv_sec - 1 ||
+                        (sx.stx_btime.tv_sec == began.tv_sec - 1 && sx.stx_btime.tv_nsec < began.tv_nsec);
+    if (before) return false;
+  }
+  return holds_nothing(fd);
+}
+
 }  // namespace
+
+std::optional<Folder> make_held_folder(const Folder& folder, std::string_view name, mode_t mode, std::string& error,
+                                       const std::function<void()>& made) {
+  const std::string own(name);
+  const auto fail = [&](std::string why, int errnum) {
+    error = path_text(folder.path_of(name)) + ": " + std::move(why);
+    errno = errnum;
+    return std::nullopt;
+  };
+  const auto failed = [&] {
+    const int e = errno;
+    return fail(error_text(e), e);
+  };
+  timespec began{};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &began);
+  if (::mkdirat(folder.fd(), own.c_str(), 0700) != 0) return failed();
+  if (made) made();
+  UniqueFd fd(::openat(folder.fd(), own.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat st {};
+  if (fd ? ::fstat(fd.get(), &st) != 0 : errno != ELOOP && errno != ENOTDIR) return failed();
+  // A link or a file that came in is named as any other thing in the way.
+  if (!fd && ::fstatat(folder.fd(), own.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return failed();
+  if (!fd || !is_just_made(fd.get(), st, began))
+    return fail(std::string("etwas anderes trat nach dem Anlegen an seine Stelle (gehört "_cp) + user_text(st.st_uid) +
+                    ", Rechte " + mode_text(st.st_mode) + "); es bleibt, wie es ist",
+                EEXIST);
+  if (::fchmod(fd.get(), mode) != 0) return failed();
+  if (!give_to_folder_owner(fd.get(), folder)) {
+    const int e = errno;
+    return fail(std::string("Eigentümer lässt sich nicht auf "_cp) + user_text(folder.status().st_uid) +
+                    " setzen: " + error_text(e),
+                e);
+  }
+  auto held = Folder::hold_at(std::move(fd), folder, name);
+  if (!held) return failed();
+  return held;
+}
+
+bool leads_to(const Place& place, const Folder& folder) {
+  struct stat st {};
+  return ::fstatat(place.folder.fd(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+         same_file(st, folder.status());
+}
+
+std::string group_text(gid_t gid) {
+  std::vector<char> buffer;
+  group entry{};
+  const group* found = look_up(::getgrgid_r, gid, entry, buffer);
+  if (found != nullptr && found->gr_name != nullptr)
+    return std::string("Gruppe „"_cp) + utf8_to_cp1252(found->gr_name) + std::string("“"_cp);
+  return "Gruppe Nr. " + std::to_string(gid);
+}
 
 namespace door_parts {
 

@@ -42,22 +42,15 @@ std::optional<std::string> not_own_file(const std::filesystem::path& path, const
          std::string(" noch dem Eigentümer des Ordners"_cp);
 }
 
-namespace {
-
-// The user that a file the caller makes in `folder` goes to: the folder's owner where the caller is
-// root and the owner another user; nothing where the file stays the caller's.
-std::optional<uid_t> owner_for_new(const Folder& folder) {
+uid_t owner_of_new(const Folder& folder) {
+  const uid_t caller = ::geteuid();
   const uid_t owner = folder.status().st_uid;
-  if (::geteuid() != 0 || owner == 0) return std::nullopt;
-  return owner;
+  return caller == 0 && owner != 0 ? owner : caller;
 }
-
-}  // namespace
 
 bool give_to_folder_owner(int fd, const Folder& folder) {
-  const auto owner = owner_for_new(folder);
-  return !owner || ::fchownat(fd, "", *owner, static_cast<gid_t>(-1), AT_EMPTY_PATH) == 0;
+  const uid_t owner = owner_of_new(folder);
+  return owner == ::geteuid() || ::fchownat(fd, "", owner, static_cast<gid_t>(-1), AT_EMPTY_PATH) == 0;
 }
-
 
 }  // namespace bx::platform

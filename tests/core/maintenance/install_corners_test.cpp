@@ -44,6 +44,7 @@
 #include "platform/text/cp1252.h"
 #include "support/fake_services.h"
 #include "support/paths.h"
+#include "support/maintenance_runs.h"
 #include "support/unremovable.h"
 
 namespace bx::core {
@@ -168,7 +169,7 @@ TEST_F(InstallCorners, AStateNameThatIsNoFolderIsReportedAndLeftAlone) {
 // came in (an empty "-old-complete" left) are no new tables of that install: the run stops before
 // it changes anything and names the folder, where it once removed all six and put nothing back.
 TEST_F(InstallCorners, TablesCopiedInByHandAfterACutAreNotTakenOut) {
-  fs::create_directory(target(".makedatabase-old-complete"));
+  test::make_runs_folder(target(), ".makedatabase-old-complete");
   write_tables("von Hand");
   const auto before = snapshot(target());
   EXPECT_FALSE(run());
@@ -258,7 +259,7 @@ TEST_F(CutInstall, TheRecordedNewTablesAreTakenOutAndOthersStopTheRecovery) {
   for (std::size_t in = 0; in <= kTables.size(); ++in) {
     SCOPED_TRACE(std::to_string(in) + " new tables in");
     ASSERT_TRUE(install_cut_after(in));
-    EXPECT_EQ(snapshot(target(".makedatabase-old-complete")).size(), 4u) << "the old files and the record";
+    EXPECT_EQ(snapshot(target(".makedatabase-old-complete")).size(), 5u) << "the old files, the record and the mark";
     if (in > 0) {
       const auto f = recover();
       EXPECT_FALSE(f) << f->reason;
@@ -330,7 +331,7 @@ TEST_F(CutInstall, ATableCopiedInByHandInPlaceOfANewOneStopsTheRecovery) {
     reset_target(c.first_install);
     const auto old_register = snapshot(target());
     ASSERT_TRUE(install_cut_after(2));  // ORT and KREIS in
-    fs::create_directory(target(".makedatabase"));
+    test::make_runs_folder(target(), ".makedatabase");
     write(target(".makedatabase/TKKL.DBF"), "neu TKKL.DBF");
     copy_by_hand(target("ORT.DBF"), c.how);
     const auto cut = snapshot(target());
@@ -480,9 +481,9 @@ TEST_F(CutInstall, TwoStateFoldersAtOnceStopTheRecoveryBeforeAnyChange) {
     reset_target(false);
     ASSERT_TRUE(install_cut_after(2));
     if (c.first != ".makedatabase-old-complete") fs::rename(target(".makedatabase-old-complete"), target(c.first));
-    fs::create_directory(target(c.second));
+    test::make_runs_folder(target(), c.second);
     write(target(c.second) / "LAND.DBF", "alt LAND.DBF");
-    fs::create_directory(target(".makedatabase"));
+    test::make_runs_folder(target(), ".makedatabase");
     write(target(".makedatabase/TKKL.DBF"), "neu TKKL.DBF");
     const auto cut = snapshot(target());
     ui_.boxes.clear();
@@ -522,10 +523,10 @@ TEST_F(CutInstall, AnOldFileIsNotPutBackOverOneInTheFolder) {
     const std::string state = c.all_new_in ? ".makedatabase-old-complete" : ".makedatabase-old";
     if (c.all_new_in) {
       ASSERT_TRUE(install_cut_after(kTables.size()));
-      fs::create_directory(target(".makedatabase"));
+      test::make_runs_folder(target(), ".makedatabase");
       write(target(".makedatabase/TEMP.DBF"), "Arbeitsdatei");
     } else {
-      fs::create_directory(target(state));
+      test::make_runs_folder(target(), state);
       fs::rename(target(c.old_file), target(state) / c.old_file);
     }
     write(target(c.made), "von Hand");
@@ -548,56 +549,90 @@ TEST_F(CutInstall, AnOldFileIsNotPutBackOverOneInTheFolder) {
   }
 }
 
-// In a folder that others may write, a state folder of the install, its record or a work folder
-// that another user made is not taken for a cut-off run's: the run stops before it changes
-// anything and names it and its owner. (Another user's aside folder with copies of the tables,
-// one changed, once had a run remove the folder's tables and move the copies in.)
-TEST_F(CutInstall, StateThatAnotherUserMadeStopsTheRunUnchanged) {
-  if (::geteuid() != 0) GTEST_SKIP() << "files of another user can be made by root only";
+// What a run finds at one of its folders' names (a state folder, the work folder) it takes for an
+// earlier run's only on a proof that no other user can forge: the user the run makes its folders
+// for owns it, no one else may write it, it holds no folder, and it holds the run's mark, of that
+// user's, with one name, writable by no one else. Anything else, however like a run's folder, stops
+// the run before it changes anything, named with its owner and mode and what to do, and stays as
+// it is. (A folder of the runner's own, or one that others may write, moved in by another user
+// once had a run delete its files.) A record of another user's in a proven folder is named too.
+TEST_F(CutInstall, AFolderAtARunsNameIsTakenOnlyOnProof) {
   constexpr uid_t kOther = 4242;
   const struct {
     const char* name;
-    const char* state;   // the state named in the box's first line
-    const char* owned;   // what belongs to the other user
-  } cases[] = {
-      {"an aside folder with the old copies", ".makedatabase-old-complete", ".makedatabase-old-complete"},
-      {"an aside folder on its way back", ".makedatabase-old", ".makedatabase-old"},
-      {"a finished install's folder", ".makedatabase-done", ".makedatabase-done"},
-      {"the record", ".makedatabase-old-complete", ".makedatabase-old-complete/.new-tables"},
+    bool needs_root;
+    const char* why;  // what the box says of the folder (ending in the runner's name where it names
+                      // him); empty: the box names the record
+    std::function<void(const fs::path& folder)> forge;
+  } forgeries[] = {
+      {"another user's folder", true, "er gehört nicht ",
+       [](const fs::path& f) { ASSERT_EQ(::lchown(f.c_str(), kOther, kOther), 0); }},
+      {"a folder that the group may write", false, "auch andere dürfen in ihn schreiben",
+       [](const fs::path& f) { fs::permissions(f, fs::perms::group_write, fs::perm_options::add); }},
+      {"a folder holding a folder", false, "er enthält einen Ordner",
+       [](const fs::path& f) { fs::create_directory(f / "Ordner"); }},
+      {"a folder without the mark", false, "ihm fehlt die Marke, die ein Lauf in seine Ordner schreibt",
+       [](const fs::path& f) { fs::remove(f / ".makedatabase-mark"); }},
+      {"a mark of another user's", true, "ihm fehlt die Marke, die ein Lauf in seine Ordner schreibt",
+       [](const fs::path& f) { ASSERT_EQ(::lchown((f / ".makedatabase-mark").c_str(), kOther, kOther), 0); }},
+      {"a mark with a second name", false, "ihm fehlt die Marke, die ein Lauf in seine Ordner schreibt",
+       [](const fs::path& f) { fs::create_hard_link(f / ".makedatabase-mark", f.parent_path() / "zweiter Name"); }},
+      {"a mark that others may write", false, "ihm fehlt die Marke, die ein Lauf in seine Ordner schreibt",
+       [](const fs::path& f) { fs::permissions(f / ".makedatabase-mark", fs::perms::others_write, fs::perm_options::add); }},
+      {"a mark of other contents", false, "ihm fehlt die Marke, die ein Lauf in seine Ordner schreibt",
+       [](const fs::path& f) { write(f / ".makedatabase-mark", "von Hand"); }},
+      {"a record of another user's", true, "",
+       [](const fs::path& f) {
+         ASSERT_EQ(::lchown((f / ".new-tables").c_str(), kOther, kOther), 0);
+       }},
   };
+  const std::string states[] = {".makedatabase-old-complete", ".makedatabase-old", ".makedatabase-done",
+                                ".makedatabase"};
+  // Others may write the register folder: anyone could have put something there.
   ASSERT_EQ(::chmod(target().c_str(), 0777), 0);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    reset_target(false);
-    ASSERT_TRUE(install_cut_after(0));
-    if (std::string(c.state) != ".makedatabase-old-complete")
-      fs::rename(target(".makedatabase-old-complete"), target(c.state));
-    ASSERT_EQ(::lchown(target(c.owned).c_str(), kOther, kOther), 0);
-    const auto cut = snapshot(target());
-    ui_.boxes.clear();
-    EXPECT_FALSE(run());
-    ASSERT_EQ(ui_.boxes.size(), 1u);
-    EXPECT_EQ(ui_.boxes[0].text, c.state + std::string(": Fehler beim Prüfen des abgebrochenen Austauschs!\n"_cp) +
-                                    target(c.owned).string() + std::string(" gehört "_cp) +
-                                    platform::user_text(kOther) + ", weder " + platform::user_text(0) +
-                                    std::string(" noch dem Eigentümer des Ordners"_cp) + kClosing);
-    EXPECT_EQ(snapshot(target()), cut);
+  for (const auto& forgery : forgeries) {
+    if (forgery.needs_root && ::geteuid() != 0) continue;  // files of another user: root only
+    for (const std::string& state : states) {
+      const bool work = state == ".makedatabase";
+      if (std::string_view(forgery.why).empty() && (work || state == ".makedatabase-done")) continue;  // no record
+      SCOPED_TRACE(std::string(forgery.name) + " as " + state);
+      reset_target(false);
+      if (work) {
+        test::make_runs_folder(target(), state);
+        write(target(state) / "ORT.DBF", "Arbeitsdatei");
+      } else {
+        ASSERT_TRUE(install_cut_after(0));
+        if (state != ".makedatabase-old-complete") fs::rename(target(".makedatabase-old-complete"), target(state));
+      }
+      const fs::path folder = target(state);
+      ASSERT_NO_FATAL_FAILURE(forgery.forge(folder));
+      const auto cut = snapshot(target());
+      ui_.boxes.clear();
+      EXPECT_FALSE(run());
+      ASSERT_EQ(ui_.boxes.size(), 1u);
+      const std::string& said = ui_.boxes[0].text;
+      EXPECT_EQ(snapshot(target()), cut) << "the run changed the folder";
+      EXPECT_TRUE(said.starts_with(work ? folder.string() + std::string(": Fehler beim Löschen des alten Arbeitsordners!\n"_cp)
+                                        : state + std::string(": Fehler beim Prüfen des abgebrochenen Austauschs!\n"_cp)))
+          << said;
+      if (std::string_view(forgery.why).empty()) {
+        EXPECT_NE(said.find((folder / ".new-tables").string() + std::string(" gehört "_cp) + platform::user_text(kOther)),
+                  std::string::npos)
+            << said;
+        continue;
+      }
+      struct stat st {};
+      ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+      const std::string owner = platform::user_text(st.st_uid);
+      EXPECT_NE(said.find(folder.string() + " (" + owner + ", Rechte " + platform::mode_text(st.st_mode) +
+                          ") ist kein Ordner eines Laufs des Wartungsmodus: " + platform::utf8_to_cp1252(forgery.why) +
+                          (std::string_view(forgery.why).ends_with(' ') ? platform::user_text(::geteuid()) : "") +
+                          std::string(". Er bleibt, wie er ist; der Lauf ändert nichts."_cp)),
+                std::string::npos)
+          << said;
+      EXPECT_TRUE(said.ends_with("(" + owner + " oder root), dann den Lauf erneut starten." + kClosing)) << said;
+    }
   }
-  // Another user's work folder is neither emptied nor used.
-  reset_target(false);
-  fs::create_directory(target(".makedatabase"));
-  write(target(".makedatabase/ORT.DBF"), "fremd");
-  ASSERT_EQ(::lchown(target(".makedatabase").c_str(), kOther, kOther), 0);
-  const auto before = snapshot(target());
-  ui_.boxes.clear();
-  EXPECT_FALSE(run());
-  ASSERT_EQ(ui_.boxes.size(), 1u);
-  EXPECT_EQ(ui_.boxes[0].text, target(".makedatabase").string() +
-                                  std::string(": Fehler beim Löschen des alten Arbeitsordners!\n"_cp) +
-                                  target(".makedatabase").string() + std::string(" gehört "_cp) +
-                                  platform::user_text(kOther) + ", weder " + platform::user_text(0) +
-                                  std::string(" noch dem Eigentümer des Ordners"_cp) + kClosing);
-  EXPECT_EQ(snapshot(target()), before);
 }
 
 // A folder that an earlier run left and that cannot be removed is named with the removal's own
@@ -611,8 +646,8 @@ TEST_F(InstallCorners, AFolderLeftThatCannotBeRemovedIsNamedWithItsReason) {
        [](const fs::path& folder, int error) {
          return folder.string() + std::string(": Fehler beim Löschen des alten Arbeitsordners!\n"_cp) +
                 (folder / "ORT.DBF").string() + ": " + platform::error_text(error) +
-                "\nEin abgebrochener Lauf hatte nur seinen Arbeitsordner hinterlassen. Das Register im Zielordner "
-                "bleibt, wie es ist.";
+                std::string("\nEin früherer Lauf hatte seinen Arbeitsordner hinterlassen. Das Register im Zielordner "
+                            "bleibt, wie es ist."_cp);
        }},
       {".makedatabase-done",
        [](const fs::path& folder, int error) {
@@ -623,7 +658,7 @@ TEST_F(InstallCorners, AFolderLeftThatCannotBeRemovedIsNamedWithItsReason) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder);
     const fs::path folder = target(c.folder);
-    fs::create_directory(folder);
+    test::make_runs_folder(target(), c.folder);
     write(folder / "ORT.DBF", "alt");
     std::string message;
     {
@@ -691,10 +726,11 @@ TEST_F(CutInstall, AFailedFlushFailsTheInstallAndLeavesTheOldRegister) {
       const std::string reason = std::string(" kann nicht auf den Datenträger geschrieben werden: "_cp) +
                                  platform::error_text(c.error);
       EXPECT_TRUE(f->reason.ends_with(reason)) << f->reason;
-      // A folder, or a new table in the work folder or the record of them.
+      // A folder, or a new table in the work folder, the record of them or the aside folder's mark.
       EXPECT_TRUE(c.folder ? f->reason.starts_with(target().string())
                            : f->reason.starts_with(work_.path().string()) ||
-                                 f->reason.starts_with(record_written().string()))
+                                 f->reason.starts_with(record_written().string()) ||
+                                 f->reason.starts_with(target(".makedatabase-old/.makedatabase-mark").string()))
           << f->reason;
       EXPECT_EQ(snapshot(target()), old_register);
       if (HasFailure()) return;
@@ -923,7 +959,7 @@ TEST_F(CutInstall, OnAFileSystemWithoutRenameNoReplaceAStateRenameReplacesNoFold
 // way: the recovery puts the old register back.
 TEST_F(CutInstall, AnOldFileLinkedBackByACutRenameIsNotInTheWay) {
   const auto old_register = snapshot(target());
-  fs::create_directory(target(".makedatabase-old"));
+  test::make_runs_folder(target(), ".makedatabase-old");
   fs::rename(target("LAND.DBF"), target(".makedatabase-old/LAND.DBF"));
   fs::create_hard_link(target("ORT.DBF"), target(".makedatabase-old/ORT.DBF"));
   const auto f = recover();
