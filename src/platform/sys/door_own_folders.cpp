@@ -149,15 +149,6 @@ bool leads_to(const Place& place, const Folder& folder) {
          same_file(st, folder.status());
 }
 
-std::string group_text(gid_t gid) {
-  std::vector<char> buffer;
-  group entry{};
-  const group* found = look_up(::getgrgid_r, gid, entry, buffer);
-  if (found != nullptr && found->gr_name != nullptr)
-    return std::string("Gruppe „"_cp) + utf8_to_cp1252(found->gr_name) + std::string("“"_cp);
-  return "Gruppe Nr. " + std::to_string(gid);
-}
-
 namespace door_parts {
 
 // Why a folder on the way to a folder of the user's own may not lead there (StrictModes): it
