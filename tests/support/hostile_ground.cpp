@@ -41,6 +41,14 @@ int make_own_file(const fs::path& file, std::string_view bytes, mode_t mode) {
   return written ? 0 : 1;
 }
 
+void make_program_files(const fs::path& program) {
+  make_folder(program, 0755, 0, 0);
+  for (const char* folder : {"help", "UserData", "info"}) make_folder(program / folder, 0755, 0, 0);
+  write_file(program / "help" / "index.html", "<html></html>", 0644, 0, 0);
+  write_file(program / "UserData" / "demo.dat", "5818\r\n", 0644, 0, 0);
+  write_file(program / "info" / "bestellen.pdf", "%PDF-1.4\n", 0644, 0, 0);
+}
+
 Ground::Ground(const Victim& victim, const SharedFolder& shared) : victim_(victim) {
   make_folder(victims(), 0700, victim.uid, victim.gid);
   write_file(secret(), kSecretFile, 0600, victim.uid, victim.gid);

@@ -86,6 +86,10 @@ void make_link(const std::filesystem::path& target, const std::filesystem::path&
 // made, for work run as another user.
 int make_own_file(const std::filesystem::path& file, std::string_view bytes, mode_t mode);
 
+// Makes the folder `program` (root's, 0755) with the program's own files that every user may
+// read, as the start copies them: a help page, the demo control file and the order form.
+void make_program_files(const std::filesystem::path& program);
+
 // base (0755, root's) holds the victim's folder (only the victim may enter it) with its secret
 // file and a folder of the names the program uses, all holding the secret, and the shared
 // folder (root's) with the register folder's marker.
