@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -26,12 +30,14 @@
 #include "mask/mapservice/map_addresses.h"
 #include "platform/ini/private_profile.h"
 #include "platform/sys/atomic_file.h"
+#include "platform/sys/file_lock.h"
 #include "platform/table/ntx.h"
 #include "shell/globals.h"
 #include "shell/maplist/map_list.h"
 #include "shell/start/getpfade.h"
 #include "support/hostile_ground.h"
 #include "support/paths.h"
+#include "support/processes.h"
 #include "support/scoped_env.h"
 #include "support/scoped_umask.h"
 
@@ -247,6 +253,83 @@ INSTANTIATE_TEST_SUITE_P(Linked, HostileLinks,
                          ::testing::Combine(::testing::ValuesIn(kWriters), ::testing::ValuesIn(kVictims),
                                             ::testing::ValuesIn(kGroupFolders)),
                          JoinedNames());
+
+// ---- A hard link swapped in while the map list waits for its lock --------------------------------
+
+// The attacker's side: holds the list's lock file, so the victim's entry waits after it opened its
+// own list; the moment the entry opens the lock file (seen with inotify), renames a hard link to
+// `notes` over the list and lets the lock go. 0 when it held the lock, saw the open and swapped.
+int swap_in_a_link_while_waiting(const fs::path& list, const fs::path& notes, int ready) {
+  const fs::path lock_file = list.string() + ".lock";
+  const fs::path aside = list.parent_path() / ".swap";
+  const int lock = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  platform::FileLock::Failure failure;
+  if (lock < 0 || ::fchmod(lock, 0666) != 0 ||
+      !platform::lock_descriptor(lock, platform::FileLock::Mode::Exclusive, 0ms, lock_file, failure))
+    return 2;
+  if (::link(notes.c_str(), aside.c_str()) != 0) return 2;
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  if (watch < 0 || ::inotify_add_watch(watch, lock_file.c_str(), IN_OPEN) < 0) return 2;
+  if (::write(ready, "r", 1) != 1) return 2;
+  pollfd event{watch, POLLIN, 0};
+  const bool seen = ::poll(&event, 1, 4000) == 1;  // a bound only: the entry comes to the lock at once
+  const int swapped = seen ? ::rename(aside.c_str(), list.c_str()) : -1;
+  ::close(watch);
+  ::close(lock);
+  return !seen ? 3 : swapped == 0 ? 0 : 4;
+}
+
+class HostileMapListRace : public ::testing::TestWithParam<Victim> {};
+
+// The victim's own list in a group folder (2775), where a member may rename over any name. The
+// entry opened the list; while it waits for the lock a member swaps a hard link to another file of
+// the victim's in at the list's name. The entry finds the name changed and opens it again: it must
+// refuse the linked file by name, which keeps its content, owner, mode and links.
+TEST_P(HostileMapListRace, AHardLinkSwappedInDuringTheLockWaitTakesNoLine) {
+  if (!is_root()) GTEST_SKIP() << "needs root: files of three users, the program run as each victim";
+  const Victim& victim = GetParam();
+  const Ground ground(victim, kGroupFolder);
+  const fs::path list = ground.shared() / "blattix.lst";
+  const fs::path notes = ground.shared() / "notizen.txt";
+  const std::string first = shell::map_list_record("TK25", "4425", "Erste", "Amt");
+  write_file(list, first, 0664, victim.uid, kSharedGroup);
+  write_file(notes, "Notizen\r\n", 0664, victim.uid, kSharedGroup);
+  const auto victims_before = snapshot(ground.victims());
+
+  int ready[2];
+  ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+  int attacker = -1;
+  std::thread attack(
+      [&] { attacker = run_as(kAttacker, kSharedGroup, [&] { return swap_in_a_link_while_waiting(list, notes, ready[1]); }); });
+  char byte = 0;
+  const bool attacker_ready = ::read(ready[0], &byte, 1) == 1;
+  // The linked file as the attacker left it before the swap: its two names.
+  const auto notes_before = file_now(notes);
+  bool opened = false;
+  Written appended;
+  const bool ran = attacker_ready && as_victim(victim, [&] {
+    // The wait's bound only: the attacker lets the lock go as soon as it swapped.
+    shell::MapListFile entry(list.string(), 3000ms);
+    opened = entry.BESTELLOEFFNEN();
+    appended = {opened && entry.append(shell::map_list_record("TK25", "5025", "Ort", "Amt")), entry.error()};
+  });
+  attack.join();
+  ::close(ready[0]);
+  ::close(ready[1]);
+  ASSERT_TRUE(attacker_ready);
+  ASSERT_TRUE(ran) << "the victim's run did not end normally";
+  ASSERT_TRUE(opened) << appended.error;
+  ASSERT_EQ(attacker, 0) << "the attacker's swap did not pace the entry";
+
+  EXPECT_FALSE(appended.done) << "the entry went into the linked file";
+  EXPECT_NE(appended.error.find("harte Verkn\xFCpfungen"), std::string::npos) << appended.error;
+  ASSERT_TRUE(notes_before);
+  EXPECT_EQ(file_now(notes), notes_before);
+  EXPECT_EQ(snapshot(ground.victims()), victims_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(MapList, HostileMapListRace, ::testing::ValuesIn(kVictims),
+                         [](const ::testing::TestParamInfo<Victim>& each) { return std::string(each.param.name); });
 
 // ---- A development tree that the group may write ---------------------------------------------------
 
