@@ -9,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,7 +28,6 @@
 #include "mask/mapservice/map_addresses.h"
 #include "platform/ini/private_profile.h"
 #include "platform/sys/atomic_file.h"
-#include "platform/sys/file_lock.h"
 #include "platform/table/ntx.h"
 #include "shell/globals.h"
 #include "shell/maplist/map_list.h"
@@ -257,26 +254,11 @@ INSTANTIATE_TEST_SUITE_P(Linked, HostileLinks,
 // ---- A hard link swapped in while the map list waits for its lock --------------------------------
 
 // The attacker's side: holds the list's lock file, so the victim's entry waits after it opened its
-// own list; the moment the entry opens the lock file (seen with inotify), renames a hard link to
-// `notes` over the list and lets the lock go. 0 when it held the lock, saw the open and swapped.
+// own list, and swaps a hard link to `notes` in at the list's name when the entry comes to the lock.
 int swap_in_a_link_while_waiting(const fs::path& list, const fs::path& notes, int ready) {
-  const fs::path lock_file = list.string() + ".lock";
   const fs::path aside = list.parent_path() / ".swap";
-  const int lock = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  platform::FileLock::Failure failure;
-  if (lock < 0 || ::fchmod(lock, 0666) != 0 ||
-      !platform::lock_descriptor(lock, platform::FileLock::Mode::Exclusive, 0ms, lock_file, failure))
-    return 2;
   if (::link(notes.c_str(), aside.c_str()) != 0) return 2;
-  const int watch = ::inotify_init1(IN_CLOEXEC);
-  if (watch < 0 || ::inotify_add_watch(watch, lock_file.c_str(), IN_OPEN) < 0) return 2;
-  if (::write(ready, "r", 1) != 1) return 2;
-  pollfd event{watch, POLLIN, 0};
-  const bool seen = ::poll(&event, 1, 4000) == 1;  // a bound only: the entry comes to the lock at once
-  const int swapped = seen ? ::rename(aside.c_str(), list.c_str()) : -1;
-  ::close(watch);
-  ::close(lock);
-  return !seen ? 3 : swapped == 0 ? 0 : 4;
+  return swap_when_the_lock_is_opened(list.string() + ".lock", aside, list, ready);
 }
 
 class HostileMapListRace : public ::testing::TestWithParam<Victim> {};
