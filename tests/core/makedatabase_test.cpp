@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,10 +29,12 @@
 #include "platform/table/dbf.h"
 #include "platform/text/cp1252.h"
 #include "support/deadline.h"
+#include "support/failing_calls.h"
 #include "support/fake_services.h"
+#include "support/maintenance_runs.h"
 #include "support/paths.h"
 #include "support/processes.h"
-#include "support/maintenance_runs.h"
+#include "support/scoped_umask.h"
 #include "support/unremovable.h"
 
 namespace bx::core {
@@ -711,6 +714,30 @@ TEST_F(MakeDatabase, AFailedFlushFailsTheRun) {
                                    std::string(" kann nicht auf den Datenträger geschrieben werden: kein Speicherplatz "
                                                "mehr auf dem Datenträger"_cp) +
                                    kClosing);
+  EXPECT_EQ(snapshot(target_.path()), before);
+}
+
+// A table that the run writes cannot be given the mode that lets every user read it (the disk
+// fails the change): the run fails at that table, naming it and the reason, and leaves the
+// register as it was. The mode's change was once not looked at: the run ended well with its
+// tables installed 0600, which no other user could open.
+TEST_F(MakeDatabase, ATableWhoseModeCannotBeSetFailsTheRun) {
+  write_old_register(target_.path());
+  const auto before = snapshot(target_.path());
+  const test::ScopedUmask umask(022);
+  // Only a file's mode fails (0666 less the umask); a folder's (0755) goes through.
+  bool ran = false;
+  const int filtered = test::on_a_thread_where({{SYS_fchmod, 1, 0644}}, EIO, [&] {
+    ran = run();
+    return 0;
+  });
+  if (filtered != 0) GTEST_SKIP() << test::kNoFailingCalls;
+  EXPECT_FALSE(ran);
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_NE(ui_.boxes[0].text.find(std::string(
+                "die Rechte der neuen Datei (0644) lassen sich nicht setzen: Ein-/Ausgabefehler"_cp)),
+            std::string::npos)
+      << ui_.boxes[0].text;
   EXPECT_EQ(snapshot(target_.path()), before);
 }
 

@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -33,7 +31,6 @@
 #include "graphics/pictures/gif_writer.h"
 #include "library/logfile/gcslogfile.h"
 #include "platform/ini/private_profile.h"
-#include "platform/sys/file_lock.h"
 #include "platform/table/ntx.h"
 #include "shell/maplist/map_list.h"
 #include "support/deadline.h"
@@ -421,21 +418,9 @@ class HostileRace : public ::testing::TestWithParam<std::tuple<Victim, SharedFol
 
 // The attacker's side: 0 when it held the lock, saw the write open the lock file and swapped.
 int swap_while_waiting(const Ground& ground, int ready) {
-  const fs::path lock_file = ground.shared() / "blattix.ini.lock";
-  const int lock = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  platform::FileLock::Failure failure;
-  if (lock < 0 || ::fchmod(lock, 0666) != 0 ||
-      !platform::lock_descriptor(lock, platform::FileLock::Mode::Exclusive, 0ms, lock_file, failure))
-    return 2;
-  if (::symlink(ground.secret().c_str(), (ground.shared() / ".swap").c_str()) != 0) return 2;
-  const int watch = ::inotify_init1(IN_CLOEXEC);
-  if (watch < 0 || ::inotify_add_watch(watch, lock_file.c_str(), IN_OPEN) < 0) return 2;
-  if (::write(ready, "r", 1) != 1) return 2;
-  pollfd event{watch, POLLIN, 0};
-  if (::poll(&event, 1, 4000) != 1) return 3;  // the write never came to the lock
-  const int swapped = ::rename((ground.shared() / ".swap").c_str(), (ground.shared() / "blattix.ini").c_str());
-  ::close(lock);
-  return swapped == 0 ? 0 : 4;
+  const fs::path swap = ground.shared() / ".swap";
+  if (::symlink(ground.secret().c_str(), swap.c_str()) != 0) return 2;
+  return swap_when_the_lock_is_opened(ground.shared() / "blattix.ini.lock", swap, ground.shared() / "blattix.ini", ready);
 }
 
 TEST_P(HostileRace, ASwapDuringTheLockWaitReachesNoFileOfTheVictims) {

@@ -48,11 +48,7 @@ TEST_P(HostileStart, TheStartWritesNothingThroughTheAttackersFolder) {
   const Ground ground(victim, kStickyFolder);
   // The program's files, which every user may read.
   const fs::path program = ground.base() / "program";
-  make_folder(program, 0755, 0, 0);
-  for (const char* folder : {"help", "UserData", "info"}) make_folder(program / folder, 0755, 0, 0);
-  write_file(program / "help" / "index.html", "<html></html>", 0644, 0, 0);
-  write_file(program / "UserData" / "demo.dat", "5818\r\n", 0644, 0, 0);
-  write_file(program / "info" / "bestellen.pdf", "%PDF-1.4\n", 0644, 0, 0);
+  ASSERT_NO_FATAL_FAILURE(make_program_files(program));
   // The victim's own home, and the attacker's folders in the shared one: XDG_DATA_HOME's link
   // "blattix" leads into the victim's folder, HOME's link ".local" to the victim's folder too.
   const fs::path home = ground.base() / "home";

@@ -525,13 +525,15 @@ TEST(Door, FindReplacedRefusesProtectedFiles) {
   EXPECT_EQ(bx::test::file_bytes(sticky / "file"), "alt");
 }
 
-// The new file keeps the owner, group and mode of the file that was judged, also at the end of a
-// link, whose link stays.
+// The new file keeps the owner, group and mode of the file that was judged (for root, a file of
+// the folder's owner's), also at the end of a link, whose link stays.
 TEST(Door, WriteFileAtomicallyKeepsOwnerAndModeOfWhatWasJudged) {
   const bx::test::TempDir base;
   write_bytes(base.path() / "file", "alt", 0640);
-  if (is_root()) give(base.path() / "file", kStranger, kStrangerGroup);
   make_link("file", base.path() / "link");
+  if (is_root())
+    for (const fs::path& path : {base.path() / "file", base.path() / "link", base.path()})
+      give(path, kStranger, kStrangerGroup);
   const ino_t before = inode_of(base.path() / "file");
   ASSERT_TRUE(write_file_atomically(base.path() / "link", "neu"));
   struct stat st {};

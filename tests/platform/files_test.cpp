@@ -197,7 +197,8 @@ struct ReplaceCase {
 
 // A file that the writer may not write is refused, named with the reason, and left as it is
 // (same file, owner, mode and bytes; no temporary file beside it). A file that is written keeps
-// its mode, and its owner where the writer may keep it.
+// its mode, and is the writer's: the folder is root's, so a user's file there gives root's new
+// file no owner, and a user cannot give away his own.
 void expect_replace(const ReplaceCase& c) {
   SCOPED_TRACE(c.name);
   const uid_t other = bx::test::kOtherUser;
@@ -228,7 +229,7 @@ void expect_replace(const ReplaceCase& c) {
     const bx::test::FileState after = bx::test::file_state(file);
     EXPECT_EQ(after.bytes, "[neu]\r\n");
     EXPECT_EQ(after.mode, c.mode);
-    EXPECT_EQ(after.owner, c.by_other_user ? other : owner);
+    EXPECT_EQ(after.owner, c.by_other_user ? other : ::geteuid());
   }
 }
 

@@ -1,34 +1,31 @@
 // The folder that the program makes for its users to share: the sticky bit, so that no user can
 // move another's folder aside, and the group's or everyone's right to write, whatever the umask.
+// The files that the program opens where they are: which of them it writes in place.
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/sys/door.h"
+#include "platform/sys/fs_path.h"
 #include "platform/sys/made_file.h"
+#include "platform/text/cp1252.h"
 #include "support/owned_files.h"
 #include "support/paths.h"
+#include "support/scoped_umask.h"
 
 using namespace bx::platform;
 namespace fs = std::filesystem;
 
 namespace {
 
-// Sets the umask for a scope.
-class ScopedUmask {
- public:
-  explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
-  ~ScopedUmask() { ::umask(old_); }
-  ScopedUmask(const ScopedUmask&) = delete;
-  ScopedUmask& operator=(const ScopedUmask&) = delete;
-
- private:
-  mode_t old_;
-};
+using bx::test::ScopedUmask;
 
 struct SharedCase {
   const char* name;
@@ -78,3 +75,65 @@ TEST(MadeFile, ASharedFolderIsNotMadeOverAFile) {
 }
 
 }  // namespace
+
+// An existing file is written in place only where it has no other name and is the caller's, or,
+// for root, the folder owner's that root's new files there go to. A hard link at the name (which
+// a member may have made to another file of the caller's) and another user's file are refused
+// by name and left as they were, not even cut; the caller's own file is opened and cut as asked.
+TEST(MadeFile, OnlyTheCallersFileOfOneNameIsWrittenInPlace) {
+  struct Case {
+    const char* what;
+    bool needs_root;
+    // Lays out base / "ordner" / "datei"; the other file, where there is one, is base / "andere".
+    std::function<void(const fs::path& base)> lay_out;
+    const char* refusal;  // the reason after the path, nothing where the file is opened
+  };
+  const Case cases[] = {
+      {"a hard link to another file of the caller's", false,
+       [](const fs::path& base) {
+         bx::test::write_bytes(base / "andere", "inhalt", 0644);
+         fs::create_hard_link(base / "andere", base / "ordner" / "datei");
+       },
+       "die Datei hat weitere Namen (harte Verknüpfungen, 2 Namen) und wird daher nicht beschrieben. Abhilfe: diesen "
+       "Namen entfernen; die Datei bleibt unter ihren anderen Namen erhalten"},
+      {"another user's file", true,
+       [](const fs::path& base) {
+         bx::test::write_bytes(base / "ordner" / "datei", "inhalt", 0666);
+         bx::test::give(base / "ordner" / "datei", bx::test::kStranger, bx::test::kStrangerGroup);
+       },
+       "die Datei gehört Benutzer Nr. 4242, nicht Benutzer „root“, und wird daher nicht beschrieben. Abhilfe: sie "
+       "entfernen oder umbenennen"},
+      {"the folder owner's file for root", true,
+       [](const fs::path& base) {
+         bx::test::write_bytes(base / "ordner" / "datei", "inhalt", 0644);
+         bx::test::give(base / "ordner" / "datei", bx::test::kStranger, bx::test::kStrangerGroup);
+         bx::test::give(base / "ordner", bx::test::kStranger, bx::test::kStrangerGroup);
+       },
+       nullptr},
+      {"the caller's own file", false,
+       [](const fs::path& base) { bx::test::write_bytes(base / "ordner" / "datei", "inhalt", 0644); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    if (c.needs_root && ::geteuid() != 0) continue;
+    for (const int flags : {O_WRONLY | O_APPEND, O_RDWR | O_TRUNC}) {
+      SCOPED_TRACE(std::string(c.what) + ((flags & O_TRUNC) != 0 ? ", cut" : ", appended"));
+      const bx::test::TempDir base;
+      bx::test::make_folder(base.path() / "ordner", 0755);
+      ASSERT_NO_FATAL_FAILURE(c.lay_out(base.path()));
+      const fs::path file = base.path() / "ordner" / "datei";
+      std::string error;
+      const auto place = find_place(file, LastLink::Keep, error);
+      ASSERT_TRUE(place) << error;
+      const UniqueFd fd = open_or_make(*place, flags, error);
+      if (c.refusal != nullptr) {
+        EXPECT_FALSE(fd);
+        EXPECT_EQ(errno, EPERM);
+        EXPECT_EQ(error, path_text(file) + ": " + utf8_to_cp1252(c.refusal));
+        EXPECT_EQ(bx::test::file_bytes(file), "inhalt");
+      } else {
+        ASSERT_TRUE(fd) << error;
+        EXPECT_EQ(bx::test::file_bytes(file), (flags & O_TRUNC) != 0 ? "" : "inhalt");
+      }
+    }
+  }
+}

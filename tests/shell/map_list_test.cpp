@@ -227,8 +227,9 @@ TEST(MapListFile, AReadersLockOnTheListHoldsUpNoAppend) {
   ::close(reader);
 }
 
-// A list that another user keeps writable in a folder where this user can make no lock file: the
-// append locks the list itself, which excludes the other programs all the same.
+// The user's own list in a folder where the user can make no lock file (root's): the append locks
+// the list itself, which excludes the other programs all the same. A list of another user's (here
+// root's) takes no line of the user's, though the user may write it: it is refused by name.
 TEST(MapListFile, AWritableListInAFolderWithoutALockFileTakesLines) {
   if (!can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
   using namespace std::chrono_literals;
@@ -241,17 +242,21 @@ TEST(MapListFile, AWritableListInAFolderWithoutALockFileTakesLines) {
   std::ofstream(path, std::ios::binary) << first;
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                             fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
-  // 0 when the other user's append went as expected; the message on stderr otherwise.
-  const auto other_user_appends = [&](bool expected) {
+  // The other user's append: 0 appended, 1 refused at the opening, 2 refused at the append; the
+  // message on stderr.
+  const auto other_user_appends = [&] {
     return run_as_other_user([&] {
       shell::MapListFile list(path.string(), 100ms);
-      if (!list.BESTELLOEFFNEN()) return 1;
-      if (list.append(second) == expected) return 0;
-      std::fprintf(stderr, "%s\n", list.error().c_str());
-      return 2;
+      const int outcome = !list.BESTELLOEFFNEN() ? 1 : list.append(second) ? 0 : 2;
+      if (outcome != 0) std::fprintf(stderr, "%s\n", list.error().c_str());
+      return outcome;
     });
   };
-  EXPECT_EQ(other_user_appends(true), 0);
+  EXPECT_EQ(other_user_appends(), 1) << "root's list took the other user's line";
+  EXPECT_EQ(file_bytes(path.string()), first);
+
+  ASSERT_EQ(::chown(path.c_str(), kOtherUser, kOtherUser), 0);
+  EXPECT_EQ(other_user_appends(), 0);
   EXPECT_EQ(file_bytes(path.string()), first + second);
   EXPECT_FALSE(fs::exists(bx::test::lock_path_of(path)));
 
@@ -261,7 +266,7 @@ TEST(MapListFile, AWritableListInAFolderWithoutALockFileTakesLines) {
     platform::FileLock::Failure failure;
     const platform::FileLock held = platform::FileLock::lock_open_file(mine, path, 0ms, failure);
     ASSERT_TRUE(held) << failure.reason;
-    EXPECT_EQ(other_user_appends(false), 0) << "the list's own lock excludes the other user";
+    EXPECT_EQ(other_user_appends(), 2) << "the list's own lock excludes the other user";
   }
   ::close(mine);
   EXPECT_EQ(file_bytes(path.string()), first + second);
@@ -447,26 +452,37 @@ TEST_F(MapListPrintTest, PrintingRefusesWhatIsNoRegularFileWithoutOpeningIt) {
 }
 
 // A map-list entry that cannot be written is reported with the file and the reason: a folder in
-// the list's place cannot be opened, a list on a full disk (/dev/full) takes no line.
+// the list's place cannot be opened, a list on a full disk (/dev/full) takes no line, and a hard
+// link at the list's name (which a member of a group that may write the folder can make to
+// another file of the user's) is not written, so that other file keeps its content.
 TEST_F(MapListPrintTest, AnEntryThatCannotBeWrittenIsReportedWithTheFile) {
   core::KARTENPARAMETER.cBlattNummer1 = "5025";
   core::KARTENPARAMETER.cBlattName1 = "Nordhausen";
   core::KARTENPARAMETER.cBezugsquelle = "X";
   const std::string list = home.folder() + "UserData/blattix.lst";
+  const std::string other = home.folder() + "notizen.txt";
   const struct {
     const char* name;
-    void (*make)(const std::string& list);
+    void (*make)(const std::string& list, const std::string& other);
     const char* message;
   } cases[] = {
-      {"folder in its place", [](const std::string& l) { fs::create_directory(l); },
+      {"folder in its place", [](const std::string& l, const std::string&) { fs::create_directory(l); },
        "Fehler beim \xD6" "ffnen der Datei\n%s\nkeine gew\xF6hnliche Datei"},
-      {"device behind a link", [](const std::string& l) { fs::create_symlink("/dev/full", l); },
+      {"device behind a link", [](const std::string& l, const std::string&) { fs::create_symlink("/dev/full", l); },
        "Fehler beim \xD6" "ffnen der Datei\n%s\nkeine gew\xF6hnliche Datei"},
+      {"hard link to another file",
+       [](const std::string& l, const std::string& o) {
+         std::ofstream(o, std::ios::binary) << "Notizen\r\n";
+         fs::create_hard_link(o, l);
+       },
+       "Fehler beim \xD6" "ffnen der Datei\n%s\ndie Datei hat weitere Namen (harte Verkn\xFCpfungen, 2 Namen) und "
+       "wird daher nicht beschrieben. Abhilfe: diesen Namen entfernen; die Datei bleibt unter ihren anderen Namen "
+       "erhalten"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(list);
-    c.make(list);
+    c.make(list, other);
     sound.aliases.clear();
     shell_->INFOBESTELLTK25();
     std::string expected = c.message;
@@ -474,6 +490,7 @@ TEST_F(MapListPrintTest, AnEntryThatCannotBeWrittenIsReportedWithTheFile) {
     EXPECT_EQ(shell::oMeldung->GETFEHLER(), expected);
     EXPECT_EQ(sound.aliases, std::vector<std::string>{"SystemHand"}) << "one bell, as before";
   }
+  EXPECT_EQ(file_bytes(other), "Notizen\r\n");
   fs::remove(list);
   core::KARTENPARAMETER = {};
 }

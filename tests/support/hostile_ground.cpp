@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 
 #include "core/maintenance/makedatabase.h"
+#include "platform/sys/file_lock.h"
 #include "support/processes.h"
 
 namespace bx::test::hostile {
@@ -45,6 +49,36 @@ int make_own_file(const fs::path& file, std::string_view bytes, mode_t mode) {
       ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fchmod(fd, mode) == 0;
   ::close(fd);
   return written ? 0 : 1;
+}
+
+int swap_when_the_lock_is_opened(const fs::path& lock_file, const fs::path& from, const fs::path& to, int ready) {
+  using namespace std::chrono_literals;
+  const int lock = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  platform::FileLock::Failure failure;
+  if (lock < 0 || ::fchmod(lock, 0666) != 0 ||
+      !platform::lock_descriptor(lock, platform::FileLock::Mode::Exclusive, 0ms, lock_file, failure)) {
+    if (lock >= 0) ::close(lock);
+    return 2;
+  }
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  const bool watched = watch >= 0 && ::inotify_add_watch(watch, lock_file.c_str(), IN_OPEN) >= 0;
+  bool seen = false;
+  if (watched && ::write(ready, "r", 1) == 1) {
+    pollfd event{watch, POLLIN, 0};
+    seen = ::poll(&event, 1, 4000) == 1;  // a bound only: the victim comes to the lock at once
+  }
+  const int swapped = seen ? ::rename(from.c_str(), to.c_str()) : -1;
+  if (watch >= 0) ::close(watch);
+  ::close(lock);
+  return !watched ? 2 : !seen ? 3 : swapped == 0 ? 0 : 4;
+}
+
+void make_program_files(const fs::path& program) {
+  make_folder(program, 0755, 0, 0);
+  for (const char* folder : {"help", "UserData", "info"}) make_folder(program / folder, 0755, 0, 0);
+  write_file(program / "help" / "index.html", "<html></html>", 0644, 0, 0);
+  write_file(program / "UserData" / "demo.dat", "5818\r\n", 0644, 0, 0);
+  write_file(program / "info" / "bestellen.pdf", "%PDF-1.4\n", 0644, 0, 0);
 }
 
 Ground::Ground(const Victim& victim, const SharedFolder& shared) : victim_(victim) {

@@ -89,6 +89,18 @@ void make_link(const std::filesystem::path& target, const std::filesystem::path&
 // made, for work run as another user.
 int make_own_file(const std::filesystem::path& file, std::string_view bytes, mode_t mode);
 
+// The attacker's side of a race paced by a lock: holds `lock_file` (made 0666), so that the
+// victim's change waits for it; writes a byte to `ready`; the moment the victim opens the lock
+// file (seen with inotify), renames `from` over `to` and lets the lock go. 0 when it did; 2 where
+// it could not hold the lock or watch it, 3 where the victim never came to the lock, 4 where the
+// rename failed.
+int swap_when_the_lock_is_opened(const std::filesystem::path& lock_file, const std::filesystem::path& from,
+                                 const std::filesystem::path& to, int ready);
+
+// Makes the folder `program` (root's, 0755) with the program's own files that every user may
+// read, as the start copies them: a help page, the demo control file and the order form.
+void make_program_files(const std::filesystem::path& program);
+
 // base (0755, root's) holds the victim's folder (only the victim may enter it) with its secret
 // file and a folder of the names the program uses, all holding the secret, and the shared
 // folder (root's) with the register folder's marker.

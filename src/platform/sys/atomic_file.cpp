@@ -45,13 +45,12 @@ std::string unique_letters() {
   return letters;
 }
 
-// Why an existing file may not be replaced by the caller; nothing when it may. Root, whom the
+// Why an existing file may not be replaced by `caller`; nothing when it may. Root, whom the
 // system lets write anything, is held to the owner's write permission; anyone else to what the
 // system answers for writing the file in place (mode bits and access lists), as QSaveFile does.
 // The answer for the name, which the write replaces by a rename in any case: what came into its
 // place since it was judged can change the answer, never what is written where.
-std::optional<std::string> write_protection(const Place& place, const struct stat& st) {
-  const uid_t caller = ::geteuid();
+std::optional<std::string> write_protection(const Place& place, const struct stat& st, uid_t caller) {
   if ((caller == 0 || caller == st.st_uid) && (st.st_mode & S_IWUSR) == 0)
     return std::string("schreibgeschützt"_cp);
   if (caller != 0 &&
@@ -60,21 +59,74 @@ std::optional<std::string> write_protection(const Place& place, const struct sta
   return std::nullopt;
 }
 
-// Why the folder's sticky bit keeps the caller from replacing a file of `owner`'s; nothing when
-// it does not: in such a folder (/tmp) only the file's owner, the folder's owner and root may.
-std::optional<std::string> sticky_refusal(const Folder& folder, uid_t owner) {
-  const uid_t caller = ::geteuid();
+// Why the folder's sticky bit keeps `caller` from replacing a file of `owner`'s; nothing when it
+// does not: in such a folder (/tmp) only the file's owner, the folder's owner and root may.
+std::optional<std::string> sticky_refusal(const Folder& folder, uid_t owner, uid_t caller) {
   if (caller == 0 || caller == owner || (folder.status().st_mode & S_ISVTX) == 0 || folder.status().st_uid == caller)
     return std::nullopt;
   return std::string("Sticky-Bit, die Datei gehört "_cp) + user_text(owner);
 }
 
-// Gives a new file the owner and group of the file it replaces, as far as the caller may: root
-// both, others at most a group they belong to. What cannot be kept is the caller's.
-void keep_owner(int fd, const struct stat& st) {
-  if (::fchown(fd, st.st_uid, st.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
-    // Neither could be kept: the new file is the caller's, in the caller's group.
+// The permissions of a new file: 0666 less the umask.
+mode_t new_file_mode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Permission bits whose group is no longer the group they were given to: that group keeps only
+// what everyone got as well.
+mode_t for_another_group(mode_t mode) {
+  return mode & (~static_cast<mode_t>(S_IRWXG) | ((mode & S_IRWXO) << 3));
+}
+
+// Sets the permissions of the staged file `fd` at `place`; false with `error` naming the file.
+bool set_mode(int fd, const Place& place, mode_t mode, std::string& error) {
+  if (::fchmod(fd, mode) == 0) return true;
+  const int e = errno;
+  error = path_text(place.path()) + std::string(": die Rechte der neuen Datei ("_cp) + mode_text(mode) +
+          ") lassen sich nicht setzen: " + error_text(e);
+  errno = e;
+  return false;
+}
+
+// Gives the staged file `fd` at `place` the owner, group and permissions that it takes from the
+// file it replaces (status `old`, judged for `caller`); false with `error` naming the file where
+// the system refused a change, which leaves the new file unfit to stand for the old one.
+//
+// A file of the caller's or of the folder's owner's keeps its owner and group as far as the caller
+// may give them (root both, others a group they belong to), and its permissions. Any other user's
+// file (one that a member put into a shared folder) gives the new file nothing: that is made as a
+// new file is (the caller's, or root's given to the folder's owner), with no more than a new file
+// gets and no more for its group and for everyone than the old file gave them. Never a set-ID bit;
+// and where the new file's group is another than the old one's, that group gets no more than
+// everyone got. So a new file is never opened further than the one it replaces.
+bool take_over(int fd, const Place& place, const struct stat& old, uid_t caller, std::string& error) {
+  const auto fail = [&] {
+    const int e = errno;
+    error = path_text(place.path()) + std::string(": der Eigentümer der neuen Datei lässt sich nicht setzen: "_cp) +
+            error_text(e);
+    errno = e;
+    return false;
+  };
+  mode_t mode = old.st_mode & 0777;
+  if (old.st_uid == caller || old.st_uid == place.folder.status().st_uid) {
+    if (caller == 0) {
+      if (::fchown(fd, old.st_uid, old.st_gid) != 0) return fail();
+    } else if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Refused only for a group that the caller does not belong to: the new file keeps the
+      // caller's group.
+      if (errno != EPERM) return fail();
+      mode = for_another_group(mode);
+    }
+  } else {
+    if (!give_to_folder_owner(fd, place.folder)) return fail();
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return fail();
+    mode = new_file_mode() & (S_IRWXU | mode);
+    if (made.st_gid != old.st_gid) mode = for_another_group(mode);
   }
+  return set_mode(fd, place, mode, error);
 }
 
 }  // namespace
@@ -127,17 +179,19 @@ bool find_replaced(const Place& place, Replace replace, Replaced& replaced, std:
     errno = EACCES;
     return false;
   }
+  const uid_t caller = ::geteuid();
   if (replace == Replace::Writable)
-    if (const auto why = write_protection(place, st)) {
+    if (const auto why = write_protection(place, st, caller)) {
       error = path_text(place.path()) + " kann nicht geschrieben werden: " + *why;
       return false;
     }
-  if (const auto why = sticky_refusal(place.folder, st.st_uid)) {
+  if (const auto why = sticky_refusal(place.folder, st.st_uid, caller)) {
     error = path_text(place.path()) + " kann nicht ersetzt werden: " + *why;
     return false;
   }
   replaced.fd_ = std::move(held);
   replaced.status_ = st;
+  replaced.caller_ = caller;
   replaced.place_ = place;
   return true;
 }
@@ -179,21 +233,19 @@ std::optional<StagedFile> StagedFile::begin(const Place& place, const Replaced& 
     return std::nullopt;
   }
   StagedFile staged(place, std::move(temporary), std::move(fd), replaced.exists());
-  // Keep the owner, group and permissions of what was judged (the owner only where the caller
-  // may give it, as root may); a new file gets the usual 0666 & ~umask, and root's new file in
-  // another user's folder goes to that user. The mode comes last, since a change of owner clears
-  // set-id bits.
+  // What replaces a file takes its owner and permissions as far as they are the caller's or the
+  // folder owner's to give (take_over); a new file gets the usual 0666 & ~umask, and root's new
+  // file in another user's folder goes to that user. The mode comes last, since a change of owner
+  // clears set-ID bits. A change that fails fails the write: a file left 0600 would lock out every
+  // other user who reads it.
   if (replaced.exists()) {
-    keep_owner(staged.fd(), replaced.status());
-    ::fchmod(staged.fd(), replaced.status().st_mode & 07777);
+    if (!take_over(staged.fd(), place, replaced.status(), replaced.caller(), error)) return std::nullopt;
   } else {
     if (!give_to_folder_owner(staged.fd(), place.folder)) {
       error = shown + " kann nicht angelegt werden: " + error_text(errno);
       return std::nullopt;
     }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(staged.fd(), 0666 & ~mask);
+    if (!set_mode(staged.fd(), place, new_file_mode(), error)) return std::nullopt;
   }
   return staged;
 }

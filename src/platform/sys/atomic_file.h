@@ -48,12 +48,14 @@ enum class Replace {
 };
 
 // An existing file that a write is to replace, opened (O_PATH, its name not followed) and judged
-// once: its status is what the new file keeps, and a read of the old content reads what was
+// once: its status is what the new file takes its owner and mode from, and a read of the old content reads what was
 // judged, never the name again. An empty Replaced stands for a name where nothing is yet.
 class Replaced {
  public:
   bool exists() const { return static_cast<bool>(fd_); }
   const struct stat& status() const { return status_; }
+  // The user it was judged for.
+  uid_t caller() const { return caller_; }
   // Reads the whole judged file (at most max_bytes); false with error naming `shown`.
   bool read(const std::filesystem::path& shown, std::string& bytes, std::uint64_t max_bytes, std::string& error) const;
 
@@ -61,6 +63,7 @@ class Replaced {
   friend bool find_replaced(const Place& place, Replace replace, Replaced& replaced, std::string& error);
   UniqueFd fd_;
   struct stat status_ {};
+  uid_t caller_ = 0;
   std::optional<Place> place_;
 };
 
@@ -72,9 +75,18 @@ bool find_replaced(const Place& place, Replace replace, Replaced& replaced, std:
 
 // A new content of a file written in pieces: into a temporary file beside it (close-on-exec,
 // made only by this object), put in the file's place by commit() and removed when the object
-// goes without it. The new file keeps the permissions and, where the caller may keep them, the
-// owner and group of the file it replaces; a new one gets 0666 less the umask (made by root in
-// another user's folder, it is that user's: give_to_folder_owner).
+// goes without it. The new file is never opened further than the file it replaces:
+// - replacing a file of the caller's or of the folder's owner's, it keeps that file's owner and
+//   group as far as the caller may give them (root both, others a group they belong to) and its
+//   permissions;
+// - replacing another user's file (one that a member put into a shared folder), it takes nothing
+//   from it: it is made as a new file is, with no more for its group and for everyone than the
+//   old file gave them;
+// - never with a set-ID bit, and where its group is another than the old file's, that group gets
+//   no more than everyone got.
+// A new one gets 0666 less the umask (made by root in another user's folder, it is that user's:
+// give_to_folder_owner). A change of owner or permissions that the system refuses fails begin(),
+// naming the file: a file that others must read is never left the caller's alone.
 class StagedFile {
  public:
   // Judges the place (find_replaced) and makes the temporary file; nothing, with the reason, when

@@ -5,17 +5,57 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+#include <string>
 
 #include "platform/sys/error_text.h"
 #include "platform/sys/fs_path.h"
+#include "platform/text/cp1252.h"
 
 namespace bx::platform {
 
+using namespace literals;
+
+namespace {
+
+// Why the existing file `st` at `place` is not written in place: it has another name as well (a
+// hard link, which may be another file of the caller's that a member linked there), or it belongs
+// to another user than the caller and than the one that a file the caller makes there would go to
+// (give_to_folder_owner). Nothing where it may be written.
+std::optional<std::string> not_written_in_place(const Place& place, const struct stat& st) {
+  const std::string shown = path_text(place.path());
+  if (st.st_nlink > 1)
+    return shown + std::string(": die Datei hat weitere Namen (harte Verknüpfungen, "_cp) + std::to_string(st.st_nlink) +
+           std::string(" Namen) und wird daher nicht beschrieben. Abhilfe: diesen Namen entfernen; die Datei bleibt "
+                       "unter ihren anderen Namen erhalten"_cp);
+  const uid_t caller = ::geteuid();
+  if (st.st_uid == caller || (caller == 0 && st.st_uid == place.folder.status().st_uid)) return std::nullopt;
+  return shown + std::string(": die Datei gehört "_cp) + user_text(st.st_uid) + ", nicht " + user_text(caller) +
+         std::string(", und wird daher nicht beschrieben. Abhilfe: sie entfernen oder umbenennen"_cp);
+}
+
+}  // namespace
+
 UniqueFd open_or_make(const Place& place, int flags, std::string& error, mode_t mode) {
-  const int open = flags & ~(O_CREAT | O_EXCL);
+  // An existing file is cut only once it is shown to be one that may be written in place.
+  const int open = flags & ~(O_CREAT | O_EXCL | O_TRUNC);
   // Another process may make or remove the file between the two opens; a few rounds settle that.
   for (int round = 0; round < 8; ++round) {
-    if (UniqueFd fd = open_file(place, open, error)) return fd;
+    struct stat st {};
+    if (UniqueFd fd = open_file(place, open, error, 0666, &st)) {
+      if (auto why = not_written_in_place(place, st)) {
+        error = std::move(*why);
+        errno = EPERM;
+        return {};
+      }
+      if ((flags & O_TRUNC) != 0 && ::ftruncate(fd.get(), 0) != 0) {
+        const int e = errno;
+        error = path_text(place.path()) + ": " + error_text(e);
+        errno = e;
+        return {};
+      }
+      return fd;
+    }
     if (errno != ENOENT) return {};
     UniqueFd fd = open_file(place, open | O_CREAT | O_EXCL, error, mode);
     if (fd) {

@@ -20,7 +20,10 @@ namespace bx::platform {
 // umask where it is missing. A file that this open made goes to the folder's owner
 // (give_to_folder_owner), as every file that root makes in a user's folder: left root's, it would
 // be refused at its next open, root's or the user's, since no walk steps from a user's folder
-// into root's file. Nothing, with `error` and errno, where it cannot be opened or given.
+// into root's file. An existing file is written in place (and cut by O_TRUNC) only where it has
+// no other name (a hard link) and is the caller's, or for root the folder owner's that root's new
+// file goes to: anything else is refused by name (errno EPERM) and left as it is. Nothing, with
+// `error` and errno, where it cannot be opened or given.
 UniqueFd open_or_make(const Place& place, int flags, std::string& error, mode_t mode = 0666);
 
 // A folder just made, held by its descriptor, and its status.

@@ -104,6 +104,31 @@ struct UserFolder {
   std::string text;
 };
 
+// The folder `folder` as the user's folder, made where missing, where it and its help/ and
+// UserData/ are the user's own; else nothing, and `tried` gets why it could not be made or used,
+// `refused` why it was made but is not the user's own.
+std::optional<UserFolder> take_user_folder(const std::string& folder, std::vector<std::string>& tried,
+                                           std::vector<std::string>& refused) {
+  std::string error;
+  bool not_own = false;
+  auto made = platform::own_folder(platform::fs_path(folder), error, kUserFolderMode, &not_own);
+  if (!made && not_own) {
+    tried.push_back(error);
+    refused.push_back(std::move(error));
+    return std::nullopt;
+  }
+  if (!made) {
+    tried.push_back(unmade_folder_line(folder));
+    return std::nullopt;
+  }
+  if (auto why = not_users_inner_folders(*made)) {
+    tried.push_back(*why);
+    refused.push_back(std::move(*why));
+    return std::nullopt;
+  }
+  return UserFolder{std::move(*made), folder_text(folder)};
+}
+
 // The user's folder, the first that can be made and is the user's own: below XDG_DATA_HOME; on
 // a network installation below the program folder's user/ for the logged-on user; below the home
 // folder. Nothing when there is none; `tried` then lists the folders tried, each with why it
@@ -111,26 +136,7 @@ struct UserFolder {
 // not the user's own.
 std::optional<UserFolder> choose_user_folder(const std::string& program_folder, std::vector<std::string>& tried,
                                              std::vector<std::string>& refused) {
-  const auto take = [&](const std::string& folder) -> std::optional<UserFolder> {
-    std::string error;
-    bool not_own = false;
-    auto made = platform::own_folder(platform::fs_path(folder), error, kUserFolderMode, &not_own);
-    if (!made && not_own) {
-      tried.push_back(error);
-      refused.push_back(std::move(error));
-      return std::nullopt;
-    }
-    if (!made) {
-      tried.push_back(unmade_folder_line(folder));
-      return std::nullopt;
-    }
-    if (auto why = not_users_inner_folders(*made)) {
-      tried.push_back(*why);
-      refused.push_back(std::move(*why));
-      return std::nullopt;
-    }
-    return UserFolder{std::move(*made), folder_text(folder)};
-  };
+  const auto take = [&](const std::string& folder) { return take_user_folder(folder, tried, refused); };
   if (const std::string xdg = env("XDG_DATA_HOME"); !xdg.empty())
     if (auto chosen = take(folder_text(xdg) + "blattix")) return chosen;
   if (PFADE.lNetzwerk) {
@@ -290,6 +296,8 @@ bool GETPFADE(const Installation& installation, const StartMessage& message) {
   const std::string program_data = folder_text(installation.program_data);
   // The user's folder, held from here on: every file the start puts into it is made there.
   std::optional<platform::Folder> user_folder;
+  // The folders tried for it, and those passed over as not the user's own, with the reasons.
+  std::vector<std::string> tried, refused;
 
   const int drive = platform::GETDRIVETYPDATEI(program_folder);
   if (drive == platform::kDriveUnknown || drive == platform::kDriveNoRoot) {
@@ -303,10 +311,19 @@ bool GETPFADE(const Installation& installation, const StartMessage& message) {
     // Development marker: everything in the program-data folder. Where the program's own files
     // lie in the program-data folder (an installed program), a file of that name there is the
     // maintenance mode's mark of the register's folder, and the installation is a local one.
-    development = true;
-    PFADE.cDaten = PFADE.cIndex = PFADE.cBenutzer = program_data;
+    // That folder is then the user's folder, by the rules of every user's folder: where it stands
+    // but is not the user's own (a folder that the group may write), it is passed over for the
+    // user's folder of an installed program, and the start says so. A missing one fails where it
+    // is needed, as a missing register does.
+    PFADE.cDaten = program_data;
     std::string error;
-    user_folder = platform::open_folder(platform::fs_path(program_data), error);
+    if (!platform::open_folder(platform::fs_path(program_data), error)) {
+      development = true;
+    } else if (auto chosen = take_user_folder(program_data, tried, refused)) {
+      development = true;
+      user_folder = std::move(chosen->folder);
+    }
+    PFADE.cIndex = PFADE.cBenutzer = development ? program_data : std::string();
   } else {
     PFADE.cDaten = program_data;
     PFADE.cIndex.clear();
@@ -314,7 +331,6 @@ bool GETPFADE(const Installation& installation, const StartMessage& message) {
   }
 
   if (ok && !development) {
-    std::vector<std::string> tried, refused;
     auto chosen = choose_user_folder(program_folder, tried, refused);
     if (!chosen) {
       // The folders that could not be made or used, one a line with the reason.
