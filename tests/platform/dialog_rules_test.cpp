@@ -11,8 +11,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,10 +24,10 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QTranslator>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -41,6 +41,7 @@
 #include "platform/qt/ui/qt_dialog_rules.h"
 #include "platform/qt/ui/translation.h"
 #include "platform/qt/ui/whole_paths.h"
+#include "support/alt_keys.h"
 #include "support/paths.h"
 #include "support/qt_app.h"
 
@@ -50,38 +51,8 @@ static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 namespace bx::platform {
 namespace {
 
-// Every control of `window` that underlines a letter, with its caption: its buttons, labels with
-// a buddy, group boxes and tabs, shown or not, and none of another window inside it.
-std::vector<QString> alt_key_captions(const QWidget& window) {
-  std::vector<QString> found;
-  const auto add = [&](const QWidget* w, const QString& caption) {
-    if (w->window() == &window && !QKeySequence::mnemonic(caption).isEmpty()) found.push_back(caption);
-  };
-  for (const QWidget* w : window.findChildren<QWidget*>()) {
-    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) add(w, button->text());
-    if (const auto* label = qobject_cast<const QLabel*>(w); label != nullptr && label->buddy() != nullptr)
-      add(w, label->text());
-    if (const auto* group = qobject_cast<const QGroupBox*>(w)) add(w, group->title());
-    if (const auto* tabs = qobject_cast<const QTabBar*>(w))
-      for (int i = 0; i < tabs->count(); ++i) add(w, tabs->tabText(i));
-  }
-  return found;
-}
-
-// The Alt keys that two or more controls of `window` share: "Alt+S: &Schriftart, &Schriftsystem".
-std::vector<std::string> shared_alt_keys(const QWidget& window) {
-  std::map<QString, std::vector<QString>> by_key;
-  for (const QString& caption : alt_key_captions(window))
-    by_key[QKeySequence::mnemonic(caption).toString()].push_back(caption);
-  std::vector<std::string> shared;
-  for (const auto& [key, captions] : by_key) {
-    if (captions.size() < 2) continue;
-    std::string said = key.toStdString() + ":";
-    for (const QString& caption : captions) said += " " + caption.toStdString();
-    shared.push_back(said);
-  }
-  return shared;
-}
+using test::alt_key_captions;
+using test::shared_alt_keys;
 
 // The lines of a shown message box's text as they are painted.
 std::vector<QString> painted_lines(const QMessageBox& box) {
