@@ -34,7 +34,9 @@ std::vector<std::string> shared_alt_keys(const QWidget& window) {
   for (const auto& [key, captions] : by_key) {
     if (captions.size() < 2) continue;
     std::string said = key.toStdString() + ":";
-    for (const QString& caption : captions) said += " " + caption.toStdString();
+    // Appended part by part: GCC 12's optimiser takes a text put before a string for an
+    // overlapping copy (-Wrestrict).
+    for (const QString& caption : captions) said.append(" ").append(caption.toStdString());
     shared.push_back(said);
   }
   return shared;
