@@ -106,19 +106,20 @@ bool display_available() {
 }
 
 // Why no display was found: which of the variables are not set and which are set but empty
-// ("DISPLAY and QT_QPA_PLATFORM are not set; WAYLAND_DISPLAY is set but empty").
+// ("DISPLAY und QT_QPA_PLATFORM sind nicht gesetzt; WAYLAND_DISPLAY ist gesetzt, aber leer").
 std::string no_display_variables() {
   std::vector<std::string> unset, empty;
   for (const char* variable : kDisplayVariables) (std::getenv(variable) == nullptr ? unset : empty).push_back(variable);
   const auto said = [](const std::vector<std::string>& names, const char* one, const char* several) {
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i)
-      text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+      text += (i == 0 ? "" : i + 1 == names.size() ? " und " : ", ") + names[i];
     return text + (names.size() == 1 ? one : several);
   };
   std::string why;
-  if (!unset.empty()) why = said(unset, " is not set", " are not set");
-  if (!empty.empty()) why += (why.empty() ? "" : "; ") + said(empty, " is set but empty", " are set but empty");
+  if (!unset.empty()) why = said(unset, " ist nicht gesetzt", " sind nicht gesetzt");
+  if (!empty.empty())
+    why += (why.empty() ? "" : "; ") + said(empty, " ist gesetzt, aber leer", " sind gesetzt, aber leer");
   return why;
 }
 
@@ -141,8 +142,8 @@ int run(int argc, char** argv, const Holds& holds) {
   if (!display_available()) {
     if (bx::shell::maintenance_requested(command_line)) return console_maintenance(settings);
     std::fprintf(stderr,
-                 "BLATTIX needs a graphical display, and none was found (%s).\nStart it in a desktop session, "
-                 "or name another Qt platform in QT_QPA_PLATFORM.\n",
+                 "BLATTIX braucht eine grafische Anzeige und hat keine gefunden (%s).\nBLATTIX in einer "
+                 "Desktop-Sitzung starten oder in QT_QPA_PLATFORM eine andere Qt-Plattform angeben.\n",
                  no_display_variables().c_str());
     return 1;
   }

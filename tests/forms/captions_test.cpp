@@ -1,5 +1,6 @@
 // Every form of the program as the user meets it at 96 dpi with the program's fonts: no caption
-// cut by its control and no control on a line of a group box's frame. The forms are built as the
+// cut by its control, no control on a line of a group box's frame and no Alt key that two controls
+// share. The forms are built as the
 // program builds them, with the texts they show at run time where those are longer than the
 // form's own. With BLATTIX_FORM_PICTURES naming a folder, each form is also saved there as a
 // PNG picture to look at.

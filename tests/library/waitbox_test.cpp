@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPixmap>
+#include <algorithm>
 
 #include "library/boxes/waitbox.h"
 #include "library/text/fast_string.h"
@@ -127,6 +128,34 @@ TEST_F(WaitBox, AWordWiderThanTheBoxIsShortenedInItsMiddle) {
   }
   EXPECT_EQ(lines[2], "ende ");
   EXPECT_EQ(lines[4], "");  // the shortened last word leaves an empty line
+}
+
+// A path that the text names stays whole on one line of the box, blanks in it or not, wherever
+// the words before it end; a path wider than the box stands alone, shortened in its middle.
+TEST_F(WaitBox, APathStaysWholeOnItsLine) {
+  const std::string path = "/home/anna/Meine Karten/\xDC" "bersicht.pdf";
+  const std::string lead = "Die Datei kann nicht geschrieben werden, denn der Ordner ist voll und";
+  WAITBOX box(nullptr, "T", std::nullopt, 0, 300);
+  for (std::size_t cut = 0; cut != std::string::npos; cut = lead.find(' ', cut + 1)) {
+    const std::string text = lead.substr(0, cut) + " " + path + " fehlt.";
+    SCOPED_TRACE(text);
+    box.SETTEXT(text);
+    const auto& lines = box.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(path) != l.npos; }))
+        << testing::PrintToString(lines);
+    std::string words;
+    for (const std::string& line : lines) words += line;
+    EXPECT_EQ(FASTTOKENWHITEARRAY(words, " ", 100), FASTTOKENWHITEARRAY(text, " ", 100));
+  }
+  WAITBOX wide(nullptr, "T", "Der Ordner /home/anna/" + std::string(60, 'x') + "/Meine Karten/Ende.pdf fehlt.");
+  const auto& lines = wide.lines();
+  ASSERT_EQ(lines.size(), 3u) << testing::PrintToString(lines);
+  EXPECT_EQ(lines[0], "Der Ordner ");
+  EXPECT_EQ(lines[1].rfind("/home/anna/xx", 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find("xx...xx"), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[1].substr(lines[1].size() - 15), "Karten/Ende.pdf") << lines[1];
+  EXPECT_LE(wide.text_width(lines[1]), 400);
+  EXPECT_EQ(lines[2], "fehlt. ");
 }
 
 TEST_F(WaitBox, LayoutWithPictureAndFixedWidth) {

@@ -637,7 +637,7 @@ TEST_F(PrintDialogBoxesOnAWindowManager, AreShownPaintedWithTheirText) {
     Shown seen;
     seen.painted = QTest::qWaitFor([&] { return painted(box); }, 60000);
     if (const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-      seen.text = platform::from_qstring(label->text());
+      seen.text = platform::from_qstring(label->text().simplified());  // its lines as one
     shown.push_back(seen);
     QAbstractButton* answer = box.button(QMessageBox::No);
     if (answer == nullptr) answer = box.button(QMessageBox::Ok);
@@ -677,7 +677,9 @@ TEST_F(PrintDialogBoxesOnAWindowManager, AreShownPaintedWithTheirText) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].file);
     EXPECT_TRUE(shown[i].painted) << "the box was not shown painted: " << shown[i].text;
-    EXPECT_NE(shown[i].text.find(cases[i].says), std::string::npos) << shown[i].text;
+    EXPECT_NE(shown[i].text.find(platform::from_qstring(platform::to_qstring(cases[i].says).simplified())),
+              std::string::npos)
+        << shown[i].text;
   }
   EXPECT_FALSE(std::filesystem::exists(home.path() / "neu.pdf"));
   EXPECT_EQ(file_bytes(exists), "%PDF-1.4");

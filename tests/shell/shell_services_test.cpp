@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -244,6 +245,80 @@ TEST_F(WaitNoticeOnAWindowManager, StandsOverTheClientAreaBelowTheMenuBar) {
         << "," << menu.y() << " " << menu.width() << "x" << menu.height() << ", the client area " << client.x()
         << "," << client.y() << " " << client.width() << "x" << client.height();
   }
+}
+
+// The X windows from bottom to top, as the window manager stacks them.
+std::vector<WId> stacking_order() {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  if (!xprop.waitForFinished(60000)) return {};
+  const QString said = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+  std::vector<WId> order;
+  for (const QString& id : said.section(u'#', 1).split(u',', Qt::SkipEmptyParts)) {
+    bool number = false;
+    const WId window = id.trimmed().toULongLong(&number, 16);
+    if (number) order.push_back(window);
+  }
+  return order;
+}
+
+// Where `window` stands in `order`, from the bottom; -1 where it does not.
+long stacked_at(const std::vector<WId>& order, const QWidget& window) {
+  const auto at = std::find(order.begin(), order.end(), window.winId());
+  return at == order.end() ? -1 : at - order.begin();
+}
+
+// The notice belongs to the main window: a click on the main window's title raises the main
+// window above the other windows and leaves the notice above it, not hidden behind it.
+TEST_F(WaitNoticeOnAWindowManager, StaysAboveTheMainWindowWhoseTitleIsClicked) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "needs an X server with a window manager: ctest wait_notice_xvfb";
+  const auto framed = [](const QWidget& w) {
+    return w.isVisible() && w.frameGeometry().top() < w.geometry().top();
+  };
+  shell_->move(shell_->screen()->availableGeometry().topLeft());
+  shell_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(shell_.get()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return framed(*shell_); }, 60000)) << "the main window was not framed";
+  // A window of its own, shown later, stands above the main window until the click raises it.
+  QWidget other;
+  other.setWindowTitle(QStringLiteral("Anderes Fenster"));
+  other.resize(200, 100);
+  other.move(shell_->screen()->availableGeometry().bottomRight() - QPoint(300, 200));
+  other.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return framed(other); }, 60000)) << "the other window was not framed";
+  const auto notice = core::services().wait_notice("BLATTIX", "Die Indexdateien werden erneuert!");
+  QWidget* box = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == QStringLiteral("BLATTIX")) box = w;
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return framed(*box); }, 60000)) << "the notice was not framed";
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const auto order = stacking_order();
+        return stacked_at(order, *shell_) >= 0 && stacked_at(order, *shell_) < stacked_at(order, other) &&
+               stacked_at(order, *box) >= 0;
+      },
+      60000))
+      << "the other window did not come above the main window, or the notice was not stacked";
+
+  // A click on the middle of the main window's title, where the notice does not reach.
+  const QRect frame = shell_->frameGeometry();
+  const QPoint title(frame.center().x(), (frame.top() + shell_->geometry().top()) / 2);
+  ASSERT_FALSE(box->frameGeometry().contains(title));
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(title.x()),
+                                                          QString::number(title.y()), QStringLiteral("click"),
+                                                          QStringLiteral("1")}),
+            0);
+  std::vector<WId> order;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        order = stacking_order();
+        return stacked_at(order, *shell_) > stacked_at(order, other);
+      },
+      60000))
+      << "the click did not raise the main window";
+  EXPECT_GT(stacked_at(order, *box), stacked_at(order, *shell_)) << "the notice went behind the main window";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the program and the scripts say where they cannot do their work, each said once and right:
-#   the program without a display names which of DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are
-#     not set and which are set but empty;
+#   the program without a display says so in German, naming which of DISPLAY, WAYLAND_DISPLAY and
+#     QT_QPA_PLATFORM are not set and which are set but empty;
 #   scripts/register without its build folder prints its usage line and nothing else;
 #   scripts/deps.sh, for packages that are missing, says first whether it can install them: a
 #     user who is neither root nor has sudo is told that it cannot and given the command that
@@ -31,20 +31,22 @@ said() {  # the whole output expected
 $1"
 }
 
-# The program without a display.
-no_display="BLATTIX needs a graphical display, and none was found"
+# The program without a display, in German like every other message of the program: all it says.
+no_display="BLATTIX braucht eine grafische Anzeige und hat keine gefunden"
+what_to_do="BLATTIX in einer Desktop-Sitzung starten oder in QT_QPA_PLATFORM eine andere Qt-Plattform angeben."
 while IFS='|' read -r variables why; do
   # shellcheck disable=SC2086 # the variables are words of their own
   env -i PATH="$PATH" HOME="$HOME" $variables "$build/app/blattix" >"$out" 2>&1
   rc=$?
   [ "$rc" -eq 1 ] || fail "the program with \"$variables\" ended with $rc, not 1"
-  head -1 "$out" | grep -qxF "$no_display ($why)." || fail "the program with \"$variables\" did not say \"($why)\""
+  said "$no_display ($why).
+$what_to_do"
   echo "no display with \"$variables\": ($why)"
 done <<'EOF'
-|DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are not set
-DISPLAY= WAYLAND_DISPLAY=|QT_QPA_PLATFORM is not set; DISPLAY and WAYLAND_DISPLAY are set but empty
-QT_QPA_PLATFORM=|DISPLAY and WAYLAND_DISPLAY are not set; QT_QPA_PLATFORM is set but empty
-DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM=|DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM are set but empty
+|DISPLAY, WAYLAND_DISPLAY und QT_QPA_PLATFORM sind nicht gesetzt
+DISPLAY= WAYLAND_DISPLAY=|QT_QPA_PLATFORM ist nicht gesetzt; DISPLAY und WAYLAND_DISPLAY sind gesetzt, aber leer
+QT_QPA_PLATFORM=|DISPLAY und WAYLAND_DISPLAY sind nicht gesetzt; QT_QPA_PLATFORM ist gesetzt, aber leer
+DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM=|DISPLAY, WAYLAND_DISPLAY und QT_QPA_PLATFORM sind gesetzt, aber leer
 EOF
 
 # scripts/register without its build folder.

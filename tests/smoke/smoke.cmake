@@ -90,7 +90,7 @@ add_test(NAME program_and_script_messages
 set_tests_properties(program_and_script_messages PROPERTIES TIMEOUT 300)
 
 # The notice of the renewed index files stands over the main window's client area, below its menu
-# bar, on Xvfb with openbox.
+# bar, and stays above the main window when its title is clicked, on Xvfb with openbox.
 add_test(NAME wait_notice_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR}
                                        test_shell "WaitNoticeOnAWindowManager.*")
 set_tests_properties(wait_notice_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800)

@@ -10,6 +10,7 @@
 #include "library/controls/caption_room.h"
 #include "library/controls/gtransgroupbox.h"
 #include "library/controls/shaped_button.h"
+#include "support/alt_keys.h"
 
 namespace bx::test {
 
@@ -99,6 +100,7 @@ std::vector<std::string> form_faults(const QWidget& form) {
         faults.push_back(name_of(other) + ": on the frame of " + name_of(w) + ", " + rect_text(overlap.boundingRect()));
     }
   }
+  for (const std::string& shared : shared_alt_keys(form)) faults.push_back("one Alt key for two controls, " + shared);
   return faults;
 }
 

@@ -13,6 +13,7 @@
 #include "library/text/line_breaks.h"
 #include "platform/qt/qtext.h"
 #include "platform/qt/ui/service.h"
+#include "platform/qt/ui/whole_paths.h"
 #include "platform/text/blanks.h"
 #include "platform/window/coords.h"
 
@@ -174,20 +175,23 @@ WAITBOX& WAITBOX::SETTEXT(std::optional<std::string> cText) {
 
 // The output lines of a text: each source line (cut at LF, trimmed) wrapped word by word to the
 // wrap width; each composed line keeps the blank after its last word. A word wider than the wrap
-// width stands alone, shortened in its middle to "...".
+// width stands alone, shortened in its middle to "...". A path that a line names is one word
+// however many blanks it holds (see whole_paths.h).
 std::vector<std::string> WAITBOX::wrap(const std::string& text) const {
   std::vector<std::string> out;
   std::size_t from = 0;
   for (;;) {
     const auto lf = text.find('\n', from);
     const std::string line = platform::all_trim(std::string_view(text).substr(from, lf - from));
+    const std::vector<std::string> words =
+        platform::words_keeping_paths(FASTTOKENWHITEARRAY(line, " ", static_cast<int>(line.size()) + 1));
     std::string cur;
-    for (int j = 1;;) {
-      const std::string word = FASTTOKENWHITECOUNT3(line, " ", j);
-      if (word.empty()) {
+    for (std::size_t j = 0;;) {
+      if (j == words.size()) {
         out.push_back(cur);
         break;
       }
+      const std::string& word = words[j];
       if (text_width(cur + word) <= wrap_width_) {
         cur += word + " ";
         ++j;

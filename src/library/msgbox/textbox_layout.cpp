@@ -4,6 +4,7 @@
 
 #include "library/text/fast_string.h"
 #include "library/text/line_breaks.h"
+#include "platform/qt/ui/whole_paths.h"
 #include "platform/text/blanks.h"
 
 namespace bx::library {
@@ -47,7 +48,8 @@ std::string shorten_word(std::string_view word, int width, const TextMeasure& me
 
 std::vector<std::string> wrap_paragraph(std::string_view paragraph, std::string_view indent, int width,
                                         const TextMeasure& measure) {
-  const auto words = FASTTOKENWHITEARRAY(paragraph, " ", static_cast<int>(paragraph.size()) + 1);
+  const auto words = platform::words_keeping_paths(
+      FASTTOKENWHITEARRAY(paragraph, " ", static_cast<int>(paragraph.size()) + 1));
   std::vector<std::string> lines;
   std::string line;
   for (std::size_t w = 0; w < words.size(); ++w) {

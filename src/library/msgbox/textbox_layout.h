@@ -49,7 +49,8 @@ std::vector<std::string> text_paragraphs(std::string_view text);
 // one character at least is left before the "...".
 std::string shorten_word(std::string_view word, int width, const TextMeasure& measure);
 
-// The lines of one paragraph wrapped to `width`.
+// The lines of one paragraph wrapped to `width` at its blanks; a path that it names is one word
+// however many blanks it holds (see whole_paths.h), so it begins a line or is shortened, never broken.
 std::vector<std::string> wrap_paragraph(std::string_view paragraph, std::string_view indent, int width,
                                         const TextMeasure& measure);
 

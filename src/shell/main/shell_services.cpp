@@ -38,13 +38,17 @@ void place_on_client_area(QWidget& notice, const QMainWindow& main) {
   notice.move(area.center().x() - size.width() / 2, std::max(area.top(), area.center().y() - size.height() / 2));
 }
 
-// The notice box is owned by the main window, which deletes it if it is still alive. It takes no
-// keyboard: what the user types goes on to the window they work in (where it waits while the
-// register's lock is held) rather than into the notice, where it would be lost.
+// The notice box is owned by the main window, which deletes it if it is still alive, and is a
+// dialog of that window, which the window manager keeps above it: a click on the main window's
+// title does not hide the notice behind it. It is not modal: the main window takes a close given
+// meanwhile, carried out once the work is done. It takes no keyboard: what the user types
+// goes on to the window they work in (where it waits while the register's lock is held) rather
+// than into the notice, where it would be lost.
 class WaitBoxNotice final : public core::WaitNotice {
  public:
   WaitBoxNotice(WINSHELL* owner, std::string_view caption, std::string_view text)
       : box_(new library::WAITBOX(owner, std::string(caption), std::string(text))) {
+    if (owner != nullptr) box_->setWindowFlag(Qt::Dialog);
     box_->setAttribute(Qt::WA_ShowWithoutActivating);
     box_->SHOW();
     if (owner != nullptr) place_on_client_area(*box_, *owner);

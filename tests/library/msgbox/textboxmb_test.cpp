@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "library/controls/sys_colors.h"
 #include "library/msgbox/msg_strings.h"
 #include "library/msgbox/textbox_layout.h"
+#include "library/text/fast_string.h"
 #include "platform/qt/qtext.h"
 #include "platform/text/cp1252.h"
 #include "support/fake_ui.h"
@@ -127,6 +129,38 @@ TEST_F(TextBoxTest, WrappedLinesFitAndContinuationLinesStartWithTheIndent) {
     words += body;
   }
   EXPECT_EQ(words, paragraph + " ");
+}
+
+// A path that the text names stays whole on one line of the box, blanks in it or not, wherever
+// the words before it end: the line breaks before the path where it does not fit behind them. A
+// path wider than the box stands on a line of its own, shortened in its middle.
+TEST_F(TextBoxTest, APathStaysWholeOnItsLine) {
+  const std::string path = "/home/anna/Meine Karten/\xDC" "bersicht.pdf";
+  const std::string lead = "Die Datei kann nicht geschrieben werden, denn der Ordner ist voll und";
+  const auto lines_of = [](const std::string& text) {
+    TextBoxArgs args;
+    args.text = text;
+    args.buttons[0] = IDOK;
+    return TEXTBOXMB(nullptr, args).box_geometry().lines;
+  };
+  for (std::size_t cut = 0; cut != std::string::npos; cut = lead.find(' ', cut + 1)) {
+    const std::string text = lead.substr(0, cut) + " " + path + " ist schreibgesch\xFCtzt.";
+    SCOPED_TRACE(text);
+    const std::vector<std::string> lines = lines_of(text);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(path) != l.npos; }))
+        << testing::PrintToString(lines);
+    std::string words;
+    for (const std::string& line : lines) words += line;
+    EXPECT_EQ(FASTTOKENWHITEARRAY(words, " ", 100), FASTTOKENWHITEARRAY(text, " ", 100));
+  }
+  const std::string wide = "/home/anna/" + std::string(90, 'x') + "/Meine Karten/Ende.pdf";
+  const std::vector<std::string> lines = lines_of("Der Ordner " + wide + " fehlt.");
+  ASSERT_EQ(lines.size(), 3u) << testing::PrintToString(lines);
+  EXPECT_EQ(lines[0], "Der Ordner ");
+  EXPECT_EQ(lines[1].rfind("/home/anna/xx", 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find("xx...xx"), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[1].substr(lines[1].size() - 15), "Karten/Ende.pdf") << lines[1];
+  EXPECT_EQ(lines[2], "fehlt. ");
 }
 
 TEST_F(TextBoxTest, SixButtonConsentBoxIsAsWideAsItsButtonRow) {

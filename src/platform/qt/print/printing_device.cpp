@@ -20,8 +20,8 @@
 #include <QStandardPaths>
 
 #include "platform/qt/qtext.h"
-#include "platform/qt/ui/mnemonics.h"
 #include "platform/qt/ui/modal_dialogs.h"
+#include "platform/qt/ui/qt_dialog_rules.h"
 #include "platform/qt/ui/service.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/door.h"
@@ -75,22 +75,6 @@ class PagesNotOffered final : public QObject {
   bool range_;
 };
 
-// Gives the dialog's Alt keys a letter each every time it shows itself (Qt sets its widgets up
-// anew then): translated, Qt's texts may underline one letter twice.
-class UniqueAltKeys final : public QObject {
- public:
-  explicit UniqueAltKeys(QDialog& dialog) : dialog_(dialog) { dialog.installEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == &dialog_ && event->type() == QEvent::Show) unique_mnemonics(dialog_);
-    return false;
-  }
-
- private:
-  QDialog& dialog_;  // not owned: the dialog, which outlives this filter
-};
-
 // Why the PDF file typed into the dialog cannot be written, learnt without writing anything: a
 // folder of its path is missing or cannot be entered, something stands in its place that a
 // printout may not replace (a read-only file, a folder, a link that is not followed), or the
@@ -114,10 +98,10 @@ std::optional<QString> file_refusal(const QString& typed) {
 // Qt's print dialog, which would take "Seiten von 3 bis 2" for page 3 alone: a range whose first
 // page lies behind its last is refused with a message, and the dialog stays open to correct it.
 // A file that cannot be written is refused, with why, before Qt's own check of the file, which
-// calls a missing folder a read-only file. Its Alt keys do one thing each.
+// calls a missing folder a read-only file.
 class PrintDialog final : public QPrintDialog {
  public:
-  PrintDialog(QPrinter* printer, QWidget* owner) : QPrintDialog(printer, owner), alt_keys_(*this) {
+  PrintDialog(QPrinter* printer, QWidget* owner) : QPrintDialog(printer, owner) {
     // Qt's button box confirms through Qt's check of the file; the program's own comes first,
     // and Qt's follows it (it asks whether to overwrite a file that exists).
     auto* buttons = findChild<QDialogButtonBox*>();
@@ -156,8 +140,6 @@ class PrintDialog final : public QPrintDialog {
       }
     QMetaObject::invokeMethod(this, "_q_checkFields");
   }
-
-  UniqueAltKeys alt_keys_;
 };
 
 // The print dialog as the printer set-up: it prints nothing, so neither its caption nor its
@@ -186,6 +168,7 @@ class RealPrintService final : public PrintService {
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, one_printout);
     PagesNotOffered offered(dialog, one_printout);
     if (purpose == PrintSetup::SettingUp) name_as_set_up(dialog);
+    const QtDialogRules rules;
     if (ui<ModalDialogs>().run(dialog) != QDialog::Accepted) return false;
     // Everything the dialog sets holds for the jobs to come.
     device.print_to_file = printer.outputFormat() == QPrinter::PdfFormat;

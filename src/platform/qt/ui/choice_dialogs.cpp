@@ -4,6 +4,7 @@
 #include <QFileDialog>
 
 #include "platform/qt/ui/file_list.h"
+#include "platform/qt/ui/qt_dialog_rules.h"
 
 namespace bx::platform {
 
@@ -12,7 +13,9 @@ namespace {
 class QtColourDialog final : public ColourDialog {
  public:
   QColor choose(QWidget* owner, const QColor& preset) override {
-    const QColor chosen = QColorDialog::getColor(preset, owner);
+    const QtDialogRules rules;
+    // Qt's own dialog, in the program's language, wherever a desktop offers one of its own.
+    const QColor chosen = QColorDialog::getColor(preset, owner, QString(), QColorDialog::DontUseNativeDialog);
     return chosen.isValid() ? chosen : preset;
   }
 };
@@ -25,6 +28,7 @@ class QtFolderDialog final : public FolderDialog {
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     use_german_file_list(dialog);
+    const QtDialogRules rules;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front();
   }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/qt/ui/file_list.h"
+#include "platform/qt/ui/qt_dialog_rules.h"
 
 namespace bx::platform {
 
@@ -79,6 +80,7 @@ class QtFileDialogs final : public FileDialogs {
     if (!request.file_name.isEmpty()) dialog.selectFile(request.file_name);
 
     FileDialogResult result;
+    const QtDialogRules rules;
     result.accepted = dialog.exec() == QDialog::Accepted;
     if (result.accepted) result.files = dialog.selectedFiles();
     const auto chosen = filters.indexOf(dialog.selectedNameFilter());

@@ -3,6 +3,8 @@
 #include <QFontDialog>
 #include <algorithm>
 
+#include "platform/qt/ui/qt_dialog_rules.h"
+
 namespace bx::platform {
 
 namespace {
@@ -10,10 +12,12 @@ class QtFontDialog final : public FontDialog {
  public:
   std::optional<QFont> choose(const FontDialogRequest& request) override {
     QFontDialog dialog(request.initial, request.owner);
-    QFontDialog::FontDialogOptions options;
+    // Qt's own dialog, in the program's language, wherever a desktop offers one of its own.
+    QFontDialog::FontDialogOptions options = QFontDialog::DontUseNativeDialog;
     if (request.scalable_only) options |= QFontDialog::ScalableFonts;
     if (request.fixed_pitch_only) options |= QFontDialog::MonospacedFonts;
     dialog.setOptions(options);
+    const QtDialogRules rules;
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     QFont font = dialog.selectedFont();
     // The dialog cannot narrow its size list; a size outside the offered range is brought back into it.

@@ -4,11 +4,12 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QSet>
 #include <QTabBar>
 
 #include <functional>
 #include <vector>
+
+#include "platform/qt/ui/hot_keys.h"
 
 namespace bx::platform {
 
@@ -30,49 +31,42 @@ struct Carrier {
   std::function<void(const QString&)> set;
 };
 
-// The text underlining a letter of its own that `used` does not hold: the first letter of a word
-// where one is free, else any free letter or digit; where none is free, the text underlines none
-// (so that the letter acts for the carrier that has it).
-QString with_free_letter(const QString& text, QSet<QChar>& used) {
-  QString plain = text;
-  if (const qsizetype at = mnemonic_at(text); at > 0) plain.remove(at - 1, 1);
-  std::vector<qsizetype> word_starts, others;
-  for (qsizetype i = 0; i < plain.size(); ++i) {
-    if (plain[i] == u'&') {
-      ++i;  // the second "&" of a plain "&"
-      continue;
-    }
-    if (!plain[i].isLetterOrNumber()) continue;
-    (i == 0 || !plain[i - 1].isLetterOrNumber() ? word_starts : others).push_back(i);
-  }
-  for (const auto& candidates : {word_starts, others})
-    for (const qsizetype i : candidates)
-      if (!used.contains(plain[i].toLower())) {
-        used.insert(plain[i].toLower());
-        return plain.insert(i, u'&');
-      }
-  return plain;
-}
-
-// Every carrier of a mnemonic in `window`, the buttons of its button boxes first.
+// Every carrier of a mnemonic in `window` (none of another window inside it), the buttons of its
+// button boxes first.
 std::vector<Carrier> carriers(QWidget& window) {
   std::vector<Carrier> found, later;
   const auto add = [&](QWidget* owner, const QString& text, std::function<void(const QString&)> set) {
-    if (mnemonic_at(text) < 0) return;
+    if (owner->window() != &window || mnemonic_at(text) < 0) return;
     (qobject_cast<QDialogButtonBox*>(owner->parentWidget()) != nullptr ? found : later)
         .push_back({text, std::move(set)});
   };
-  for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
-    add(button, button->text(), [button](const QString& text) { button->setText(text); });
-  for (QLabel* label : window.findChildren<QLabel*>())
-    if (label->buddy() != nullptr) add(label, label->text(), [label](const QString& text) { label->setText(text); });
-  for (QGroupBox* group : window.findChildren<QGroupBox*>())
-    add(group, group->title(), [group](const QString& text) { group->setTitle(text); });
-  for (QTabBar* tabs : window.findChildren<QTabBar*>())
-    for (int i = 0; i < tabs->count(); ++i)
-      add(tabs, tabs->tabText(i), [tabs, i](const QString& text) { tabs->setTabText(i, text); });
+  for (QWidget* widget : window.findChildren<QWidget*>()) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+      add(button, button->text(), [button](const QString& text) { button->setText(text); });
+    else if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && label->buddy() != nullptr)
+      add(label, label->text(), [label](const QString& text) { label->setText(text); });
+    else if (auto* group = qobject_cast<QGroupBox*>(widget))
+      add(group, group->title(), [group](const QString& text) { group->setTitle(text); });
+    else if (auto* tabs = qobject_cast<QTabBar*>(widget))
+      for (int i = 0; i < tabs->count(); ++i)
+        add(tabs, tabs->tabText(i), [tabs, i](const QString& text) { tabs->setTabText(i, text); });
+  }
   found.insert(found.end(), later.begin(), later.end());
   return found;
+}
+
+// The caption of `text` without its mnemonic ("&&" stays).
+QString without_mnemonic(const QString& text) {
+  QString plain = text;
+  if (const qsizetype at = mnemonic_at(text); at > 0) plain.remove(at - 1, 1);
+  return plain;
+}
+
+// A caption's characters as the rule sees them: letters and digits lower-cased, anything else 0.
+HotKeyCaption rule_caption(const QString& plain) {
+  HotKeyCaption caption;
+  for (const QChar c : plain) caption.keys.push_back(c.isLetterOrNumber() ? c.toLower().unicode() : 0);
+  return caption;
 }
 
 }  // namespace
@@ -83,17 +77,19 @@ QChar mnemonic_of(const QString& text) {
 }
 
 void unique_mnemonics(QWidget& window) {
-  std::vector<Carrier> all = carriers(window);
-  QSet<QChar> used;
-  std::vector<const Carrier*> clashing;
+  const std::vector<Carrier> all = carriers(window);
+  std::vector<QString> plain;
+  std::vector<HotKeyCaption> captions;
   for (const Carrier& c : all) {
-    const QChar letter = mnemonic_of(c.text);
-    if (used.contains(letter))
-      clashing.push_back(&c);
-    else
-      used.insert(letter);
+    plain.push_back(without_mnemonic(c.text));
+    captions.push_back(rule_caption(plain.back()));
   }
-  for (const Carrier* c : clashing) c->set(with_free_letter(c->text, used));
+  settle_hot_keys(captions);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    QString text = plain[i];
+    if (captions[i].key) text.insert(static_cast<qsizetype>(*captions[i].key), u'&');
+    if (text != all[i].text) all[i].set(text);
+  }
 }
 
 }  // namespace bx::platform

@@ -1,10 +1,8 @@
 #pragma once
-// Alt keys of a window that each do one thing. Qt's own dialogs, translated, may give two of their
-// buttons, labels, group boxes or tabs the same underlined letter (German print dialog:
-// "Ausgabe&datei" and "&Drucken"); Alt with that letter then only moves the focus between them.
-// unique_mnemonics keeps the letter of the first of each (the buttons of its button box first)
-// and gives the others a letter of their own text that none uses, the first letter of a word
-// where one is free.
+// Alt keys of a window that each do one thing, given by the program's rule for hot keys (the one
+// its menus follow). Qt's own dialogs, translated, give two of their controls the same underlined
+// letter (German font dialog: "&Schriftart" and "&Schriftsystem"); Alt with that letter then only
+// moves the focus between them.
 
 #include <QString>
 
@@ -16,9 +14,11 @@ namespace bx::platform {
 // plain "&".
 QChar mnemonic_of(const QString& text);
 
-// Gives every mnemonic in `window` (its buttons, labels with a buddy, group boxes and tabs,
-// shown or not) a letter no other has; a carrier that has none is left without, and one whose
-// text holds no free letter loses its mnemonic.
+// Gives every control of `window` that underlines a letter (its buttons, labels with a buddy,
+// group boxes and tabs, shown or not; not those of other windows inside it) the key that the
+// program's rule gives its caption (see hot_keys.h): the buttons of its button boxes first, then
+// the others in the order of the window's widgets; the letters Qt chose are not kept. A control
+// whose caption holds no free letter loses its mnemonic.
 void unique_mnemonics(QWidget& window);
 
 }  // namespace bx::platform
