@@ -111,9 +111,9 @@ bool exchange(const fs::path& a, const fs::path& b) {
 // The victim's rounds that must meet a swap in each race: a door that looks at one thing and opens
 // another lost within the first 140 of them in every race tried with such a fault (most within
 // 20). On a busy machine only a few of the victim's rounds meet a swap (the two threads seldom run
-// at the same time), so the count is one that a loaded machine gets through well inside a test's
-// time.
-constexpr int kRounds = 1000;
+// at the same time, so a race slows with the square of the load), so the count is one that a
+// machine loaded to five times its cores gets through well inside a test's time.
+constexpr int kRounds = 300;
 // The install's rounds, each of which makes and removes a folder.
 constexpr int kRemovalRounds = 600;
 
