@@ -20,11 +20,11 @@ set_target_properties(blattix-xquery PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJE
 add_test(NAME smoke_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/smoke_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 
 # Window placement, maximise/restore and repaint after restore on Xvfb with the openbox window
-# manager, where windows have frames: three parts, each a session of its own, which run side by
-# side (stored placements over restarts, windows closed and reopened through the menu, window
-# states).
+# manager, where windows have frames: four parts, each a session of its own, which run side by
+# side (stored placements over restarts, the first and the last three windows closed and reopened
+# through the menu, window states).
 set(window_manager_tests)
-foreach(part stored reopened states)
+foreach(part stored reopened1 reopened2 states)
   add_test(NAME window_manager_${part}_xvfb
            COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/window_manager_test.sh ${PROJECT_BINARY_DIR}
                    ${PROJECT_SOURCE_DIR} ${part})

@@ -5,8 +5,9 @@
 # The test has three parts, each a session of its own, so that ctest runs them side by side:
 #   stored: the first start takes three stored placements as written, and the program is
 #     restarted three times with the six windows open;
-#   reopened: after the first start, each window is closed and reopened three times through the
-#     menu;
+#   reopened1, reopened2: after the first start, each of the first three windows (reopened1) or
+#     of the last three (reopened2) is closed and reopened three times through the menu, the
+#     others staying open;
 #   states: a list window whose buttons a failed computation switches off stays in place, a
 #     graphic window is maximised and restored by a double click on its title (restore brings the
 #     old geometry back), a graphic window minimised while the sheet changes shows the new sheet
@@ -14,11 +15,11 @@
 # In the first two, every time each window must stand where its stored Ansicht says, frame
 # included, and the Ansicht written on closing must be the one read.
 # Exit code 77 (skipped) where Xvfb, openbox or an X tool is missing.
-#   window_manager_test.sh <build folder> <repository> stored|reopened|states
+#   window_manager_test.sh <build folder> <repository> stored|reopened1|reopened2|states
 set -uo pipefail
-build=${1:?usage: window_manager_test.sh <build folder> <repository> stored|reopened|states}
-root=${2:?usage: window_manager_test.sh <build folder> <repository> stored|reopened|states}
-part=${3:?usage: window_manager_test.sh <build folder> <repository> stored|reopened|states}
+build=${1:?usage: window_manager_test.sh <build folder> <repository> stored|reopened1|reopened2|states}
+root=${2:?usage: window_manager_test.sh <build folder> <repository> stored|reopened1|reopened2|states}
+part=${3:?usage: window_manager_test.sh <build folder> <repository> stored|reopened1|reopened2|states}
 
 source "$(dirname "$0")/x_session.sh"
 require_tools Xvfb openbox xdotool xwininfo xprop wmctrl python3
@@ -149,13 +150,15 @@ first_start() {
   done
 }
 
-# ---- a restart, with close/reopen cycles of every window ----
-restart() {  # run cycles
+# ---- a restart, with close/reopen cycles of the windows named ----
+restart() {  # run cycles [kind...]
   local run=$1 cycles=$2 cycle k w
+  shift 2
+  local cycled=("$@")
   start
   for k in "${kinds[@]}"; do check_place "$k" "start $run"; done
   for cycle in $(seq "$cycles"); do
-    for k in "${kinds[@]}"; do
+    for k in "${cycled[@]}"; do
       w=$(visible "${caption[$k]}")
       close_window "$w" || fail "$k did not close (cycle $cycle)"
       open_by_menu "$k" >/dev/null || fail "the menu did not reopen $k (cycle $cycle)"
@@ -176,14 +179,14 @@ case "$part" in
     echo "PASSED"
     exit 0
     ;;
-  reopened)
+  reopened1 | reopened2)
     first_start
-    restart 1 3
+    if [ "$part" = reopened1 ]; then restart 1 3 "${kinds[@]:0:3}"; else restart 1 3 "${kinds[@]:3}"; fi
     echo "PASSED"
     exit 0
     ;;
   states) ;;
-  *) fail "unknown part $part (stored, reopened or states)" ;;
+  *) fail "unknown part $part (stored, reopened1, reopened2 or states)" ;;
 esac
 
 # ---- a list window keeps its place when a failed computation switches its buttons off ----
