@@ -148,25 +148,31 @@ class Server {
     return found && found->map_state == IsViewable;
   }
 
-  std::vector<Window> children(Window window) {
-    Window root = None;
+  // The window's parent and children as the server tells them; nothing where the window is gone.
+  struct Family {
     Window parent = None;
+    std::vector<Window> children;
+  };
+  std::optional<Family> family(Window window) {
+    Window root = None;
+    Family found;
     Window* raw = nullptr;
     unsigned int count = 0;
     request_failed = false;
-    if (XQueryTree(display_, window, &root, &parent, &raw, &count) == 0 || request_failed) return {};
+    if (XQueryTree(display_, window, &root, &found.parent, &raw, &count) == 0 || request_failed)
+      return std::nullopt;
     const XPointer<Window> list(raw);
-    return std::vector<Window>(list.get(), list.get() + count);
+    found.children.assign(list.get(), list.get() + count);
+    return found;
+  }
+  std::vector<Window> children(Window window) {
+    auto found = family(window);
+    return found ? std::move(found->children) : std::vector<Window>{};
   }
   std::optional<Window> parent(Window window) {
-    Window root = None;
-    Window parent = None;
-    Window* raw = nullptr;
-    unsigned int count = 0;
-    request_failed = false;
-    if (XQueryTree(display_, window, &root, &parent, &raw, &count) == 0 || request_failed) return std::nullopt;
-    const XPointer<Window> list(raw);
-    return parent;
+    const auto found = family(window);
+    if (!found) return std::nullopt;
+    return found->parent;
   }
   // Every window below `window`, depth first, each before its children.
   void tree(Window window, std::vector<Window>& all) {
