@@ -132,7 +132,10 @@ class Server {
     const auto found = values(window, property);
     if (!found || found->empty()) return {};
     std::string text;
-    for (const unsigned long value : *found) text += (text.empty() ? "" : " ") + std::to_string(value);
+    for (const unsigned long value : *found) {
+      if (!text.empty()) text += ' ';
+      text += std::to_string(value);
+    }
     return text;
   }
 
