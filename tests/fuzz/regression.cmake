@@ -1,6 +1,12 @@
 # Builds the fuzz targets with clang (a project of its own under tests/fuzz) and runs each one
 # over its stored corpus as a ctest test: a regression run of seconds, so a fault once found
-# stays fixed. Without clang++-14 the runs are left out with a notice.
+# stays fixed. Without clang++-14 the runs are left out with a notice. The fuzz project's flags
+# are its own whatever the build type around it, so a second build tree (the optimised check of
+# scripts/test) leaves it out with BLATTIX_FUZZ_CORPUS=OFF rather than build the same again.
+option(BLATTIX_FUZZ_CORPUS "Build the fuzz targets (clang) and run each over its stored corpus" ON)
+if(NOT BLATTIX_FUZZ_CORPUS)
+  return()
+endif()
 find_program(BLATTIX_FUZZ_CXX NAMES clang++-14)
 if(NOT BLATTIX_FUZZ_CXX)
   message(STATUS "clang++-14 not found: the fuzz corpus runs are left out")

@@ -6,13 +6,30 @@
 add_test(NAME program_register_setup COMMAND ${BLATTIX_OWN_HOME} ${PROJECT_SOURCE_DIR}/scripts/register ${PROJECT_BINARY_DIR})
 set_tests_properties(program_register_setup PROPERTIES FIXTURES_SETUP program_register TIMEOUT 900)
 
+# What the scripts ask the X server (windows, their frames and places, the active window, the
+# input time) goes to one process per session, which stays connected: a busy machine starts a
+# process slowly, and the scripts' waits ask thousands of times. Its Xlib comes with Qt's
+# development files.
+find_package(X11 REQUIRED)
+add_executable(blattix-xquery ${CMAKE_CURRENT_LIST_DIR}/x_query.cpp)
+blattix_warnings(blattix-xquery)
+target_link_libraries(blattix-xquery PRIVATE X11::X11)
+set_target_properties(blattix-xquery PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+
 # The smoke test of the whole program on a real X server.
 add_test(NAME smoke_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/smoke_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 
 # Window placement, maximise/restore and repaint after restore on Xvfb with the openbox window
-# manager, where windows have frames.
-add_test(NAME window_manager_xvfb
-         COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/window_manager_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+# manager, where windows have frames: four parts, each a session of its own, which run side by
+# side (stored placements over restarts, the first and the last three windows closed and reopened
+# through the menu, window states).
+set(window_manager_tests)
+foreach(part stored reopened1 reopened2 states)
+  add_test(NAME window_manager_${part}_xvfb
+           COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/window_manager_test.sh ${PROJECT_BINARY_DIR}
+                   ${PROJECT_SOURCE_DIR} ${part})
+  list(APPEND window_manager_tests window_manager_${part}_xvfb)
+endforeach()
 
 # Form windows on a screen smaller than their forms stand wholly on it (their forms scroll), on
 # Xvfb with openbox.
@@ -21,7 +38,7 @@ add_test(NAME small_screen_xvfb
 # Help from a modal dialog on a real X server with a window manager (Xvfb + openbox).
 add_test(NAME help_over_dialog_xvfb
          COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/help_over_dialog_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
-set_tests_properties(smoke_xvfb window_manager_xvfb small_screen_xvfb help_over_dialog_xvfb
+set_tests_properties(smoke_xvfb ${window_manager_tests} small_screen_xvfb help_over_dialog_xvfb
                      PROPERTIES FIXTURES_REQUIRED program_register)
 
 # A maintenance run that waits for the register's lock, which another program holds: its wait
@@ -64,13 +81,11 @@ add_test(NAME print_dialog_boxes_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURREN
 add_test(NAME sheetviews_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR}
                                       test_sheetviews "*OnAWindowManager.*")
 
-# Every step waits through rounds of short X client processes (xprop, xdotool, wmctrl), which a
-# busy machine slows down many times over: the window manager test, 100 s on a quiet machine,
-# took 9 to 18 minutes at loads of 14 to 29 on 8 cores, hence its hour. Each wait fails first,
-# with a message, where something hangs.
-set_tests_properties(smoke_xvfb small_screen_xvfb help_over_dialog_xvfb message_boxes_xvfb forms_xvfb sheetviews_xvfb
-                     print_dialog_boxes_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800)
-set_tests_properties(window_manager_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 3600)
+# Every step waits for what the program and the window manager do, asking the X server through
+# the session's query process and sending keys and clicks through short X client processes, all
+# of which a busy machine slows down. Each wait fails first, with a message, where something hangs.
+set_tests_properties(smoke_xvfb ${window_manager_tests} small_screen_xvfb help_over_dialog_xvfb message_boxes_xvfb
+                     forms_xvfb sheetviews_xvfb print_dialog_boxes_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800)
 
 # The desktop's opener, through which web pages and files are handed over, is installed.
 add_test(NAME desktop_opener COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/desktop_opener_test.sh)

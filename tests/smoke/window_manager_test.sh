@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Window placement on a real desktop: the program under Xvfb with the openbox window manager,
 # where every window has a frame. One window of each family (a graphic window, the overview map,
-# a list, a batch window, an editor, a text window) is reopened from the INI file at every start;
-# each is closed and reopened three times through the menu, and the program is restarted three
-# times with them open. Every time each window must stand where its stored Ansicht says, frame
-# included, and the Ansicht written on closing must be the one read. Then a list window whose
-# buttons a failed computation switches off stays in place, a graphic window is maximised and
-# restored by a double click on its title (restore brings the old geometry back), a graphic
-# window minimised while the sheet changes shows the new sheet when restored, and a window opened
-# for the first time stands where its form puts it.
+# a list, a batch window, an editor, a text window) is reopened from the INI file at every start.
+# The test has three parts, each a session of its own, so that ctest runs them side by side:
+#   stored: the first start takes three stored placements as written, and the program is
+#     restarted three times with the six windows open;
+#   reopened1, reopened2: after the first start, each of the first three windows (reopened1) or
+#     of the last three (reopened2) is closed and reopened three times through the menu, the
+#     others staying open;
+#   states: a list window whose buttons a failed computation switches off stays in place, a
+#     graphic window is maximised and restored by a double click on its title (restore brings the
+#     old geometry back), a graphic window minimised while the sheet changes shows the new sheet
+#     when restored, and a window opened for the first time stands where its form puts it.
+# In the first two, every time each window must stand where its stored Ansicht says, frame
+# included, and the Ansicht written on closing must be the one read.
 # Exit code 77 (skipped) where Xvfb, openbox or an X tool is missing.
-#   window_manager_test.sh <build folder> <repository>
+#   window_manager_test.sh <build folder> <repository> stored|reopened1|reopened2|states
 set -uo pipefail
-build=${1:?usage: window_manager_test.sh <build folder> <repository>}
-root=${2:?usage: window_manager_test.sh <build folder> <repository>}
+build=${1:?usage: window_manager_test.sh <build folder> <repository> stored|reopened1|reopened2|states}
+root=${2:?usage: window_manager_test.sh <build folder> <repository> stored|reopened1|reopened2|states}
+part=${3:?usage: window_manager_test.sh <build folder> <repository> stored|reopened1|reopened2|states}
 
 source "$(dirname "$0")/x_session.sh"
 require_tools Xvfb openbox xdotool xwininfo xprop wmctrl python3
@@ -124,27 +130,35 @@ check_place() {
   until_true "$patience" stands_at "$w" "$stored" || fail "$k stands at $seen, its Ansicht is $stored ($what)"
 }
 
-# ---- the first start: three stored placements are taken as written ----
-start
+# Where each window stands once the program has started: first[kind].
 declare -A first
-for k in "${kinds[@]}"; do first[$k]=$(outer "$(visible "${caption[$k]}")"); done
-[ "${first[BLATTSCHNITT]}" = "700 400 374 375" ] || fail "BLATTSCHNITT opened at ${first[BLATTSCHNITT]}"
-[ "${first[UEBERSICHT]}" = "50 50 400 380" ] || fail "UEBERSICHT opened at ${first[UEBERSICHT]}"
-[ "${first[ECKKOORD]}" = "860 30 400 600" ] || fail "ECKKOORD opened at ${first[ECKKOORD]}"
-stop
-for k in "${kinds[@]}"; do
-  [ "$(ini_ansicht "${section[$k]}")" = "${first[$k]}" ] ||
-    fail "$k stood at ${first[$k]} and stored $(ini_ansicht "${section[$k]}")"
-done
+note_first_places() {
+  for k in "${kinds[@]}"; do first[$k]=$(outer "$(visible "${caption[$k]}")"); done
+}
 
-# ---- three close/reopen cycles of every window, then three restarts ----
-for run in 1 2 3; do
+# ---- the first start: three stored placements are taken as written ----
+first_start() {
+  start
+  note_first_places
+  [ "${first[BLATTSCHNITT]}" = "700 400 374 375" ] || fail "BLATTSCHNITT opened at ${first[BLATTSCHNITT]}"
+  [ "${first[UEBERSICHT]}" = "50 50 400 380" ] || fail "UEBERSICHT opened at ${first[UEBERSICHT]}"
+  [ "${first[ECKKOORD]}" = "860 30 400 600" ] || fail "ECKKOORD opened at ${first[ECKKOORD]}"
+  stop
+  for k in "${kinds[@]}"; do
+    [ "$(ini_ansicht "${section[$k]}")" = "${first[$k]}" ] ||
+      fail "$k stood at ${first[$k]} and stored $(ini_ansicht "${section[$k]}")"
+  done
+}
+
+# ---- a restart, with close/reopen cycles of the windows named ----
+restart() {  # run cycles [kind...]
+  local run=$1 cycles=$2 cycle k w
+  shift 2
+  local cycled=("$@")
   start
   for k in "${kinds[@]}"; do check_place "$k" "start $run"; done
-  cycles=0
-  [ "$run" -eq 1 ] && cycles=3
   for cycle in $(seq "$cycles"); do
-    for k in "${kinds[@]}"; do
+    for k in "${cycled[@]}"; do
       w=$(visible "${caption[$k]}")
       close_window "$w" || fail "$k did not close (cycle $cycle)"
       open_by_menu "$k" >/dev/null || fail "the menu did not reopen $k (cycle $cycle)"
@@ -156,10 +170,28 @@ for run in 1 2 3; do
   for k in "${kinds[@]}"; do
     [ "$(ini_ansicht "${section[$k]}")" = "${first[$k]}" ] || fail "$k stored $(ini_ansicht "${section[$k]}") after start $run"
   done
-done
+}
+
+case "$part" in
+  stored)
+    first_start
+    for run in 1 2 3; do restart "$run" 0; done
+    echo "PASSED"
+    exit 0
+    ;;
+  reopened1 | reopened2)
+    first_start
+    if [ "$part" = reopened1 ]; then restart 1 3 "${kinds[@]:0:3}"; else restart 1 3 "${kinds[@]:3}"; fi
+    echo "PASSED"
+    exit 0
+    ;;
+  states) ;;
+  *) fail "unknown part $part (stored, reopened1, reopened2 or states)" ;;
+esac
 
 # ---- a list window keeps its place when a failed computation switches its buttons off ----
 start
+note_first_places
 list=$(visible "${caption[TK25LISTELAND]}")
 # The state edit has the focus: an unknown state fails, a known one succeeds.
 for state in Atlantis Hessen; do

@@ -8,10 +8,15 @@
 # and fails the test with its log when it does not come up at all.
 #
 # Every wait polls its condition until a deadline of $patience seconds, generous because a busy
-# machine is slow, not wrong; a wait past its deadline fails the test.
+# machine is slow, not wrong; a wait past its deadline fails the test. What the waits ask the X
+# server goes to one process that start_desktop starts for the session (blattix-xquery, built with
+# the tests in <build folder>/tests, found through the script's $build): a busy machine starts a
+# process of xprop, xwininfo or xdotool slowly, and the waits ask thousands of times.
 #   require_tools <tool>...
 #   build_register <build folder> <repository>
-#   start_desktop <width>x<height> [extra Xvfb arguments]: Xvfb and openbox, managing windows
+#   start_desktop <width>x<height> [extra Xvfb arguments]: Xvfb and openbox, managing windows, and
+#     the session's query process
+#   xq <question>: the query process's answer (tests/smoke/x_query.cpp)
 #   start_blattix <build folder> [argument...]: the program on the xcb platform, its user folder in
 #     $work/home
 #   start_program <build folder>: start_blattix, then waits for the main window ($main)
@@ -43,6 +48,7 @@ xvfb_pid=""
 wm_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "${XQUERY_PID:-}" ] && kill "$XQUERY_PID" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
@@ -90,6 +96,12 @@ build_register() {
   fi
 }
 
+# A tenth of a second between two looks, without a process of its own: a read that nothing ever
+# answers, from a pipe that this shell holds.
+mkfifo "$work/pause" && exec {pause_fd}<>"$work/pause" ||
+  { echo "FAILED: no pipe could be made in $work" >&2; exit 1; }
+pause() { read -r -t 0.1 -u "$pause_fd" _ || :; }
+
 # Runs the command until it succeeds, a tenth of a second apart; false when the deadline passes
 # or at once when the command returns 2 (what it waits for can no longer happen).
 until_true() {  # seconds command...
@@ -100,8 +112,27 @@ until_true() {  # seconds command...
     rc=$?
     ((rc == 0)) && return 0
     ((rc == 2 || SECONDS >= deadline)) && return 1
-    sleep 0.1
+    pause
   done
+}
+
+# ---- questions to the X server ----
+
+# Starts the session's query process (tests/smoke/x_query.cpp) once the server answers. Not where
+# no build folder is known (a session that only comes up and goes): xq then fails.
+xquery_start() {
+  [ -n "${build:-}" ] || return 0
+  local tool="$build/tests/blattix-xquery"
+  [ -x "$tool" ] || fail "the X query program $tool is not built (the build's target blattix-xquery)"
+  coproc XQUERY { ASAN_OPTIONS=detect_leaks=0 exec "$tool"; }
+}
+# One question (see x_query.cpp) and its answer, a line each.
+xq() {
+  local answer to=${XQUERY[1]:-} from=${XQUERY[0]:-}
+  [ -n "${XQUERY_PID:-}" ] || fail "no X query process runs (start_desktop starts it)"
+  [ -n "$to" ] && [ -n "$from" ] || fail "the X query process ended"
+  { printf '%s\n' "$*" >&"$to" && IFS= read -r answer <&"$from"; } 2>/dev/null || fail "the X query process ended"
+  printf '%s\n' "$answer"
 }
 
 # ---- the server and the window manager ----
@@ -166,7 +197,10 @@ start_desktop() {
   local try why
   openbox_config
   for try in 1 2 3; do
-    try_desktop "$@" && return 0
+    if try_desktop "$@"; then
+      xquery_start
+      return 0
+    fi
     {
       echo "try $try: $why"
       show_log "Xvfb" "$work/xvfb.log"
@@ -207,40 +241,24 @@ stop_program() {
 
 # ---- windows ----
 
-# xwininfo's absolute position; xdotool's getwindowgeometry counts a frame's offset twice.
-client() {
-  xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ { x = $2 + 0 }
-      /Absolute upper-left Y/ { y = $2 + 0 } /^ *Width/ { w = $2 + 0 } /^ *Height/ { h = $2 + 0 }
-      END { print x, y, w, h }'
-}
+# The absolute position of the client area (xwininfo's; xdotool's getwindowgeometry counts a
+# frame's offset twice).
+client() { xq client "$1"; }
 
-frame() {
-  local ax ay cw ch l r t b
-  read -r ax ay cw ch < <(client "$1")
-  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  [ -n "${b:-}" ] || { echo "no frame"; return; }
-  echo "$((ax - l)) $((ay - t)) $((cw + l + r)) $((ch + t + b))"
-}
+frame() { xq frame "$1"; }
 
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1; }
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+visible() { xq visible "$1"; }
+viewable() { [ "$(xq viewable "$1")" = 1 ]; }
 gone() { ! viewable "$1"; }
 
 # Shown, inside a frame of the window manager (its parent is not the root window) and with the
 # frame's extents set.
-framed() {
-  local root parent
-  viewable "$1" || return 1
-  read -r root parent < <(xwininfo -tree -id "$1" 2>/dev/null |
-    awk '/Root window id:/ { r = $4 } /Parent window id:/ { p = $4 } END { print r, p }')
-  [ -n "$parent" ] && [ "$parent" != "$root" ] || return 1
-  xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '
-}
+framed() { [ "$(xq framed "$1")" = 1 ]; }
 
 # The last framed window whose caption matches the pattern.
 framed_window() {
-  local w found=""
-  for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do framed "$w" && found=$w; done
+  local found
+  found=$(xq framed_window "$1")
   [ -n "$found" ] && echo "$found"
 }
 
@@ -249,7 +267,7 @@ wait_for() {
   while program_runs; do
     w=$(framed_window "$1") && { echo "$w"; return 0; }
     ((SECONDS < deadline)) || return 1
-    sleep 0.1
+    pause
   done
   return 1
 }
@@ -261,9 +279,9 @@ close_window() {
 }
 
 active_window() {
-  local p
-  p=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null)
-  [[ $p =~ \#\ (0x[0-9a-f]+) ]] && echo "${BASH_REMATCH[1]}"
+  local a
+  a=$(xq active)
+  [ -n "$a" ] && echo "$a"
 }
 is_active() {
   local a
@@ -282,25 +300,17 @@ activate() {
 # xdotool's --sync waits for a motion, so to a pointer already in place it would answer only at
 # its own time-out, seconds later.
 pointer_to() {
-  local at
-  at=$(xdotool getmouselocation 2>/dev/null | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p')
-  [ "$at" = "$1 $2" ] || xdotool mousemove --sync "$1" "$2"
+  [ "$(xq pointer)" = "$1 $2" ] || xdotool mousemove --sync "$1" "$2"
 }
 
 # ---- menus ----
 
-# The shown windows that the window manager does not frame (menus, tool tips): children of the
-# root window with a class.
-unframed_windows() { xdotool search --onlyvisible --maxdepth 1 --class . 2>/dev/null; }
-
-# The program's shown popup menu, if any: its unframed window that is no tool tip (Qt does not
-# always mark a menu by its window type) and not one of openbox's own.
+# The program's shown popup menu, if any: a shown window that the window manager does not frame
+# (a child of the root window with a class, as menus and tool tips are) that is no tool tip (Qt
+# does not always mark a menu by its window type) and not one of openbox's own.
 popup_menu() {
-  local w props found=""
-  for w in $(unframed_windows); do
-    props=$(xprop -id "$w" WM_CLASS _NET_WM_WINDOW_TYPE 2>/dev/null)
-    [[ $props =~ _NET_WM_WINDOW_TYPE_TOOLTIP|\"OPENBOX ]] || found=$w
-  done
+  local found
+  found=$(xq popup)
   [ -n "$found" ] && echo "$found"
 }
 no_popup() { ! popup_menu >/dev/null; }
@@ -314,7 +324,7 @@ wait_popup() {
   local deadline=$((SECONDS + patience))
   until other_popup "$1"; do
     ((SECONDS < deadline)) || return 1
-    sleep 0.1
+    pause
   done
   popup_menu
 }
@@ -366,19 +376,9 @@ wait_greeting() {
 
 # The latest input time the program has noted: Qt notes the time of each key press as it takes
 # the key, before it acts on it, on the window with the focus or, while a menu holds the keyboard,
-# on the menu (_NET_WM_USER_TIME, on the window that _NET_WM_USER_TIME_WINDOW names where the
-# window manager asks for one).
-input_time() {
-  local w props latest=0
-  for w in $(active_window) $(unframed_windows); do
-    props=$(xprop -id "$w" _NET_WM_USER_TIME _NET_WM_USER_TIME_WINDOW 2>/dev/null)
-    [[ $props =~ _NET_WM_USER_TIME_WINDOW.*\#\ (0x[0-9a-f]+) ]] &&
-      props=$(xprop -id "${BASH_REMATCH[1]}" _NET_WM_USER_TIME 2>/dev/null)
-    [[ $props =~ _NET_WM_USER_TIME\(CARDINAL\)\ =\ ([0-9]+) ]] && ((BASH_REMATCH[1] > latest)) &&
-      latest=${BASH_REMATCH[1]}
-  done
-  echo "$latest"
-}
+# on the menu (_NET_WM_USER_TIME of the active window and of the unframed ones, or of the window
+# that their _NET_WM_USER_TIME_WINDOW names where the window manager asks for one).
+input_time() { xq input_time; }
 # Whether the program has noted a later input time than the given one; the time it has noted in
 # $noted.
 input_noted_after() {
@@ -403,11 +403,7 @@ sync_program() {
 
 # Openbox handles its requests in order: once it has answered a change of the number of desktops
 # (and the change back), it has handled all that was asked of it before.
-desktops() {
-  local p
-  p=$(xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null)
-  [[ $p =~ =\ ([0-9]+) ]] && echo "${BASH_REMATCH[1]}"
-}
+desktops() { xq desktops; }
 desktops_are() { [ "$(desktops)" = "$1" ]; }
 sync_wm() {
   local n
@@ -420,10 +416,7 @@ sync_wm() {
 
 # Rounds through the program and the window manager until one leaves the windows' geometry as it
 # was: a window placed anew once its frame is known has come to rest.
-geometries() {
-  local w
-  for w in "$@"; do echo "$w $(client "$w" 2>/dev/null) $(xprop -id "$w" _NET_FRAME_EXTENTS 2>/dev/null)"; done
-}
+geometries() { xq geometry "$@"; }
 settle() {
   local before after deadline=$((SECONDS + patience))
   after=$(geometries "$@")
