@@ -230,7 +230,7 @@ WriteStatus write_values(const std::filesystem::path& file, std::string_view sec
   std::vector<std::string> lines;
   if (old.exists()) {
     std::string bytes;
-    if (!old.read(place->path(), bytes, kMaxIniFileSize, error)) return WriteStatus::failure("Lesefehler " + error);
+    if (!old.read(bytes, kMaxIniFileSize, error)) return WriteStatus::failure("Lesefehler " + error);
     lines = split_lines(bytes);
   }
   for (const Entry* e : accepted) set_entry(lines, section, *e, placement);

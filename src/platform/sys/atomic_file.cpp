@@ -131,23 +131,6 @@ bool take_over(int fd, const Place& place, const struct stat& old, uid_t caller,
 
 }  // namespace
 
-bool Replaced::read(const std::filesystem::path& shown, std::string& bytes, std::uint64_t max_bytes,
-                    std::string& error) const {
-  if (!fd_) {
-    error = path_text(shown) + ": " + error_text(ENOENT);
-    errno = ENOENT;
-    return false;
-  }
-  const UniqueFd fd = reopen_held(fd_.get(), status_, *place_, O_RDONLY);
-  if (!fd) {
-    const int e = errno;
-    error = path_text(shown) + ": " + error_text(e == EAGAIN ? ESTALE : e);
-    errno = e;
-    return false;
-  }
-  return read_open_file(fd.get(), shown, bytes, max_bytes, error);
-}
-
 bool find_replaced(const Place& place, Replace replace, Replaced& replaced, std::string& error) {
   replaced = Replaced{};
   const auto fail = [&](int e) {
@@ -213,7 +196,8 @@ std::optional<StagedFile> StagedFile::begin(const Place& place, Replace replace,
 }
 
 std::optional<StagedFile> StagedFile::begin(const Place& place, const Replaced& replaced, std::string& error) {
-  const std::string shown = path_text(place.path());
+  // The path's text only for a message: a write that succeeds makes none.
+  const auto shown = [&] { return path_text(place.path()); };
   UniqueFd fd;
   std::string temporary;
   int e = EEXIST;
@@ -226,9 +210,9 @@ std::optional<StagedFile> StagedFile::begin(const Place& place, const Replaced& 
   }
   if (!fd) {
     if (const auto why = folder_not_writable(place.folder, e))
-      error = shown + " kann nicht geschrieben werden: " + *why;
+      error = shown() + " kann nicht geschrieben werden: " + *why;
     else
-      error = "Neben " + shown + std::string(" kann keine temporäre Datei angelegt werden: "_cp) + error_text(e);
+      error = "Neben " + shown() + std::string(" kann keine temporäre Datei angelegt werden: "_cp) + error_text(e);
     errno = e;
     return std::nullopt;
   }
@@ -242,7 +226,8 @@ std::optional<StagedFile> StagedFile::begin(const Place& place, const Replaced& 
     if (!take_over(staged.fd(), place, replaced.status(), replaced.caller(), error)) return std::nullopt;
   } else {
     if (!give_to_folder_owner(staged.fd(), place.folder)) {
-      error = shown + " kann nicht angelegt werden: " + error_text(errno);
+      const int owner_error = errno;
+      error = shown() + " kann nicht angelegt werden: " + error_text(owner_error);
       return std::nullopt;
     }
     if (!set_mode(staged.fd(), place, new_file_mode(), error)) return std::nullopt;
@@ -269,10 +254,9 @@ bool StagedFile::write(std::string_view bytes, std::string& error) {
 }
 
 WriteStatus StagedFile::commit() {
-  const std::string shown = path_text(place_.path());
   const auto fail = [&](std::string_view what) {
     const int e = errno;
-    return WriteStatus::failure(shown + std::string(what) + ": " + error_text(e));
+    return WriteStatus::failure(path_text(place_.path()) + std::string(what) + ": " + error_text(e));
   };
   if (const int e = flush_to_disk(fd_.get()); e != 0) {
     errno = e;
@@ -382,6 +366,22 @@ bool read_whole(int fd, const struct stat& st, const Shown& shown, std::string& 
 }
 
 }  // namespace
+
+bool Replaced::read(std::string& bytes, std::uint64_t max_bytes, std::string& error) const {
+  // The path's text only for a message: a read that succeeds makes none.
+  const auto shown = [this] { return place_ ? place_->path() : std::filesystem::path(); };
+  const auto fail = [&](int e) {
+    error = path_text(shown()) + ": " + error_text(e);
+    errno = e;
+    return false;
+  };
+  if (!fd_) return fail(ENOENT);
+  const UniqueFd fd = reopen_held(fd_.get(), status_, *place_, O_RDONLY);
+  if (!fd) return fail(errno == EAGAIN ? ESTALE : errno);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return fail(errno);
+  return read_whole(fd.get(), st, shown, bytes, max_bytes, error);
+}
 
 bool read_open_file(int fd, const std::filesystem::path& file, std::string& bytes, std::uint64_t max_bytes,
                     std::string& error) {

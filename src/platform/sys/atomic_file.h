@@ -56,8 +56,8 @@ class Replaced {
   const struct stat& status() const { return status_; }
   // The user it was judged for.
   uid_t caller() const { return caller_; }
-  // Reads the whole judged file (at most max_bytes); false with error naming `shown`.
-  bool read(const std::filesystem::path& shown, std::string& bytes, std::uint64_t max_bytes, std::string& error) const;
+  // Reads the whole judged file (at most max_bytes); false with an error that names it.
+  bool read(std::string& bytes, std::uint64_t max_bytes, std::string& error) const;
 
  private:
   friend bool find_replaced(const Place& place, Replace replace, Replaced& replaced, std::string& error);
