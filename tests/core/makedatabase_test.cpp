@@ -724,10 +724,11 @@ TEST_F(MakeDatabase, AFailedFlushFailsTheRun) {
 TEST_F(MakeDatabase, ATableWhoseModeCannotBeSetFailsTheRun) {
   write_old_register(target_.path());
   const auto before = snapshot(target_.path());
-  const test::ScopedUmask umask(022);
-  // Only a file's mode fails (0666 less the umask); a folder's (0755) goes through.
+  const test::ScopedUmask umask(002);
+  // Only a new table's mode fails (0666 less the umask); a folder's (0755) and the run's mark in
+  // its folder (0644) go through.
   bool ran = false;
-  const int filtered = test::on_a_thread_where({{SYS_fchmod, 1, 0644}}, EIO, [&] {
+  const int filtered = test::on_a_thread_where({{SYS_fchmod, 1, 0664}}, EIO, [&] {
     ran = run();
     return 0;
   });
@@ -735,7 +736,7 @@ TEST_F(MakeDatabase, ATableWhoseModeCannotBeSetFailsTheRun) {
   EXPECT_FALSE(ran);
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_NE(ui_.boxes[0].text.find(std::string(
-                "die Rechte der neuen Datei (0644) lassen sich nicht setzen: Ein-/Ausgabefehler"_cp)),
+                "die Rechte der neuen Datei (0664) lassen sich nicht setzen: Ein-/Ausgabefehler"_cp)),
             std::string::npos)
       << ui_.boxes[0].text;
   EXPECT_EQ(snapshot(target_.path()), before);
