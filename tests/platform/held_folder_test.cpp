@@ -17,6 +17,7 @@
 #include "platform/text/cp1252.h"
 #include "support/owned_files.h"
 #include "support/paths.h"
+#include "support/scoped_umask.h"
 
 using namespace bx::platform;
 using namespace bx::platform::literals;
@@ -31,18 +32,6 @@ struct stat status_of(const fs::path& path) {
   EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
   return st;
 }
-
-// The umask for the length of a case.
-class Umask {
- public:
-  explicit Umask(mode_t mask) : before_(::umask(mask)) {}
-  ~Umask() { ::umask(before_); }
-  Umask(const Umask&) = delete;
-  Umask& operator=(const Umask&) = delete;
-
- private:
-  mode_t before_;
-};
 
 class HeldFolder : public ::testing::Test {
  protected:
@@ -65,7 +54,7 @@ TEST_F(HeldFolder, GetsItsModeWhateverTheUmask) {
   for (const mode_t mask : {mode_t{0000}, mode_t{0022}, mode_t{0077}}) {
     for (const std::string parent : {"", "gruppe"}) {
       SCOPED_TRACE("umask " + mode_text(mask) + (parent.empty() ? "" : " in a set-group-ID folder"));
-      const Umask umask(mask);
+      const ScopedUmask umask(mask);
       std::string error;
       const auto folder = parent.empty() ? base() : *open_folder(at(parent), error);
       const auto made = make_held_folder(folder, "neu", 0755, error);
