@@ -262,12 +262,7 @@ std::optional<std::string> write_mark(const Folder& folder) {
   const platform::UniqueFd fd = platform::open_file(place, O_WRONLY | O_CREAT | O_EXCL, error, 0644);
   if (!fd) return error;
   if (::fchmod(fd.get(), 0644) != 0 || !platform::give_to_folder_owner(fd.get(), folder)) return fail(errno);
-  for (std::size_t at = 0; at < kMarkText.size();) {
-    const ssize_t n = ::write(fd.get(), kMarkText.data() + at, kMarkText.size() - at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail(n < 0 ? errno : EIO);
-    at += static_cast<std::size_t>(n);
-  }
+  if (const int errnum = platform::write_all(fd.get(), kMarkText); errnum != 0) return fail(errnum);
   if (const int errnum = platform::flush_to_disk(fd.get()); errnum != 0)
     return platform::path_text(place.path()) +
            std::string(" kann nicht auf den Datenträger geschrieben werden: "_cp) + platform::error_text(errnum);

@@ -235,22 +235,22 @@ std::optional<StagedFile> StagedFile::begin(const Place& place, const Replaced& 
   return staged;
 }
 
-bool StagedFile::write(std::string_view bytes, std::string& error) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd_.get(), p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int e = errno;
-      error = path_text(place_.path()) + " kann nicht geschrieben werden: " + error_text(e);
-      errno = e;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
+int write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  return true;
+  return 0;
+}
+
+bool StagedFile::write(std::string_view bytes, std::string& error) {
+  const int e = write_all(fd_.get(), bytes);
+  if (e == 0) return true;
+  error = path_text(place_.path()) + " kann nicht geschrieben werden: " + error_text(e);
+  errno = e;
+  return false;
 }
 
 WriteStatus StagedFile::commit() {

@@ -152,6 +152,9 @@ bool read_file(const std::filesystem::path& file, std::string& bytes);
 // Reads up to `size` bytes at `offset` of the open file `fd`, going on after short reads: the
 // number read (fewer only at the file's end), or -1 when a read fails (errno set).
 ssize_t read_at(int fd, void* to, std::size_t size, std::uint64_t offset);
+// Writes all of `bytes` to the open file `fd`, going on after a short write or an interrupted
+// one: 0, or the errno of the write that failed (EIO where one wrote nothing).
+int write_all(int fd, std::string_view bytes);
 // Reads the whole open file `fd` from its start (at most max_bytes); `shown` names it in errors.
 bool read_open_file(int fd, const std::filesystem::path& shown, std::string& bytes, std::uint64_t max_bytes,
                     std::string& error);
