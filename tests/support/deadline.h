@@ -4,8 +4,9 @@
 // the pipe. While a Deadline lives, a watchdog thread waits for its end; when it has not ended
 // within the deadline, the watchdog ends the test program at once with a message that names the
 // test and what blocked, and with kHungExitCode. A blocked call cannot be taken back, so ending
-// the program is the only way out; ctest runs every test in a program of its own, so only that
-// test fails. The code itself runs on the test's own thread, as it would without the deadline.
+// the program is the only way out; ctest runs each suite in a program of its own, so only that
+// suite's entry fails, and the message names the test. The code itself runs on the test's own
+// thread, as it would without the deadline.
 // Child processes of the test support (run_as_other_user, run_together) end with the program.
 
 #include <chrono>
