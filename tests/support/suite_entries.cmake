@@ -41,13 +41,19 @@ function(blattix_write_suite_entries)
   endforeach()
 
   set(content "")
+  # Adds the entry `name`, which runs the tests that `filter` chooses, with the given properties
+  # and `more` after them (written as they stand).
+  macro(add_entry name filter more)
+    string(APPEND content "add_test([==[${name}]==]${command} [==[--gtest_filter=${filter}]==])\n"
+                          "set_tests_properties([==[${name}]==] PROPERTIES${properties}${more})\n")
+  endmacro()
+
   set(suite "")
-  set(count 0)
-  # Writes the entry of the suite read so far, if it is one entry.
+  set(suite_runs_tests FALSE)
+  # Adds the entry of the suite read so far, if it is one entry.
   macro(close_suite)
-    if(NOT suite STREQUAL "" AND count GREATER 0 AND NOT suite IN_LIST ONE_PER_TEST)
-      string(APPEND content "add_test([==[${suite}]==]${command} [==[--gtest_filter=${suite}.*]==])\n"
-                            "set_tests_properties([==[${suite}]==] PROPERTIES${properties})\n")
+    if(suite_runs_tests AND NOT suite IN_LIST ONE_PER_TEST)
+      add_entry("${suite}" "${suite}.*" "")
     endif()
   endmacro()
 
@@ -55,7 +61,7 @@ function(blattix_write_suite_entries)
     if(line MATCHES "^([^ #][^ ]*)\\.( |$)")
       close_suite()
       set(suite "${CMAKE_MATCH_1}")
-      set(count 0)
+      set(suite_runs_tests FALSE)
       if(suite MATCHES "${EXCLUDE}" OR suite MATCHES "^DISABLED_|/DISABLED_")
         set(suite "")
       endif()
@@ -64,12 +70,11 @@ function(blattix_write_suite_entries)
       if(test MATCHES "^DISABLED_")
         continue()
       endif()
-      math(EXPR count "${count} + 1")
+      set(suite_runs_tests TRUE)
       if(suite IN_LIST ONE_PER_TEST)
         # Long tests first: ctest starts the entries of higher cost first (where it has not
         # measured them yet).
-        string(APPEND content "add_test([==[${suite}.${test}]==]${command} [==[--gtest_filter=${suite}.${test}]==])\n"
-                              "set_tests_properties([==[${suite}.${test}]==] PROPERTIES${properties} COST 1000)\n")
+        add_entry("${suite}.${test}" "${suite}.${test}" " COST 1000")
       endif()
     endif()
   endforeach()
