@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QPalette>
+#include <QPrinter>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/qtext.h"
 #include "platform/text/cp1252.h"
@@ -15,6 +21,7 @@
 #include "shell/print/prnfenster.h"
 #include "shell_fixture.h"
 #include "support/fake_print.h"
+#include "support/ink.h"
 #include "support/pdf_text.h"
 
 namespace bx::test {
@@ -76,6 +83,60 @@ TEST_F(PrnFensterTest, OnePageWithTitlePictureAndFooter) {
       ++count;
     EXPECT_EQ(count, 2u) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << "one page";
+  }
+}
+
+// The window's picture goes into the PDF as it is, its own pixels without lossy compression, and
+// the page stretches it into its place: a window half red, half blue shows there as two halves
+// side by side, filling the rectangle that picture_place gives (a picture scaled up to the
+// page's resolution first cost seconds).
+TEST_F(PrnFensterTest, ThePictureKeepsItsPixelsAndIsStretchedIntoItsPlace) {
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Zwei Farben"));
+  window.resize(400, 300);
+  for (const auto& [x, colour] : {std::pair{0, QColor(Qt::red)}, std::pair{200, QColor(Qt::blue)}}) {
+    auto* half = new QWidget(&window);
+    half->setGeometry(x, 0, 200, 300);
+    QPalette palette = half->palette();
+    palette.setColor(QPalette::Window, colour);
+    half->setPalette(palette);
+    half->setAutoFillBackground(true);
+  }
+  window.show();
+  auto device = std::make_shared<platform::PrintingDevice>();
+  device->pdf_file = home.folder() + "farben.pdf";
+  {
+    shell::PRNFENSTER job(window, device);
+    ASSERT_TRUE(job.Start());
+  }
+  const std::vector<PdfImage> pictures = pdf_images(device->pdf_file);
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures[0].width, 400) << "the window's own pixels";
+  EXPECT_EQ(pictures[0].height, 300);
+  EXPECT_NE(pictures[0].encoding, "jpeg") << "a picture of a window keeps its pixels";
+  EXPECT_EQ(pdf_info(device->pdf_file, "Pages"), "1");
+  EXPECT_NE(pdf_text(device->pdf_file).find("Zwei Farben"), std::string::npos) << "the title";
+
+  // Where the page shows it: the printable area within the paper, the place within the area
+  // (y upward from the area's lower edge), in pixels of the page drawn at 72 dots per inch.
+  QPrinter printer(QPrinter::HighResolution);
+  device->apply(printer, "Zwei Farben");
+  const QRect area = printer.pageRect(QPrinter::DevicePixel).toRect();
+  const int paper_height = printer.paperRect(QPrinter::DevicePixel).toRect().height();
+  const QRect place = shell::picture_place(shell::fenster_seite(area.width(), area.height(), false), area.height(), {400, 300});
+  const double scale = 72.0 / printer.resolution();
+  const double left = (area.left() + place.x()) * scale;
+  const double bottom = (paper_height - area.top() - area.height() + place.y()) * scale;
+  const double width = place.width() * scale, height = place.height() * scale;
+  const std::vector<QImage> pages = pdf_pages(device->pdf_file, 72);
+  ASSERT_EQ(pages.size(), 1u);
+  for (const auto& [colour, from] : {std::pair{platform::rgb(255, 0, 0), left}, std::pair{platform::rgb(0, 0, 255), left + width / 2}}) {
+    const std::optional<InkBox> box = ink_box(pages[0], ink_of(colour));
+    ASSERT_TRUE(box.has_value()) << std::hex << colour;
+    EXPECT_NEAR(box->left, from, 2.0) << std::hex << colour;
+    EXPECT_NEAR(box->right + 1, from + width / 2, 2.0) << std::hex << colour;
+    EXPECT_NEAR(box->bottom, bottom, 2.0) << std::hex << colour;
+    EXPECT_NEAR(box->top + 1, bottom + height, 2.0) << std::hex << colour;
   }
 }
 

@@ -25,6 +25,21 @@ std::string pdf_info(const std::string& pdf, const std::string& field) {
   return {};
 }
 
+std::vector<PdfImage> pdf_images(const std::string& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), QString::fromStdString(pdf)});
+  if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
+  // "page num type width height color comp bpc enc ...", a line of dashes, then one line each.
+  std::vector<PdfImage> images;
+  const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (qsizetype i = 2; i < lines.size(); ++i) {
+    const QStringList f = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (f.size() < 9 || f[2] != QStringLiteral("image")) continue;  // soft masks and stencils aside
+    images.push_back({f[0].toInt(), f[3].toInt(), f[4].toInt(), f[8].toStdString()});
+  }
+  return images;
+}
+
 std::vector<QImage> pdf_pages(const std::string& pdf, int dpi) {
   QTemporaryDir dir;
   if (!dir.isValid()) return {};

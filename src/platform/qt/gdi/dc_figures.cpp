@@ -152,11 +152,21 @@ void Dc::stretch_blt(int x, int y, int cx, int cy, Dc& src, int sx, int sy, int 
   const bool mirror_x = (cx < 0) != (scx < 0), mirror_y = (cy < 0) != (scy < 0);
   if (mirror_x || mirror_y)
     block = block.mirrored(mirror_x, mirror_y);
-  if (block.size() != dst.size()) block = block.scaled(dst.size());
+  // An image surface gets the block scaled to its pixels (GDI's pixel rule). A painter's own
+  // surface (a printer page, a picture recording) gets the block at its own size with the place
+  // to fill: a printer's page has many times the pixels of a window, and the page's description
+  // scales the block there, never a copy of it blown up to the page's resolution.
+  if (exact_pixels() && block.size() != dst.size()) block = block.scaled(dst.size());
   with_painter([&](QPainter& p) {
     if (state_.clip) p.setClipRect(*state_.clip);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(dst.topLeft(), block);
+    // Copied as it is, pixel for pixel: no smoothing, and no lossy compression of the block.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setRenderHint(QPainter::LosslessImageRendering);
+    if (block.size() == dst.size())
+      p.drawImage(dst.topLeft(), block);
+    else
+      p.drawImage(QRectF(dst), block);
   });
 }
 
