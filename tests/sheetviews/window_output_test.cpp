@@ -10,9 +10,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +68,21 @@ std::shared_ptr<platform::PrintingDevice> missing_printer(const platform::Printi
   return device;
 }
 
+// A data sheet of one page that runs a step of the test while its page prints.
+class DataSheetWithStep final : public platform::Printer {
+ public:
+  DataSheetWithStep(std::shared_ptr<platform::PrintingDevice> device, std::function<void()> step)
+      : Printer("Datenblatt", std::move(device)), step_(std::move(step)) {}
+  bool PrinterExpose(int) override {
+    TextPrint("Datenblatt der Position", 100, 200, platform::PrinterFont(10, false));
+    step_();
+    return false;
+  }
+
+ private:
+  std::function<void()> step_;
+};
+
 class WindowOutput : public test::SheetRegister {
  protected:
   void SetUp() override {
@@ -105,6 +122,7 @@ class WindowOutput : public test::SheetRegister {
       return it == others_.end() ? nullptr : it->second;
     };
     s.data_sheet = [this](std::shared_ptr<platform::PrintingDevice> d) -> std::unique_ptr<platform::Printer> {
+      if (during_data_sheet) return std::make_unique<DataSheetWithStep>(std::move(d), during_data_sheet);
       if (real_data_sheet) return std::make_unique<mask::PRNTEXT>(std::move(d));
       // A data sheet that counts its pages; on a printer that does not exist it is not valid.
       return std::make_unique<test::PageCountingPrintout>("Datenblatt", data_sheet_valid ? std::move(d) : missing_printer(*d),
@@ -140,6 +158,7 @@ class WindowOutput : public test::SheetRegister {
   int data_sheets = 0;
   bool data_sheet_valid = true;
   bool real_data_sheet = false;  // the data sheet entry prints the real data sheet
+  std::function<void()> during_data_sheet;  // set: the data sheet runs this step as it prints
   std::unique_ptr<DTABLATTSCHNITT> schnitt_;
   std::unique_ptr<DTAUEBERSICHT> uebersicht_;
   QWidget main_;
@@ -295,6 +314,31 @@ TEST_F(WindowOutput, PrintingATickedGraphicWindowRedrawsItOnThePage) {
                                      std::string("GK Rechts"), std::string("Erfurt")})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1) << "one page";
+}
+
+// The output lets events through after each printout: a window closed meanwhile, and gone, is
+// left out, and the others are printed as a success.
+TEST_F(WindowOutput, AWindowClosedWhileTheOutputRunsIsLeftOut) {
+  std::optional<platform::Clock::TimerId> closing;
+  // As the data sheet prints, the sheet-cut window below it in the list is closed: the close
+  // arrives with the events handled after the data sheet.
+  during_data_sheet = [&] {
+    if (!closing) closing = clock.start_timer(1, [&] {
+      clock.kill_timer(*closing);
+      schnitt_.reset();
+    });
+  };
+  print_to(out_.folder() + "ohne.pdf", {"blx_Datenblatt", "blx_Blattschnitt", "blx_Uebersicht"});
+  ASSERT_TRUE(closing.has_value());
+  EXPECT_EQ(schnitt_, nullptr) << "closed while the output ran";
+  EXPECT_FALSE(error_shown()) << shell::oMeldung->GETFEHLER();
+  ASSERT_NE(shell::oMeldung->success_box(), nullptr);
+  EXPECT_TRUE(shell::oMeldung->success_box()->isVisible());
+  EXPECT_EQ(test::pdf_info(printers.answer.pdf_file, "Pages"), "2");
+  const std::string text = platform::utf8_to_cp1252(test::pdf_text(printers.answer.pdf_file));
+  EXPECT_NE(text.find("Datenblatt der Position"), std::string::npos) << text;
+  EXPECT_NE(text.find("Übersicht Bundesrepublik Deutschland"_cp), std::string::npos) << text;
+  EXPECT_EQ(text.find("Blattschnitt einer TK25"), std::string::npos) << text;
 }
 
 TEST_F(WindowOutput, AWideWindowIsPrintedUndistorted) {

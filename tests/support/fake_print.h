@@ -3,6 +3,7 @@
 // printers; the set-up dialog answers as the test says (accepted: the device becomes `answer`).
 // And a printout that counts its pages.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ class FakePrintService final : public platform::PrintService {
     purposes.push_back(purpose);
     proposals.push_back(device.proposed_file(title));
     if (accept) device = keep ? device.for_setup(title) : answer;
+    if (accept && on_confirm) on_confirm();
     return accept;
   }
 
@@ -37,6 +39,8 @@ class FakePrintService final : public platform::PrintService {
   // Accepted as the dialog opens (the proposed file, the settings held), instead of `answer`.
   bool keep = false;
   platform::PrintingDevice answer;
+  // A step of the test as the dialog is confirmed, just before the printing begins.
+  std::function<void()> on_confirm;
   int setups = 0;
   std::vector<QWidget*> owners;        // the windows the set-up dialogs stood over
   std::vector<std::string> titles;     // the printout titles the set-ups were run for

@@ -22,6 +22,7 @@
 #include "shell/globals.h"
 #include "shell/help/help_display.h"
 #include "shell/message/dlgmsg.h"
+#include "shell/print/output_run.h"
 #include "shell/print/print_job.h"
 #include "shell/print/prnfenster.h"
 #include "shell/title/icon.h"
@@ -49,10 +50,11 @@ void waits(int ms) {
 std::unique_ptr<platform::Printer> printout_for(const OutputEntry& e, const OutputSources& sources,
                                                 const std::shared_ptr<platform::PrintingDevice>& device) {
   if (e.route == Route::Datenblatt) return sources.data_sheet ? sources.data_sheet(device) : nullptr;
-  if (e.window == nullptr || !e.window->isVisible()) return nullptr;
+  QWidget* const window = e.window.data();
+  if (window == nullptr || !window->isVisible()) return nullptr;
   if (e.route == Route::Graphik)
-    if (auto* graphic = dynamic_cast<GraphicWindow*>(e.window)) return std::make_unique<PRNGRAPHIK>(*graphic, device);
-  return std::make_unique<shell::PRNFENSTER>(*e.window, device);
+    if (auto* graphic = dynamic_cast<GraphicWindow*>(window)) return std::make_unique<PRNGRAPHIK>(*graphic, device);
+  return std::make_unique<shell::PRNFENSTER>(*window, device);
 }
 
 }  // namespace
@@ -161,60 +163,73 @@ void DLGFENOUT::SELECTWEITER() {
   done(1);
 }
 
+std::vector<bool> DLGFENOUT::ticked() const {
+  std::vector<bool> ticked(_ACHECKBOXEN.size());
+  for (std::size_t i = 0; i < _ACHECKBOXEN.size(); ++i) ticked[i] = _ACHECKBOXEN[i]->isChecked();
+  return ticked;
+}
+
 void DLGFENOUT::drucken() {
   hide();
   process_events();
+  // The entries as the dialog ended with them: the output lets events through, so the list holds
+  // each window by a pointer that a window closed meanwhile leaves null.
+  const std::vector<OutputEntry> entries = _ALISTE;
+  const std::vector<bool> chosen = ticked();
   // Output to a file proposes a file named as the first printout names its own file (the data
   // sheet "Datenblatt", a window its caption); all printouts go into the file chosen, one after
   // the other, as a printer prints them.
-  std::vector<std::size_t> ticked;
-  for (std::size_t i = 0; i < _ALISTE.size(); ++i)
-    if (_ACHECKBOXEN[i]->isChecked()) ticked.push_back(i);
   std::string first;
-  for (auto it = ticked.begin(); it != ticked.end() && first.empty(); ++it)
-    if (const auto probe = printout_for(_ALISTE[*it], sources_, shell::shared_printing_device())) first = probe->file_title();
+  for (std::size_t i = 0; i < entries.size() && first.empty(); ++i)
+    if (chosen[i])
+      if (const auto probe = printout_for(entries[i], sources_, shell::shared_printing_device())) first = probe->file_title();
   // Several printouts print whole: their dialog offers no choice of pages.
-  if (!shell::PRODRUCKEREINSTELLEN(true, first, nullptr, ticked.size() > 1)) return;
+  const auto several = std::count(chosen.begin(), chosen.end(), true) > 1;
+  if (!shell::PRODRUCKEREINSTELLEN(true, first, nullptr, several)) return;
   const auto device = shell::device_for_printing();
   std::optional<platform::PrintDocument> document;
   if (device->prints_to_file()) document.emplace(*device, device->job_file(first), first);
   // Last page first: the last printout first, each last page first, so the whole output is turned.
-  std::vector<std::size_t> order(_ALISTE.size());
+  std::vector<std::size_t> order(entries.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   if (device->reverse) std::reverse(order.begin(), order.end());
+  std::unique_ptr<platform::Printer> failed;  // the job that could not be printed
   bool printed = false;
-  for (const std::size_t i : order) {
-    if (_ACHECKBOXEN[i]->isChecked()) {
-      const OutputEntry& e = _ALISTE[i];
-      if (e.window != nullptr) {
-        e.window->raise();
-        e.window->activateWindow();
-      }
-      process_events();
-      if (const std::unique_ptr<platform::Printer> job = printout_for(e, sources_, device)) {
-        // A job that could not be printed ends the output; it is never reported as under way.
-        if (!job->IsValid() || !(document ? job->Start(*document) : job->Start())) {
-          shell::report_failed(*job);
-          return;
+  bool written = false;
+  {
+    const shell::OutputRun run(shell::printing_text());
+    for (const std::size_t i : order) {
+      if (chosen[i]) {
+        const OutputEntry& e = entries[i];
+        if (QWidget* const window = e.window.data()) {
+          window->raise();
+          window->activateWindow();
         }
-        if (!document) shell::report_printed(*job);
-        printed = true;
+        process_events();
+        if (std::unique_ptr<platform::Printer> job = printout_for(e, sources_, device)) {
+          // A job that could not be printed ends the output; it is never reported as under way.
+          if (!job->IsValid() || !(document ? job->Start(*document) : job->Start())) {
+            failed = std::move(job);
+            break;
+          }
+          if (!document) shell::report_printed(*job);
+          printed = true;
+        }
       }
+      waits(kPrintPauseMs);
     }
-    waits(kPrintPauseMs);
+    written = !failed && printed && document && document->finish();
+    if (written) shell::report_written(document->file());
   }
-  if (!printed) {
+  // The boxes come once the output has ended.
+  if (failed)
+    shell::report_failed(*failed);
+  else if (!printed)
     shell::melde_fehler("Der Drucker ist nicht betriebsbereit!");
-    return;
-  }
-  if (document) {
-    if (!document->finish()) {
-      shell::report_not_written(*document);
-      return;
-    }
-    shell::report_written(document->file());
-  }
-  shell::melde_erfolg("Der Druckauftrag wird bearbeitet!");
+  else if (document && !written)
+    shell::report_not_written(*document);
+  else
+    shell::melde_erfolg("Der Druckauftrag wird bearbeitet!");
 }
 
 void DLGFENOUT::speichern() {
@@ -223,16 +238,23 @@ void DLGFENOUT::speichern() {
   process_events();
   if (folder.empty()) return;
   const bool gif = _ARADIOBUTTONS.front()->isChecked();
+  const std::vector<OutputEntry> entries = _ALISTE;
+  const std::vector<bool> chosen = ticked();
   std::vector<std::string> failed;
-  for (std::size_t i = 0; i < _ALISTE.size(); ++i) {
-    const OutputEntry& e = _ALISTE[i];
-    if (!_ACHECKBOXEN[i]->isChecked() || e.window == nullptr) continue;
-    e.window->raise();
-    process_events();
-    if (!e.window->isVisible()) continue;
-    const std::string file = folder + e.stem + (gif ? ".gif" : ".bmp");
-    const bool saved = gif ? graphics::SAVEWIN2GIF(*e.window, file, true) : graphics::SAVEWIN2BMP(*e.window, file, true);
-    if (!saved) failed.push_back(file);
+  {
+    const shell::OutputRun run(shell::saving_pictures_text());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const OutputEntry& e = entries[i];
+      if (!chosen[i] || e.window.isNull()) continue;
+      e.window->raise();
+      process_events();
+      // A window closed meanwhile is gone, as one hidden is not shown.
+      QWidget* const window = e.window.data();
+      if (window == nullptr || !window->isVisible()) continue;
+      const std::string file = folder + e.stem + (gif ? ".gif" : ".bmp");
+      const bool saved = gif ? graphics::SAVEWIN2GIF(*window, file, true) : graphics::SAVEWIN2BMP(*window, file, true);
+      if (!saved) failed.push_back(file);
+    }
   }
   if (failed.empty()) return;
   std::string text = "Folgende Bilddateien konnten nicht gespeichert werden:";

@@ -3,7 +3,8 @@
 // one check box per entry (see output_entries.h), in save mode below them the choice between
 // GIF and BMP, and grows to fit the list. "Ausgeben" prints each ticked entry through the
 // printout that suits it, or saves a picture of each ticked window into a folder the user
-// chooses; "Abbrechen" ends it without output.
+// chooses; "Abbrechen" ends it without output. The output lets events through after each entry
+// (shell/print/output_run.h): a window closed meanwhile is left out.
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -72,8 +73,11 @@ class DLGFENOUT : public DLGSELECT_UI {
 
  private:
   void FORMATFENOUT();
+  // The outputs. Each works on a copy of the list, taken as it begins, with the check boxes'
+  // ticks.
   void drucken();
   void speichern();
+  std::vector<bool> ticked() const;
   // Lets pending window events through (a window brought to the front activates and repaints).
   static void process_events();
   QWidget* add_row(QWidget* row, int top, int width);

@@ -3,6 +3,7 @@
 // main window and every open, visible and not minimised window of the kinds below, in this order,
 // each with the base name of its picture file and the printout that suits it.
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -19,9 +20,11 @@ namespace bx::sheetviews {
 enum class Route { Datenblatt, Graphik, Fenster };
 
 struct OutputEntry {
-  std::string label;          // Windows-1252
-  QWidget* window = nullptr;  // none for the data sheet
-  std::string stem;           // "blx_Blattschnitt"
+  std::string label;  // Windows-1252
+  // None for the data sheet; null too once the window has gone (closed while the output let
+  // events through).
+  QPointer<QWidget> window;
+  std::string stem;  // "blx_Blattschnitt"
   Route route = Route::Fenster;
 };
 

@@ -376,6 +376,12 @@ void WINSHELL::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
+  if (output_running_) {
+    // The output lets events through, this close among them: it follows the output's end.
+    close_after_output_ = true;
+    event->ignore();
+    return;
+  }
   close_waits_for_children_ = false;
   if (!close_confirmed_ && !QUERYCLOSE()) {
     event->ignore();

@@ -197,6 +197,10 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   WINSHELL& PROINDEXNEU();
   // The window-output dialog (print mode 0, picture files 1); the graphic windows install it.
   void set_window_output(std::function<void(int nModus)> dialog);
+  // Whether the window output runs (PRODRUCKEN or PROSPEICHERN, the dialog and its boxes
+  // included): it lets events through, so a further output is refused meanwhile, and a close of
+  // the main window asked for meanwhile waits for its end and follows it.
+  bool output_running() const { return output_running_; }
 
   // ---- neighbour sheets, help and web ----
   WINSHELL& NACHBARNORD();
@@ -285,6 +289,8 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   // The map list of the user's folder, and one line appended for a series (0 TK25 to 3 TKÜ200).
   MapListFile& map_list();
   WINSHELL& map_list_append(int series);
+  // The window output in a mode (0 print, 1 picture files), unless one runs already.
+  WINSHELL& window_output(int nModus);
   // Stores the graphic-window font setting, tells the windows and sets the two menu marks.
   void font_changed(std::string setting, bool truetype);
 
@@ -320,6 +326,8 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   bool close_waits_for_children_ = false;
   bool close_confirmed_ = false;
   bool save_settings_ = true;
+  bool output_running_ = false;
+  bool close_after_output_ = false;
   // While the register's lock is held (and at the start until the last run's windows have
   // reopened): the input that waits.
   std::unique_ptr<HeldInput> held_;

@@ -8,6 +8,7 @@
 #include "shell/main/winshell.h"
 #include "library/statusbar/statusbar2.h"
 #include "shell/message/dlgmsg.h"
+#include "shell/print/output_run.h"
 
 namespace bx::shell {
 
@@ -96,14 +97,20 @@ std::shared_ptr<platform::PrintingDevice> device_for_printing() {
 }
 
 bool print_job(const std::string& cTitel, const PrinterFactory& make, QWidget* owner) {
-  if (!PRODRUCKEREINSTELLEN(true, cTitel, owner)) return false;
-  const std::unique_ptr<platform::Printer> printer = make(device_for_printing());
+  if (output_refused() || !PRODRUCKEREINSTELLEN(true, cTitel, owner)) return false;
+  std::unique_ptr<platform::Printer> printer;
+  bool printed = false;
+  {
+    const OutputRun run(printing_text());
+    printer = make(device_for_printing());
+    printed = printer->IsValid() && printer->Start();
+    if (printed) report_printed(*printer);
+  }
   // A job that could not be written is reported as such, never as under way.
-  if (!printer->IsValid() || !printer->Start()) {
+  if (!printed) {
     report_failed(*printer);
     return false;
   }
-  report_printed(*printer);
   melde_erfolg("Der Druckauftrag wird bearbeitet!");
   return true;
 }

@@ -35,7 +35,7 @@ std::shared_ptr<platform::PrintingDevice> device_for_printing();
 using PrinterFactory = std::function<std::unique_ptr<platform::Printer>(std::shared_ptr<platform::PrintingDevice>)>;
 
 // Runs the print sequence for a printout titled cTitel, its dialog over owner (none: the main
-// window); true when the job was printed.
+// window); true when the job was printed. Refused while another output runs (output_run.h).
 bool print_job(const std::string& cTitel, const PrinterFactory& make, QWidget* owner = nullptr);
 
 // The outcome of one started job: a PDF file written is named in the status bar; a failed job

@@ -16,6 +16,7 @@
 #include "shell/dialogs/question.h"
 #include "shell/globals.h"
 #include "shell/main/winshell.h"
+#include "shell/print/output_run.h"
 #include "shell/registry/child_window.h"
 #include "shell/settings/font_setting.h"
 
@@ -34,13 +35,20 @@ WINSHELL& toggle(WINSHELL& shell, bool& setting, const char* item) {
 
 }  // namespace
 
-WINSHELL& WINSHELL::PRODRUCKEN() {
-  if (window_output_) window_output_(0);
-  return *this;
-}
+WINSHELL& WINSHELL::PRODRUCKEN() { return window_output(0); }
 
-WINSHELL& WINSHELL::PROSPEICHERN() {
-  if (window_output_) window_output_(1);
+WINSHELL& WINSHELL::PROSPEICHERN() { return window_output(1); }
+
+WINSHELL& WINSHELL::window_output(int nModus) {
+  if (!window_output_ || output_refused()) return *this;
+  output_running_ = true;
+  window_output_(nModus);
+  output_running_ = false;
+  if (close_after_output_) {
+    close_after_output_ = false;
+    // This is still the handler of the command: the close follows after it.
+    QTimer::singleShot(0, this, [this] { close(); });
+  }
   return *this;
 }
 
