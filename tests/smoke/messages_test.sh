@@ -49,6 +49,32 @@ QT_QPA_PLATFORM=|DISPLAY und WAYLAND_DISPLAY sind nicht gesetzt; QT_QPA_PLATFORM
 DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM=|DISPLAY, WAYLAND_DISPLAY und QT_QPA_PLATFORM sind gesetzt, aber leer
 EOF
 
+# A display that no X server answers, where Qt would end the program with its own English message
+# (exit code 134): said in German as well, exit code 1. The display's number is a free one: no X
+# server's socket or lock file of it. The maintenance mode then runs on the terminal.
+free=99
+while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
+no_server="BLATTIX in einer Desktop-Sitzung starten, in DISPLAY eine Anzeige angeben, an der ein X-Server läuft, oder in QT_QPA_PLATFORM eine andere Qt-Plattform angeben."
+while IFS='|' read -r variables why; do
+  # shellcheck disable=SC2086 # the variables are words of their own
+  env -i PATH="$PATH" HOME="$HOME" $variables "$build/app/blattix" >"$out" 2>&1
+  rc=$?
+  [ "$rc" -eq 1 ] || fail "the program with \"$variables\" ended with $rc, not 1"
+  said "$no_display ($why).
+$no_server"
+  echo "no X server with \"$variables\": ($why)"
+done <<EOF
+DISPLAY=:$free|DISPLAY=:$free: dort ist kein X-Server zu erreichen
+DISPLAY=:$free QT_QPA_PLATFORM=xcb|DISPLAY=:$free: dort ist kein X-Server zu erreichen
+QT_QPA_PLATFORM=xcb|QT_QPA_PLATFORM=xcb, aber DISPLAY ist nicht gesetzt
+EOF
+env -i PATH="$PATH" HOME="$HOME" DISPLAY=":$free" BLATTIX_MAKEDATABASE_TARGET="$work/kein Register" \
+  "$build/app/blattix" service:makedatabase >"$out" 2>&1
+rc=$?
+[ "$rc" -eq 1 ] || fail "the maintenance mode with DISPLAY=:$free ended with $rc, not 1"
+grep -q "Zielverzeichnis nicht gefunden!" "$out" || fail "the maintenance mode with DISPLAY=:$free did not run on the terminal"
+echo "no X server, the maintenance mode: on the terminal"
+
 # scripts/register without its build folder.
 for argument in none empty; do
   if [ "$argument" = none ]; then "$root/scripts/register" >"$out" 2>&1; else "$root/scripts/register" "" >"$out" 2>&1; fi
