@@ -231,8 +231,10 @@ void DLGFENOUT::speichern() {
     process_events();
     if (!e.window->isVisible()) continue;
     const std::string file = folder + e.stem + (gif ? ".gif" : ".bmp");
-    const bool saved = gif ? graphics::SAVEWIN2GIF(*e.window, file, true) : graphics::SAVEWIN2BMP(*e.window, file, true);
-    if (!saved) failed.push_back(file);
+    const platform::WriteStatus saved =
+        gif ? graphics::write_window_gif(*e.window, file, true) : graphics::write_window_bmp(*e.window, file, true);
+    // Each file with the writer's reason, which names the file or the part of its path that failed.
+    if (!saved) failed.push_back(saved.error().starts_with(file) ? saved.error() : file + ": " + saved.error());
   }
   if (failed.empty()) return;
   std::string text = "Folgende Bilddateien konnten nicht gespeichert werden:";
