@@ -79,7 +79,8 @@ bool kept_whole(const std::vector<std::string>& lines, const std::string& path) 
   });
 }
 
-// The line of `lines` that follows the one ending with `before`, without its blanks at either end.
+// The line of `lines` that follows the one ending with `before` (the end of a paragraph, where a
+// line ends whatever the wrapping), without its blanks at either end.
 std::optional<std::string> line_after(const std::vector<std::string>& lines, const std::string& before) {
   for (std::size_t i = 0; i + 1 < lines.size(); ++i)
     if (platform::all_trim(lines[i]).ends_with(before)) return platform::all_trim(lines[i + 1]);
@@ -115,7 +116,7 @@ TEST_F(StartAdvice, TheCommandTheBoxAdvisesBuildsTheRegisterThatTheNextStartOpen
   // The command, on its own line, run as written by a shell in the environment of the start, less
   // its display (the maintenance mode then works on the terminal and ends by itself) and the
   // sanitizer's leak report on the program's end.
-  const std::optional<std::string> command = line_after(lines, "Der Befehl dazu:");
+  const std::optional<std::string> command = line_after(lines, "dazu:");
   ASSERT_TRUE(command.has_value()) << "the box names no command:" << shown;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(display);
