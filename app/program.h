@@ -3,6 +3,10 @@
 // or on the terminal. main() runs it as it is; the tests on a real X server run it with holds.
 
 #include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/start/app_start.h"
 
 namespace bx::app {
 
@@ -14,6 +18,12 @@ struct Holds {
   std::function<void()> reopening;
   std::function<void()> install;
 };
+
+// The start of the main window as run() makes it for `command_line` (the program as started
+// first): its folders and the maintenance mode's from the environment, the installation or the
+// build tree, and the command that its boxes advise to build the register. Holds are kept by
+// reference.
+shell::StartOptions start_options(std::vector<std::string> command_line, const Holds& holds = {});
 
 // Runs the program on its command line; its exit code.
 int run(int argc, char** argv, const Holds& holds = {});

@@ -12,10 +12,11 @@ set -euo pipefail
 
 # The build (CMake with Ninja, the compiler, pkg-config, which finds PROJ, and the libraries) and
 # what the program runs with: PROJ's grid (proj-data), Qt's German texts, the fonts, the hand-overs
-# through xdg-open and the file types the file dialogs name.
+# through xdg-open and the file types the file dialogs name. The program asks the X server that
+# DISPLAY names through libxcb before Qt starts.
 run_packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-serialport-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-serialport-dev libxcb1-dev
   libproj-dev proj-data
   libgeographiclib-dev
   fonts-liberation fonts-dejavu-core

@@ -16,7 +16,7 @@ class SilentServices final : public Services {
   std::unique_ptr<WaitNotice> wait_notice(std::string_view, std::string_view) override {
     return std::make_unique<SilentWait>();
   }
-  void message_box(std::string_view, std::string_view, BoxIcon) override {}
+  void message_box(std::string_view, std::string_view, BoxIcon, const std::vector<std::string>&) override {}
   void pointer(Pointer) override {}
   void sound(std::string_view) override {}
 };

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace bx::core {
 
@@ -31,8 +33,10 @@ class Services {
   virtual void status(StatusKind kind, std::string_view text) = 0;
   // A notice box owned by the main window, until the handle is destroyed.
   virtual std::unique_ptr<WaitNotice> wait_notice(std::string_view caption, std::string_view text) = 0;
-  // A modal message box with one OK button.
-  virtual void message_box(std::string_view caption, std::string_view text, BoxIcon icon) = 0;
+  // A modal message box with one OK button. `paths` are the paths that the text names: the box
+  // keeps each whole on its line, whatever it holds.
+  virtual void message_box(std::string_view caption, std::string_view text, BoxIcon icon,
+                           const std::vector<std::string>& paths) = 0;
   // The main window's mouse pointer.
   virtual void pointer(Pointer p) = 0;
   // A system sound by alias ("SystemHand", "SystemExclamation", ...), played asynchronously.

@@ -237,6 +237,21 @@ TEST_F(EditorWindowTest, ShowingAFileRefusesWhileTheTextIsUnsaved) {
   EXPECT_EQ(host.errors.size() + host.hints.size(), boxes) << "an empty name loads nothing";
 }
 
+// "Datei öffnen" is the user's own choice of another file in the dialog: it loads that file over
+// unsaved text and asks nothing, where the batch windows' hand-over of a file (above) refuses.
+TEST_F(EditorWindowTest, TheOpenButtonLoadsTheChosenFileOverUnsavedTextWithoutAQuestion) {
+  DTADATEISTEUER& e = steuer();
+  const std::string a = file("a.dat", "a"), b = file("b.dat", "b");
+  e.EDITORAKTUALISIEREN(a);
+  type(e, "geändert");
+  choose(b);
+  e.SCHALTOEFFNEN();
+  EXPECT_TRUE(host.questions.empty()) << host.questions.front();
+  EXPECT_EQ(e.TextValue(), "b");
+  EXPECT_FALSE(e.ValueChanged());
+  EXPECT_EQ(e.file_name(), b);
+}
+
 TEST_F(EditorWindowTest, SavingAnEmptyUnchangedTextAsksTwiceAndNoSavesNothing) {
   DTADATEISTEUER& e = steuer();
   for (const std::deque<bool>& answers : {std::deque<bool>{false}, std::deque<bool>{true, false}}) {

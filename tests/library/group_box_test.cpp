@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "library/controls/gtransgroupbox.h"
 #include "library/controls/sys_colors.h"
@@ -147,7 +150,9 @@ TEST_F(TransparentControlsTest, GroupBoxCaptionLooksAsQtDrawsTheStringInTheSameF
     box->setFont(label);
     box->set_text_color(Qt::black);
     const QImage drawn = render();
-    // Qt's own drawing of the string in the control's font, at the caption's place.
+    // Qt's own drawing of the string in the control's font without antialiasing, at the
+    // caption's place.
+    label.setStyleStrategy(QFont::NoAntialias);
     QImage wanted(owner_->size(), QImage::Format_RGB32);
     wanted.fill(kOwner);
     {
@@ -164,6 +169,26 @@ TEST_F(TransparentControlsTest, GroupBoxCaptionLooksAsQtDrawsTheStringInTheSameF
     for (int y = 0; y < m; ++y)
       for (int x = 7; x <= right; ++x) differing += drawn.pixel(x, y) != wanted.pixel(x, y);
     EXPECT_EQ(differing, 0) << caption;
+  }
+}
+
+// The caption is drawn without antialiasing: its area shows the text colour and the owner's
+// background and no colour between them, in every font the forms give their group boxes.
+TEST_F(TransparentControlsTest, GroupBoxCaptionHoldsOnlyTheTextColourAndTheBackground) {
+  const QRgb text = qRgb(0, 0, 128);
+  for (const auto& [family, points] : std::vector<std::pair<const char*, int>>{{"Arial", 8}, {"Arial", 12}, {"Times New Roman", 10}}) {
+    QFont font{QString::fromLatin1(family), points};
+    font.setBold(true);
+    auto box = std::make_unique<GTRANSGROUPBOX>(owner_.get(), QRect(20, 30, 250, 80), "Ortschaft und Gemeinde");
+    box->setFont(font);
+    box->set_text_color(QColor(text));
+    const QImage img = render();
+    const QFontMetrics fm(box->caption_font(), box.get());
+    const QRect caption = QRect(10, 0, fm.horizontalAdvance(box->caption()), fm.height()).translated(box->pos());
+    std::set<QRgb> colours;
+    for (int y = caption.top(); y <= caption.bottom(); ++y)
+      for (int x = caption.left(); x <= caption.right(); ++x) colours.insert(img.pixel(x, y));
+    EXPECT_EQ(colours, (std::set<QRgb>{text, kOwner})) << family << " " << points << ": " << colours.size() << " colours";
   }
 }
 

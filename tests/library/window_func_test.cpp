@@ -172,6 +172,31 @@ TEST(Placement, CentringOnScreenAndOnOwner) {
   EXPECT_EQ(inner.pos(), QPoint(100, 220 - (100 - 30) - 60));
 }
 
+// A dialog centred on an owner at the edge of the screen, or on a screen smaller than itself, stands
+// inside the screen's available area as far as its size lets it: moved as little as it must.
+TEST(Placement, ACentredDialogStaysOnTheScreen) {
+  bx::test::qt_app();
+  bx::test::FakeScreen screen;
+  screen.primary = {1000, 800};
+  screen.available = QRect(0, 30, 1000, 770);  // a panel along the upper edge
+  screen.caption = 20;
+  QWidget owner;
+  owner.resize(400, 300);
+  owner.move(850, 600);  // partly beyond the right and the lower edge
+  QWidget dialog(&owner, Qt::Dialog);
+  dialog.resize(300, 200);
+  FENAUFFENZENTRIEREN(dialog);
+  EXPECT_EQ(dialog.pos(), QPoint(1000 - 300, 800 - 200));
+
+  QWidget wide(nullptr, Qt::Dialog);
+  wide.resize(1200, 100);
+  EXPECT_TRUE(FENZENTRIEREN(wide));
+  EXPECT_EQ(wide.pos(), QPoint(0, 800 / 2 - 50)) << "wider than the screen: its left edge at the screen's";
+  wide.resize(200, 790);
+  EXPECT_TRUE(FENZENTRIEREN(wide));
+  EXPECT_EQ(wide.pos(), QPoint(400, 30)) << "as high as the area: below the panel";
+}
+
 // A show state shows the window in that state; any other value shows it as it stands.
 TEST(ShowState, ShowsTheWindowInTheStateAsked) {
   bx::test::qt_app();

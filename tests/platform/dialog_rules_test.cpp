@@ -273,6 +273,42 @@ TEST_F(DialogRulesTest, NoDialogTheProgramOpensHasTwoControlsWithOneAltKey) {
                                   QStringLiteral("&Ausgabedatei:"), QStringLiteral("&Einstellungen >>")}));
 }
 
+// The print dialog's box on a read-only file names the file typed into the dialog: the path stands
+// whole on one painted line, however many of its words hold no "/".
+TEST_F(DialogRulesTest, ThePrintDialogsBoxKeepsTheTypedPathWhole) {
+  test::TempDir dir;
+  const std::filesystem::path folder = dir.path() / "Meine alten Karten der Kartenstelle";
+  std::filesystem::create_directory(folder);
+  const std::string read_only = (folder / "Blatt eins.pdf").string();
+  std::ofstream(read_only) << "%PDF-1.4";
+  std::filesystem::permissions(read_only, std::filesystem::perms(0444));
+  DialogsShown shown([&](QDialog& d) {
+    if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+      answer(*box);
+      return;
+    }
+    auto* name = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* buttons = d.findChild<QDialogButtonBox*>();
+    QPushButton* ok = buttons != nullptr ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+    if (name != nullptr && ok != nullptr) {
+      name->setText(to_qstring(read_only));
+      ok->click();  // returns once the box it shows is closed
+    }
+    if (d.isVisible()) d.reject();
+  });
+  PrintingDevice device;
+  device.print_to_file = true;
+  device.pdf_file = dir.folder() + "blatt.pdf";
+  PrintService::real().setup(device, nullptr, "Datenblatt", PrintSetup::Printing);
+  const auto boxes = shown.of("QMessageBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  QString all;
+  for (const QString& line : boxes[0].lines) all += line + u'\n';
+  EXPECT_TRUE(std::any_of(boxes[0].lines.begin(), boxes[0].lines.end(),
+                          [&](const QString& line) { return line.contains(to_qstring(read_only)); }))
+      << read_only << " is not whole on a line:\n" << all.toStdString();
+}
+
 // Which words of a line make one path.
 TEST(PathsInMessages, APathIsOneWordHoweverManyBlanksItHolds) {
   using Words = std::vector<std::string>;
@@ -293,6 +329,33 @@ TEST(PathsInMessages, APathIsOneWordHoweverManyBlanksItHolds) {
       {{"~", "/a"}, {"~", "/a"}},
   };
   for (const auto& c : cases) EXPECT_EQ(words_keeping_paths(c.words), c.kept) << c.words.front();
+}
+
+// A path that the line was given is one word whatever it holds, behind a quote or "=" as well;
+// the folders above it too. Words that spell only its beginning, or go on with letters, are not.
+TEST(PathsInMessages, AGivenPathIsOneWordWhateverItHolds) {
+  using Words = std::vector<std::string>;
+  const std::string folder = "/home/anna/Meine alten Karten der Kartenstelle/register/";
+  const struct {
+    Words words;
+    Words kept;
+  } cases[] = {
+      {{"der", "Ordner", "/home/anna/Meine", "alten", "Karten", "der", "Kartenstelle/register/", "fehlt."},
+       {"der", "Ordner", folder, "fehlt."}},
+      // A file in it, the folder above it, the path in quotes and after "=".
+      {{"/home/anna/Meine", "alten", "Karten", "der", "Kartenstelle/register/TKME.DBF:", "fehlt"},
+       {"/home/anna/Meine alten Karten der Kartenstelle/register/TKME.DBF:", "fehlt"}},
+      {{"in", "/home/anna/Meine", "alten", "Karten", "der", "Kartenstelle", "schreiben"},
+       {"in", "/home/anna/Meine alten Karten der Kartenstelle", "schreiben"}},
+      {{"\x84/home/anna/Meine", "alten", "Karten", "der", "Kartenstelle/register/\x93"},
+       {"\x84/home/anna/Meine alten Karten der Kartenstelle/register/\x93"}},
+      {{"TARGET='/home/anna/Meine", "alten", "Karten", "der", "Kartenstelle/register/'", "blattix"},
+       {"TARGET='/home/anna/Meine alten Karten der Kartenstelle/register/'", "blattix"}},
+      // Only the beginning of the path, or a longer name.
+      {{"/home/anna/Meine", "alten", "Kisten"}, {"/home/anna/Meine", "alten", "Kisten"}},
+      {{"/home/anna/Meine", "alten", "Kartenstellen"}, {"/home/anna/Meine", "alten", "Kartenstellen"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(words_keeping_paths(c.words, {folder}), c.kept) << c.words.front();
 }
 
 // The lines of a Qt message box with that text as painted (the box shown while the program's

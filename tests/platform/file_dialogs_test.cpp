@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -38,10 +43,12 @@ void when_shown(const std::function<void(QFileDialog&)>& act) {
 
 class FileDialogsTest : public ::testing::Test {
  protected:
-  QString make_file(const char* name) {
+  // An empty file, or one holding `content`.
+  QString make_file(const char* name, const QByteArray& content = {}) {
     const QString path = QString::fromStdString((dir.path() / name).string());
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
     return path;
   }
 
@@ -383,6 +390,106 @@ TEST_F(FileDialogsTest, ColumnsOpenWideEnoughForTheirContent) {
   });
   FolderDialog::real().choose(nullptr, QStringLiteral("Ordner wählen"), QString::fromStdString(dir.folder()));
   EXPECT_TRUE(cut.isEmpty()) << "folder dialog: " << cut.toStdString();
+}
+
+// A dialog over a window at the right edge of the screen (the control-file editor's place), which
+// Qt puts as far right as the screen lets it, is widened for the long German names of its file
+// types after Qt placed it: it stands wholly inside the screen's available area all the same.
+// Offscreen, where nothing but the program places it (openbox keeps a window on the screen that
+// resizes itself, where other window managers do not).
+TEST_F(FileDialogsTest, AWidenedDialogStandsWhollyOnTheScreen) {
+  for (const char* name : {"tabelle.xlsx", "brief.docx", "karten.tar.gz", "vortrag.pptx"}) make_file(name, "x");
+  QWidget editor;
+  editor.resize(320, 300);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  editor.move(area.right() + 1 - 320, area.top() + 20);
+  editor.show();
+  FileDialogRequest request;
+  request.owner = &editor;
+  request.folder = QString::fromStdString(dir.folder());
+  request.file_must_exist = true;
+  int placed_width = 0;
+  int widened_width = 0;
+  QRect frame;
+  bool inside = false;
+  when_shown([&](QFileDialog& d) {
+    placed_width = d.width();
+    inside = QTest::qWaitFor(
+        [&] {
+          frame = d.frameGeometry();
+          return d.width() > placed_width && area.contains(frame);
+        },
+        10000);
+    widened_width = d.width();
+    d.reject();
+  });
+  FileDialogs::real().run(request);
+  EXPECT_GT(widened_width, placed_width) << "the dialog was not widened: nothing here shows where a widened one stands";
+  EXPECT_TRUE(inside) << "the dialog " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+                      << " stands over the edge of the screen's area " << area.x() << "," << area.y() << " "
+                      << area.width() << "x" << area.height();
+}
+
+// The file dialogs on a real X server with a window manager (ctest file_dialogs_xvfb), in German as
+// the program runs them.
+class FileDialogsOnAWindowManager : public FileDialogsTest {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+      GTEST_SKIP() << "needs an X server with a window manager: ctest file_dialogs_xvfb";
+    ASSERT_TRUE(load_qt_german(german_)) << "Qt's German translation is missing";
+    QApplication::installTranslator(&german_);
+  }
+  void TearDown() override { QApplication::removeTranslator(&german_); }
+
+  QTranslator german_;
+};
+
+// In the save dialog the rule gives "Speichern" its Alt key; Qt sets the button's text anew as a
+// name is typed, with a letter of its own. The button shows the rule's key again once painted, and
+// that Alt key, pressed right after the last letter, saves under the name typed and types nothing
+// into it.
+TEST_F(FileDialogsOnAWindowManager, TheSaveKeyStaysWhileANameIsTyped) {
+  FileDialogRequest request;
+  request.open = false;
+  request.title = QStringLiteral("BLATTIX -- Steuerdatei speichern");
+  request.folder = QString::fromStdString(dir.folder());
+  request.default_suffix = QStringLiteral("dat");
+  request.filters = {{QStringLiteral("Steuerdateien"), QStringLiteral("*.dat")}};
+  QString given, after_typing, typed;
+  bool active = false;
+  when_shown([&](QFileDialog& d) {
+    active = QTest::qWaitForWindowActive(&d);
+    auto* buttons = d.findChild<QDialogButtonBox*>();
+    QPushButton* save = buttons != nullptr ? buttons->button(QDialogButtonBox::Save) : nullptr;
+    auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!active || save == nullptr || name == nullptr) {
+      d.reject();
+      return;
+    }
+    given = save->text();
+    name->setFocus();
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("kart"));
+    // Qt has set the button's text anew meanwhile; the dialog is painted once more.
+    static_cast<void>(QTest::qWaitFor([&] { return save->text() == given; }, 10000));
+    after_typing = save->text();
+    // The last letter and the Alt key at once, before the dialog is painted again.
+    QTest::keyClick(name, Qt::Key_E);
+    const QKeySequence key = QKeySequence::mnemonic(given);
+    if (!key.isEmpty()) QTest::keyClick(name, key[0].key(), key[0].keyboardModifiers());
+    // The button clicks itself a moment after its key.
+    static_cast<void>(QTest::qWaitFor([&] { return !d.isVisible(); }, 10000));
+    typed = name->text();
+    if (d.isVisible()) d.reject();
+  });
+  const FileDialogResult result = FileDialogs::real().run(request);
+  ASSERT_TRUE(active) << "the save dialog did not become active";
+  EXPECT_EQ(given.toStdString(), "&Speichern");
+  EXPECT_EQ(after_typing.toStdString(), given.toStdString()) << "the key changed as the name was typed";
+  ASSERT_TRUE(result.accepted) << "the Alt key of \"" << given.toStdString() << "\" did not save; the name field held \""
+                               << typed.toStdString() << "\"";
+  EXPECT_EQ(result.files, QStringList{QString::fromStdString(dir.folder() + "karte.dat")});
 }
 
 // With Qt's German translation the standard dialogs speak German.

@@ -9,9 +9,13 @@
 #include <QImage>
 #include <QPointer>
 #include <QPushButton>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,11 +42,25 @@
 #include "support/fake_ui.h"
 #include "support/paths.h"
 #include "support/pdf_text.h"
+#include "support/deadline.h"
+#include "support/planted_files.h"
+#include "platform/sys/door.h"
 
 namespace bx::sheetviews {
 namespace {
 
 using namespace platform::literals;
+namespace fs = std::filesystem;
+
+// The lines of a message (CR LF between them).
+std::vector<std::string> message_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2)
+    lines.push_back(text.substr(from, end - from));
+  lines.push_back(text.substr(from));
+  return lines;
+}
 
 TEST(GraphicPrintout, PageLayout) {
   struct Case {
@@ -267,8 +285,14 @@ TEST_F(WindowOutput, EachPictureThatCouldNotBeWrittenIsReportedByName) {
   tick(d, "blx_HauptFenster");
   d.SELECTWEITER();
   const std::string folder = (out_.path() / "fehlt").string() + "/";
-  EXPECT_EQ(shell::oMeldung->GETFEHLER(), "Folgende Bilddateien konnten nicht gespeichert werden:\r\n" + folder +
-                                              "blx_HauptFenster.gif\r\n" + folder + "blx_Blattschnitt.gif");
+  // Each file on a line of its own, with the writer's reason.
+  const std::vector<std::string> lines = message_lines(shell::oMeldung->GETFEHLER());
+  ASSERT_EQ(lines.size(), 3u) << shell::oMeldung->GETFEHLER();
+  EXPECT_EQ(lines[0], "Folgende Bilddateien konnten nicht gespeichert werden:");
+  for (const auto& [line, file] : {std::pair(lines[1], "blx_HauptFenster.gif"), std::pair(lines[2], "blx_Blattschnitt.gif")}) {
+    EXPECT_TRUE(line.starts_with(folder + file + ": ")) << line;
+    EXPECT_GT(line.size(), folder.size() + std::string_view(file).size() + 2) << "no reason: " << line;
+  }
 
   // A cancelled folder choice saves nothing and says nothing.
   shell::oMeldung->HIDEFEHLER();
@@ -281,6 +305,45 @@ TEST_F(WindowOutput, EachPictureThatCouldNotBeWrittenIsReportedByName) {
   EXPECT_EQ(again.result(), 1);
   EXPECT_EQ(shell::PROFIL.cDateiPfadB, before);
   EXPECT_FALSE(error_shown());
+}
+
+// A picture that could not be written into a shared folder is named with the writer's reason: a
+// pipe at its name, a stranger's link there.
+TEST_F(WindowOutput, APictureThatCouldNotBeWrittenIsNamedWithTheWritersReason) {
+  for (const bool gif : {true, false}) {
+    SCOPED_TRACE(gif ? "GIF" : "BMP");
+    const std::string ext = gif ? ".gif" : ".bmp";
+    const test::SharedFolder folder(01777);
+    const fs::path pipe = folder / ("blx_Blattschnitt" + ext);
+    const fs::path link = folder / ("blx_HauptFenster" + ext);
+    test::plant_pipe(pipe);
+    const test::Victim victim;
+    const bool stranger = test::can_plant_for_stranger();
+    if (stranger) {
+      ASSERT_TRUE(test::plant_stranger_link(link, test::StrangerLink::Live, victim));
+    }
+    folders.answer = QString::fromStdString(folder.path().string());
+    DLGFENOUT d(&main_, OutputMode::Speichern, sources());
+    tick(d, "blx_Blattschnitt");
+    if (stranger) tick(d, "blx_HauptFenster");
+    d.radio_buttons()[gif ? 0 : 1]->setChecked(true);
+    {
+      const test::Deadline deadline("a pipe in a picture file's place");
+      d.SELECTWEITER();
+    }
+    const std::vector<std::string> lines = message_lines(shell::oMeldung->GETFEHLER());
+    const auto named = [&lines](const std::string& text) {
+      return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(named(platform::no_regular_file(pipe, S_IFIFO))) << shell::oMeldung->GETFEHLER();
+    if (stranger) {
+      EXPECT_TRUE(named(link.string() + std::string(": fremde Verknüpfung ("_cp) + platform::user_text(test::kStranger) + ")"))
+          << shell::oMeldung->GETFEHLER();
+      EXPECT_TRUE(test::untouched(victim));
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    shell::oMeldung->HIDEFEHLER();
+  }
 }
 
 TEST_F(WindowOutput, NothingTickedEndsWithoutSetUpOrFolderChoice) {

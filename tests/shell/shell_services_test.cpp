@@ -68,7 +68,7 @@ TEST_F(ShellServicesTest, HintsStatusTextsBoxesPointerAndSounds) {
     d.done(1);
     return 1;
   };
-  core::services().message_box("BLATTIX Service", "Das Programm wird beendet!", core::BoxIcon::Stop);
+  core::services().message_box("BLATTIX Service", "Das Programm wird beendet!", core::BoxIcon::Stop, {});
   EXPECT_EQ(dialogs.runs, 1);
   EXPECT_EQ(caption, "BLATTIX Service");
 
@@ -141,7 +141,7 @@ TEST_F(ShellServicesTest, WorkRunAsideGoesOnBesideTheWindowsEvents) {
         const auto notice = core::services().wait_notice("BLATTIX Notiz", "Die Indexdateien werden erneuert!");
         while (!notice_seen) std::this_thread::sleep_for(1ms);
       }
-      core::services().message_box("BLATTIX Service", "Die Indexdateien sind erneuert.", core::BoxIcon::Information);
+      core::services().message_box("BLATTIX Service", "Die Indexdateien sind erneuert.", core::BoxIcon::Information, {});
       core::services().status(core::StatusKind::Control, "Index tkmename wird erzeugt...");
     });
   }

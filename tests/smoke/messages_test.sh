@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the program and the scripts say where they cannot do their work, each said once and right:
 #   the program without a display says so in German, naming which of DISPLAY, WAYLAND_DISPLAY and
-#     QT_QPA_PLATFORM are not set and which are set but empty;
+#     QT_QPA_PLATFORM are not set and which are set but empty, or the display at which no X server
+#     can be reached; the maintenance mode then runs on the terminal;
 #   scripts/register without its build folder prints its usage line and nothing else;
 #   scripts/deps.sh, for packages that are missing, says first whether it can install them: a
 #     user who is neither root nor has sudo is told that it cannot and given the command that
@@ -32,22 +33,38 @@ $1"
 }
 
 # The program without a display, in German like every other message of the program: all it says.
+# So too where a display is named but no X server can be reached there, where Qt would end the
+# program with its own English message (exit code 134). The display's number is a free one: no X
+# server's socket or lock file of it.
 no_display="BLATTIX braucht eine grafische Anzeige und hat keine gefunden"
 what_to_do="BLATTIX in einer Desktop-Sitzung starten oder in QT_QPA_PLATFORM eine andere Qt-Plattform angeben."
-while IFS='|' read -r variables why; do
+no_server="BLATTIX in einer Desktop-Sitzung starten, in DISPLAY eine Anzeige angeben, an der ein X-Server läuft, oder in QT_QPA_PLATFORM eine andere Qt-Plattform angeben."
+free=99
+while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
+while IFS='|' read -r variables why advice; do
   # shellcheck disable=SC2086 # the variables are words of their own
   env -i PATH="$PATH" HOME="$HOME" $variables "$build/app/blattix" >"$out" 2>&1
   rc=$?
   [ "$rc" -eq 1 ] || fail "the program with \"$variables\" ended with $rc, not 1"
   said "$no_display ($why).
-$what_to_do"
+${!advice}"
   echo "no display with \"$variables\": ($why)"
-done <<'EOF'
-|DISPLAY, WAYLAND_DISPLAY und QT_QPA_PLATFORM sind nicht gesetzt
-DISPLAY= WAYLAND_DISPLAY=|QT_QPA_PLATFORM ist nicht gesetzt; DISPLAY und WAYLAND_DISPLAY sind gesetzt, aber leer
-QT_QPA_PLATFORM=|DISPLAY und WAYLAND_DISPLAY sind nicht gesetzt; QT_QPA_PLATFORM ist gesetzt, aber leer
-DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM=|DISPLAY, WAYLAND_DISPLAY und QT_QPA_PLATFORM sind gesetzt, aber leer
+done <<EOF
+|DISPLAY, WAYLAND_DISPLAY und QT_QPA_PLATFORM sind nicht gesetzt|what_to_do
+DISPLAY= WAYLAND_DISPLAY=|QT_QPA_PLATFORM ist nicht gesetzt; DISPLAY und WAYLAND_DISPLAY sind gesetzt, aber leer|what_to_do
+QT_QPA_PLATFORM=|DISPLAY und WAYLAND_DISPLAY sind nicht gesetzt; QT_QPA_PLATFORM ist gesetzt, aber leer|what_to_do
+DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM=|DISPLAY, WAYLAND_DISPLAY und QT_QPA_PLATFORM sind gesetzt, aber leer|what_to_do
+DISPLAY=:$free|DISPLAY=:$free: dort ist kein X-Server zu erreichen|no_server
+DISPLAY=:$free QT_QPA_PLATFORM=xcb|DISPLAY=:$free: dort ist kein X-Server zu erreichen|no_server
+QT_QPA_PLATFORM=xcb|QT_QPA_PLATFORM=xcb, aber DISPLAY ist nicht gesetzt|no_server
 EOF
+# Without an X server to reach, the maintenance mode runs on the terminal.
+env -i PATH="$PATH" HOME="$HOME" DISPLAY=":$free" BLATTIX_MAKEDATABASE_TARGET="$work/kein Register" \
+  "$build/app/blattix" service:makedatabase >"$out" 2>&1
+rc=$?
+[ "$rc" -eq 1 ] || fail "the maintenance mode with DISPLAY=:$free ended with $rc, not 1"
+grep -q "Zielverzeichnis nicht gefunden!" "$out" || fail "the maintenance mode with DISPLAY=:$free did not run on the terminal"
+echo "no X server, the maintenance mode: on the terminal"
 
 # scripts/register without its build folder.
 for argument in none empty; do

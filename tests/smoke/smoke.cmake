@@ -104,6 +104,12 @@ add_test(NAME program_and_script_messages
          COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/messages_test.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
 set_tests_properties(program_and_script_messages PROPERTIES TIMEOUT 300)
 
+# The file dialogs' keys: the save key that the program's rule gives stays while a name is typed,
+# on Xvfb with openbox.
+add_test(NAME file_dialogs_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR}
+                                        test_platform "FileDialogsOnAWindowManager.*")
+set_tests_properties(file_dialogs_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800)
+
 # The notice of the renewed index files stands over the main window's client area, below its menu
 # bar, and stays above the main window when its title is clicked, on Xvfb with openbox.
 add_test(NAME wait_notice_xvfb COMMAND ${BLATTIX_OWN_HOME} ${CMAKE_CURRENT_LIST_DIR}/gtest_on_xvfb.sh ${PROJECT_BINARY_DIR}

@@ -36,9 +36,10 @@ std::unique_ptr<core::WaitNotice> FakeServices::wait_notice(std::string_view cap
   return std::make_unique<FakeNotice>(open_notices);
 }
 
-void FakeServices::message_box(std::string_view caption, std::string_view text, core::BoxIcon icon) {
+void FakeServices::message_box(std::string_view caption, std::string_view text, core::BoxIcon icon,
+                               const std::vector<std::string>& paths) {
   if (at_box) at_box();
-  boxes.push_back({std::string(caption), std::string(text), icon});
+  boxes.push_back({std::string(caption), std::string(text), icon, paths});
 }
 
 void FakeServices::pointer(core::Pointer p) { pointers.push_back(p); }

@@ -16,6 +16,7 @@ class FakeServices final : public core::Services {
     std::string caption;
     std::string text;
     core::BoxIcon icon;
+    std::vector<std::string> paths;  // that the text names
   };
   struct Notice {
     std::string caption;
@@ -30,7 +31,8 @@ class FakeServices final : public core::Services {
   void hint(std::string_view text) override;
   void status(core::StatusKind kind, std::string_view text) override;
   std::unique_ptr<core::WaitNotice> wait_notice(std::string_view caption, std::string_view text) override;
-  void message_box(std::string_view caption, std::string_view text, core::BoxIcon icon) override;
+  void message_box(std::string_view caption, std::string_view text, core::BoxIcon icon,
+                   const std::vector<std::string>& paths) override;
   void pointer(core::Pointer p) override;
   void sound(std::string_view alias) override;
   // Counts the pause and calls at_wait, then lets the pause pass.

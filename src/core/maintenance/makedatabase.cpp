@@ -21,6 +21,7 @@
 #include "core/register/definitions.h"
 #include "core/register/krypt.h"
 #include "core/register/open_close.h"
+#include "core/register/opening_messages.h"
 #include "core/services.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/file_lock.h"
@@ -222,7 +223,7 @@ std::string_view cut_stands(CutRun cut) {
 }
 
 // Why the caller may not run the maintenance mode in `target`, which it may not write: the
-// folder, its owner, group and mode, and who may.
+// folder, its owner, group and mode, who may, and what the caller can do instead.
 std::string not_writable_text(const platform::Folder& target) {
   const struct stat& st = target.status();
   std::vector<std::string> who = {"root"};
@@ -233,9 +234,8 @@ std::string not_writable_text(const platform::Folder& target) {
   for (std::size_t i = 0; i < who.size(); ++i) may += (i == 0 ? "" : i + 1 == who.size() ? " und " : ", ") + who[i];
   return cat("Der Ordner "_cp, platform::path_text(target.path()), " gehört "_cp, platform::user_text(st.st_uid)) +
          cat(" (", platform::group_text(st.st_gid), ", Rechte ", platform::mode_text(st.st_mode)) +
-         cat("); ", platform::user_text(::geteuid()), " darf nicht in ihn schreiben. Den Wartungsmodus dürfen hier nur "_cp,
-             may) +
-         std::string(" ausführen."_cp);
+         cat("); ", platform::user_text(::geteuid()), " darf nicht in ihn schreiben. Den Wartungsmodus ") +
+         cat(who.size() == 1 ? "darf" : "dürfen"_cp, " hier nur ", may, " ausführen.\n"_cp) + own_register_advice();
 }
 
 // What a run says at its end, in a box: its failure, or what its success leaves to be told.
@@ -643,7 +643,8 @@ bool MAKEDATABASE(const MaintenanceSettings& settings) {
   ui.sound(ending->icon == BoxIcon::Stop          ? "SystemHand"
            : ending->icon == BoxIcon::Exclamation ? "SystemExclamation"
                                                   : "SystemAsterisk");
-  ui.message_box(caption, cat(ending->text, kCrLf, "Das Programm wird beendet!"), ending->icon);
+  ui.message_box(caption, cat(ending->text, kCrLf, "Das Programm wird beendet!"), ending->icon,
+                 {platform::path_text(settings.target), platform::path_text(settings.source)});
   // What a successful run could not remove holds only old files: the new register stands whole.
   return ending->icon != BoxIcon::Stop;
 }

@@ -223,7 +223,8 @@ std::string open_register(const RegisterPaths& paths, const TableOpened& table_o
 // text of an index that was being built goes first: the box says how the opening ended.
 bool refuse(const RegisterPaths& paths, const std::string& message) {
   services().status(StatusKind::Control, "");
-  services().message_box(paths.cProgName + " Service", message + "\r\nDas Programm wird beendet!", BoxIcon::Stop);
+  services().message_box(paths.cProgName + " Service", message + "\r\nDas Programm wird beendet!", BoxIcon::Stop,
+                         {paths.cDaten, paths.cIndex, paths.build_command});
   return false;
 }
 

@@ -1,6 +1,8 @@
 #include "core/register/opening_messages.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -15,9 +17,13 @@ using namespace platform::literals;
 
 namespace {
 
-// The two commands that run the maintenance mode, as the user types them.
-constexpr std::string_view kCommands =
-    "scripts/register <Build-Ordner> in den Quellen des Programms, oder blattix service:makedatabase";
+// The command a box advises where the opening was given none.
+constexpr std::string_view kMaintenanceCommand = "blattix service:makedatabase";
+
+// The command that builds the register, on a line of its own (so that it can be taken as it stands).
+std::string command_line(const RegisterPaths& paths) {
+  return " Der Befehl dazu:\n" + (paths.build_command.empty() ? std::string(kMaintenanceCommand) : paths.build_command);
+}
 
 // The folder a run writes into: the data folder, or where that is missing the nearest folder above
 // it that is there (the set-up makes the rest). Nothing where none opens.
@@ -47,8 +53,10 @@ std::string who_may_run(const RegisterFolders& folders) {
     if ((st.st_mode & S_IWGRP) != 0) who += ", die Mitglieder der " + platform::group_text(st.st_gid);
     if (st.st_uid != 0) who += " und root";
   }
-  return "\nDas darf, wer in " + platform::path_text(folder->path()) + " schreiben darf: " + who + " (Rechte " +
-         platform::mode_text(st.st_mode) + ").";
+  std::string text = "\nDas darf, wer in " + platform::path_text(folder->path()) + " schreiben darf: " + who +
+                     " (Rechte " + platform::mode_text(st.st_mode) + ").";
+  if (::faccessat(folder->fd(), ".", W_OK | X_OK, AT_EACCESS) != 0) text += "\n" + own_register_advice();
+  return text;
 }
 
 std::string listed(const std::vector<std::string_view>& names) {
@@ -68,18 +76,24 @@ std::string cut_message(const RegisterFolders& folders, const std::vector<std::s
   std::string text = "Ein Lauf des Wartungsmodus in " + folders.paths().cDaten +
                      std::string("\nwurde abgebrochen, während er die Tabellen austauschte: das Register ist nicht "
                                  "vollständig."_cp);
-  if (!missing.empty()) text += "\nEs fehlt: " + listed(missing);
+  if (!missing.empty()) text += (missing.size() == 1 ? "\nEs fehlt: " : "\nEs fehlen: ") + listed(missing);
   if (!failure.empty()) text += "\n" + failure;
-  return text + "\nAbhilfe: den Wartungsmodus noch einmal laufen lassen (" + std::string(kCommands) +
-         "); er bringt das Register wieder in Ordnung." + who_may_run(folders);
+  return text + "\nAbhilfe: den Wartungsmodus noch einmal laufen lassen; er bringt das Register wieder in Ordnung." +
+         command_line(folders.paths()) + who_may_run(folders);
 }
 
 std::string no_register_message(const RegisterFolders& folders) {
   const std::string& folder = folders.paths().cDaten;
   std::string text = folders.data() ? "In " + folder + " ist noch kein Register: keine seiner Tabellen ist da."
                                     : "Noch kein Register: der Ordner " + folder + " fehlt.";
-  return text + "\nAbhilfe: das Register mit dem Wartungsmodus aufbauen (" + std::string(kCommands) + ")." +
+  return text + "\nAbhilfe: das Register mit dem Wartungsmodus aufbauen." + command_line(folders.paths()) +
          who_may_run(folders);
+}
+
+std::string own_register_advice() {
+  return "Wer das nicht darf, bittet einen von ihnen darum oder baut sich ein eigenes Register in einem Ordner, in "
+         "den er schreiben darf: in den Quellen des Programms mit BLATTIX_REGISTER_DIR=<eigener Ordner> "
+         "scripts/register <Build-Ordner>, und startet BLATTIX dann mit demselben BLATTIX_REGISTER_DIR.";
 }
 
 }  // namespace bx::core

@@ -23,4 +23,8 @@ std::string cut_message(const RegisterFolders& folders, const std::vector<std::s
 // No table of the register is there (or its folder is missing): the command that builds one.
 std::string no_register_message(const RegisterFolders& folders);
 
+// What a user who may not write the register's folder can do instead of running the maintenance
+// mode there: ask one who may, or build a register of his own and start the program on it.
+std::string own_register_advice();
+
 }  // namespace bx::core

@@ -23,6 +23,10 @@ struct RegisterPaths {
   std::string cDaten;     // folder of the six tables (only read)
   std::string cIndex;     // folder of the index files
   std::string cProgName;  // the program's name, for captions
+  // The command that builds the register in cDaten, as a user types it, which the boxes of an
+  // opening without a (whole) register advise; empty: the maintenance mode's "blattix
+  // service:makedatabase".
+  std::string build_command = {};
 };
 
 class RegisterFolders;

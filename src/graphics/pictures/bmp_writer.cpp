@@ -93,17 +93,23 @@ std::string encode_bmp(const QImage& bitmap) {
   return out;
 }
 
-bool write_bmp_file(const std::string& cFile, const QImage& bitmap) {
-  if (cFile.empty()) return false;
+platform::WriteStatus write_bmp(const std::string& cFile, const QImage& bitmap) {
+  if (cFile.empty()) return platform::WriteStatus::failure("kein Dateiname");
   const std::string bytes = encode_bmp(bitmap);
-  if (bytes.empty()) return false;
-  return platform::write_file_atomically(platform::fs_path(cFile), bytes).ok();
+  if (bytes.empty()) return platform::WriteStatus::failure(cFile + ": das Bild ist leer");
+  return platform::write_file_atomically(platform::fs_path(cFile), bytes);
 }
+
+bool write_bmp_file(const std::string& cFile, const QImage& bitmap) { return write_bmp(cFile, bitmap).ok(); }
 
 bool SAVEIMAGEOLE(const std::string& cFile, const QImage& hBitmap) { return write_bmp_file(cFile, hBitmap); }
 
+platform::WriteStatus write_window_bmp(QWidget& oWindow, const std::string& cFile, bool lWholeWindow) {
+  return write_bmp(cFile, render_window_picture(oWindow, lWholeWindow));
+}
+
 bool SAVEWIN2BMP(QWidget& oWindow, const std::string& cFile, bool lWholeWindow) {
-  return SAVEIMAGEOLE(cFile, render_window_picture(oWindow, lWholeWindow));
+  return write_window_bmp(oWindow, cFile, lWholeWindow).ok();
 }
 
 }  // namespace bx::graphics

@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include "platform/sys/atomic_file.h"
+
 class QWidget;
 
 namespace bx::graphics {
@@ -22,6 +24,8 @@ std::string encode_bmp(const QImage& bitmap);
 // Writes encode_bmp(bitmap) as file cFile (CP1252 path), whole or not at all; false when the
 // bitmap has no pixels or the file cannot be written.
 bool write_bmp_file(const std::string& cFile, const QImage& bitmap);
+// The same, with the reason where the file was not written.
+platform::WriteStatus write_bmp(const std::string& cFile, const QImage& bitmap);
 
 // SAVEIMAGEOLE: saves an upright bitmap as picture file cFile (a Windows bitmap file); false for
 // an empty name or a failed write, which leaves no file.
@@ -30,5 +34,7 @@ bool SAVEIMAGEOLE(const std::string& cFile, const QImage& hBitmap);
 // SAVEWIN2BMP: the window's picture, rendered by the window itself (never read from the
 // screen), as BMP file; lWholeWindow as for SAVEWIN2GIF. True when the file was written.
 bool SAVEWIN2BMP(QWidget& oWindow, const std::string& cFile, bool lWholeWindow = false);
+// The same, with the reason where the file was not written.
+platform::WriteStatus write_window_bmp(QWidget& oWindow, const std::string& cFile, bool lWholeWindow);
 
 }  // namespace bx::graphics

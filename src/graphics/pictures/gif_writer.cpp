@@ -6,8 +6,11 @@
 #include "graphics/pictures/window_picture.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/fs_path.h"
+#include "platform/text/cp1252.h"
 
 namespace bx::graphics {
+
+using namespace platform::literals;
 
 namespace {
 
@@ -163,17 +166,25 @@ std::string encode_gif87a(const QImage& bitmap) {
   return out;
 }
 
-bool SAVEIMAGEGIF(const std::string& cFile, const QImage& hBitmap) {
+platform::WriteStatus write_gif(const std::string& cFile, const QImage& hBitmap) {
+  using platform::WriteStatus;
   const BusyFlag busy;
-  if (!busy.acquired() || cFile.empty()) return false;
+  if (!busy.acquired()) return WriteStatus::failure(cFile + ": es wird gerade ein anderes GIF-Bild geschrieben");
+  if (cFile.empty()) return WriteStatus::failure("kein Dateiname");
   const std::string bytes = encode_gif87a(hBitmap);
-  if (bytes.empty()) return false;
-  return platform::write_file_atomically(platform::fs_path(cFile), bytes).ok();
+  if (bytes.empty()) return WriteStatus::failure(cFile + std::string(": das Bild ist leer oder breiter oder höher als 65535 Pixel"_cp));
+  return platform::write_file_atomically(platform::fs_path(cFile), bytes);
+}
+
+bool SAVEIMAGEGIF(const std::string& cFile, const QImage& hBitmap) { return write_gif(cFile, hBitmap).ok(); }
+
+platform::WriteStatus write_window_gif(QWidget& oWindow, const std::string& cFile, bool lWholeWindow) {
+  // The writer puts the last row first: hand it the picture upside down so the file is upright.
+  return write_gif(cFile, render_window_picture(oWindow, lWholeWindow).mirrored(false, true));
 }
 
 bool SAVEWIN2GIF(QWidget& oWindow, const std::string& cFile, bool lWholeWindow) {
-  // The writer puts the last row first: hand it the picture upside down so the file is upright.
-  return SAVEIMAGEGIF(cFile, render_window_picture(oWindow, lWholeWindow).mirrored(false, true));
+  return write_window_gif(oWindow, cFile, lWholeWindow).ok();
 }
 
 }  // namespace bx::graphics

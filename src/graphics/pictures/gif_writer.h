@@ -13,6 +13,7 @@
 #include <QImage>
 
 #include "graphics/pictures/halftone.h"
+#include "platform/sys/atomic_file.h"
 
 class QWidget;
 
@@ -56,10 +57,14 @@ std::string encode_gif87a(const QImage& bitmap);
 // or not at all: false when a write is already running, the bitmap cannot be encoded, or the
 // file cannot be written (an existing file is then left as it was).
 bool SAVEIMAGEGIF(const std::string& cFile, const QImage& hBitmap);
+// The same, with the reason where the file was not written.
+platform::WriteStatus write_gif(const std::string& cFile, const QImage& hBitmap);
 
 // SAVEWIN2GIF: the window's picture, rendered by the window itself (never read from the
 // screen, so covering windows stay out), upright, as GIF file. lWholeWindow takes the whole
 // top-level window, else the window's own area. True when the file was written.
 bool SAVEWIN2GIF(QWidget& oWindow, const std::string& cFile, bool lWholeWindow = false);
+// The same, with the reason where the file was not written.
+platform::WriteStatus write_window_gif(QWidget& oWindow, const std::string& cFile, bool lWholeWindow);
 
 }  // namespace bx::graphics

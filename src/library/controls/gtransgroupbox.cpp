@@ -66,19 +66,25 @@ void GTRANSGROUPBOX::set_text_color(const QColor& color) {
   update();
 }
 
+QFont GTRANSGROUPBOX::caption_font() const {
+  QFont caption = font();
+  caption.setStyleStrategy(QFont::NoAntialias);
+  return caption;
+}
+
 void GTRANSGROUPBOX::changeEvent(QEvent* e) {
   if (e->type() == QEvent::FontChange) update();
   QWidget::changeEvent(e);
 }
 
 QRect GTRANSGROUPBOX::caption_room() const {
-  const QFontMetrics fm(font(), this);
+  const QFontMetrics fm(caption_font(), this);
   // The caption starts at 10; the upper line resumes 4 pixels after it and ends at the right line.
   return {10, 0, std::max(0, full_width_ - 1 - 4 - 10), fm.height()};
 }
 
 QRegion GTRANSGROUPBOX::frame_lines() const {
-  const QFontMetrics fm(font(), this);
+  const QFontMetrics fm(caption_font(), this);
   const int m = fm.height() / 2;
   const int w = full_width_;
   const int h = full_height_;
@@ -95,10 +101,12 @@ QRegion GTRANSGROUPBOX::frame_lines() const {
 void GTRANSGROUPBOX::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing, false);
-  // The caption in the control's font as Qt draws any text: the font's own glyph spacing (a
-  // font without antialiasing places FreeType's hinted glyphs apart from their advances).
-  p.setFont(font());
-  const QFontMetrics fm(font(), this);
+  // The caption in the caption font as Qt draws any text, measured in that font: without
+  // antialiasing FreeType hints the glyphs to whole pixels, which moves them off the advances of
+  // the control's own font.
+  const QFont caption = caption_font();
+  p.setFont(caption);
+  const QFontMetrics fm(caption, this);
   const int tw = fm.horizontalAdvance(caption_);
   const int th = fm.height();
   const int m = th / 2;

@@ -25,12 +25,13 @@ class GTRANSGROUPBOX : public QWidget, public SelfPaintingControl {
   void set_caption(std::string_view caption);
   // Has the owner repaint the strip 30 pixels high across the box where the caption stands.
   GTRANSGROUPBOX& PAINTCLEAR();
-  // Takes the box off the screen. It keeps no font of its own (the caption is drawn in the
-  // control's font), so there is nothing else to release. Safe to call again.
+  // Takes the box off the screen. It keeps no font of its own (the caption font is made from the
+  // control's font where it is used), so there is nothing else to release. Safe to call again.
   GTRANSGROUPBOX& DESTROY();
   const QString& caption() const { return caption_; }
   void set_text_color(const QColor& color);
-  QFont caption_font() const { return font(); }
+  // The control's font without antialiasing: the caption is drawn in the text colour alone.
+  QFont caption_font() const;
   int full_width() const { return full_width_; }
   int full_height() const { return full_height_; }
   // Where the caption is drawn, in the box's coordinates: its width runs to the right line less

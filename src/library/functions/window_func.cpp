@@ -261,7 +261,8 @@ int GETFIRSTMONITORHEIGHT() { return ui<Screen>().primary_size().height(); }
 
 bool FENZENTRIEREN(QWidget& oWindow) {
   const QSize size = outer_size(oWindow);
-  oWindow.move(GETFIRSTMONITORWIDTH() / 2 - size.width() / 2, GETFIRSTMONITORHEIGHT() / 2 - size.height() / 2);
+  const QPoint centred(GETFIRSTMONITORWIDTH() / 2 - size.width() / 2, GETFIRSTMONITORHEIGHT() / 2 - size.height() / 2);
+  oWindow.move(oWindow.isWindow() ? platform::top_left_on_screen(centred, size) : centred);
   return true;
 }
 
@@ -275,7 +276,8 @@ void FENAUFFENZENTRIEREN(QWidget& oWindow) {
     const int cx = GETFIRSTMONITORWIDTH() / 2;
     const int cy = (GETFIRSTMONITORHEIGHT() - caption) / 2;
     const int y_up = cy - size.height() / 2;
-    oWindow.move(cx - size.width() / 2, flip_y(y_up, size.height(), GETFIRSTMONITORHEIGHT()));
+    const QPoint centred(cx - size.width() / 2, flip_y(y_up, size.height(), GETFIRSTMONITORHEIGHT()));
+    oWindow.move(oWindow.isWindow() ? platform::top_left_on_screen(centred, size) : centred);
     return;
   }
   // Centred on the owner's outer size less a caption, counted from the owner's lower edge.
@@ -284,7 +286,8 @@ void FENAUFFENZENTRIEREN(QWidget& oWindow) {
   const int cy = (owner_size.height() - caption) / 2;
   const int y_up = cy - size.height() / 2;
   const QPoint local(cx - size.width() / 2, flip_y(y_up, size.height(), owner->height()));
-  oWindow.move(oWindow.isWindow() ? owner->mapToGlobal(local) : local);
+  // A dialog over an owner at the screen's edge stands wholly on the screen all the same.
+  oWindow.move(oWindow.isWindow() ? platform::top_left_on_screen(owner->mapToGlobal(local), size) : local);
 }
 
 void show_window(QWidget& oWindow, int nShowState) {

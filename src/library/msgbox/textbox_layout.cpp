@@ -47,9 +47,9 @@ std::string shorten_word(std::string_view word, int width, const TextMeasure& me
 }
 
 std::vector<std::string> wrap_paragraph(std::string_view paragraph, std::string_view indent, int width,
-                                        const TextMeasure& measure) {
+                                        const TextMeasure& measure, const std::vector<std::string>& paths) {
   const auto words = platform::words_keeping_paths(
-      FASTTOKENWHITEARRAY(paragraph, " ", static_cast<int>(paragraph.size()) + 1));
+      FASTTOKENWHITEARRAY(paragraph, " ", static_cast<int>(paragraph.size()) + 1), paths);
   std::vector<std::string> lines;
   std::string line;
   for (std::size_t w = 0; w < words.size(); ++w) {
@@ -82,7 +82,7 @@ TextBoxGeometry layout_text_box(const TextBoxGeometryInput& input, const TextMea
 
   g.wrap_width = widen_to_buttons(input.text_width, row, image);
   for (const auto& paragraph : text_paragraphs(input.text))
-    for (auto& line : wrap_paragraph(paragraph, input.indent, g.wrap_width, measure)) g.lines.push_back(std::move(line));
+    for (auto& line : wrap_paragraph(paragraph, input.indent, g.wrap_width, measure, input.paths)) g.lines.push_back(std::move(line));
 
   g.line_height = measure.height(g.lines.front());
   for (const auto& line : g.lines) g.text_width = std::max(g.text_width, measure.width(line));

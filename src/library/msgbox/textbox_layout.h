@@ -26,6 +26,7 @@ struct TextBoxGeometryInput {
   int button_width = 100;
   std::optional<QSize> image;  // size of the picture, if any
   int buttons = 1;             // 1 to 8
+  std::vector<std::string> paths = {};  // that the text names (see wrap_paragraph)
 };
 
 struct TextBoxGeometry {
@@ -50,9 +51,10 @@ std::vector<std::string> text_paragraphs(std::string_view text);
 std::string shorten_word(std::string_view word, int width, const TextMeasure& measure);
 
 // The lines of one paragraph wrapped to `width` at its blanks; a path that it names is one word
-// however many blanks it holds (see whole_paths.h), so it begins a line or is shortened, never broken.
+// however many blanks it holds (see whole_paths.h; those in `paths` whatever they hold), so it
+// begins a line or is shortened, never broken.
 std::vector<std::string> wrap_paragraph(std::string_view paragraph, std::string_view indent, int width,
-                                        const TextMeasure& measure);
+                                        const TextMeasure& measure, const std::vector<std::string>& paths = {});
 
 TextBoxGeometry layout_text_box(const TextBoxGeometryInput& input, const TextMeasure& measure);
 

@@ -14,6 +14,7 @@
 #include "library/msgbox/msg_strings.h"
 #include "platform/qt/qtext.h"
 #include "platform/qt/ui/modal_dialogs.h"
+#include "platform/qt/ui/screen.h"
 #include "platform/qt/ui/service.h"
 
 namespace bx::library {
@@ -23,6 +24,8 @@ namespace {
 constexpr int kDefaultTextWidth = 400;
 constexpr int kDefaultButtonWidth = 100;
 constexpr int kMinButtonWidth = 50;
+// What a window manager's frame may take of a box's width, left and right together.
+constexpr int kFrameAllowance = 20;
 
 // The lines of the text, one below the other at the line height.
 class TextBlock final : public QWidget {
@@ -71,7 +74,7 @@ TEXTBOXMB::TEXTBOXMB(QWidget* owner, TextBoxArgs args)
   std::string text = args.text.value_or("Click!");
   for (auto pos = text.find("<LF>"); pos != std::string::npos; pos = text.find("<LF>", pos + 2))
     text.replace(pos, 4, "\r\n");
-  const int text_width = args.text_width.value_or(kDefaultTextWidth);
+  int text_width = args.text_width.value_or(kDefaultTextWidth);
   const int button_width =
       args.button_width && *args.button_width >= kMinButtonWidth ? *args.button_width : kDefaultButtonWidth;
 
@@ -89,6 +92,16 @@ TEXTBOXMB::TEXTBOXMB(QWidget* owner, TextBoxArgs args)
     bitmap_ = *bitmap;
   const QPixmap shown = icon_ ? icon_picture(*icon_) : bitmap_.value_or(QPixmap());
   setWindowIcon(icon_ ? *icon_ : numbered_icon(kQuestionIcon));
+
+  // A path that the text names stands whole on its line, unshortened: the text is as wide as the
+  // widest of them, as far as the screen leaves room for the box's margins, picture and frame.
+  const FontMeasure measure(text_font_, this);
+  const QPoint at = owner != nullptr ? owner->window()->geometry().center() : QPoint();
+  const int room = platform::ui<platform::Screen>().available_area(at).width() - 2 * kTextBoxMargin -
+                   (shown.isNull() ? 0 : shown.width() + kTextBoxMargin) - kFrameAllowance;
+  for (const std::string& path : args.paths)
+    if (!path.empty() && text.find(path) != std::string::npos)
+      text_width = std::max(text_width, std::min(measure.width(path) + 1, room));
 
   // The captions of the slots; without any, slot 1 says "Close".
   std::array<std::optional<std::string>, 8> captions;
@@ -127,11 +140,12 @@ TEXTBOXMB::TEXTBOXMB(QWidget* owner, TextBoxArgs args)
   TextBoxGeometryInput input;
   input.text = std::move(text);
   input.indent = std::move(args.indent);
+  input.paths = std::move(args.paths);
   input.text_width = text_width;
   input.button_width = row_button_width;
   if (!shown.isNull()) input.image = shown.size();
   input.buttons = count;
-  geometry_ = layout_text_box(input, FontMeasure(text_font_, this));
+  geometry_ = layout_text_box(input, measure);
   setFixedSize(geometry_.client);
   setFont(text_font_);
 

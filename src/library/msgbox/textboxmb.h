@@ -35,6 +35,9 @@ struct TextBoxArgs {
   std::optional<int> button_width;     // default 100, also for values below 50
   TextBoxImage image;
   std::array<TextBoxCaption, 8> buttons;
+  // The paths that the text names (CP1252), each kept whole on its line whatever it holds; the
+  // text grows as wide as the widest of them, as far as the screen allows.
+  std::vector<std::string> paths = {};
 };
 
 class TEXTBOXMB : public QDialog {

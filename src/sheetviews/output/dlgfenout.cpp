@@ -252,8 +252,10 @@ void DLGFENOUT::speichern() {
       QWidget* const window = e.window.data();
       if (window == nullptr || !window->isVisible()) continue;
       const std::string file = folder + e.stem + (gif ? ".gif" : ".bmp");
-      const bool saved = gif ? graphics::SAVEWIN2GIF(*window, file, true) : graphics::SAVEWIN2BMP(*window, file, true);
-      if (!saved) failed.push_back(file);
+      const platform::WriteStatus saved =
+          gif ? graphics::write_window_gif(*window, file, true) : graphics::write_window_bmp(*window, file, true);
+      // Each file with the writer's reason, which names the file or the part of its path that failed.
+      if (!saved) failed.push_back(saved.error().starts_with(file) ? saved.error() : file + ": " + saved.error());
     }
   }
   if (failed.empty()) return;

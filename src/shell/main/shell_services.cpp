@@ -16,6 +16,7 @@
 #include "library/msgbox/textboxmb.h"
 #include "library/statusbar/statusbar2.h"
 #include "platform/qt/ui/clock.h"
+#include "platform/qt/ui/screen.h"
 #include "platform/qt/ui/service.h"
 #include "platform/qt/ui/sound.h"
 #include "platform/text/blanks.h"
@@ -29,13 +30,15 @@ namespace {
 
 // Moves a notice of the shown main window over its client area, centred there, and never above
 // the area's top: the menu bar and the tool bar stay in view. The window manager puts the
-// notice's frame, its caption with it, where the notice is moved to.
+// notice's frame, its caption with it, where the notice is moved to. Over a main window that
+// stands partly off the screen the notice stays wholly on it.
 void place_on_client_area(QWidget& notice, const QMainWindow& main) {
   const QWidget* client = main.centralWidget();
   if (client == nullptr || !main.isVisible()) return;
   const QRect area(client->mapToGlobal(QPoint(0, 0)), client->size());
   const QSize size = notice.frameGeometry().size();
-  notice.move(area.center().x() - size.width() / 2, std::max(area.top(), area.center().y() - size.height() / 2));
+  const QPoint centred(area.center().x() - size.width() / 2, std::max(area.top(), area.center().y() - size.height() / 2));
+  notice.move(platform::top_left_on_screen(centred, size));
 }
 
 // The notice box is owned by the main window, which deletes it if it is still alive, and is a
@@ -128,12 +131,14 @@ std::unique_ptr<core::WaitNotice> ShellServices::wait_notice(std::string_view ca
   });
 }
 
-void ShellServices::message_box(std::string_view caption, std::string_view text, core::BoxIcon icon) {
+void ShellServices::message_box(std::string_view caption, std::string_view text, core::BoxIcon icon,
+                                const std::vector<std::string>& paths) {
   on_window_thread(
       [&] {
         library::TextBoxArgs args;
         args.caption = std::string(caption);
         args.text = std::string(text);
+        args.paths = paths;
         args.image = icon_number(icon);
         args.buttons[0] = static_cast<int>(library::IDOK);
         library::TEXTBOXMB box(oShell, std::move(args));

@@ -26,7 +26,8 @@ class ShellServices final : public core::Services {
   void hint(std::string_view text) override;
   void status(core::StatusKind kind, std::string_view text) override;
   std::unique_ptr<core::WaitNotice> wait_notice(std::string_view caption, std::string_view text) override;
-  void message_box(std::string_view caption, std::string_view text, core::BoxIcon icon) override;
+  void message_box(std::string_view caption, std::string_view text, core::BoxIcon icon,
+                   const std::vector<std::string>& paths) override;
   void pointer(core::Pointer p) override;
   void sound(std::string_view alias) override;
   // Handles the events meanwhile: the windows are painted and answer the window manager. What

@@ -165,8 +165,9 @@ bool WINSHELL::run_command(std::string_view event) {
 
 bool WINSHELL::open_register(const std::function<void()>& then, const core::TableOpened& table_opened) {
   return with_input_held(
-      [&then, &table_opened] {
-        if (!core::DBOEFFNEN(core::RegisterPaths{PFADE.cDaten, PFADE.cIndex, cProgName}, table_opened)) return false;
+      [this, &then, &table_opened] {
+        if (!core::DBOEFFNEN(core::RegisterPaths{PFADE.cDaten, PFADE.cIndex, cProgName, build_command_}, table_opened))
+          return false;
         if (then) then();
         return true;
       },

@@ -161,6 +161,9 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   // question "Programm beenden?"). When the register did not open they are dropped: the program
   // ends. `table_opened` goes to DBOEFFNEN.
   bool open_register(const std::function<void()>& then = {}, const core::TableOpened& table_opened = {});
+  // The command that builds the register, which the boxes of an opening without a (whole) register
+  // advise (core::RegisterPaths::build_command).
+  void set_build_command(std::string command) { build_command_ = std::move(command); }
   // Runs a maintenance run with the user's input held; input given meanwhile is dropped, as the
   // program ends after the run.
   bool run_maintenance(const std::function<bool()>& run);
@@ -304,6 +307,7 @@ class WINSHELL : public library::GTOPAPPWINDOW, public ChildHost {
   std::unique_ptr<DLGMSG> meldung_;
   std::unique_ptr<HelpWindow> help_;
   std::unique_ptr<MapListFile> kartenliste_;
+  std::string build_command_;
   std::map<std::string, std::function<void()>, std::less<>> commands_;
   std::map<std::string, PrinterFactory, std::less<>> printouts_;
   std::map<std::string, WindowFactory, std::less<>> factories_;

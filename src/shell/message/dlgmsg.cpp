@@ -1,6 +1,7 @@
 #include "shell/message/dlgmsg.h"
 
 #include "library/functions/window_func.h"
+#include "platform/qt/ui/screen.h"
 #include "platform/qt/ui/service.h"
 #include "platform/qt/ui/sound.h"
 #include "shell/globals.h"
@@ -18,10 +19,10 @@ std::unique_ptr<library::WAITBOX> make_box(const char* title, QPixmap picture) {
   return box;
 }
 
-// Shows the box with the upper-left corner of its frame at (kLeft, y) without activating it;
-// returns the y below its frame.
+// Shows the box with the upper-left corner of its frame at (kLeft, y), or as near as the screen
+// lets it stand wholly on it, without activating it; returns the y below its frame.
 int place(library::WAITBOX& box, int y) {
-  box.move(DLGMSG::kLeft, y);
+  box.move(platform::top_left_on_screen(QPoint(DLGMSG::kLeft, y), library::outer_size(box)));
   box.show();
   box.raise();
   return y + library::outer_size(box).height();

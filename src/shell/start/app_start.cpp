@@ -62,6 +62,7 @@ int APP_START(const StartOptions& options) {
 
   ShellServices services;
   auto shell = std::make_unique<WINSHELL>();
+  shell->set_build_command(options.build_command);
   if (options.on_main_window) options.on_main_window(*shell);
   shell->SHOW();
   // A close answered during the greeting ends the start: nothing is locked or opened any more. A

@@ -26,6 +26,9 @@ struct StartOptions {
   std::vector<std::string> command_line;  // the program path first
   // The maintenance mode; true when it succeeded.
   std::function<bool()> maintenance;
+  // The command that builds the register in the program-data folder, as the user types it (CP1252),
+  // which the boxes of a start without a (whole) register advise; empty: the maintenance word.
+  std::string build_command;
   // Called once the main window exists (installs window openers and commands).
   std::function<void(WINSHELL&)> on_main_window;
   // Run once each, in list order, after the register is open and before the windows of the last

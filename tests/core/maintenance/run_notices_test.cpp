@@ -58,9 +58,9 @@ class RunNotices : public ::testing::Test {
 };
 
 // An ordinary user who may not write the register folder is told that, with the folder's owner,
-// group and mode and who may run the maintenance mode there, before the run tries the register's
-// lock; nothing is made there, the lock file included. Such a user was once told that the lock
-// file was in the way.
+// group and mode, who may run the maintenance mode there and what he can do instead, before the
+// run tries the register's lock; nothing is made there, the lock file included. Such a user was
+// once told that the lock file was in the way.
 TEST_F(RunNotices, AUserWhoMayNotWriteTheRegisterFolderIsToldWhoMay) {
   if (::geteuid() != 0) GTEST_SKIP() << "a register folder of other users: root only";
   constexpr uid_t kUser = 4242, kOwner = 4243;
@@ -70,16 +70,21 @@ TEST_F(RunNotices, AUserWhoMayNotWriteTheRegisterFolderIsToldWhoMay) {
     uid_t owner;
     gid_t group;
     mode_t mode;
-    std::string may;  // who may run the maintenance mode there
+    std::string may;  // who may run the maintenance mode there, and the verb that goes with it
   } cases[] = {
-      {"root's folder", 0, 0, 0755, "root"},
+      {"root's folder", 0, 0, 0755, "darf hier nur root"},
       {"another user's folder", kOwner, kOwner, 0755,
-       "root und " + platform::user_text(kOwner) + std::string(" (Eigentümer)"_cp)},
-      {"a group's folder without the user", 0, kGroup, 02775, "root und die Mitglieder der " + platform::group_text(kGroup)},
+       std::string("dürfen hier nur root und "_cp) + platform::user_text(kOwner) + std::string(" (Eigentümer)"_cp)},
+      {"a group's folder without the user", 0, kGroup, 02775,
+       std::string("dürfen hier nur root und die Mitglieder der "_cp) + platform::group_text(kGroup)},
       {"another user's group folder", kOwner, kGroup, 02775,
-       "root, " + platform::user_text(kOwner) + std::string(" (Eigentümer)"_cp) + " und die Mitglieder der " +
-           platform::group_text(kGroup)},
+       std::string("dürfen hier nur root, "_cp) + platform::user_text(kOwner) + std::string(" (Eigentümer)"_cp) +
+           " und die Mitglieder der " + platform::group_text(kGroup)},
   };
+  const std::string instead =
+      "Wer das nicht darf, bittet einen von ihnen darum oder baut sich ein eigenes Register in einem Ordner, in den er "
+      "schreiben darf: in den Quellen des Programms mit BLATTIX_REGISTER_DIR=<eigener Ordner> scripts/register "
+      "<Build-Ordner>, und startet BLATTIX dann mit demselben BLATTIX_REGISTER_DIR.";
   // The user reads the folder's marker (the temporary folder above lets every user pass).
   ASSERT_EQ(::chmod(target(std::string(kTargetMarker)).c_str(), 0644), 0);
   for (const auto& c : cases) {
@@ -100,8 +105,8 @@ TEST_F(RunNotices, AUserWhoMayNotWriteTheRegisterFolderIsToldWhoMay) {
                                     std::string(" gehört "_cp) + platform::user_text(c.owner) + " (" +
                                     platform::group_text(c.group) + ", Rechte " + platform::mode_text(c.mode) + "); " +
                                     platform::user_text(kUser) +
-                                    std::string(" darf nicht in ihn schreiben. Den Wartungsmodus dürfen hier nur "_cp) +
-                                    c.may + std::string(" ausführen."_cp) + kClosing);
+                                    " darf nicht in ihn schreiben. Den Wartungsmodus " + c.may +
+                                    std::string(" ausführen.\n"_cp) + instead + kClosing);
     EXPECT_FALSE(fs::exists(target(std::string(kRegisterLock)))) << "the run made its lock file";
   }
 }

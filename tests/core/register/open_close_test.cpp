@@ -390,12 +390,13 @@ TEST_F(RegisterOpening, AStartAfterACutSaysSoAtOnceOrOpensTheRegisterWhole) {
     const char* says;  // nullptr: the register opens
   } cases[] = {
       {"the register whole", [](const fs::path&) {}, nullptr},
+      {"one table aside", [](const fs::path& data) { fs::remove(data / "TKKL.DBF"); }, "\nEs fehlt: TKKL.DBF\n"},
       {"two tables aside",
        [](const fs::path& data) {
          fs::remove(data / "KREIS.DBF");
          fs::remove(data / "ORT.DBF");
        },
-       "\nEs fehlt: ORT.DBF, KREIS.DBF\n"},
+       "\nEs fehlen: ORT.DBF, KREIS.DBF\n"},
       {"a table cut short", [](const fs::path& data) { fs::resize_file(data / "REGBEZ.DBF", 300); },
        "\nDie Datenbank REGBEZ.DBF"},
   };
@@ -432,11 +433,11 @@ TEST_F(RegisterOpening, AStartAfterACutSaysSoAtOnceOrOpensTheRegisterWhole) {
       const std::string& box = ui.boxes[0].text;
       EXPECT_TRUE(box.starts_with(cut_off)) << box;
       EXPECT_NE(box.find(c.says), std::string::npos) << box;
-      EXPECT_NE(box.find("\nAbhilfe: den Wartungsmodus noch einmal laufen lassen (scripts/register <Build-Ordner>"),
+      EXPECT_NE(box.find("\nAbhilfe: den Wartungsmodus noch einmal laufen lassen; er bringt das Register wieder in "
+                         "Ordnung. Der Befehl dazu:\nblattix service:makedatabase\nDas darf, wer in " +
+                         reg.data().string() + " schreiben darf: "),
                 std::string::npos)
           << box;
-      EXPECT_NE(box.find("blattix service:makedatabase"), std::string::npos) << box;
-      EXPECT_NE(box.find("\nDas darf, wer in " + reg.data().string() + " schreiben darf: "), std::string::npos) << box;
       EXPECT_TRUE(box.ends_with(kClosing)) << box;
     }
     if (std::string_view(c.name) == "two tables aside") {
@@ -492,9 +493,9 @@ TEST_F(RegisterOpening, AnotherUsersStartTellsARunAtWorkFromACutOne) {
 }
 
 // A start on a folder that holds no register yet (no table in it, or the folder itself missing)
-// says so, with the commands that build one and who may run them: whoever may write the folder
-// (or, where it is missing, the nearest folder above it that is there), by its owner, its group or
-// everyone as its mode lets them. No index notice shows first.
+// says so, with the command that builds one on a line of its own and who may run it: whoever may
+// write the folder (or, where it is missing, the nearest folder above it that is there), by its
+// owner, its group or everyone as its mode lets them. No index notice shows first.
 TEST(RegisterOpeningWithoutARegister, SaysThatNoneIsThereAndHowToBuildOne) {
   const uid_t me = ::geteuid();
   const std::string and_root = me == 0 ? "" : " und root";
@@ -529,17 +530,53 @@ TEST(RegisterOpeningWithoutARegister, SaysThatNoneIsThereAndHowToBuildOne) {
                                                : "In " + paths.cDaten + " ist noch kein Register: keine seiner "
                                                  "Tabellen ist da.\n";
     EXPECT_TRUE(box.starts_with(first)) << box;
-    EXPECT_NE(box.find("\nAbhilfe: das Register mit dem Wartungsmodus aufbauen (scripts/register <Build-Ordner>"),
-              std::string::npos)
-        << box;
-    EXPECT_NE(box.find("blattix service:makedatabase"), std::string::npos) << box;
-    EXPECT_NE(box.find("\nDas darf, wer in " + writable.string() + " schreiben darf: " + c.who + "."),
+    EXPECT_NE(box.find("\nAbhilfe: das Register mit dem Wartungsmodus aufbauen. Der Befehl dazu:\nblattix "
+                       "service:makedatabase\nDas darf, wer in " +
+                       writable.string() + " schreiben darf: " + c.who + ".\r\n"),
               std::string::npos)
         << box;
     EXPECT_TRUE(box.ends_with(kClosing)) << box;
     EXPECT_TRUE(ui.notices.empty()) << "an index notice showed for a folder without a register";
     DBSCHLIESSEN();
   }
+}
+
+// The command that the opening was given is the one its box advises, on a line of its own; the
+// box keeps whole the folders and the command it names, whatever blanks they hold. To a user who
+// may not write the folder it says what he can do instead.
+TEST(RegisterOpeningWithoutARegister, AdvisesTheCommandItWasGivenAndToOthersWhatTheyCanDo) {
+  test::TempDir scratch;
+  ASSERT_EQ(::chmod(scratch.path().c_str(), 0755), 0);
+  const fs::path folder = scratch.path() / "Meine alten Karten der Kartenstelle";
+  fs::create_directory(folder);
+  ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+  const std::string command = "'/opt/Meine Programme/blattix' service:makedatabase";
+  const RegisterPaths paths{folder.string() + "/", folder.string() + "/", "BLATTIX", command};
+  const std::string instead = std::string("\nWer das nicht darf, bittet einen von ihnen darum oder baut sich ein "
+                                          "eigenes Register in einem Ordner, in den er schreiben darf:");
+  {
+    test::FakeServices ui;
+    EXPECT_FALSE(DBOEFFNEN(paths));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    const std::string& box = ui.boxes[0].text;
+    EXPECT_NE(box.find("aufbauen. Der Befehl dazu:\n" + command + "\nDas darf, wer in " + folder.string()), std::string::npos)
+        << box;
+    EXPECT_EQ(box.find(instead) == std::string::npos, ::geteuid() == 0 || ::access(folder.c_str(), W_OK) == 0) << box;
+    EXPECT_EQ(ui.boxes[0].paths, (std::vector<std::string>{paths.cDaten, paths.cIndex, command}));
+    DBSCHLIESSEN();
+  }
+  // Another user, who may only read the folder.
+  if (!test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
+  const int code = test::run_as_other_user([&] {
+    test::FakeServices ui;
+    if (DBOEFFNEN(paths) || ui.boxes.size() != 1) return 2;
+    const std::string& box = ui.boxes[0].text;
+    return box.find(instead) != std::string::npos && box.find("BLATTIX_REGISTER_DIR=<eigener Ordner> scripts/register") !=
+                                                         std::string::npos
+               ? 0
+               : 1;
+  });
+  EXPECT_EQ(code, 0) << "the box to a user who may not write the folder says nothing of what he can do instead";
 }
 
 // A pipe or a symbolic link in the lock file's place (planted in a folder that others may write)

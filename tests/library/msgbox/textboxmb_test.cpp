@@ -163,6 +163,31 @@ TEST_F(TextBoxTest, APathStaysWholeOnItsLine) {
   EXPECT_EQ(lines[2], "fehlt. ");
 }
 
+// A path that the box was given stands whole on one line whatever words without "/" it holds, as
+// does the folder above it; without it the words that hold no "/" are words of their own.
+TEST_F(TextBoxTest, AGivenPathStaysWholeWhateverItHolds) {
+  const std::string folder = "/home/anna/Meine alten Karten der Kartenstelle/register/";
+  const std::string text = "Noch kein Register: der Ordner " + folder +
+                           " fehlt.\nDas darf, wer in /home/anna/Meine alten Karten der Kartenstelle schreiben darf.";
+  const auto lines_of = [&](std::vector<std::string> paths) {
+    TextBoxArgs args;
+    args.text = text;
+    args.text_width = 200;
+    args.paths = std::move(paths);
+    args.buttons[0] = IDOK;
+    return TEXTBOXMB(nullptr, args).box_geometry().lines;
+  };
+  const auto whole = [](const std::vector<std::string>& lines, const std::string& path) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(path) != l.npos; });
+  };
+  const std::vector<std::string> given = lines_of({folder});
+  EXPECT_TRUE(whole(given, folder)) << testing::PrintToString(given);
+  EXPECT_TRUE(whole(given, "/home/anna/Meine alten Karten der Kartenstelle ")) << testing::PrintToString(given);
+  const std::vector<std::string> unknown = lines_of({});
+  EXPECT_FALSE(whole(unknown, folder)) << "the box is too narrow to show what it was not given: "
+                                       << testing::PrintToString(unknown);
+}
+
 TEST_F(TextBoxTest, SixButtonConsentBoxIsAsWideAsItsButtonRow) {
   TEXTBOXMB box(nullptr, consent_box());
   const auto& g = box.box_geometry();

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/qt/ui/screen.h"
 #include "platform/qt/ui/translation.h"
 
 namespace bx::platform {
@@ -119,11 +120,19 @@ class ColumnFit final : public QObject {
         user_sized_[static_cast<std::size_t>(column)] = true;
     });
     view.installEventFilter(this);
+    dialog.installEventFilter(this);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == &view_ && event->type() == QEvent::Show) fit_later();
+    // A dialog widened before the window manager framed it is kept on the screen once its frame
+    // is known.
+    const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    if (watched == &dialog_ && placed && unframed_ && framed()) {
+      unframed_ = false;
+      keep_inside_screen(dialog_);
+    }
     return QObject::eventFilter(watched, event);
   }
 
@@ -165,15 +174,22 @@ class ColumnFit final : public QObject {
   // The width the column's shown cells need (QTreeView keeps its own measure protected).
   int content_width(int column) const { return static_cast<const QAbstractItemView&>(view_).sizeHintForColumn(column); }
 
-  // Widens the dialog by `missing` pixels, as far as its screen allows.
+  // Widens the dialog by `missing` pixels, as far as its screen allows, and moves it back inside
+  // the screen where the wider dialog would stand over its edge (Qt placed it for its old width).
   void widen_dialog(int missing) {
     if (missing <= 0) return;
     const QScreen* screen = dialog_.screen();
     const int room = screen != nullptr ? screen->availableGeometry().width() - (dialog_.frameGeometry().width() - dialog_.width())
                                        : dialog_.width() + missing;
     const int width = std::min(dialog_.width() + missing, room);
-    if (width > dialog_.width()) dialog_.resize(width, dialog_.height());
+    if (width <= dialog_.width()) return;
+    dialog_.resize(width, dialog_.height());
+    keep_inside_screen(dialog_);
+    unframed_ = !framed();
   }
+
+  // Whether the window system has reported the dialog's frame.
+  bool framed() const { return dialog_.frameGeometry() != dialog_.geometry(); }
 
   // The dialog, whose Qt child this object is (the dialog destroys it), and the dialog's own
   // list of files: both outlive it.
@@ -182,6 +198,7 @@ class ColumnFit final : public QObject {
   std::array<bool, kColumns> user_sized_{};
   bool fitting_ = false;
   bool pending_ = false;
+  bool unframed_ = false;  // widened before its frame was known
 };
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "platform/qt/ui/mnemonics.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTabBar>
+#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -69,6 +73,65 @@ HotKeyCaption rule_caption(const QString& plain) {
   return caption;
 }
 
+// The captions of the window's carriers, in the order the rule takes them.
+std::vector<QString> caption_texts(QWidget& window) {
+  std::vector<QString> texts;
+  for (const Carrier& c : carriers(window)) texts.push_back(c.text);
+  return texts;
+}
+
+// Keeps the rule's keys on its window (its Qt child, which the window destroys): it looks again
+// where a caption may have changed (a control of the window painted anew) and before an Alt key
+// of the window takes effect (Qt looks the key up after the focus widget's ShortcutOverride).
+class MnemonicKeeper final : public QObject {
+ public:
+  explicit MnemonicKeeper(QWidget& window) : QObject(&window), window_(window) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~MnemonicKeeper() override { QCoreApplication::instance()->removeEventFilter(this); }
+  MnemonicKeeper(const MnemonicKeeper&) = delete;
+  MnemonicKeeper& operator=(const MnemonicKeeper&) = delete;
+
+  static MnemonicKeeper& of(QWidget& window) {
+    for (QObject* child : window.children())
+      if (auto* keeper = dynamic_cast<MnemonicKeeper*>(child)) return *keeper;
+    return *new MnemonicKeeper(window);  // owned by the window
+  }
+
+  void apply() {
+    unique_mnemonics(window_);
+    given_ = caption_texts(window_);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Paint && type != QEvent::ShortcutOverride) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != &window_) return false;
+    if (type == QEvent::ShortcutOverride) {
+      if ((static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier) != 0) keep();
+    } else if (!pending_) {
+      // Not while a control paints: its caption is set again once the paint is done.
+      pending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        pending_ = false;
+        keep();
+      });
+    }
+    return false;
+  }
+
+ private:
+  void keep() {
+    if (caption_texts(window_) != given_) apply();
+  }
+
+  QWidget& window_;  // the window whose child this is: it outlives this keeper
+  std::vector<QString> given_;
+  bool pending_ = false;
+};
+
 }  // namespace
 
 QChar mnemonic_of(const QString& text) {
@@ -91,5 +154,7 @@ void unique_mnemonics(QWidget& window) {
     if (text != all[i].text) all[i].set(text);
   }
 }
+
+void keep_unique_mnemonics(QWidget& window) { MnemonicKeeper::of(window).apply(); }
 
 }  // namespace bx::platform

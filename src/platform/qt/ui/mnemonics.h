@@ -21,4 +21,10 @@ QChar mnemonic_of(const QString& text);
 // whose caption holds no free letter loses its mnemonic.
 void unique_mnemonics(QWidget& window);
 
+// Gives `window` the keys of unique_mnemonics now, and again whenever a control's caption changes
+// while the window lives, before an Alt key reaches it: Qt's file dialog sets its accept button's
+// text anew as a name is typed, with its own letter. The keys stay those of the rule for as long as
+// the window is open. Called again for the same window, it gives the keys again.
+void keep_unique_mnemonics(QWidget& window);
+
 }  // namespace bx::platform

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "platform/qt/ui/mnemonics.h"
+#include "platform/qt/ui/screen.h"
 #include "platform/qt/ui/whole_paths.h"
 
 namespace bx::platform {
@@ -15,11 +16,19 @@ QtDialogRules::QtDialogRules() { QCoreApplication::instance()->installEventFilte
 QtDialogRules::~QtDialogRules() { QCoreApplication::instance()->removeEventFilter(this); }
 
 bool QtDialogRules::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::Show) return false;
+  const QEvent::Type type = event->type();
+  if (type != QEvent::Show && type != QEvent::Resize) return false;
   auto* dialog = qobject_cast<QDialog*>(watched);
   if (dialog == nullptr || !dialog->isWindow()) return false;
-  unique_mnemonics(*dialog);
-  if (auto* box = qobject_cast<QMessageBox*>(dialog)) keep_paths_whole(*box);
+  auto* box = qobject_cast<QMessageBox*>(dialog);
+  if (type == QEvent::Resize) {
+    // A box that grew for a whole path after Qt placed it stays on the screen (the user cannot
+    // resize a message box).
+    if (box != nullptr && box->isVisible()) keep_inside_screen(*box);
+    return false;
+  }
+  keep_unique_mnemonics(*dialog);
+  if (box != nullptr) keep_paths_whole(*box);
   return false;
 }
 
