@@ -206,9 +206,11 @@ void print_summary(const std::map<std::string, double>& median_ns) {
 int main(int argc, char** argv) {
   // The repetitions of the three benchmarks run interleaved, so that a busy machine weighs on all
   // of them alike; a flag given on the command line comes later and wins.
-  std::vector<char*> args(argv, argv + argc);
+  // The program's name first, also where the command line holds none.
+  std::string name = "bench_berechnen_bench";
   std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave.data());
+  std::vector<char*> args{argc > 0 ? argv[0] : name.data(), interleave.data()};
+  if (argc > 1) args.insert(args.end(), argv + 1, argv + argc);
   argc = static_cast<int>(args.size());
   argv = args.data();
   benchmark::Initialize(&argc, argv);

@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
+#include <QTest>
 #include <memory>
 #include <set>
 #include <utility>
@@ -81,6 +83,35 @@ TEST_F(TransparentControlsTest, GroupBoxCaptionChangesAndFont) {
   for (int y = r.y(); y < r.y() + 2 * m + 2; ++y)
     for (int x = r.x() + 10; x < r.x() + 60; ++x) blue = blue || img.pixel(x, y) == qRgb(0, 0, 255);
   EXPECT_TRUE(blue) << "caption in the text colour";
+}
+
+// A caption in a font taller than the caption strip: once its text changes, what the window shows
+// holds nothing of the old caption, its lower part included. Read from the window's backing
+// store, which keeps what was painted, not from a fresh rendering.
+TEST_F(TransparentControlsTest, GroupBoxCaptionChangeErasesATallOldCaptionWhole) {
+  const QRect r(20, 30, 250, 120);
+  auto* box = new GTRANSGROUPBOX(owner_.get(), r, "WWWW");
+  QFont tall("Liberation Sans");
+  tall.setPixelSize(48);
+  box->setFont(tall);
+  box->set_text_color(QColor(0, 0, 255));
+  const int height = QFontMetrics(box->caption_font(), box).height();
+  ASSERT_GT(height, 30);
+  owner_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(owner_.get()));
+  // Caption pixels: blue, or blue blended into the owner's green; the frame's greys have as much
+  // red as blue.
+  const auto caption_pixels = [&](int from_y) {
+    QApplication::processEvents();
+    const QImage shown = owner_->screen()->grabWindow(owner_->winId()).toImage();
+    int n = 0;
+    for (int y = r.y() + from_y; y < r.y() + height; ++y)
+      for (int x = r.x(); x < r.right(); ++x) n += qBlue(shown.pixel(x, y)) > 60 && qRed(shown.pixel(x, y)) < 30;
+    return n;
+  };
+  ASSERT_GT(caption_pixels(30), 20) << "the old caption reaches below the strip";
+  box->set_caption("");
+  EXPECT_EQ(caption_pixels(0), 0) << "a part of the old caption stayed";
 }
 
 TEST_F(TransparentControlsTest, GroupBoxClearHasTheOwnerRepaintTheCaptionStrip) {

@@ -232,6 +232,28 @@ TEST_F(Berechnen, PlacesFollowThePlaceFilter) {
                  "Zur Gemeinde-ID konnte keine Topographische Karte gefunden werden!", "ORTSID");
 }
 
+// The searches take a text as the beginning of a key, and every key begins with nothing: an empty
+// or blank sheet number, sheet name, place name or municipality id is refused as one that the
+// register does not hold, never answered with the register's first record.
+TEST_F(Berechnen, AnEmptySearchFindsNothing) {
+  const struct {
+    const char* field;
+    std::string_view message;
+  } cases[] = {
+      {"BLATTNUMMER", "Die Blattnummer ist ungültig!"_cp},
+      {"BLATTNAME", "Zum Blattnamen konnte keine Topographische Karte gefunden werden!"},
+      {"ORTSNAME", "Zum Ortsnamen konnte keine Topographische Karte gefunden werden!"},
+      {"ORTSID", "Zur Gemeinde-ID konnte keine Topographische Karte gefunden werden!"},
+  };
+  for (const auto& c : cases) {
+    for (const char* text : {"", "   "}) {
+      SCOPED_TRACE(std::string(c.field) + " \"" + text + "\"");
+      ASSERT_TRUE(BERECHNEN("BLATTNUMMER", "5025"));
+      expect_refused(BERECHNEN(c.field, text), c.message, c.field);
+    }
+  }
+}
+
 TEST_F(Berechnen, APointOnNoSheetIsAcceptedWithoutSheetAndPlace) {
   ASSERT_TRUE(BERECHNEN("GEOBREITDEZ", "9.5", "40"));
   const auto& k = KARTENPARAMETER;
