@@ -33,6 +33,7 @@
 #include "support/owned_files.h"
 #include "support/paths.h"
 #include "support/processes.h"
+#include "support/user_database.h"
 
 using namespace bx::platform;
 using namespace bx::platform::literals;
@@ -437,15 +438,12 @@ TEST(Door, AnOrdinaryUsersOwnFolderUnderAnotherUsersFolderIsRefused) {
 constexpr const char* kAlicesFolder = "BLATTIX_TEST_ALICES_FOLDER";
 constexpr const char* kAliceExpects = "BLATTIX_TEST_ALICE_EXPECTS";
 
-// In a mount namespace of its own, a child sees the user database `passwd` and `group` (files in
-// base) and no nscd (its socket folder covered), and runs the test anew, which asks as alice
-// (4242) whether alice's group-writable folder is her own: `expects` "own" or "shared".
-int folder_is_alices(const fs::path& base, const fs::path& folder, const char* passwd, const char* group,
-                     const char* expects) {
-  if (!own_mounts() || ::mount((base / passwd).c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0 ||
-      ::mount((base / group).c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
-    return 2;
-  if (fs::exists("/var/run/nscd") && ::mount("none", "/var/run/nscd", "tmpfs", 0, nullptr) != 0) return 2;
+// In a mount namespace of its own, a child sees the user database `passwd` and `group` (texts,
+// written into base) and no nscd, and runs the test anew, which asks as alice (4242) whether
+// alice's group-writable folder is her own: `expects` "own" or "shared".
+int folder_is_alices(const fs::path& base, const fs::path& folder, const std::string& passwd,
+                     const std::string& group, const char* expects) {
+  if (!bx::test::see_user_database(base, passwd, group)) return 2;
   if (::setenv(kAlicesFolder, folder.c_str(), 1) != 0 || ::setenv(kAliceExpects, expects, 1) != 0) return 2;
   std::string program = "test_platform";
   std::string filter = "--gtest_filter=Door.APrivateGroupHoldsNoOtherMemberAndIsNoOtherUsersPrimaryGroup";
@@ -476,20 +474,29 @@ TEST(Door, APrivateGroupHoldsNoOtherMemberAndIsNoOtherUsersPrimaryGroup) {
   const bx::test::TempDir base;
   ASSERT_EQ(::chmod(base.path().c_str(), 0755), 0);
   const std::string users = "root:x:0:0:root:/root:/bin/sh\nalice:x:4242:4242::/nonexistent:/bin/sh\n";
-  write_bytes(base.path() / "passwd", users + "bob:x:4243:4243::/nonexistent:/bin/sh\n");
-  write_bytes(base.path() / "passwd-bob-primary", users + "bob:x:4243:4242::/nonexistent:/bin/sh\n");
-  write_bytes(base.path() / "group", "root:x:0:\nalice:x:4242:\nbob:x:4243:\n");
-  write_bytes(base.path() / "group-bob-member", "root:x:0:\nalice:x:4242:alice,bob\nbob:x:4243:\n");
+  const std::string bob = "bob:x:4243:4243::/nonexistent:/bin/sh\n";
+  const std::string groups = "root:x:0:\nalice:x:4242:\nbob:x:4243:\n";
   const fs::path folder = base.path() / "alice";
   make_folder(folder, 0775, 4242, 4242);
-  EXPECT_EQ(in_child([&] { return folder_is_alices(base.path(), folder, "passwd", "group", "own"); }), 0)
-      << "a group that holds alice alone is hers";
-  EXPECT_EQ(in_child([&] { return folder_is_alices(base.path(), folder, "passwd-bob-primary", "group", "shared"); }),
-            0)
-      << "bob has alice's group as his primary group, so he may write her folder";
-  EXPECT_EQ(in_child([&] { return folder_is_alices(base.path(), folder, "passwd", "group-bob-member", "shared"); }),
-            0)
-      << "bob is a member of alice's group, so he may write her folder";
+  const struct {
+    const char* name;
+    std::string passwd, group;
+    const char* expects;
+  } cases[] = {
+      {"a group that holds alice alone is hers", users + bob, groups, "own"},
+      {"bob has alice's group as his primary group, so he may write her folder",
+       users + "bob:x:4243:4242::/nonexistent:/bin/sh\n", groups, "shared"},
+      {"bob is a member of alice's group, so he may write her folder", users + bob,
+       "root:x:0:\nalice:x:4242:alice,bob\nbob:x:4243:\n", "shared"},
+      // The system gives a user every group whose entries name him, not only the first entry's.
+      {"a second entry of alice's group number names bob", users + bob, groups + "alice2:x:4242:bob\n", "shared"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bx::test::TempDir database;
+    ASSERT_EQ(::chmod(database.path().c_str(), 0755), 0);
+    EXPECT_EQ(in_child([&] { return folder_is_alices(database.path(), folder, c.passwd, c.group, c.expects); }), 0);
+  }
 }
 
 // ---- Paths that end in "/" ----------------------------------------------------------------------
