@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 
+#include "platform/sys/access_lists.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/flush.h"
@@ -43,6 +44,8 @@ constexpr std::string_view kRecord = ".new-tables";
 // The mark that the install writes into each folder it makes, and its text.
 constexpr std::string_view kMark = ".makedatabase-mark";
 constexpr std::string_view kMarkText = "Ordner eines Laufs des BLATTIX-Wartungsmodus\n";
+// The mode of a new table: every user reads the register, its owner alone writes it.
+constexpr mode_t kTableMode = 0644;
 
 InstallFailure failure(Step step, std::string file, std::string reason) {
   InstallFailure f;
@@ -252,7 +255,8 @@ std::optional<std::string> not_the_installs(const Folder& target, const Folder& 
 }
 
 // Writes the install's mark into the folder just made: made only here, writable by its owner
-// alone, the folder's owner's, and on disk before the folder is relied on.
+// alone (no access list beside its mode), the folder's owner's, and on disk before the folder is
+// relied on.
 std::optional<std::string> write_mark(const Folder& folder) {
   const Place place{folder, std::string(kMark)};
   const auto fail = [&](int errnum) {
@@ -261,7 +265,9 @@ std::optional<std::string> write_mark(const Folder& folder) {
   std::string error;
   const platform::UniqueFd fd = platform::open_file(place, O_WRONLY | O_CREAT | O_EXCL, error, 0644);
   if (!fd) return error;
-  if (::fchmod(fd.get(), 0644) != 0 || !platform::give_to_folder_owner(fd.get(), folder)) return fail(errno);
+  if (!platform::drop_access_lists(fd.get(), false) || ::fchmod(fd.get(), 0644) != 0 ||
+      !platform::give_to_folder_owner(fd.get(), folder))
+    return fail(errno);
   if (const int errnum = platform::write_all(fd.get(), kMarkText); errnum != 0) return fail(errnum);
   if (const int errnum = platform::flush_to_disk(fd.get()); errnum != 0)
     return platform::path_text(place.path()) +
@@ -412,6 +418,19 @@ bool TableInstall::goes_aside(std::string_view name) const {
   return table_of(name) || platform::cp1252_lower(name).ends_with(".ntx") ||
          std::any_of(leftovers_.begin(), leftovers_.end(),
                      [name](const std::string& l) { return platform::cp1252_iequal(l, name); });
+}
+
+std::optional<std::vector<TableInstall::OwnedFile>> TableInstall::kept_by_sticky_bit() {
+  if (hold()) return std::nullopt;
+  const struct stat& folder = folder_->status();
+  const uid_t caller = ::geteuid();
+  std::vector<OwnedFile> kept;
+  if ((folder.st_mode & S_ISVTX) == 0 || caller == 0 || caller == folder.st_uid) return kept;
+  const auto old = files_in(*folder_, [this](std::string_view n) { return goes_aside(n); });
+  if (!old) return std::nullopt;
+  for (const std::string& name : *old)
+    if (const auto st = platform::look(inside(name)); st && st->st_uid != caller) kept.push_back({name, st->st_uid});
+  return kept;
 }
 
 template <class Pick>
@@ -619,6 +638,12 @@ std::optional<InstallFailure> TableInstall::record_of(const Folder& work, std::s
     std::string line, error;
     const platform::UniqueFd fd = platform::open_file(file, O_RDONLY, error);
     if (!fd || !record_line(table, fd.get(), file.path(), line, error)) return failure(Step::Record, table, error);
+    // Every user reads the register, whatever the umask of the run that made it.
+    if (!platform::drop_access_lists(fd.get(), false) || ::fchmod(fd.get(), kTableMode) != 0)
+      return failure(Step::Record, table,
+                     platform::path_text(file.path()) +
+                         std::string(": die Rechte der neuen Tabelle lassen sich nicht setzen: "_cp) +
+                         platform::error_text(errno));
     // On disk before the old table goes aside.
     if (auto f = flush(fd.get(), Step::Record, table, file.path())) return f;
     record += line + "\n";
