@@ -30,6 +30,7 @@
 #include "platform/sys/door.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
+#include "support/access_lists.h"
 #include "support/owned_files.h"
 #include "support/paths.h"
 #include "support/processes.h"
@@ -542,16 +543,26 @@ TEST(Door, APathThatEndsInASlashNamesAFolder) {
 
 // In a mount namespace whose /proc is an empty folder (a container or chroot without it), files
 // are read and written as with it, a pipe is still refused without waiting, also one swapped in
-// between the look and the open by name, and settings keep what was written.
+// between the look and the open by name, and settings keep what was written; a folder's access
+// list is read through the folder itself.
 TEST(Door, FilesAreReadAndWrittenWithoutProc) {
   if (!is_root()) GTEST_SKIP() << "needs root: a mount namespace without /proc";
   const bx::test::TempDir base;
   write_bytes(base.path() / "file", "alt");
   ASSERT_EQ(::mkfifo((base.path() / "pipe").c_str(), 0666), 0);
+  std::string no_lists;
+  const bool lists = bx::test::access_lists_work(base.path(), no_lists);
+  if (lists) {
+    ASSERT_EQ(::mkdir((base.path() / "listed").c_str(), 0755), 0);
+    ASSERT_NO_FATAL_FAILURE(bx::test::setfacl(base.path() / "listed", {"-m", "u:4243:rwx"}));
+  }
   const int result = in_child([&] {
     if (!own_mounts() || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0) return 2;
     if (fs::exists("/proc/self")) return 3;
     std::string bytes, error;
+    if (lists && (own_folder(base.path() / "listed", error) ||
+                  error.find("ACL-Eintrag user:4243:rwx") == std::string::npos))
+      return 11;
     if (!read_file(base.path() / "file", bytes, kReadLimit, error) || bytes != "alt") return 4;
     UniqueFd fd = open_file(base.path() / "file", O_WRONLY | O_TRUNC, error);
     if (!fd || ::write(fd.get(), "neu", 3) != 3) return 5;
@@ -577,7 +588,7 @@ TEST(Door, FilesAreReadAndWrittenWithoutProc) {
     swapper.join();
     return only_the_file ? 0 : 10;
   });
-  EXPECT_EQ(result, 0) << "2: no namespace, 3: /proc still there, 4-10: the step that failed, -1: it hung";
+  EXPECT_EQ(result, 0) << "2: no namespace, 3: /proc still there, 4-11: the step that failed, -1: it hung";
 }
 
 // What comes into a held file's name before the file is opened: another file renamed over it, or,

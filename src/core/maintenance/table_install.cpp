@@ -15,7 +15,6 @@
 #include <map>
 #include <set>
 
-#include "platform/sys/access_lists.h"
 #include "platform/sys/atomic_file.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/flush.h"
@@ -255,8 +254,7 @@ std::optional<std::string> not_the_installs(const Folder& target, const Folder& 
 }
 
 // Writes the install's mark into the folder just made: made only here, writable by its owner
-// alone (no access list beside its mode), the folder's owner's, and on disk before the folder is
-// relied on.
+// alone, the folder's owner's, and on disk before the folder is relied on.
 std::optional<std::string> write_mark(const Folder& folder) {
   const Place place{folder, std::string(kMark)};
   const auto fail = [&](int errnum) {
@@ -265,9 +263,7 @@ std::optional<std::string> write_mark(const Folder& folder) {
   std::string error;
   const platform::UniqueFd fd = platform::open_file(place, O_WRONLY | O_CREAT | O_EXCL, error, 0644);
   if (!fd) return error;
-  if (!platform::drop_access_lists(fd.get(), false) || ::fchmod(fd.get(), 0644) != 0 ||
-      !platform::give_to_folder_owner(fd.get(), folder))
-    return fail(errno);
+  if (::fchmod(fd.get(), 0644) != 0 || !platform::give_to_folder_owner(fd.get(), folder)) return fail(errno);
   if (const int errnum = platform::write_all(fd.get(), kMarkText); errnum != 0) return fail(errnum);
   if (const int errnum = platform::flush_to_disk(fd.get()); errnum != 0)
     return platform::path_text(place.path()) +
@@ -639,7 +635,7 @@ std::optional<InstallFailure> TableInstall::record_of(const Folder& work, std::s
     const platform::UniqueFd fd = platform::open_file(file, O_RDONLY, error);
     if (!fd || !record_line(table, fd.get(), file.path(), line, error)) return failure(Step::Record, table, error);
     // Every user reads the register, whatever the umask of the run that made it.
-    if (!platform::drop_access_lists(fd.get(), false) || ::fchmod(fd.get(), kTableMode) != 0)
+    if (::fchmod(fd.get(), kTableMode) != 0)
       return failure(Step::Record, table,
                      platform::path_text(file.path()) +
                          std::string(": die Rechte der neuen Tabelle lassen sich nicht setzen: "_cp) +

@@ -57,8 +57,9 @@
 // seen to be free; only this install works in the folder then.
 // Root's install in a folder of another user's gives every folder and file it makes there to that
 // user, so that the folder stays that user's whole. The new tables go in with mode 0644 whatever
-// the umask (set through the descriptor that reads each one for the record), and nothing the
-// install makes keeps an access list that the folder's default list gave it: its mode says all.
+// the umask (set through the descriptor that reads each one for the record); the folders that the
+// install makes keep no access list that the target's default list gave them
+// (platform::make_held_folder), so nothing made in them takes one.
 
 #include <filesystem>
 #include <functional>

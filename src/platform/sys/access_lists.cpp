@@ -53,14 +53,16 @@ std::optional<std::string> read_attribute(Get&& get) {
 }
 
 std::optional<std::string> attribute_of_held(int fd, const char* name) {
-  auto bytes = read_attribute([&](void* to, std::size_t size) { return ::fgetxattr(fd, name, to, size); });
-  if (bytes || errno != EBADF) return bytes;
-  // An O_PATH descriptor takes no attribute call: the very file through its /proc entry.
+  // The very file through its /proc entry, which serves every kind of descriptor (an O_PATH one
+  // takes no attribute call of its own).
   char proc[48];
   std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-  bytes = read_attribute([&](void* to, std::size_t size) { return ::getxattr(proc, name, to, size); });
+  auto bytes = read_attribute([&](void* to, std::size_t size) { return ::getxattr(proc, name, to, size); });
   if (bytes || (errno != ENOENT && errno != ENOTDIR)) return bytes;
-  // Without /proc: a folder opened for reading through the descriptor held (no name looked up).
+  // Without /proc: the descriptor itself, or a folder opened for reading through it (no name
+  // looked up).
+  bytes = read_attribute([&](void* to, std::size_t size) { return ::fgetxattr(fd, name, to, size); });
+  if (bytes || errno != EBADF) return bytes;
   const UniqueFd readable(::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!readable) return std::nullopt;
   return read_attribute([&](void* to, std::size_t size) { return ::fgetxattr(readable.get(), name, to, size); });
