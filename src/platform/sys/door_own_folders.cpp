@@ -119,15 +119,21 @@ std::optional<std::string> not_on_own_way(const Folder& folder, uid_t caller, co
   const bool owner_may = st.st_uid == 0 || st.st_uid == caller;
   // The sticky bit keeps others from what stands on the way, not from what is made there.
   const bool sticky = (st.st_mode & S_ISVTX) != 0;
-  const auto writer = owner_may ? other_writer(folder, caller, sticky) : std::nullopt;
+  std::optional<OtherWriter> writer;
+  if (owner_may) writer = other_writer(folder, caller, sticky);
   if (owner_may && !writer) return std::nullopt;
-  std::string text = std::string("Der Ordner "_cp) + path_text(folder.path()) + " auf dem Weg zu " +
-                     path_text(target) + std::string(" gehört "_cp) + user_text(st.st_uid) + " (Rechte " +
-                     mode_text(st.st_mode) + ")";
+  std::string text("Der Ordner ");
+  text.append(path_text(folder.path()))
+      .append(" auf dem Weg zu ")
+      .append(path_text(target))
+      .append(" gehört "_cp)
+      .append(user_text(st.st_uid))
+      .append(" (Rechte ")
+      .append(mode_text(st.st_mode))
+      .append(")");
   if (writer && writer->entry) text += also(*writer, ", und");
-  text += std::string("; das Programm legt seine Daten nur in einen Ordner, zu dem nur Ordner von root oder dem "
-                      "Benutzer führen, in die kein anderer schreiben darf (außer mit Sticky-Bit, wie /tmp). "
-                      "Abhilfe: "_cp);
+  text.append("; das Programm legt seine Daten nur in einen Ordner, zu dem nur Ordner von root oder dem Benutzer "
+              "führen, in die kein anderer schreiben darf (außer mit Sticky-Bit, wie /tmp). Abhilfe: "_cp);
   if (writer && writer->entry)
     return text + other_writer_remedy(*writer, folder.path()) +
            std::string(", oder einen anderen Ordner wählen (XDG_DATA_HOME)."_cp);
@@ -147,18 +153,18 @@ std::string not_own_link_text(const std::filesystem::path& link, uid_t owner, co
 std::optional<std::string> not_own_folder(const Folder& folder) {
   const struct stat& st = folder.status();
   const uid_t caller = ::geteuid();
-  const auto writer = st.st_uid == caller ? other_writer(folder, caller) : std::nullopt;
+  std::optional<OtherWriter> writer;
+  if (st.st_uid == caller) writer = other_writer(folder, caller);
   if (st.st_uid == caller && !writer) return std::nullopt;
   // Who else may write it: named where an access list's entry (or an unreadable one) lets him.
   const bool named = writer && (writer->entry || writer->kind == OtherWriter::Kind::Unknown);
-  const std::string rights = " (Rechte " + mode_text(st.st_mode) + ")";
-  const std::string why = !writer ? rights
-                          : named ? rights + also(*writer, ", aber")
-                                  : std::string(", aber auch andere dürfen in ihn schreiben"_cp) + rights;
-  std::string text = std::string("Der Ordner "_cp) + path_text(folder.path()) + std::string(" gehört "_cp) +
-                     user_text(st.st_uid) + why +
-                     std::string("; das Programm legt seine Daten nur in einen Ordner, der dem Benutzer gehört und "
-                                 "in den kein anderer schreiben darf. Abhilfe: "_cp);
+  std::string text("Der Ordner ");
+  text.append(path_text(folder.path())).append(" gehört "_cp).append(user_text(st.st_uid));
+  if (writer && !named) text.append(", aber auch andere dürfen in ihn schreiben"_cp);
+  text.append(" (Rechte ").append(mode_text(st.st_mode)).append(")");
+  if (named) text += also(*writer, ", aber");
+  text.append("; das Programm legt seine Daten nur in einen Ordner, der dem Benutzer gehört und in den kein anderer "
+              "schreiben darf. Abhilfe: "_cp);
   if (const std::string remedy = named ? other_writer_remedy(*writer, folder.path()) : std::string(); !remedy.empty())
     return text + remedy + ", oder den Ordner entfernen.";
   return text + std::string("den Ordner entfernen oder mit chown/chmod dem Benutzer allein geben."_cp);
