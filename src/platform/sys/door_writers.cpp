@@ -204,34 +204,55 @@ std::optional<OtherWriter> other_writer(const Folder& folder, std::optional<uid_
 
 std::string other_writer_text(const OtherWriter& writer) {
   using Kind = OtherWriter::Kind;
+  std::string text;
   if (writer.kind == Kind::Unknown)
-    return std::string("es lässt sich nicht sagen, wer sonst in ihn schreiben darf: seine Zugriffsliste (ACL) "
-                       "ist nicht lesbar ("_cp) +
-           error_text(writer.error) + ")";
-  const std::string who = writer.kind == Kind::Everyone ? std::string("jeder Benutzer")
-                          : writer.kind == Kind::Group  ? "die " + group_text(writer.id)
-                                                        : user_text(writer.id);
-  if (!writer.entry) return who + " darf in ihn schreiben";
+    return text.append("es lässt sich nicht sagen, wer sonst in ihn schreiben darf: seine Zugriffsliste (ACL) ist "
+                       "nicht lesbar ("_cp)
+        .append(error_text(writer.error))
+        .append(")");
+  if (writer.kind == Kind::Everyone) {
+    text.append("jeder Benutzer");
+  } else if (writer.kind == Kind::Group) {
+    text.append("die ").append(group_text(writer.id));
+  } else {
+    text.append(user_text(writer.id));
+  }
+  if (!writer.entry) return text.append(" darf in ihn schreiben");
   if (writer.list == AccessListKind::Default)
-    return who + " darf in alles schreiben, was darin neu angelegt wird (Standard-ACL-Eintrag " +
-           entry_text(*writer.entry, writer.list) + ")";
-  return who + " darf in ihn schreiben (ACL-Eintrag " + entry_text(*writer.entry, writer.list) + ")";
+    text.append(" darf in alles schreiben, was darin neu angelegt wird (Standard-ACL-Eintrag ");
+  else
+    text.append(" darf in ihn schreiben (ACL-Eintrag ");
+  return text.append(entry_text(*writer.entry, writer.list)).append(")");
 }
 
 std::string other_writer_remedy(const OtherWriter& writer, const std::filesystem::path& folder) {
   using Tag = AccessEntry::Tag;
-  if (writer.kind == OtherWriter::Kind::Unknown) return {};
-  const std::string where = " " + path_text(folder);
+  std::string text;
+  if (writer.kind == OtherWriter::Kind::Unknown) return text;
   if (!writer.entry || (writer.list == AccessListKind::Access && writer.entry->tag != Tag::User &&
-                        writer.entry->tag != Tag::Group))
-    return std::string(writer.kind == OtherWriter::Kind::Everyone ? "chmod o-w" : "chmod g-w") + where;
-  const std::string list = writer.list == AccessListKind::Default ? "d:" : "";
-  const Tag tag = writer.entry->tag;
-  if (tag == Tag::User || tag == Tag::Group)
-    return "setfacl -x " + list + tag_letter(tag) + ":" + entry_name(*writer.entry) + where;
-  // An owning group's or everyone's entry of the default list stays, without the write right.
-  return "setfacl -m " + list + tag_letter(tag) + "::" + ((writer.entry->rights & 4) != 0 ? "r" : "-") + "-" +
-         ((writer.entry->rights & 1) != 0 ? "x" : "-") + where;
+                        writer.entry->tag != Tag::Group)) {
+    text.append(writer.kind == OtherWriter::Kind::Everyone ? "chmod o-w" : "chmod g-w");
+  } else {
+    const Tag tag = writer.entry->tag;
+    const unsigned rights = writer.entry->rights;
+    if (tag == Tag::User || tag == Tag::Group) {
+      text.append("setfacl -x ");
+    } else {
+      text.append("setfacl -m ");
+    }
+    if (writer.list == AccessListKind::Default) text.append("d:");
+    text += tag_letter(tag);
+    if (tag == Tag::User || tag == Tag::Group) {
+      text.append(":").append(entry_name(*writer.entry));
+    } else {
+      // An owning group's or everyone's entry of the default list stays, without the write right.
+      text.append("::");
+      text += (rights & 4) != 0 ? 'r' : '-';
+      text += '-';
+      text += (rights & 1) != 0 ? 'x' : '-';
+    }
+  }
+  return text.append(" ").append(path_text(folder));
 }
 
 bool Folder::writable_by_others() const {
