@@ -30,8 +30,9 @@ test_packages=(
   # xdotool, xprop and xwininfo (x11-utils), wmctrl; awk (mawk); python3 (python3-minimal holds
   # /usr/bin/python3 and the struct module that reads the window manager test's screen file);
   # perl's XBase modules (the NTX test reads the index files with them); desktop-file-validate
-  # (desktop-file-utils) checks the installed desktop entry.
-  poppler-utils xvfb openbox xdotool x11-utils wmctrl desktop-file-utils
+  # (desktop-file-utils) checks the installed desktop entry; setfacl and getfacl (acl) set and read
+  # the access lists of the tests of who else may write a folder.
+  poppler-utils xvfb openbox xdotool x11-utils wmctrl desktop-file-utils acl
   mawk python3-minimal
   libdbd-xbase-perl
   # The fuzz targets: clang 14 with its libFuzzer and sanitizer runtimes.

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "core/maintenance/source_tables.h"
@@ -28,6 +29,7 @@
 #include "platform/sys/flush.h"
 #include "platform/table/dbf.h"
 #include "platform/text/cp1252.h"
+#include "support/access_lists.h"
 #include "support/deadline.h"
 #include "support/failing_calls.h"
 #include "support/fake_services.h"
@@ -889,6 +891,181 @@ TEST_F(MakeDatabase, RootsRunInAUsersFolderLeavesEverythingTheUsers) {
   EXPECT_EQ(not_the_users(), std::vector<std::string>{});
 }
 
+// Gives every user the right to read a folder and everything below it (folders 0755, files 0644).
+void readable_by_all(const fs::path& folder) {
+  fs::permissions(folder, fs::perms(0755));
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    fs::permissions(e.path(), fs::perms(e.is_directory() ? 0755 : 0644));
+}
+
+// The tables and everything else that a run puts into the register have the register's modes
+// whatever the umask of the user who runs it (the tables 0644, the lock file its owner's alone in
+// a folder that no one else may write): a run under umask 077 once left all six tables 0600 and
+// ended well, and every other user's start then failed. Another user opens the register it built.
+TEST_F(MakeDatabase, UnderAnyUmaskTheRunGivesTheRegisterItsModes) {
+  {
+    const test::ScopedUmask umask(077);
+    ASSERT_TRUE(run()) << (ui_.boxes.empty() ? "" : ui_.boxes[0].text);
+  }
+  std::map<std::string, mode_t> modes;
+  for (const auto& e : fs::directory_iterator(target_.path())) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(e.path().c_str(), &st), 0);
+    if (e.path().filename() != "BLATTIX.AEF") modes[e.path().filename().string()] = st.st_mode & 07777;
+  }
+  EXPECT_EQ(modes, (std::map<std::string, mode_t>{{kLock, 0600},
+                                                  {"KREIS.DBF", 0644},
+                                                  {"LAND.DBF", 0644},
+                                                  {"ORT.DBF", 0644},
+                                                  {"REGBEZ.DBF", 0644},
+                                                  {"TKKL.DBF", 0644},
+                                                  {"TKME.DBF", 0644}}));
+  // What follows needs a second user; the modes above are what it relies on.
+  if (!test::can_switch_user()) return;
+  fs::permissions(target_.path(), fs::perms(0755));
+  const test::TempDir index;
+  ASSERT_EQ(::chown(index.path().c_str(), test::kOtherUser, test::kOtherUser), 0);
+  ASSERT_EQ(::chmod(index.path().c_str(), 0700), 0);
+  EXPECT_EQ(test::run_as_other_user([&] {
+              const bool opened = DBOEFFNEN({target_.path().string() + "/", index.folder(), "BLATTIX"});
+              DBSCHLIESSEN();
+              return opened && ui_.boxes.empty() ? 0 : 1;
+            }),
+            0)
+      << "another user cannot open the register";
+}
+
+// What a run makes carries no access list, whatever the register folder's default list would give
+// it: the work folder and its tables, the aside folder, its record and mark, the lock file, and the
+// tables once they are in. Here the register folder lets another user (4243) write it, and its
+// default list would let that user write all that is made in it: the folders and tables that a run
+// made there once did so.
+TEST_F(MakeDatabase, WhatARunMakesCarriesNoAccessListOfItsFolder) {
+  if (std::string why; !test::access_lists_work(target_.path(), why)) GTEST_SKIP() << why;
+  write_old_register(target_.path());
+  ASSERT_NO_FATAL_FAILURE(test::setfacl(target_.path(), {"-m", "u:4243:rwx,d:u:4243:rwx,d:g:4200:rwx"}));
+  std::set<std::string> listed;
+  // Each name of the run's, and all in its folders, as the run goes on and at its end. A folder
+  // between its make and its hold (the run's hook is called there too; it holds no mark yet) still
+  // has what the default list gave it, which its mode 0700 masks to nothing; the hold takes it away.
+  const auto look = [&] {
+    for (const auto& e : fs::recursive_directory_iterator(target_.path())) {
+      const std::string name = fs::relative(e.path(), target_.path()).string();
+      if (!name.starts_with(".makedatabase") && !name.ends_with(".DBF")) continue;
+      if (e.is_directory() && !fs::exists(e.path() / ".makedatabase-mark")) {
+        EXPECT_NE(test::access_list_of(e.path()).find("mask::---"), std::string::npos) << name;
+        continue;
+      }
+      if (!test::access_list_of(e.path()).empty() || !test::access_list_of(e.path(), true).empty()) listed.insert(name);
+    }
+  };
+  MaintenanceSettings settings{source_.path(), target_.path(), "BLATTIX"};
+  bool aside_seen = false;
+  settings.before_install_change = [&] {
+    aside_seen = aside_seen || fs::exists(target(".makedatabase-old/.new-tables"));
+    look();
+  };
+  ASSERT_TRUE(MAKEDATABASE(settings)) << (ui_.boxes.empty() ? "" : ui_.boxes[0].text);
+  look();
+  EXPECT_TRUE(aside_seen);
+  EXPECT_EQ(listed, std::set<std::string>{});
+  for (const char* table : {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF", "TKME.DBF", "TKKL.DBF"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(target(table).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << table;
+  }
+}
+
+// A register that the members of a group keep in a folder of root's that the group may write:
+// two members (anna and bert, 4251 and 4252 of group 4250, no one on the machine), each running
+// the maintenance mode as himself.
+class GroupRegister : public MakeDatabase {
+ protected:
+  static constexpr gid_t kGroup = 4250;
+  static constexpr uid_t kAnna = 4251;
+  static constexpr uid_t kBert = 4252;
+
+  void SetUp() override {
+    if (!test::can_switch_user()) GTEST_SKIP() << "needs root: runs as two members of a group";
+    readable_by_all(source_.path());
+    ASSERT_EQ(::chown(target_.path().c_str(), 0, kGroup), 0);
+  }
+  // The maintenance mode run by `uid` (of the group): whether it ended well; `said` gets its box.
+  bool run_by(uid_t uid, std::string& said) {
+    ui_.boxes.clear();
+    bool done = false;
+    const auto runner = [&] {
+      done = run();
+      return 0;
+    };
+    EXPECT_EQ(uid == 0 ? runner() : test::run_on_thread_as(uid, kGroup, runner), 0);
+    said = ui_.boxes.empty() ? "" : ui_.boxes.back().text;
+    return done;
+  }
+  uid_t owner_of(const std::string& file) const {
+    struct stat st {};
+    return ::lstat(target(file).c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+  }
+};
+
+// Without the sticky bit (2775) every member replaces the tables that another built, in turn, as
+// the members replace a shared settings file; the run's own folders keep the group's members from
+// its work (what a run may remove).
+TEST_F(GroupRegister, WithoutTheStickyBitEveryMemberRebuildsIt) {
+  ASSERT_EQ(::chmod(target_.path().c_str(), 02775), 0);
+  std::string said;
+  for (const uid_t member : {kAnna, kBert, kAnna}) {
+    SCOPED_TRACE(member);
+    ASSERT_TRUE(run_by(member, said)) << said;
+    EXPECT_EQ(owner_of("TKME.DBF"), member);
+    EXPECT_EQ(owner_of(kLock), kAnna) << "the lock file stays the one of its maker";
+  }
+}
+
+// With the sticky bit (3775) only a file's owner, the folder's owner and root may move a file, so
+// another member cannot move the old tables aside: his run says so at once, with who may run it
+// and how the folder lets every member, and makes nothing there (no lock file of his that would
+// shut out the member whose tables stand). A run once got as far as moving tables aside, failed
+// ("Vorgang nicht erlaubt"), and left its lock file, which then refused the first member.
+TEST_F(GroupRegister, WithTheStickyBitOnlyTheOwnerOfTheTablesRebuildsIt) {
+  ASSERT_EQ(::chmod(target_.path().c_str(), 03775), 0);
+  std::string said;
+  ASSERT_TRUE(run_by(kAnna, said)) << said;
+  const auto annas = snapshot(target_.path());
+  const std::string folder = target_.path().string();
+  const std::string sticky = "Die alten Tabellen im Zielverzeichnis lassen sich nicht ersetzen!\nDer Ordner " + folder +
+                             " hat das Sticky-Bit (Gruppe Nr. 4250, Rechte 3775): darin dürfen nur der Eigentümer "
+                             "einer Datei, der Eigentümer des Ordners und root die Datei umbenennen oder löschen, und "
+                             "KREIS.DBF, LAND.DBF, ORT.DBF, REGBEZ.DBF, TKKL.DBF, TKME.DBF gehören ";
+  const std::string remedy = " Abhilfe: einer von ihnen lässt ihn laufen; soll jedes Mitglied der Gruppe Nr. 4250 "
+                             "das Register neu aufbauen dürfen, nimmt der Eigentümer des Ordners oder root ihm das "
+                             "Sticky-Bit (chmod -t " + folder + ").";
+
+  EXPECT_FALSE(run_by(kBert, said));
+  EXPECT_EQ(said, platform::utf8_to_cp1252(sticky + "Benutzer Nr. 4251, nicht Benutzer Nr. 4252. Den Wartungsmodus "
+                                                    "dürfen hier nur root und Benutzer Nr. 4251 ausführen." +
+                                           remedy) +
+                      kClosing);
+  EXPECT_EQ(snapshot(target_.path()), annas);
+  EXPECT_EQ(owner_of(kLock), kAnna);
+  ASSERT_TRUE(run_by(kAnna, said)) << "the first member was shut out: " << said;
+
+  // Root's run takes no member's lock file in such a folder (anyone may make one there first):
+  // root removes it, as the refusal says, and rebuilds; from then on the tables are root's.
+  EXPECT_FALSE(run_by(0, said));
+  EXPECT_NE(said.find(platform::utf8_to_cp1252("der Eigentümer des Ordners oder root entfernt sie")), std::string::npos)
+      << said;
+  ASSERT_TRUE(fs::remove(target(kLock)));
+  ASSERT_TRUE(run_by(0, said)) << said;
+  EXPECT_EQ(owner_of("TKME.DBF"), 0u);
+  EXPECT_FALSE(run_by(kAnna, said));
+  EXPECT_EQ(said, platform::utf8_to_cp1252(sticky + "Benutzer „root“, nicht Benutzer Nr. 4251. Den Wartungsmodus darf "
+                                                    "hier nur root ausführen." +
+                                           remedy.substr(0, remedy.find("einer von ihnen")) + "root" +
+                                           remedy.substr(remedy.find(" lässt"))) +
+                      kClosing);
+}
+
 // A run cut off while it replaced the tables leaves the old files aside, in a folder whose name
 // says how far it came. The next run puts them back before anything else (here it then fails, at
 // its first source), so the target again holds the register of the last good run; a run cut off
@@ -1003,11 +1180,20 @@ TEST_F(MakeDatabase, WhatARunCannotRemoveIsNamedAtItsEnd) {
   EXPECT_TRUE(ok);
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].icon, BoxIcon::Exclamation);
+  const std::string old_left =
+      "Die neuen Tabellen sind eingesetzt.\n" +
+      std::string("Die alten Tabellen und Indexdateien ließen sich nicht löschen; der nächste Lauf löscht sie.\n"_cp);
+  // Root makes the one file unremovable; an ordinary user only a whole folder, whose removal stops
+  // at the first of its files that it meets: that file is named.
+  fs::path stopped_at = done / "ortort.ntx";
+  if (::geteuid() != 0 && ui_.boxes[0].text.starts_with(old_left)) {
+    const std::string named = ui_.boxes[0].text.substr(old_left.size());
+    stopped_at = named.substr(0, named.find(": "));
+    EXPECT_EQ(stopped_at.parent_path(), done) << ui_.boxes[0].text;
+    EXPECT_TRUE(fs::exists(stopped_at)) << stopped_at;
+  }
   EXPECT_EQ(ui_.boxes[0].text,
-            "Die neuen Tabellen sind eingesetzt.\n" +
-                std::string("Die alten Tabellen und Indexdateien ließen sich nicht löschen; der nächste Lauf löscht "
-                            "sie.\n"_cp) +
-                (done / "ortort.ntx").string() + ": " + platform::error_text(old_file->error()) +
+            old_left + stopped_at.string() + ": " + platform::error_text(old_file->error()) +
                 "\nDer Arbeitsordner " + work.string() +
                 std::string(" ließ sich nicht löschen; der nächste Lauf löscht ihn.\n"_cp) +
                 (work / "stuck").string() + ": " + platform::error_text(work_file->error()) + kClosing);

@@ -30,9 +30,11 @@
 #include "platform/sys/door.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
+#include "support/access_lists.h"
 #include "support/owned_files.h"
 #include "support/paths.h"
 #include "support/processes.h"
+#include "support/user_database.h"
 
 using namespace bx::platform;
 using namespace bx::platform::literals;
@@ -437,15 +439,12 @@ TEST(Door, AnOrdinaryUsersOwnFolderUnderAnotherUsersFolderIsRefused) {
 constexpr const char* kAlicesFolder = "BLATTIX_TEST_ALICES_FOLDER";
 constexpr const char* kAliceExpects = "BLATTIX_TEST_ALICE_EXPECTS";
 
-// In a mount namespace of its own, a child sees the user database `passwd` and `group` (files in
-// base) and no nscd (its socket folder covered), and runs the test anew, which asks as alice
-// (4242) whether alice's group-writable folder is her own: `expects` "own" or "shared".
-int folder_is_alices(const fs::path& base, const fs::path& folder, const char* passwd, const char* group,
-                     const char* expects) {
-  if (!own_mounts() || ::mount((base / passwd).c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0 ||
-      ::mount((base / group).c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
-    return 2;
-  if (fs::exists("/var/run/nscd") && ::mount("none", "/var/run/nscd", "tmpfs", 0, nullptr) != 0) return 2;
+// In a mount namespace of its own, a child sees the user database `passwd` and `group` (texts,
+// written into base) and no nscd, and runs the test anew, which asks as alice (4242) whether
+// alice's group-writable folder is her own: `expects` "own" or "shared".
+int folder_is_alices(const fs::path& base, const fs::path& folder, const std::string& passwd,
+                     const std::string& group, const char* expects) {
+  if (!bx::test::see_user_database(base, passwd, group)) return 2;
   if (::setenv(kAlicesFolder, folder.c_str(), 1) != 0 || ::setenv(kAliceExpects, expects, 1) != 0) return 2;
   std::string program = "test_platform";
   std::string filter = "--gtest_filter=Door.APrivateGroupHoldsNoOtherMemberAndIsNoOtherUsersPrimaryGroup";
@@ -476,20 +475,29 @@ TEST(Door, APrivateGroupHoldsNoOtherMemberAndIsNoOtherUsersPrimaryGroup) {
   const bx::test::TempDir base;
   ASSERT_EQ(::chmod(base.path().c_str(), 0755), 0);
   const std::string users = "root:x:0:0:root:/root:/bin/sh\nalice:x:4242:4242::/nonexistent:/bin/sh\n";
-  write_bytes(base.path() / "passwd", users + "bob:x:4243:4243::/nonexistent:/bin/sh\n");
-  write_bytes(base.path() / "passwd-bob-primary", users + "bob:x:4243:4242::/nonexistent:/bin/sh\n");
-  write_bytes(base.path() / "group", "root:x:0:\nalice:x:4242:\nbob:x:4243:\n");
-  write_bytes(base.path() / "group-bob-member", "root:x:0:\nalice:x:4242:alice,bob\nbob:x:4243:\n");
+  const std::string bob = "bob:x:4243:4243::/nonexistent:/bin/sh\n";
+  const std::string groups = "root:x:0:\nalice:x:4242:\nbob:x:4243:\n";
   const fs::path folder = base.path() / "alice";
   make_folder(folder, 0775, 4242, 4242);
-  EXPECT_EQ(in_child([&] { return folder_is_alices(base.path(), folder, "passwd", "group", "own"); }), 0)
-      << "a group that holds alice alone is hers";
-  EXPECT_EQ(in_child([&] { return folder_is_alices(base.path(), folder, "passwd-bob-primary", "group", "shared"); }),
-            0)
-      << "bob has alice's group as his primary group, so he may write her folder";
-  EXPECT_EQ(in_child([&] { return folder_is_alices(base.path(), folder, "passwd", "group-bob-member", "shared"); }),
-            0)
-      << "bob is a member of alice's group, so he may write her folder";
+  const struct {
+    const char* name;
+    std::string passwd, group;
+    const char* expects;
+  } cases[] = {
+      {"a group that holds alice alone is hers", users + bob, groups, "own"},
+      {"bob has alice's group as his primary group, so he may write her folder",
+       users + "bob:x:4243:4242::/nonexistent:/bin/sh\n", groups, "shared"},
+      {"bob is a member of alice's group, so he may write her folder", users + bob,
+       "root:x:0:\nalice:x:4242:alice,bob\nbob:x:4243:\n", "shared"},
+      // The system gives a user every group whose entries name him, not only the first entry's.
+      {"a second entry of alice's group number names bob", users + bob, groups + "alice2:x:4242:bob\n", "shared"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bx::test::TempDir database;
+    ASSERT_EQ(::chmod(database.path().c_str(), 0755), 0);
+    EXPECT_EQ(in_child([&] { return folder_is_alices(database.path(), folder, c.passwd, c.group, c.expects); }), 0);
+  }
 }
 
 // ---- Paths that end in "/" ----------------------------------------------------------------------
@@ -535,16 +543,26 @@ TEST(Door, APathThatEndsInASlashNamesAFolder) {
 
 // In a mount namespace whose /proc is an empty folder (a container or chroot without it), files
 // are read and written as with it, a pipe is still refused without waiting, also one swapped in
-// between the look and the open by name, and settings keep what was written.
+// between the look and the open by name, and settings keep what was written; a folder's access
+// list is read through the folder itself.
 TEST(Door, FilesAreReadAndWrittenWithoutProc) {
   if (!is_root()) GTEST_SKIP() << "needs root: a mount namespace without /proc";
   const bx::test::TempDir base;
   write_bytes(base.path() / "file", "alt");
   ASSERT_EQ(::mkfifo((base.path() / "pipe").c_str(), 0666), 0);
+  std::string no_lists;
+  const bool lists = bx::test::access_lists_work(base.path(), no_lists);
+  if (lists) {
+    ASSERT_EQ(::mkdir((base.path() / "listed").c_str(), 0755), 0);
+    ASSERT_NO_FATAL_FAILURE(bx::test::setfacl(base.path() / "listed", {"-m", "u:4243:rwx"}));
+  }
   const int result = in_child([&] {
     if (!own_mounts() || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0) return 2;
     if (fs::exists("/proc/self")) return 3;
     std::string bytes, error;
+    if (lists && (own_folder(base.path() / "listed", error) ||
+                  error.find("ACL-Eintrag user:4243:rwx") == std::string::npos))
+      return 11;
     if (!read_file(base.path() / "file", bytes, kReadLimit, error) || bytes != "alt") return 4;
     UniqueFd fd = open_file(base.path() / "file", O_WRONLY | O_TRUNC, error);
     if (!fd || ::write(fd.get(), "neu", 3) != 3) return 5;
@@ -570,7 +588,7 @@ TEST(Door, FilesAreReadAndWrittenWithoutProc) {
     swapper.join();
     return only_the_file ? 0 : 10;
   });
-  EXPECT_EQ(result, 0) << "2: no namespace, 3: /proc still there, 4-10: the step that failed, -1: it hung";
+  EXPECT_EQ(result, 0) << "2: no namespace, 3: /proc still there, 4-11: the step that failed, -1: it hung";
 }
 
 // What comes into a held file's name before the file is opened: another file renamed over it, or,

@@ -23,6 +23,7 @@
 #include "platform/sys/door.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
+#include "support/access_lists.h"
 #include "support/deadline.h"
 #include "support/owned_files.h"
 #include "support/paths.h"
@@ -378,6 +379,106 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnCase{"AnotherUsers", kStranger, kStrangerGroup, 0700, "gehört Benutzer Nr. 4242"},
                       OwnCase{"AnotherUsersOpenToAll", kStranger, kStrangerGroup, 0777, "gehört Benutzer Nr. 4242"}),
     [](const ::testing::TestParamInfo<OwnCase>& each) { return std::string(each.param.name); });
+
+// Every entry of the user's folder's access lists that lets another user or group write it (here
+// 4243 and 4200, which no one on the machine is), or
+// write what is made in it (its default list, which all that the program makes there would take),
+// counts as the mode's write bits do; the mask holds an entry's write back. The message names the
+// entry as getfacl shows it and the command that takes it away. The system lets every user whom an
+// entry names write, which the program once did not see, taking such a folder for the user's own.
+TEST(Door, AnAccessListEntryThatLetsAnotherWriteMakesAFolderNoOwnFolder) {
+  const bx::test::TempDir base;
+  if (std::string why; !bx::test::access_lists_work(base.path(), why)) GTEST_SKIP() << why;
+  const std::string caller = std::to_string(::geteuid());
+  const std::string owner_entry = "u:" + caller + ":rwx";
+  const struct {
+    const char* name;
+    std::vector<const char*> entries;  // setfacl -m each, in turn
+    std::string said;                  // who else may write, as the message says; empty: own
+    std::string remedy;                // the command the message gives, before the folder
+  } cases[] = {
+      {"a user's entry", {"u:4243:rwx"},
+       "Benutzer Nr. 4243 darf in ihn schreiben (ACL-Eintrag user:4243:rwx)", "setfacl -x u:4243"},
+      {"a group's entry", {"g:4200:rwx"},
+       "die Gruppe Nr. 4200 darf in ihn schreiben (ACL-Eintrag group:4200:rwx)", "setfacl -x g:4200"},
+      {"a default entry", {"d:u:4243:rwx"},
+       "Benutzer Nr. 4243 darf in alles schreiben, was darin neu angelegt wird (Standard-ACL-Eintrag "
+       "default:user:4243:rwx)",
+       "setfacl -x d:u:4243"},
+      {"everyone's default entry", {"d:o::rwx"},
+       "jeder Benutzer darf in alles schreiben, was darin neu angelegt wird (Standard-ACL-Eintrag "
+       "default:other::rwx)",
+       "setfacl -m d:o::r-x"},
+      {"an entry whose write the mask holds back", {"u:4243:rwx", "m::r-x"}, "", ""},
+      {"a default entry whose write the default mask holds back", {"d:u:4243:rwx", "d:m::r-x"}, "", ""},
+      {"an entry that lets only read", {"u:4243:r-x", "g:4200:r-x"}, "", ""},
+      {"the user's own entry", {owner_entry.c_str()}, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = base.path() / c.name;
+    make_folder(folder, 0755);
+    for (const char* entry : c.entries) ASSERT_NO_FATAL_FAILURE(bx::test::setfacl(folder, {"-m", entry}));
+    std::string error;
+    const auto held = own_folder(folder, error);
+    if (c.said.empty()) {
+      EXPECT_TRUE(held) << error;
+      continue;
+    }
+    EXPECT_FALSE(held);
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(error, "Der Ordner " + path_text(folder) + text(" gehört "_cp) + user_text(::geteuid()) + " (Rechte " +
+                         mode_text(st.st_mode) + "), aber auch " + utf8_to_cp1252(c.said) +
+                         text("; das Programm legt seine Daten nur in einen Ordner, der dem Benutzer gehört und in "
+                              "den kein anderer schreiben darf. Abhilfe: "_cp) +
+                         c.remedy + " " + path_text(folder) + ", oder den Ordner entfernen.");
+  }
+}
+
+// So does a folder on the way to it, where it lets another user write; the sticky bit keeps
+// others from what stands in a folder, not from what is made in it: a default list's entry on
+// the way counts all the same. Nothing is made behind a refusal.
+TEST(Door, AnAccessListEntryOnTheWayCountsUnlessTheStickyBitCoversIt) {
+  const bx::test::TempDir base;
+  if (std::string why; !bx::test::access_lists_work(base.path(), why)) GTEST_SKIP() << why;
+  const struct {
+    const char* name;
+    mode_t mode;
+    const char* entry;
+    const char* said;  // empty where the way is fit
+  } cases[] = {
+      {"open", 0755, "u:4243:rwx", "Benutzer Nr. 4243 darf in ihn schreiben (ACL-Eintrag user:4243:rwx)"},
+      {"sticky", 01777, "u:4243:rwx", ""},
+      {"sticky-default", 01777, "d:u:4243:rwx",
+       "Benutzer Nr. 4243 darf in alles schreiben, was darin neu angelegt wird (Standard-ACL-Eintrag "
+       "default:user:4243:rwx)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path way = base.path() / c.name;
+    make_folder(way, 0755);
+    ASSERT_EQ(::chmod(way.c_str(), c.mode), 0);
+    ASSERT_NO_FATAL_FAILURE(bx::test::setfacl(way, {"-m", c.entry}));
+    std::string error;
+    const auto held = own_folder(way / "blattix", error);
+    if (*c.said == '\0') {
+      EXPECT_TRUE(held) << error;
+      continue;
+    }
+    EXPECT_FALSE(held);
+    EXPECT_FALSE(fs::exists(way / "blattix"));
+    struct stat st {};
+    ASSERT_EQ(::stat(way.c_str(), &st), 0);
+    EXPECT_EQ(error.substr(0, error.find(';')),
+              "Der Ordner " + path_text(way) + " auf dem Weg zu " + path_text(way / "blattix") + text(" gehört "_cp) +
+                  user_text(::geteuid()) + " (Rechte " + mode_text(st.st_mode) + "), und auch " +
+                  utf8_to_cp1252(c.said));
+    EXPECT_TRUE(error.ends_with("Abhilfe: setfacl -x " + std::string(c.entry).substr(0, std::string(c.entry).rfind(':')) +
+                                " " + path_text(way) + text(", oder einen anderen Ordner wählen (XDG_DATA_HOME)."_cp)))
+        << error;
+  }
+}
 
 // A group that holds no one but the user (named like him, his primary group, no other member)
 // counts as his: root's own group here, and daemon's for an ordinary user.

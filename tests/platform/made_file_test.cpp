@@ -12,10 +12,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/sys/atomic_file.h"
 #include "platform/sys/door.h"
+#include "platform/sys/file_lock.h"
 #include "platform/sys/fs_path.h"
 #include "platform/sys/made_file.h"
 #include "platform/text/cp1252.h"
+#include "support/access_lists.h"
 #include "support/owned_files.h"
 #include "support/paths.h"
 #include "support/scoped_umask.h"
@@ -137,3 +140,52 @@ TEST(MadeFile, OnlyTheCallersFileOfOneNameIsWrittenInPlace) {
     }
   }
 }
+
+namespace {
+
+// What the program makes in a folder whose default access list lets another user write (4243, no
+// one on the machine) carries no access list: its mode alone says who may use it, and the umask
+// counts as elsewhere (a default list would set it aside). The system gives every new file and
+// folder the default list as its own, and the program once kept it: another user could write a
+// staged file, and a folder made there passed the list on to all made in it.
+TEST(MadeFiles, WhatTheProgramMakesWhereADefaultListStandsCarriesOnlyItsMode) {
+  const bx::test::TempDir base;
+  if (std::string why; !bx::test::access_lists_work(base.path(), why)) GTEST_SKIP() << why;
+  const fs::path folder = base.path() / "shared";
+  bx::test::make_folder(folder, 0755);
+  ASSERT_NO_FATAL_FAILURE(bx::test::setfacl(folder, {"-m", "d:u:4243:rwx,d:g:4200:rwx,d:m::rwx"}));
+  const ScopedUmask umask(022);
+  std::string error;
+  const auto held = open_folder(folder, error);
+  ASSERT_TRUE(held) << error;
+  const struct {
+    const char* name;
+    std::function<bool()> make;
+    mode_t mode;
+  } cases[] = {
+      {"staged", [&] { return write_file_atomically(Place{*held, "staged"}, "inhalt").ok(); }, 0644},
+      {"made", [&] { return static_cast<bool>(open_or_make(Place{*held, "made"}, O_WRONLY, error)); }, 0644},
+      {"lock",
+       [&] {
+         FileLock::Failure failure;
+         const bool locked = static_cast<bool>(FileLock::try_lock(Place{*held, "lock"}, FileLock::Mode::Exclusive, failure));
+         error = failure.reason;
+         return locked;
+       },
+       0600},
+      {"held", [&] { return make_held_folder(*held, "held", 0755, error).has_value(); }, 0755},
+      {"user", [&] { return make_folder_with_mode(*held, "user", 01777).has_value(); }, 01777},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.make()) << error;
+    const fs::path made = folder / c.name;
+    EXPECT_EQ(bx::test::access_list_of(made), "");
+    EXPECT_EQ(bx::test::access_list_of(made, true), "");
+    struct stat st {};
+    ASSERT_EQ(::lstat(made.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+  }
+}
+
+}  // namespace

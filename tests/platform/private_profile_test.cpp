@@ -317,6 +317,48 @@ TEST(PrivateProfile, AnotherUserChangesOnlyASharedFileThatUserMayWrite) {
   EXPECT_FALSE(fs::exists(file));
 }
 
+// In a folder with the sticky bit (1777) a lock file of a third user (4242, neither the folder's
+// owner nor the one who changes the file) is never taken, whoever may write it: anyone may make
+// that name there first. So the refusal of one the user may not write advises its removal, not a
+// wider mode, which once left the user refused all the same.
+TEST(PrivateProfile, AThirdUsersLockFileInAStickyFolderIsToBeRemovedNotOpened) {
+  if (!bx::test::can_switch_user()) GTEST_SKIP() << "a second user needs a test run as root";
+  bx::test::TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+  const auto file = dir.path() / "blattix.ini";
+  const auto lock = bx::test::lock_path_of(file);
+  std::ofstream(lock).close();
+  ASSERT_EQ(::chown(lock.c_str(), 4242, 4242), 0);
+  ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  // What the other user's change of the settings says.
+  const auto said = [&] {
+    const int status = bx::test::run_as_other_user([&] {
+      const auto written = ini::write_value(file, "Copyright", "Version", "BLATTIX 23.02");
+      const std::string& error = written.error();
+      return ::write(out[1], error.data(), error.size()) == static_cast<ssize_t>(error.size()) ? 0 : 1;
+    });
+    std::string text(4096, '\0');
+    const ssize_t n = status == 0 ? ::read(out[0], text.data(), text.size()) : -1;
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return text;
+  };
+  const std::string first = said();
+  EXPECT_EQ(first, "Sperrfehler " + lock.string() +
+                       ": die Sperrdatei geh\xF6rt Benutzer Nr. 4242 (Rechte 0600) und ist f\xFCr Benutzer \x84nobody\x93 "
+                       "nicht beschreibbar; sperren kann sie nur, wer sie schreiben darf. Abhilfe: ihr Eigent\xFCmer, der "
+                       "Eigent\xFCmer des Ordners oder root entfernt sie");
+  ASSERT_EQ(::chmod(lock.c_str(), 0666), 0);
+  const std::string second = said();
+  EXPECT_TRUE(second.starts_with("Sperrfehler " + lock.string() + ": die Sperrdatei geh\xF6rt Benutzer Nr. 4242 (Rechte "
+                                 "0666), weder Benutzer \x84nobody\x93 noch dem Eigent\xFCmer des Ordners"))
+      << second;
+  ::close(out[0]);
+  ::close(out[1]);
+  EXPECT_FALSE(fs::exists(file));
+}
+
 // The names in a folder, sorted.
 std::vector<std::string> names_in(const fs::path& folder) {
   std::vector<std::string> names;

@@ -25,9 +25,11 @@
 #include "library/statusbar/statusbar2.h"
 #include "platform/sys/door.h"
 #include "platform/sys/file_lock.h"
+#include "platform/text/cp1252.h"
 #include "shell/start/app_start.h"
 #include "shell/start/getpfade.h"
 #include "shell_fixture.h"
+#include "support/access_lists.h"
 #include "support/file_state.h"
 #include "support/processes.h"
 #include "support/register_fixture.h"
@@ -353,14 +355,7 @@ std::string not_own(const std::string& folder, uid_t owner, unsigned mode) {
 }
 
 // Whether the caller's own group holds no one else (a group named like the user, its primary).
-bool own_group_is_private() {
-  const passwd* user = ::getpwuid(::geteuid());
-  const group* own = user != nullptr ? ::getgrgid(user->pw_gid) : nullptr;
-  if (own == nullptr || std::string(own->gr_name) != user->pw_name) return false;
-  for (char** member = own->gr_mem; *member != nullptr; ++member)
-    if (std::string(*member) != user->pw_name) return false;
-  return user->pw_gid == ::getegid();
-}
+bool own_group_is_private() { return platform::group_holds_only(::getegid(), ::geteuid()); }
 
 // The user folder below XDG_DATA_HOME, whose own folders a test spoils; the start falls back on
 // the one below HOME (user()).
@@ -421,6 +416,50 @@ TEST_F(UserFolderRulesTest, AFolderThatOthersMayWriteIsPassedOverWithANotice) {
     EXPECT_EQ(shell::PFADE.cBenutzer, user());
     EXPECT_EQ(shell::PFADE.cIndex, user());
     EXPECT_TRUE(fs::is_regular_file(user() + "UserData/demo.dat"));
+    EXPECT_EQ(tree(data.path()), before) << "something was written into the folder passed over";
+  }
+}
+
+// A user folder, help/ or UserData/ whose access list lets another user or group write it, or
+// whose default list lets them write what the start would make in it, is passed over as one
+// that others may write, with a notice naming the entry and the command that takes it away; the
+// start once took such a folder for the user's own.
+TEST_F(UserFolderRulesTest, AFolderWhoseAccessListLetsAnotherUserWriteIsPassedOver) {
+  if (std::string why; !access_lists_work(data.path(), why)) GTEST_SKIP() << why;
+  const struct {
+    const char* inner;  // "" for the user folder itself
+    const char* entry;
+    const char* said;
+    const char* remedy;
+  } cases[] = {
+      {"", "u:4243:rwx", "Benutzer Nr. 4243 darf in ihn schreiben (ACL-Eintrag user:4243:rwx)", "setfacl -x u:4243"},
+      {"help", "g:4200:rwx", "die Gruppe Nr. 4200 darf in ihn schreiben (ACL-Eintrag group:4200:rwx)",
+       "setfacl -x g:4200"},
+      {"UserData", "d:u:4243:rwx",
+       "Benutzer Nr. 4243 darf in alles schreiben, was darin neu angelegt wird (Standard-ACL-Eintrag "
+       "default:user:4243:rwx)",
+       "setfacl -x d:u:4243"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(*c.inner ? c.inner : "the user folder");
+    fs::remove_all(first());
+    fs::remove_all(user());
+    const std::string spoiled = first() + c.inner;
+    fs::create_directories(spoiled);
+    ASSERT_EQ(::chmod(spoiled.c_str(), 0755), 0);
+    ASSERT_NO_FATAL_FAILURE(setfacl(spoiled, {"-m", c.entry}));
+    struct stat st {};
+    ASSERT_EQ(::stat(spoiled.c_str(), &st), 0);
+    const std::vector<std::string> before = tree(data.path());
+    ASSERT_TRUE(getpfade()) << (messages.empty() ? "" : messages.front());
+    const std::string shown = *c.inner ? spoiled : data.folder() + "blattix";
+    const std::string why = "Der Ordner " + shown + " geh\xF6rt " + platform::user_text(::geteuid()) + " (Rechte " +
+                            platform::mode_text(st.st_mode) + "), aber auch " + platform::utf8_to_cp1252(c.said) +
+                            "; das Programm legt seine Daten nur in einen Ordner, der dem Benutzer geh\xF6rt und in "
+                            "den kein anderer schreiben darf. Abhilfe: " +
+                            c.remedy + " " + shown + ", oder den Ordner entfernen.";
+    EXPECT_EQ(messages, std::vector<std::string>{passed_over(why, user())});
+    EXPECT_EQ(shell::PFADE.cBenutzer, user());
     EXPECT_EQ(tree(data.path()), before) << "something was written into the folder passed over";
   }
 }

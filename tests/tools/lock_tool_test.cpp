@@ -17,12 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/door.h"
 #include "platform/sys/file_lock.h"
+#include "platform/text/cp1252.h"
+#include "support/access_lists.h"
 #include "support/deadline.h"
 #include "support/hostile_ground.h"
 #include "support/paths.h"
 #include "support/processes.h"
-#include "tools/private_group.h"
+#include "support/user_database.h"
 
 namespace bx::test {
 namespace {
@@ -40,8 +43,10 @@ struct Ran {
 };
 
 // Runs `argv` with `keep` open in it under the same number (the way a shell passes {fd}), under
-// `mask` where given, and its output read until it ends.
-Ran run(const std::vector<std::string>& argv, int keep, std::optional<mode_t> mask = std::nullopt) {
+// `mask` where given, after `prepare` (in the child; it ends with 126 where that fails), and its
+// output read until it ends.
+Ran run(const std::vector<std::string>& argv, int keep, std::optional<mode_t> mask = std::nullopt,
+        const std::function<bool()>& prepare = {}) {
   int out[2];
   if (::pipe(out) != 0) return {};
   const pid_t pid = ::fork();
@@ -50,6 +55,7 @@ Ran run(const std::vector<std::string>& argv, int keep, std::optional<mode_t> ma
     ::dup2(out[1], 2);
     if (keep >= 0) ::fcntl(keep, F_SETFD, 0);
     if (mask) ::umask(*mask);
+    if (prepare && !prepare()) ::_exit(126);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -304,13 +310,117 @@ TEST(LockToolCheck, AFolderIsFitOnlyWhereNoOtherUserMayChangeItOrItsWay) {
 // group makes folders): a folder it may write is fit.
 TEST(LockToolCheck, TheCallersPrivateGroupIsNoOtherUser) {
   if (!hostile::is_root()) GTEST_SKIP() << "root's folders with its group need a run as root";
-  if (!tools::roots_group_is_private()) GTEST_SKIP() << "root's group holds other users on this machine";
+  if (!platform::group_holds_only(0, 0)) GTEST_SKIP() << "root's group holds other users on this machine";
   TempDir dir;
   const fs::path folder = fs::canonical(dir.path()) / "private";
   hostile::make_folder(folder, 02775, 0, 0);
   const Ran ran = run({kTool.string(), "check", folder.string()}, -1);
   EXPECT_EQ(ran.status, 0) << ran.output;
   EXPECT_EQ(ran.output, folder.string() + "\n");
+}
+
+// Root's group is root's own only while no entry of the group database for its number names
+// another user and no other user has it as primary group: a second entry of number 0 with a member
+// ("rootx:x:0:member") gives that member root's group as well, so a folder that root's group may
+// write is open to him. Each case in a child that sees a user database of its own.
+TEST(LockToolCheck, EveryEntryOfTheGroupNumberAndEveryPrimaryGroupCounts) {
+  if (!hostile::is_root()) GTEST_SKIP() << "a user database of its own needs a run as root";
+  if (!fs::exists(kTool)) GTEST_FAIL() << kTool << " is not built (target blattix-lock)";
+  TempDir dir;
+  const fs::path folder = fs::canonical(dir.path()) / "roots";
+  hostile::make_folder(folder, 02775, 0, 0);
+  const std::string users = "root:x:0:0:root:/root:/bin/sh\nmember:x:4243:4243::/nonexistent:/bin/sh\n";
+  const std::string groups = "root:x:0:\nmember:x:4243:\n";
+  const std::string refused = "Der Ordner " + folder.string() +
+                              " gehört Benutzer „root“ (Rechte 2775), und außer root darf auch die Gruppe „root“ in "
+                              "ihn schreiben.\n";
+  const struct {
+    const char* name;
+    std::string passwd, group;
+    int status;
+    std::string said;
+  } cases[] = {
+      {"root's group holds root alone", users, groups, 0, folder.string() + "\n"},
+      {"a second entry of number 0 names a member", users, groups + "rootx:x:0:member\n", 4, refused},
+      {"a member of the first entry", users, "root:x:0:member\nmember:x:4243:\n", 4, refused},
+      {"another user has it as primary group", users + "other:x:4244:0::/nonexistent:/bin/sh\n", groups, 4, refused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir database;
+    const Ran ran = run({kTool.string(), "check", folder.string()}, -1, std::nullopt,
+                        [&] { return see_user_database(database.path(), c.passwd, c.group); });
+    EXPECT_EQ(ran.status, c.status) << ran.output;
+    EXPECT_EQ(ran.output, c.said);
+  }
+}
+
+// Every entry of an access list that lets another user or group write a folder counts as the
+// mode's write bits do, and so does every such entry of a default list, which what the script
+// makes there would take (on the way as well: the sticky bit does not cover it; `check --make`
+// makes nothing below it); the mask holds an entry's write back. The message names the entry as
+// getfacl shows it and the setfacl command that takes it away. Such a folder once passed.
+TEST(LockToolCheck, AnAccessListEntryThatLetsAnotherWriteCounts) {
+  if (!fs::exists(kTool)) GTEST_FAIL() << kTool << " is not built (target blattix-lock)";
+  TempDir dir;
+  const fs::path base = fs::canonical(dir.path());
+  if (std::string why; !access_lists_work(base, why)) GTEST_SKIP() << why;
+  const auto folder = [&](const char* name, mode_t mode, std::initializer_list<const char*> entries) {
+    fs::create_directory(base / name);
+    ASSERT_EQ(::chmod((base / name).c_str(), mode), 0);
+    for (const char* entry : entries) ASSERT_NO_FATAL_FAILURE(setfacl(base / name, {"-m", entry}));
+  };
+  ASSERT_NO_FATAL_FAILURE(folder("user", 0755, {"u:4243:rwx"}));
+  ASSERT_NO_FATAL_FAILURE(folder("group", 0755, {"g:4200:rwx"}));
+  ASSERT_NO_FATAL_FAILURE(folder("masked", 0755, {"u:4243:rwx", "m::r-x"}));
+  ASSERT_NO_FATAL_FAILURE(folder("default", 0755, {"d:u:4243:rwx"}));
+  ASSERT_NO_FATAL_FAILURE(folder("sticky", 01777, {"u:4243:rwx"}));
+  ASSERT_NO_FATAL_FAILURE(folder("sticky/register", 0755, {}));
+  ASSERT_NO_FATAL_FAILURE(folder("sticky-default", 01777, {"d:u:4243:rwx"}));
+  ASSERT_NO_FATAL_FAILURE(folder("sticky-default/register", 0755, {}));
+  const std::string caller = platform::cp1252_to_utf8(platform::user_text(::geteuid()));
+  const auto owned = [&](const char* name, const char* mode) {
+    return "Der Ordner " + (base / name).string() + " gehört " + caller + " (Rechte " + mode + ")";
+  };
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string said;
+  } cases[] = {
+      {"a user's entry", {(base / "user").string()}, 4,
+       owned("user", "0775") + ", und auch Benutzer Nr. 4243 darf in ihn schreiben (ACL-Eintrag user:4243:rwx). "
+                               "Abhilfe: setfacl -x u:4243 " + (base / "user").string() + ".\n"},
+      {"a group's entry", {(base / "group").string()}, 4,
+       owned("group", "0775") + ", und auch die Gruppe Nr. 4200 darf in ihn schreiben (ACL-Eintrag "
+                                "group:4200:rwx). Abhilfe: setfacl -x g:4200 " + (base / "group").string() + ".\n"},
+      {"an entry whose write the mask holds back", {(base / "masked").string()}, 0, (base / "masked").string() + "\n"},
+      {"a default entry", {(base / "default").string()}, 4,
+       owned("default", "0755") + ", und auch Benutzer Nr. 4243 darf in alles schreiben, was darin neu angelegt wird "
+                                  "(Standard-ACL-Eintrag default:user:4243:rwx). Abhilfe: setfacl -x d:u:4243 " +
+           (base / "default").string() + ".\n"},
+      {"a default entry above a folder to make", {"--make", (base / "default/new/register").string()}, 4,
+       owned("default", "0755") + ", und auch Benutzer Nr. 4243 darf in alles schreiben"},
+      {"an entry on a way with the sticky bit", {(base / "sticky/register").string()}, 0,
+       (base / "sticky/register").string() + "\n"},
+      {"a default entry on a way with the sticky bit", {(base / "sticky-default/register").string()}, 4,
+       "Der Ordner " + (base / "sticky-default").string() + " auf dem Weg zu " +
+           (base / "sticky-default/register").string() + " gehört " + caller +
+           " (Rechte 1777), und auch Benutzer Nr. 4243 darf in alles schreiben, was darin neu angelegt wird"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> argv{kTool.string(), "check"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const Ran ran = run(argv, -1);
+    EXPECT_EQ(ran.status, c.status) << ran.output;
+    if (c.said.ends_with("\n")) {
+      EXPECT_EQ(ran.output, c.said);
+    } else {
+      EXPECT_TRUE(ran.output.starts_with(c.said)) << ran.output;
+    }
+  }
+  EXPECT_FALSE(fs::exists(base / "default/new"));
 }
 
 // A user who may not write the folder is told so, with its owner and mode (5), and nothing is made.

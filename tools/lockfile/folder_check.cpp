@@ -1,7 +1,6 @@
 #include "folder_check.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,39 +27,15 @@ using platform::path_text;
 using platform::user_text;
 using namespace platform::literals;
 
-// A group as a message names it: "Gruppe „name“", or "Gruppe Nr. <gid>" without a name.
-std::string group_text(gid_t gid) {
-  std::vector<char> buffer(1024);
-  group entry{};
-  for (;;) {
-    group* found = nullptr;
-    const int r = ::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found);
-    if (r == ERANGE && buffer.size() < (std::size_t{1} << 20)) {
-      buffer.resize(buffer.size() * 2);
-      continue;
-    }
-    if (r == 0 && found != nullptr && found->gr_name != nullptr)
-      return std::string("Gruppe „"_cp).append(platform::utf8_to_cp1252(found->gr_name)).append("“"_cp);
-    return std::string("Gruppe Nr. ").append(std::to_string(gid));
-  }
-}
-
 // The users who may change the folder without harm, as a message names them.
 std::string caller_and_root(uid_t caller) {
   return caller == 0 ? std::string("root") : user_text(caller).append(" und root");
 }
 
-// Whether a user other than the caller and root may write `folder`: its group or everyone may, a
-// group of the caller's alone excepted, which the door tells for a folder of the caller's own
-// (a folder of root's with such a group counts as open to others).
-bool others_may_write(const Folder& folder, uid_t caller) {
-  if (folder.status().st_uid == caller) return platform::not_own_folder(folder).has_value();
-  return folder.writable_by_others();
-}
-
 // Why a user other than the caller and root may change what `folder` holds, named `name` in the
 // message; `leads_to` is the folder judged where `folder` is one on the way there (the sticky
-// bit is enough on the way). Nothing when no one else may.
+// bit is enough on the way, for what stands there; not for what is made there, which the
+// folder's default access list may open to others). Nothing when no one else may.
 std::optional<std::string> open_to_others(const Folder& folder, const fs::path& name, const fs::path* leads_to,
                                           uid_t caller) {
   const struct stat& st = folder.status();
@@ -75,12 +50,21 @@ std::optional<std::string> open_to_others(const Folder& folder, const fs::path& 
         .append(user_text(st.st_uid))
         .append(" ändern, was darin steht."_cp);
   const bool sticky = (st.st_mode & S_ISVTX) != 0;
-  if (!others_may_write(folder, caller) || (leads_to != nullptr && sticky)) return std::nullopt;
+  const auto writer = platform::other_writer(folder, caller, leads_to != nullptr && sticky);
+  if (!writer) return std::nullopt;
+  if (writer->entry || writer->kind == platform::OtherWriter::Kind::Unknown) {
+    // An access list's entry, named as getfacl shows it, with the command that takes it away.
+    text.append(writer->kind == platform::OtherWriter::Kind::Unknown ? ", und " : ", und auch ")
+        .append(platform::other_writer_text(*writer))
+        .append(".");
+    const std::string remedy = platform::other_writer_remedy(*writer, name);
+    return remedy.empty() ? text : text.append(" Abhilfe: ").append(remedy).append(".");
+  }
   text.append(", und außer "_cp).append(caller_and_root(caller)).append(" darf auch ");
-  if ((st.st_mode & S_IWOTH) != 0) {
+  if (writer->kind == platform::OtherWriter::Kind::Everyone) {
     text.append("jeder Benutzer");
   } else {
-    text.append("die ").append(group_text(st.st_gid));
+    text.append("die ").append(platform::group_text(writer->id));
   }
   text.append(" in ihn schreiben");
   if (leads_to != nullptr) return text.append(" (ohne Sticky-Bit).");

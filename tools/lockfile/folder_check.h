@@ -4,7 +4,10 @@
 // names again. So such a folder is fit only where no user but the caller and root can put
 // anything at those names: the folder and every folder on the way to it belong to root or the
 // caller, and no one else may write them (on the way, the sticky bit is enough, as in /tmp; in
-// the folder itself it is not, since it leaves new names free to everyone). A group that holds
+// the folder itself it is not, since it leaves new names free to everyone). Every way to write
+// counts (platform::other_writer): the mode's bits, each entry of an access list that lets
+// another user or group write, and each such entry of a default list, which what the script
+// makes there would take (on the way too: the sticky bit does not cover it). A group that holds
 // no one but the caller counts as the caller's own, as door.h says.
 
 #include <filesystem>

@@ -238,6 +238,43 @@ std::string not_writable_text(const platform::Folder& target) {
          cat(who.size() == 1 ? "darf" : "dürfen"_cp, " hier nur ", may, " ausführen.\n"_cp) + own_register_advice();
 }
 
+// Why the caller may not replace the old files `kept` (with their owners) in `target`, whose
+// sticky bit lets only a file's owner, the folder's owner and root move a file: the folder, the
+// files and whose they are, who may run the maintenance mode there, and what to do.
+std::string sticky_text(const platform::Folder& target, const std::vector<TableInstall::OwnedFile>& kept) {
+  const struct stat& st = target.status();
+  std::string files;
+  std::vector<uid_t> owners;
+  for (const auto& file : kept) {
+    files += (files.empty() ? "" : ", ") + platform::path_text(file.name);
+    if (std::find(owners.begin(), owners.end(), file.owner) == owners.end()) owners.push_back(file.owner);
+  }
+  std::string whose;
+  for (std::size_t i = 0; i < owners.size(); ++i)
+    whose += (i == 0 ? "" : i + 1 == owners.size() ? " und " : ", ") + platform::user_text(owners[i]);
+  // Who may move every one of them: root, the folder's owner, and the owner of them all.
+  std::vector<std::string> who = {"root"};
+  if (st.st_uid != 0) who.push_back(cat(platform::user_text(st.st_uid), " (Eigentümer des Ordners)"_cp));
+  if (owners.size() == 1 && owners[0] != 0 && owners[0] != st.st_uid) who.push_back(platform::user_text(owners[0]));
+  std::string may;
+  for (std::size_t i = 0; i < who.size(); ++i) may += (i == 0 ? "" : i + 1 == who.size() ? " und " : ", ") + who[i];
+  const std::string folder = platform::path_text(target.path());
+  return cat("Der Ordner ", folder, " hat das Sticky-Bit (", platform::group_text(st.st_gid)) +
+         cat(", Rechte ", platform::mode_text(st.st_mode),
+             "): darin dürfen nur der Eigentümer einer Datei, der Eigentümer des Ordners und root die Datei "
+             "umbenennen oder löschen, und "_cp,
+             files) +
+         cat(kept.size() > 1 ? " gehören "_cp : " gehört "_cp, whose, ", nicht "_cp,
+             platform::user_text(::geteuid())) +
+         cat(who.size() > 1 ? ". Den Wartungsmodus dürfen hier nur "_cp : ". Den Wartungsmodus darf hier nur "_cp, may,
+             " ausführen."_cp) +
+         cat(" Abhilfe: ", who.size() > 1 ? "einer von ihnen" : "root",
+             " lässt ihn laufen; soll jedes Mitglied der "_cp, platform::group_text(st.st_gid)) +
+         cat(" das Register neu aufbauen dürfen, nimmt der Eigentümer des Ordners oder root ihm das Sticky-Bit "
+             "(chmod -t "_cp,
+             folder, ").");
+}
+
 // What a run says at its end, in a box: its failure, or what its success leaves to be told.
 struct Ending {
   std::string text;
@@ -294,6 +331,17 @@ class Run {
   void check_writable() {
     if (::faccessat(target_->fd(), ".", W_OK | X_OK, AT_EACCESS) == 0 || errno != EACCES) return;
     fail("Zielverzeichnis nicht beschreibbar!", not_writable_text(*target_));
+  }
+
+  // In a folder with the sticky bit a run can put no table in where an old file of another user
+  // stands that it may not move aside: who may run it there is said before the lock is tried, so
+  // that such a run makes no lock file of its own there either (one of the caller's alone would
+  // shut out the very users who may).
+  void check_replaceable() {
+    const auto kept = install_->kept_by_sticky_bit();
+    // A folder that cannot be listed is named by the step that lists it.
+    if (!kept || kept->empty()) return;
+    fail("Die alten Tabellen im Zielverzeichnis lassen sich nicht ersetzen!", sticky_text(*target_, *kept));
   }
 
   // Takes the register's lock for the rest of the run. While another holds it (another run, for
@@ -600,6 +648,7 @@ std::optional<Ending> run_steps(const MaintenanceSettings& settings) {
   Run run(settings);
   run.check_target();
   if (run.ok()) run.check_writable();
+  if (run.ok()) run.check_replaceable();
   if (run.ok()) run.lock_target();
   if (run.ok()) run.recover();
   if (run.ok()) run.check_sources();

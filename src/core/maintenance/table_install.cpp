@@ -43,6 +43,8 @@ constexpr std::string_view kRecord = ".new-tables";
 // The mark that the install writes into each folder it makes, and its text.
 constexpr std::string_view kMark = ".makedatabase-mark";
 constexpr std::string_view kMarkText = "Ordner eines Laufs des BLATTIX-Wartungsmodus\n";
+// The mode of a new table: every user reads the register, its owner alone writes it.
+constexpr mode_t kTableMode = 0644;
 
 InstallFailure failure(Step step, std::string file, std::string reason) {
   InstallFailure f;
@@ -414,6 +416,19 @@ bool TableInstall::goes_aside(std::string_view name) const {
                      [name](const std::string& l) { return platform::cp1252_iequal(l, name); });
 }
 
+std::optional<std::vector<TableInstall::OwnedFile>> TableInstall::kept_by_sticky_bit() {
+  if (hold()) return std::nullopt;
+  const struct stat& folder = folder_->status();
+  const uid_t caller = ::geteuid();
+  std::vector<OwnedFile> kept;
+  if ((folder.st_mode & S_ISVTX) == 0 || caller == 0 || caller == folder.st_uid) return kept;
+  const auto old = files_in(*folder_, [this](std::string_view n) { return goes_aside(n); });
+  if (!old) return std::nullopt;
+  for (const std::string& name : *old)
+    if (const auto st = platform::look(inside(name)); st && st->st_uid != caller) kept.push_back({name, st->st_uid});
+  return kept;
+}
+
 template <class Pick>
 std::optional<std::vector<std::string>> TableInstall::files_in(const Folder& folder, Pick pick) const {
   auto names = platform::list_folder(folder);
@@ -619,6 +634,12 @@ std::optional<InstallFailure> TableInstall::record_of(const Folder& work, std::s
     std::string line, error;
     const platform::UniqueFd fd = platform::open_file(file, O_RDONLY, error);
     if (!fd || !record_line(table, fd.get(), file.path(), line, error)) return failure(Step::Record, table, error);
+    // Every user reads the register, whatever the umask of the run that made it.
+    if (::fchmod(fd.get(), kTableMode) != 0)
+      return failure(Step::Record, table,
+                     platform::path_text(file.path()) +
+                         std::string(": die Rechte der neuen Tabelle lassen sich nicht setzen: "_cp) +
+                         platform::error_text(errno));
     // On disk before the old table goes aside.
     if (auto f = flush(fd.get(), Step::Record, table, file.path())) return f;
     record += line + "\n";

@@ -56,7 +56,10 @@
 // RENAME_NOREPLACE (some network file systems) a state folder is renamed once its new name is
 // seen to be free; only this install works in the folder then.
 // Root's install in a folder of another user's gives every folder and file it makes there to that
-// user, so that the folder stays that user's whole.
+// user, so that the folder stays that user's whole. The new tables go in with mode 0644 whatever
+// the umask (set through the descriptor that reads each one for the record); the folders that the
+// install makes keep no access list that the target's default list gave them
+// (platform::make_held_folder), so nothing made in them takes one.
 
 #include <filesystem>
 #include <functional>
@@ -135,6 +138,17 @@ class TableInstall {
   // failure the folder is as it was, unless putting the old files back failed too.
   std::optional<InstallFailure> install(const std::filesystem::path& work);
   std::optional<InstallFailure> install(const platform::Folder& work);
+  // A file of the folder and its owner.
+  struct OwnedFile {
+    std::string name;
+    uid_t owner = 0;
+  };
+  // The old files that install() would move aside but that the folder's sticky bit keeps the
+  // caller from moving: in such a folder only a file's owner, the folder's owner and root may
+  // rename a file, so these are another user's where the caller is neither root nor the folder's
+  // owner. Sorted by name; empty where there are none, nothing (errno set) where the folder cannot
+  // be opened or listed.
+  std::optional<std::vector<OwnedFile>> kept_by_sticky_bit();
   // What the last install() could not remove once it succeeded: the folder "-done" with the old
   // files (step RemoveOld), which the next recover() removes; nothing when everything went.
   const std::optional<InstallStepFailure>& left_over() const { return left_over_; }

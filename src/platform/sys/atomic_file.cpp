@@ -1,5 +1,6 @@
 #include "platform/sys/atomic_file.h"
 
+#include "platform/sys/access_lists.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/flush.h"
 #include "platform/sys/fs_path.h"
@@ -65,13 +66,6 @@ std::optional<std::string> sticky_refusal(const Folder& folder, uid_t owner, uid
   if (caller == 0 || caller == owner || (folder.status().st_mode & S_ISVTX) == 0 || folder.status().st_uid == caller)
     return std::nullopt;
   return std::string("Sticky-Bit, die Datei gehört "_cp) + user_text(owner);
-}
-
-// The permissions of a new file: 0666 less the umask.
-mode_t new_file_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
 }
 
 // Permission bits whose group is no longer the group they were given to: that group keeps only
@@ -220,8 +214,16 @@ std::optional<StagedFile> StagedFile::begin(const Place& place, const Replaced& 
   // What replaces a file takes its owner and permissions as far as they are the caller's or the
   // folder owner's to give (take_over); a new file gets the usual 0666 & ~umask, and root's new
   // file in another user's folder goes to that user. The mode comes last, since a change of owner
-  // clears set-ID bits. A change that fails fails the write: a file left 0600 would lock out every
-  // other user who reads it.
+  // clears set-ID bits; before all, the access list that the folder's default list gave the new
+  // file goes, so that its mode says all who may use it. A change that fails fails the write: a
+  // file left 0600 would lock out every other user who reads it.
+  if (!drop_access_lists(staged.fd(), false)) {
+    const int list_error = errno;
+    error = shown() + std::string(": die Zugriffsliste (ACL) der neuen Datei lässt sich nicht entfernen: "_cp) +
+            error_text(list_error);
+    errno = list_error;
+    return std::nullopt;
+  }
   if (replaced.exists()) {
     if (!take_over(staged.fd(), place, replaced.status(), replaced.caller(), error)) return std::nullopt;
   } else {
@@ -288,6 +290,12 @@ WriteStatus write_file_atomically(const std::filesystem::path& file, std::string
   const auto place = find_place(file, LastLink::Follow, error);
   if (!place) return WriteStatus::failure(error);
   return write_file_atomically(*place, bytes, replace);
+}
+
+mode_t new_file_mode(mode_t mode) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mode & ~mask;
 }
 
 bool is_temporary_name(std::string_view file, std::string_view name) {

@@ -132,6 +132,9 @@ WriteStatus write_file_atomically(const std::filesystem::path& file, std::string
 // Whether `name` is a temporary file name of a write of `file`: the file's name + ".tmp" + six
 // letters or digits.
 bool is_temporary_name(std::string_view file, std::string_view name);
+
+// The permissions of a new file made with `mode`: `mode` less the process's umask.
+mode_t new_file_mode(mode_t mode = 0666);
 // Removes the temporary files that writes of the file at `place` left when they were cut off:
 // regular files beside it named as is_temporary_name says, that the caller or the folder's
 // owner made (another user's stay in a shared folder), nothing else. Only for a caller that

@@ -51,6 +51,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -59,6 +60,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sys/access_lists.h"
 #include "platform/sys/unique_fd.h"
 
 namespace bx::platform {
@@ -72,8 +74,10 @@ class Folder {
   // The path it was reached by, for messages.
   std::filesystem::path path() const;
   const struct stat& status() const { return held_->status; }
-  // Whether users other than its owner may write it (group or others write permission).
-  bool writable_by_others() const { return (status().st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+  // Whether users other than its owner and root may write it, or what is made in it: group or
+  // others write permission, or an entry of its access lists (other_writer). Read once, when first
+  // asked.
+  bool writable_by_others() const;
   // The path of `name` in this folder, for messages.
   std::filesystem::path path_of(std::string_view name) const;
 
@@ -98,6 +102,8 @@ class Folder {
     UniqueFd fd;
     std::shared_ptr<const Route> route;
     struct stat status {};
+    // writable_by_others, once asked: -1 not yet, else 0 or 1.
+    mutable std::atomic<signed char> others_write{-1};
   };
   explicit Folder(std::shared_ptr<const Held> held) : held_(std::move(held)) {}
   static std::optional<Folder> hold(UniqueFd fd, std::shared_ptr<const Route> route);
@@ -145,9 +151,53 @@ std::optional<Folder> make_folders(const std::filesystem::path& path, mode_t mod
 // Makes the folder `name` in `folder` when it is missing (mode less the umask) and opens it.
 std::optional<Folder> make_folder_at(const Folder& folder, std::string_view name, mode_t mode, std::string& error);
 
+// Whether the group `gid` holds no one but the user `uid`: it is his primary group and named
+// like him (the private group that useradd makes), no entry of the group database for that
+// number (each one, not only the first) names another member, and no other user has it as
+// primary group. Such a group counts as the user's own (as a umask of 002 leaves folders
+// writable by it), as Debian's OpenSSH allows.
+bool group_holds_only(gid_t gid, uid_t uid);
+
+// A way for someone besides a folder's owner to write it, or what is made in it.
+struct OtherWriter {
+  enum class Kind {
+    Everyone,  // others' write permission, or an "other" entry of the default list
+    Group,     // the owning group's, or a named group's entry
+    User,      // a named user's entry
+    Unknown,   // the access lists could not be read (`error`): someone might
+  };
+  Kind kind = Kind::Everyone;
+  unsigned id = 0;  // the group or the user
+  // The access list's entry that grants it, where one does (with the rights it holds); `list`
+  // says which: the default list grants it in every file and folder made in the folder.
+  std::optional<AccessEntry> entry;
+  AccessListKind list = AccessListKind::Access;
+  int error = 0;
+};
+
+// Who besides the owner of `folder` and root (and `user`, whose own folder it is to be: a group
+// that holds no one but `user` counts as his, group_holds_only) may write it, or what is made in
+// it, the first found: everyone's write permission; the owning group's, or, where an access list
+// holds entries of named users or groups (its mask then shows in the mode's group bits), each
+// entry with the write right that the mask lets through; and the entries of its default list,
+// which every file and folder made in it takes as its own access list (where the umask does not
+// count), masked by that list's mask. With `made_only`, the default list alone (what the sticky
+// bit does not cover: it keeps others from what stands in the folder, not from what is made in it
+// later). Nothing where no one else may. An access list that cannot be read is a way too.
+std::optional<OtherWriter> other_writer(const Folder& folder, std::optional<uid_t> user = std::nullopt,
+                                        bool made_only = false);
+// The other writer in words, for a message about the folder: "Benutzer „anna“ darf in ihn
+// schreiben (ACL-Eintrag user:anna:rwx)", "… darf in alles schreiben, was darin neu angelegt
+// wird (Standard-ACL-Eintrag default:user:anna:rwx)", "jeder Benutzer darf in ihn schreiben".
+std::string other_writer_text(const OtherWriter& writer);
+// What takes that way away, as a command on `folder`: "setfacl -x u:anna /srv/karten",
+// "chmod g-w /srv/karten"; empty where none can be named.
+std::string other_writer_remedy(const OtherWriter& writer, const std::filesystem::path& folder);
+
 // Why `folder` is not the caller's own: it belongs to another user, or others may write it
-// (a group of the caller's alone excepted). The whole message names the folder, its owner and
-// mode, and what to do. Nothing when it is the caller's own.
+// (a group of the caller's alone excepted; other_writer). The whole message names the folder, its
+// owner and mode, who else may write it (an access list's entry by name), and what to do. Nothing
+// when it is the caller's own.
 std::optional<std::string> not_own_folder(const Folder& folder);
 // Opens a folder of the caller's own, made where missing (`mode` less the umask): every folder
 // and link of the path is judged as find_place does, and more strictly (the user's own folders
@@ -178,9 +228,11 @@ uid_t owner_of_new(const Folder& folder);
 // Makes the folder `name` in `folder` and holds it from the make on. It is made 0700 (mkdirat),
 // so that no one else can put anything into it, opened without following a link, and taken only
 // where the descriptor shows the very folder just made: the caller's, no one else allowed in,
-// empty, without a sub-folder, and born no earlier than the make began. Only then is its mode set
-// to `mode` (whatever the umask; a set-group-ID bit that `folder` passed on goes) and it is given
-// to the folder's owner (give_to_folder_owner), both through that descriptor. `made`, where given,
+// empty, without a sub-folder, and born no earlier than the make began. Only then are the access
+// lists that it took from `folder`'s default list taken away (drop_access_lists), its mode set to
+// `mode` (whatever the umask; a set-group-ID bit that `folder` passed on goes) and it given to the
+// folder's owner (give_to_folder_owner), all through that descriptor: the mode says all who may
+// use it. `made`, where given,
 // is called between the make and the hold (tests race the hold there). Nothing, with `error`
 // naming the folder and errno, where it could not be made (EEXIST: a name in the way) or where
 // something else stood at the name by the hold (EEXIST: named with its owner and mode, and left as

@@ -1,15 +1,12 @@
 // The user's own folders (door.h): the way there as StrictModes judges it, the folder itself the
-// user's alone, a group that counts as the user's own, and a folder held from its make on.
+// user's alone, and a folder held from its make on.
 #include <dirent.h>
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <memory>
-#include <mutex>
 
 #include "platform/sys/door.h"
 #include "platform/sys/door_parts.h"
@@ -22,53 +19,6 @@ using namespace literals;
 using namespace door_parts;
 
 namespace {
-
-// Whether no user but `uid` has the group `gid` as primary group. The user database is walked
-// whole, as Debian's OpenSSH does; its walk has one position for the whole process.
-bool no_other_primary_member(gid_t gid, uid_t uid) {
-  static std::mutex walking;
-  const std::lock_guard<std::mutex> lock(walking);
-  ::setpwent();
-  std::vector<char> buffer(1024);
-  passwd entry{};
-  bool alone = true;
-  for (;;) {
-    passwd* found = nullptr;
-    const int r = ::getpwent_r(&entry, buffer.data(), buffer.size(), &found);
-    if (r == ERANGE && buffer.size() < kMostEntry) {
-      buffer.resize(buffer.size() * 2);
-      continue;
-    }
-    if (r != 0 || found == nullptr) break;
-    if (found->pw_gid == gid && found->pw_uid != uid) {
-      alone = false;
-      break;
-    }
-  }
-  ::endpwent();
-  return alone;
-}
-
-// Whether the group `gid` holds no one but `uid`: the user's primary group named like the user
-// (the private group that useradd makes), with no named member but the user and no other user
-// whose primary group it is.
-bool private_group(gid_t gid, uid_t uid) {
-  std::vector<char> group_buffer;
-  std::vector<char> user_buffer;
-  group group_entry{};
-  passwd user{};
-  const group* found = look_up(::getgrgid_r, gid, group_entry, group_buffer);
-  if (found == nullptr || look_up(::getpwuid_r, uid, user, user_buffer) == nullptr) return false;
-  if (user.pw_gid != gid || std::string_view(found->gr_name) != user.pw_name) return false;
-  // Any named member other than the user makes the group shared.
-  for (char** member = found->gr_mem; member != nullptr && *member != nullptr; ++member)
-    if (std::string_view(*member) != user.pw_name) return false;
-  return no_other_primary_member(gid, uid);
-}
-
-bool others_may_write(const struct stat& st, uid_t caller) {
-  return (st.st_mode & S_IWOTH) != 0 || ((st.st_mode & S_IWGRP) != 0 && !private_group(st.st_gid, caller));
-}
 
 // Whether the folder open as `fd` holds no entry; false (errno set) where it cannot be listed.
 bool holds_nothing(int fd) {
@@ -131,7 +81,7 @@ std::optional<Folder> make_held_folder(const Folder& folder, std::string_view na
     return fail(std::string("etwas anderes trat nach dem Anlegen an seine Stelle (gehört "_cp) + user_text(st.st_uid) +
                     ", Rechte " + mode_text(st.st_mode) + "); es bleibt, wie es ist",
                 EEXIST);
-  if (::fchmod(fd.get(), mode) != 0) return failed();
+  if (!drop_access_lists(fd.get(), true) || ::fchmod(fd.get(), mode) != 0) return failed();
   if (!give_to_folder_owner(fd.get(), folder)) {
     const int e = errno;
     return fail(std::string("Eigentümer lässt sich nicht auf "_cp) + user_text(folder.status().st_uid) +
@@ -149,21 +99,46 @@ bool leads_to(const Place& place, const Folder& folder) {
          same_file(st, folder.status());
 }
 
+namespace {
+
+// Who else may write a folder, after `joint` (", aber"), for a message that names its owner first.
+std::string also(const OtherWriter& writer, const char* joint) {
+  return std::string(joint) + (writer.kind == OtherWriter::Kind::Unknown ? " " : " auch ") + other_writer_text(writer);
+}
+
+}  // namespace
+
 namespace door_parts {
 
 // Why a folder on the way to a folder of the user's own may not lead there (StrictModes): it
 // belongs to another user than root and the caller, or others may write it without the sticky
-// bit; nothing when it may.
+// bit, or write what is made in it (its default access list, which the sticky bit does not
+// cover); nothing when it may.
 std::optional<std::string> not_on_own_way(const Folder& folder, uid_t caller, const std::filesystem::path& target) {
   const struct stat& st = folder.status();
   const bool owner_may = st.st_uid == 0 || st.st_uid == caller;
-  if (owner_may && ((st.st_mode & S_ISVTX) != 0 || !others_may_write(st, caller))) return std::nullopt;
-  return std::string("Der Ordner "_cp) + path_text(folder.path()) + " auf dem Weg zu " + path_text(target) +
-         std::string(" gehört "_cp) + user_text(st.st_uid) + " (Rechte " + mode_text(st.st_mode) +
-         std::string("); das Programm legt seine Daten nur in einen Ordner, zu dem nur Ordner von root oder dem "
-                     "Benutzer führen, in die kein anderer schreiben darf (außer mit Sticky-Bit, wie /tmp). "
-                     "Abhilfe: einen anderen Ordner wählen (XDG_DATA_HOME) oder diesen mit chown/chmod root "
-                     "oder dem Benutzer allein geben."_cp);
+  // The sticky bit keeps others from what stands on the way, not from what is made there.
+  const bool sticky = (st.st_mode & S_ISVTX) != 0;
+  std::optional<OtherWriter> writer;
+  if (owner_may) writer = other_writer(folder, caller, sticky);
+  if (owner_may && !writer) return std::nullopt;
+  std::string text("Der Ordner ");
+  text.append(path_text(folder.path()))
+      .append(" auf dem Weg zu ")
+      .append(path_text(target))
+      .append(" gehört "_cp)
+      .append(user_text(st.st_uid))
+      .append(" (Rechte ")
+      .append(mode_text(st.st_mode))
+      .append(")");
+  if (writer && writer->entry) text += also(*writer, ", und");
+  text.append("; das Programm legt seine Daten nur in einen Ordner, zu dem nur Ordner von root oder dem Benutzer "
+              "führen, in die kein anderer schreiben darf (außer mit Sticky-Bit, wie /tmp). Abhilfe: "_cp);
+  if (writer && writer->entry)
+    return text + other_writer_remedy(*writer, folder.path()) +
+           std::string(", oder einen anderen Ordner wählen (XDG_DATA_HOME)."_cp);
+  return text + std::string("einen anderen Ordner wählen (XDG_DATA_HOME) oder diesen mit chown/chmod root oder dem "
+                            "Benutzer allein geben."_cp);
 }
 
 std::string not_own_link_text(const std::filesystem::path& link, uid_t owner, const std::filesystem::path& target) {
@@ -178,14 +153,21 @@ std::string not_own_link_text(const std::filesystem::path& link, uid_t owner, co
 std::optional<std::string> not_own_folder(const Folder& folder) {
   const struct stat& st = folder.status();
   const uid_t caller = ::geteuid();
-  if (st.st_uid == caller && !others_may_write(st, caller)) return std::nullopt;
-  const std::string why = st.st_uid != caller ? std::string()
-                                               : std::string(", aber auch andere dürfen in ihn schreiben"_cp);
-  return std::string("Der Ordner "_cp) + path_text(folder.path()) + std::string(" gehört "_cp) + user_text(st.st_uid) +
-         why + " (Rechte " + mode_text(st.st_mode) +
-         std::string("); das Programm legt seine Daten nur in einen Ordner, der dem Benutzer gehört und in den "
-                     "kein anderer schreiben darf. Abhilfe: den Ordner entfernen oder mit chown/chmod dem "
-                     "Benutzer allein geben."_cp);
+  std::optional<OtherWriter> writer;
+  if (st.st_uid == caller) writer = other_writer(folder, caller);
+  if (st.st_uid == caller && !writer) return std::nullopt;
+  // Who else may write it: named where an access list's entry (or an unreadable one) lets him.
+  const bool named = writer && (writer->entry || writer->kind == OtherWriter::Kind::Unknown);
+  std::string text("Der Ordner ");
+  text.append(path_text(folder.path())).append(" gehört "_cp).append(user_text(st.st_uid));
+  if (writer && !named) text.append(", aber auch andere dürfen in ihn schreiben"_cp);
+  text.append(" (Rechte ").append(mode_text(st.st_mode)).append(")");
+  if (named) text += also(*writer, ", aber");
+  text.append("; das Programm legt seine Daten nur in einen Ordner, der dem Benutzer gehört und in den kein anderer "
+              "schreiben darf. Abhilfe: "_cp);
+  if (const std::string remedy = named ? other_writer_remedy(*writer, folder.path()) : std::string(); !remedy.empty())
+    return text + remedy + ", oder den Ordner entfernen.";
+  return text + std::string("den Ordner entfernen oder mit chown/chmod dem Benutzer allein geben."_cp);
 }
 
 std::optional<Folder> own_folder(const std::filesystem::path& path, std::string& error, mode_t mode, bool* refused) {

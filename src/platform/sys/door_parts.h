@@ -48,10 +48,11 @@ std::string unsafe_step_text(const std::filesystem::path& into_path, uid_t into,
 
 // The link rule: whether a walk may follow a link of `link_owner`'s found in `folder`: no one but
 // the folder's owner may write the folder, or the link's owner owns it, or the link is the
-// caller's. `caller()` is asked last, as for the owner rule.
+// caller's. Whether others may write the folder is asked last (it may read the folder's access
+// lists), `caller()` just before.
 template <class Caller>
 bool link_rule_allows(const Folder& folder, uid_t link_owner, Caller&& caller) {
-  return !folder.writable_by_others() || folder.status().st_uid == link_owner || link_owner == caller();
+  return folder.status().st_uid == link_owner || link_owner == caller() || !folder.writable_by_others();
 }
 // The link rule's refusal: another user's link in a folder that others may write.
 std::string link_refusal_text(const std::filesystem::path& link, uid_t owner);

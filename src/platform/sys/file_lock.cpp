@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/sys/access_lists.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/folders.h"
 #include "platform/sys/fs_path.h"
@@ -56,14 +56,20 @@ bool others_replace_in(const Folder& folder) {
 constexpr int kLockFileFlags = O_NONBLOCK | O_NOCTTY;
 
 // Why the existing lock file at `file` cannot be locked exclusively by the caller, who may not
-// open it for writing (`errnum`): its owner and mode, and what to do.
+// open it for writing (`errnum`): its owner and mode, and what to do. In a folder with the sticky
+// bit a lock file of another user than the caller and the folder's owner is not taken even where
+// the caller may write it (not_taken), so there only its removal helps.
 std::string not_writable(const Place& file, int errnum) {
   const auto st = look(file);
   if (!st || errnum == EROFS) return path_text(file.path()) + ": " + error_text(errnum);
+  const bool taken_all_the_same = !made_by_caller_or_owner(*st, file.folder) && !others_replace_in(file.folder);
   return path_text(file.path()) + std::string(": die Sperrdatei gehört "_cp) + user_text(st->st_uid) + " (Rechte " +
          mode_text(st->st_mode) + std::string(") und ist für "_cp) + user_text(::geteuid()) +
-         std::string(" nicht beschreibbar; sperren kann sie nur, wer sie schreiben darf. Abhilfe: ihr Eigentümer "
-                     "entfernt sie oder gibt allen, die die Datei daneben ändern, Schreibrecht auf sie (chmod)"_cp);
+         std::string(" nicht beschreibbar; sperren kann sie nur, wer sie schreiben darf. Abhilfe: "_cp) +
+         (taken_all_the_same
+              ? std::string("ihr Eigentümer, der Eigentümer des Ordners oder root entfernt sie"_cp)
+              : std::string("ihr Eigentümer entfernt sie oder gibt allen, die die Datei daneben ändern, "
+                            "Schreibrecht auf sie (chmod)"_cp));
 }
 
 // Whether `mode` lets some class read without letting it write.
@@ -86,7 +92,8 @@ std::string second_name(const Place& file, const struct stat& st) {
 }
 
 // Sets the mode and owner of a lock file right through its descriptor, only where it is the
-// caller's own work: one it has just made (`made`) gets the mode of its folder, goes to the
+// caller's own work: one it has just made (`made`) gets the mode of its folder and no access list
+// beside it (what the folder's default list would give it), goes to the
 // folder's owner where root makes it in another user's folder (root's older one there the door
 // does not open: no walk steps from a user's folder into root's file), and to the folder's group
 // where that group shares it or root makes it in a user's folder; an existing one of the caller's
@@ -105,6 +112,8 @@ void set_right(int fd, struct stat& st, const Place& file, bool made) {
     if (::fchmod(fd, wanted) == 0) st.st_mode = (st.st_mode & ~mode_t{07777}) | wanted;
     return;
   }
+  // What the folder's default access list gave it goes first: the mode says all who may use it.
+  static_cast<void>(drop_access_lists(fd, false));
   static_cast<void>(::fchmod(fd, wanted));
   static_cast<void>(give_to_folder_owner(fd, folder));
   const struct stat& where = folder.status();
@@ -239,7 +248,8 @@ bool unlock_descriptor(int fd) {
 bool only_writers_read(int fd) {
   struct stat st {};
   if (!status_of(fd, st) || reader_not_writer(st.st_mode)) return false;
-  return ::fgetxattr(fd, "system.posix_acl_access", nullptr, 0) < 0 && (errno == ENODATA || errno == ENOTSUP);
+  const auto list = read_access_list(fd, AccessListKind::Access);
+  return list && list->empty();
 }
 
 FileLock FileLock::take(const Place& file, Mode mode, std::optional<milliseconds> wait, Failure& failure) {

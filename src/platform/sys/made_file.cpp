@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/sys/access_lists.h"
+#include "platform/sys/atomic_file.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
@@ -59,7 +61,12 @@ UniqueFd open_or_make(const Place& place, int flags, std::string& error, mode_t 
     if (errno != ENOENT) return {};
     UniqueFd fd = open_file(place, open | O_CREAT | O_EXCL, error, mode);
     if (fd) {
-      if (give_to_folder_owner(fd.get(), place.folder)) return fd;
+      // Its mode alone says who may use it: what the folder's default access list gave it goes,
+      // and the mode, which that list made without the umask, is set as the umask gives it.
+      bool dropped = false;
+      if (drop_access_lists(fd.get(), false, &dropped) && (!dropped || ::fchmod(fd.get(), new_file_mode(mode)) == 0) &&
+          give_to_folder_owner(fd.get(), place.folder))
+        return fd;
       const int e = errno;
       error = path_text(place.path()) + ": " + error_text(e);
       errno = e;
@@ -78,7 +85,7 @@ std::optional<MadeFolder> make_folder_with_mode(const Folder& folder, std::strin
   MadeFolder result{UniqueFd(::openat(folder.fd(), made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)), {}};
   if (!result.fd || ::fstat(result.fd.get(), &result.status) != 0) return std::nullopt;
   if (result.status.st_uid == ::geteuid()) {
-    if (::fchmod(result.fd.get(), mode) != 0) return std::nullopt;
+    if (!drop_access_lists(result.fd.get(), true) || ::fchmod(result.fd.get(), mode) != 0) return std::nullopt;
     result.status.st_mode = (result.status.st_mode & ~static_cast<mode_t>(07777)) | mode;
   }
   return result;
