@@ -101,6 +101,15 @@ bool own_mounts() {
   return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
+// Whether root may make mounts here, in a mount namespace of its own (a container may forbid it).
+bool may_mount() {
+  if (!test::hostile::is_root()) return false;
+  const test::TempDir point;
+  return test::run_as(0, 0, [&] {
+           return own_mounts() && ::mount("tmpfs", point.path().c_str(), "tmpfs", 0, "size=1m") == 0 ? 0 : 1;
+         }) == 0;
+}
+
 // Sets the ACL of `path` (its access ACL, or a folder's default ACL) to entries as getfacl writes
 // them with numeric ids ("user::rwx", "user:4243:rwx", "mask::rwx"), through the extended
 // attribute in which the kernel keeps it (version 2, each entry a tag, permissions and an id, in
@@ -751,6 +760,7 @@ TEST_F(RegisterScript, AFolderThatTheUsersPrivateGroupMayWriteIsHisOwn) {
 // name service cache answers); with the first entry alone it builds there.
 TEST_F(RegisterScript, AGroupWithAnotherMemberInAnyEntryOfItsNumberIsNotTheUsers) {
   if (!hostile::is_root()) GTEST_SKIP() << "needs root: a mount namespace with a user database of its own";
+  if (!may_mount()) GTEST_SKIP() << "root may not mount here: a mount namespace with a user database of its own";
   const test::TempDir base;
   ASSERT_EQ(::chmod(base.path().c_str(), 0755), 0);
   std::ofstream(base.path() / "passwd") << "root:x:0:0:root:/root:/bin/sh\n"
@@ -875,6 +885,7 @@ TEST_F(RegisterScript, ARegisterWhoseFilesAreNotAsARunLeavesThemIsBuiltAgain) {
 // run is in a mount namespace of its own, whose mounts end with it.
 TEST_F(RegisterScript, OnAReadOnlyFileSystemTheScriptNamesItAndWhatToDo) {
   if (!hostile::is_root()) GTEST_SKIP() << "needs root: a mount namespace with read-only mounts";
+  if (!may_mount()) GTEST_SKIP() << "root may not mount here: a mount namespace with read-only mounts";
   const test::TempDir mount_point, bound;
   const fs::path read_only = fs::canonical(mount_point.path()), build = fs::canonical(build_.path()),
                  read_only_build = fs::canonical(bound.path());
