@@ -12,8 +12,9 @@ set -euo pipefail
 
 # The build (CMake with Ninja, the compiler, pkg-config, which finds PROJ, and the libraries) and
 # what the program runs with: PROJ's grid (proj-data), Qt's German texts, the fonts, the hand-overs
-# through xdg-open and the file types the file dialogs name. The program asks the X server that
-# DISPLAY names through libxcb before Qt starts.
+# through xdg-open and the file types the file dialogs name; getfacl and setfacl (acl), by which
+# scripts/register reads the ACL entries of the folders it works in and takes them off what it makes.
+# The program asks the X server that DISPLAY names through libxcb before Qt starts.
 run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-serialport-dev libxcb1-dev
@@ -21,6 +22,7 @@ run_packages=(
   libgeographiclib-dev
   fonts-liberation fonts-dejavu-core
   xdg-utils shared-mime-info
+  acl
 )
 test_packages=(
   # ccache (both builds of scripts/test use it) and PROJ's command-line programs.

@@ -5,17 +5,24 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -23,6 +30,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -88,6 +96,109 @@ std::vector<std::string> libraries_holding(const std::string& object) {
   return found;
 }
 
+// Gives this process a mount namespace of its own, whose mounts do not reach back.
+bool own_mounts() {
+  return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Whether root may make mounts here, in a mount namespace of its own (a container may forbid it).
+bool may_mount() {
+  if (!test::hostile::is_root()) return false;
+  const test::TempDir point;
+  return test::run_as(0, 0, [&] {
+           return own_mounts() && ::mount("tmpfs", point.path().c_str(), "tmpfs", 0, "size=1m") == 0 ? 0 : 1;
+         }) == 0;
+}
+
+// Sets the ACL of `path` (its access ACL, or a folder's default ACL) to entries as getfacl writes
+// them with numeric ids ("user::rwx", "user:4243:rwx", "mask::rwx"), through the extended
+// attribute in which the kernel keeps it (version 2, each entry a tag, permissions and an id, in
+// the order of tag and id, little-endian).
+void set_acl(const fs::path& path, const std::vector<std::string>& entries, bool default_acl) {
+  const std::map<std::string, std::uint16_t> tags{{"user", 0x01},  {"user:", 0x02}, {"group", 0x04},
+                                                   {"group:", 0x08}, {"mask", 0x10},  {"other", 0x20}};
+  std::map<std::pair<std::uint16_t, std::uint32_t>, std::uint16_t> sorted;
+  for (const std::string& entry : entries) {
+    const std::size_t first = entry.find(':'), second = entry.find(':', first + 1);
+    const std::string id = entry.substr(first + 1, second - first - 1), perms = entry.substr(second + 1);
+    const std::uint16_t tag = tags.at(entry.substr(0, first) + (id.empty() ? "" : ":"));
+    const std::uint16_t bits = (perms[0] == 'r' ? 4 : 0) | (perms[1] == 'w' ? 2 : 0) | (perms[2] == 'x' ? 1 : 0);
+    sorted[{tag, id.empty() ? 0xFFFFFFFFu : static_cast<std::uint32_t>(std::stoul(id))}] = bits;
+  }
+  std::string value;
+  const auto put = [&](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) value.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  put(2, 4);
+  for (const auto& [key, bits] : sorted) {
+    put(key.first, 2);
+    put(bits, 2);
+    put(key.second, 4);
+  }
+  const char* name = default_acl ? "system.posix_acl_default" : "system.posix_acl_access";
+  ASSERT_EQ(::setxattr(path.c_str(), name, value.data(), value.size(), 0), 0) << path << ": " << std::strerror(errno);
+}
+// Whether `path` has an ACL (access, or for a folder default) beyond its mode bits.
+bool has_acl(const fs::path& path) {
+  for (const char* name : {"system.posix_acl_access", "system.posix_acl_default"})
+    if (::lgetxattr(path.c_str(), name, nullptr, 0) >= 0 || errno != ENODATA) return true;
+  return false;
+}
+
+// Whether root's secret (of the hostile ground), or its SHA-256, stands in a file under `folder`.
+bool holds_secret(const fs::path& folder) {
+  const std::string secret(test::hostile::kSecretFile), sum = platform::sha256_hex(secret);
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file() && !e.is_symlink()) {
+      const std::string bytes = test::file_bytes(e.path());
+      if (bytes.find(secret) != std::string::npos || bytes.find(sum) != std::string::npos) return true;
+    }
+  return false;
+}
+
+// Whether a run opened a pipe: a writer waits at it for a reader; once the run has ended, the
+// watch opens the pipe itself, so that the writer ends. The writer learns whether the run has
+// ended before it closes the pipe, and a run that reads the pipe cannot end before it is closed:
+// the answer does not depend on timing.
+class PipeWatch {
+ public:
+  explicit PipeWatch(fs::path pipe)
+      : pipe_(std::move(pipe)), writer_([this] {
+          const platform::UniqueFd fd(::open(pipe_.c_str(), O_WRONLY | O_CLOEXEC));
+          if (fd) opened_during_run_ = !run_ended_.load();
+        }) {}
+  ~PipeWatch() { opened_by_run(); }
+  PipeWatch(const PipeWatch&) = delete;
+  PipeWatch& operator=(const PipeWatch&) = delete;
+
+  // Called once the run has ended: whether it opened the pipe.
+  bool opened_by_run() {
+    if (writer_.joinable()) {
+      run_ended_ = true;
+      const platform::UniqueFd reader(::open(pipe_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+      writer_.join();
+    }
+    return opened_during_run_;
+  }
+
+ private:
+  fs::path pipe_;
+  std::atomic<bool> run_ended_{false};
+  bool opened_during_run_ = false;
+  std::thread writer_;  // last: started once the members it uses are made
+};
+
+// What else a run of the script gets: variables of its environment ("NAME=value"), a umask other
+// than this process's, mounts (made, as root, in a child with a mount namespace of its own, in
+// which the script then runs; they end with it), and a limit on the size of every file it writes
+// (so that a script that reads an endless device fills no file system).
+struct ScriptSetting {
+  std::vector<std::string> env{};
+  std::optional<mode_t> umask{};
+  std::function<bool()> mounts{};
+  std::optional<rlim_t> file_size_limit{};
+};
+
 class RegisterScript : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -102,15 +213,12 @@ class RegisterScript : public ::testing::Test {
       ASSERT_TRUE(fs::exists(fs::path(BLATTIX_BINARY_DIR) / file)) << file << " is not built";
       link_to_build(file);
     }
-    // The sources with their checksum list, and stand-ins for the state outlines, which the
-    // script only copies.
-    std::string sums;
-    for (const auto& e : fs::directory_iterator(test::fixtures_dir() / "register_sources")) {
+    // The sources, stand-ins for the state outlines, which the script only copies, and the
+    // checksum list of them all.
+    for (const auto& e : fs::directory_iterator(test::fixtures_dir() / "register_sources"))
       fs::copy_file(e.path(), sources_.path() / e.path().filename());
-      sums += platform::sha256_hex(test::file_bytes(e.path())) + "  " + e.path().filename().string() + "\n";
-    }
-    std::ofstream(sources_.path() / "SHA256SUMS") << sums;
     for (const char* f : {"GRENZE.SHP", "GRENZE.SHX", "GRENZE.DBF"}) std::ofstream(sources_.path() / f) << f;
+    write_sums(sources_.path());
     fs::permissions(logs_.path(), fs::perms::all | fs::perms::sticky_bit);
   }
 
@@ -145,12 +253,7 @@ class RegisterScript : public ::testing::Test {
   // Who runs the script: this process's user, or the second user of the tests (nobody), which
   // needs a run as root.
   enum class As { Self, OtherUser };
-  // What else a run gets: variables of its environment ("NAME=value"), and a umask other than
-  // this process's.
-  struct Setting {
-    std::vector<std::string> env;
-    std::optional<mode_t> umask;
-  };
+  using Setting = ScriptSetting;
 
   // Runs the script; its exit code, its output in output_ (the log lies outside the folders that
   // the tests look at).
@@ -189,9 +292,21 @@ class RegisterScript : public ::testing::Test {
       waitpid(pid, &status, 0);
       return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
+    const auto run = [&]() -> int {
+      if (!setting.mounts) return spawn();
+      return test::run_as(0, 0, [&] { return own_mounts() && setting.mounts() ? spawn() : 125; });
+    };
     const mode_t umask_was = ::umask(setting.umask.value_or(0));
     if (!setting.umask) ::umask(umask_was);
-    const int status = as == As::Self ? spawn() : test::run_as_other_user(spawn);
+    // The limit holds in the script's process and all it starts (set here only while it starts).
+    rlimit size_limit_was{};
+    ::getrlimit(RLIMIT_FSIZE, &size_limit_was);
+    if (setting.file_size_limit) {
+      const rlimit limited{*setting.file_size_limit, size_limit_was.rlim_max};
+      EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    const int status = as == As::Self ? run() : test::run_as_other_user(spawn);
+    ::setrlimit(RLIMIT_FSIZE, &size_limit_was);
     ::umask(umask_was);
     output_ = test::file_bytes(log);
     return status;
@@ -218,15 +333,30 @@ class RegisterScript : public ::testing::Test {
     for (const char* f : kOutlines) out[f] = test::file_bytes(folder / f);
     return out;
   }
-  // Gives the sources' outlines new contents (their permissions stay, read-only ones too).
-  void change_outlines(const std::string& mark) const {
-    for (const char* f : kOutlines) {
-      const fs::path file = sources_.path() / f;
-      const fs::perms kept = fs::status(file).permissions();
-      fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
-      std::ofstream(file, std::ios::trunc) << f << ' ' << mark;
-      fs::permissions(file, kept);
+  // Gives a source file new contents (its permissions stay, read-only ones too).
+  static void rewrite(const fs::path& file, const std::string& bytes) {
+    const fs::perms kept = fs::status(file).permissions();
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    std::ofstream(file, std::ios::trunc | std::ios::binary) << bytes;
+    fs::permissions(file, kept);
+  }
+  // Writes the checksum list of a sources folder anew, as sha256sum writes it, over every other
+  // file there.
+  static void write_sums(const fs::path& folder) {
+    std::string sums;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().filename() != "SHA256SUMS")
+        sums += platform::sha256_hex(test::file_bytes(e.path())) + "  " + e.path().filename().string() + "\n";
+    if (fs::exists(folder / "SHA256SUMS")) {
+      rewrite(folder / "SHA256SUMS", sums);
+    } else {
+      std::ofstream(folder / "SHA256SUMS") << sums;
     }
+  }
+  // Gives the sources' outlines new contents, and their checksum list their sums.
+  void change_outlines(const std::string& mark) const {
+    for (const char* f : kOutlines) rewrite(sources_.path() / f, std::string(f) + ' ' + mark);
+    write_sums(sources_.path());
   }
   // Everything in a folder: each file by the checksum of its contents, and each folder (with what
   // it holds).
@@ -592,7 +722,8 @@ TEST_F(RegisterScript, AUserWhoMayNotWriteAFolderIsToldWhichAndWhatToRunInstead)
 // A lock file of the script's that has a second name (a hard link, even of the user's own making)
 // is another file as well: the script refuses it by name and changes neither (no mode set right,
 // no lock taken). The register's lock is the script's to open where a cut run left outlines to move
-// in, before the maintenance mode runs.
+// in, before the maintenance mode runs. The other name is a file of the user who runs the tests,
+// whom the script would otherwise set right: no run as root is needed.
 TEST_F(RegisterScript, ALockFileWithASecondNameIsLeftAsItIs) {
   ASSERT_EQ(run_script(), 0) << output_;
   const fs::path other = logs_.path() / "andere.txt";
@@ -600,7 +731,7 @@ TEST_F(RegisterScript, ALockFileWithASecondNameIsLeftAsItIs) {
     SCOPED_TRACE(lock);
     fs::remove(lock);
     fs::remove(other);
-    hostile::write_file(other, "eine andere Datei\n", 0644, 0, 0);
+    hostile::write_file(other, "eine andere Datei\n", 0644, ::geteuid(), ::getegid());
     ASSERT_EQ(::link(other.c_str(), lock.c_str()), 0);
     fs::create_directory(target() / ".outlines-in");
     const test::FileState before = test::file_state(other);
@@ -620,6 +751,58 @@ TEST_F(RegisterScript, AFolderThatTheUsersPrivateGroupMayWriteIsHisOwn) {
   ASSERT_EQ(::chmod(build_.path().c_str(), 02775), 0);
   ASSERT_EQ(run_script(), 0) << output_;
   EXPECT_TRUE(said(kBuilds)) << output_;
+}
+
+// A group counts as the user's own only where no entry of its number in the user database names
+// another member: root's group with a second entry of number 0 naming a member is not root's
+// alone, whatever the first entry says, so a build folder that it may write is refused and left as
+// it was. The script runs in a mount namespace whose group file holds the entries (and where no
+// name service cache answers); with the first entry alone it builds there.
+TEST_F(RegisterScript, AGroupWithAnotherMemberInAnyEntryOfItsNumberIsNotTheUsers) {
+  if (!hostile::is_root()) GTEST_SKIP() << "needs root: a mount namespace with a user database of its own";
+  if (!may_mount()) GTEST_SKIP() << "root may not mount here: a mount namespace with a user database of its own";
+  const test::TempDir base;
+  ASSERT_EQ(::chmod(base.path().c_str(), 0755), 0);
+  std::ofstream(base.path() / "passwd") << "root:x:0:0:root:/root:/bin/sh\n"
+                                        << "nobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin\n";
+  ASSERT_EQ(::chown(build_.path().c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(build_.path().c_str(), 02775), 0);
+  const fs::path build = fs::canonical(build_.path());
+  const struct {
+    const char* name;
+    const char* groups;  // the group file's entries of number 0
+    bool builds;
+  } cases[] = {
+      {"the first entry alone", "root:x:0:\n", true},
+      {"a second entry under another name", "root:x:0:\nrootx:x:0:mitglied\n", false},
+      {"a second entry under the same name", "root:x:0:\nroot:x:0:mitglied\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(base.path() / "group", std::ios::trunc) << c.groups << "nogroup:x:65534:\n";
+    const Setting with_groups{.env = {}, .umask = std::nullopt, .mounts = [&] {
+                                return ::mount((base.path() / "passwd").c_str(), "/etc/passwd", nullptr, MS_BIND,
+                                               nullptr) == 0 &&
+                                       ::mount((base.path() / "group").c_str(), "/etc/group", nullptr, MS_BIND,
+                                               nullptr) == 0 &&
+                                       (!fs::exists("/var/run/nscd") ||
+                                        ::mount("none", "/var/run/nscd", "tmpfs", 0, nullptr) == 0);
+                              }};
+    fs::remove(stamp());
+    const auto before = hostile::snapshot(build_.path());
+    const int status = run_script(As::Self, with_groups);
+    if (c.builds) {
+      EXPECT_EQ(status, 0) << output_;
+      EXPECT_TRUE(said(kBuilds)) << output_;
+      continue;
+    }
+    EXPECT_EQ(status, 1) << output_;
+    EXPECT_TRUE(said("Der Ordner " + build.string() +
+                     " gehört Benutzer „root“ (Rechte 2775), und außer root darf auch die Gruppe „root“ in ihn "
+                     "schreiben (ohne Sticky-Bit)."))
+        << output_;
+    EXPECT_EQ(hostile::snapshot(build_.path()), before);
+  }
 }
 
 // Whatever the umask of the user who runs the script, the register it leaves can be read by every
@@ -651,6 +834,221 @@ TEST_F(RegisterScript, UnderAnyUmaskTheRegisterIsReadableByEveryUser) {
   }
 }
 
+// A register whose files are not as a run leaves them is not called up to date, whatever its
+// stamp says: tables 0600 (as a maintenance run under a umask of 077 left them, which no other user
+// can open), an outline 0600, a table of another user's. The script names the file and why, builds
+// the register anew, and then finds it up to date.
+TEST_F(RegisterScript, ARegisterWhoseFilesAreNotAsARunLeavesThemIsBuiltAgain) {
+  ASSERT_EQ(run_script(), 0) << output_;
+  const std::vector<const char*> tables{"TKME.DBF", "LAND.DBF", "ORT.DBF", "TKKL.DBF", "KREIS.DBF", "REGBEZ.DBF"};
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+    std::string said;
+    bool needs_root;
+  } cases[] = {
+      {"the tables 0600",
+       [&] {
+         for (const char* t : tables) fs::permissions(target() / t, fs::perms::owner_read | fs::perms::owner_write);
+       },
+       "TKME.DBF hat die Rechte 0600 statt 0644, sodass nicht jeder Benutzer es lesen kann", false},
+      {"an outline 0600",
+       [&] { fs::permissions(target() / "GRENZE.DBF", fs::perms::owner_read | fs::perms::owner_write); },
+       "GRENZE.DBF hat die Rechte 0600 statt 0644", false},
+      {"a table of another user's",
+       [&] { ASSERT_EQ(::chown((target() / "ORT.DBF").c_str(), test::kOtherUser, test::kOtherUser), 0); },
+       "ORT.DBF gehört Benutzer „nobody“, nicht Benutzer „root“", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needs_root && !hostile::is_root()) continue;  // only root gives a file to another user
+    c.spoil();
+    ASSERT_EQ(run_script(), 0) << output_;
+    EXPECT_TRUE(said("Das Register in " + target().string() + "/ ist nicht, wie scripts/register es baut: " + c.said))
+        << output_;
+    EXPECT_TRUE(said(kBuilds)) << output_;
+    for (const auto& e : fs::directory_iterator(target())) {
+      if (e.path().filename() == core::kRegisterLock) continue;
+      struct stat st {};
+      ASSERT_EQ(::stat(e.path().c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0644u) << e.path();
+      EXPECT_EQ(st.st_uid, ::geteuid()) << e.path();
+    }
+    ASSERT_EQ(run_script(), 0) << output_;
+    EXPECT_TRUE(said(kUpToDate)) << output_;
+  }
+}
+
+// On a file system mounted read-only no one can build, root included: the script names the file
+// system, where it is mounted and what to do, and never advises a user who may write there (root)
+// to build it: for a register folder there, one to be made there, and a build folder there. Each
+// run is in a mount namespace of its own, whose mounts end with it.
+TEST_F(RegisterScript, OnAReadOnlyFileSystemTheScriptNamesItAndWhatToDo) {
+  if (!hostile::is_root()) GTEST_SKIP() << "needs root: a mount namespace with read-only mounts";
+  if (!may_mount()) GTEST_SKIP() << "root may not mount here: a mount namespace with read-only mounts";
+  const test::TempDir mount_point, bound;
+  const fs::path read_only = fs::canonical(mount_point.path()), build = fs::canonical(build_.path()),
+                 read_only_build = fs::canonical(bound.path());
+  const auto read_only_tmpfs = [&] {
+    return ::mount("tmpfs", read_only.c_str(), "tmpfs", MS_RDONLY, "size=1m,mode=0755") == 0;
+  };
+  const auto build_read_only = [&] {
+    return ::mount(build.c_str(), read_only_build.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           ::mount(nullptr, read_only_build.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+  };
+  const std::string remount = "Abhilfe: das Dateisystem zum Schreiben einhängen (als root: mount -o remount,rw ";
+  const struct {
+    const char* name;
+    Call call;
+    Setting setting;
+    std::string said, not_said;
+  } cases[] = {
+      {"a register folder there",
+       absolute(),
+       {.env = {"BLATTIX_REGISTER_DIR=" + read_only.string()}, .umask = std::nullopt, .mounts = read_only_tmpfs},
+       "Der Ordner " + read_only.string() + " liegt im Dateisystem tmpfs, das in " + read_only.string() +
+           " nur zum Lesen eingehängt ist: dort kann niemand schreiben, auch root nicht.\n" + remount +
+           read_only.string() + ")",
+       "baut, wer dort schreiben darf"},
+      {"a register folder to be made there",
+       absolute(),
+       {.env = {"BLATTIX_REGISTER_DIR=" + (read_only / "blattix").string()},
+        .umask = std::nullopt,
+        .mounts = read_only_tmpfs},
+       "Der Ordner " + (read_only / "blattix").string() + " liegt im Dateisystem tmpfs, das in " +
+           read_only.string() + " nur zum Lesen eingehängt ist",
+       "baut, wer dort schreiben darf"},
+      {"the build folder there",
+       {fs::current_path(), read_only_build.string(), sources_.path().string()},
+       {.env = {}, .umask = std::nullopt, .mounts = build_read_only},
+       "das in " + read_only_build.string() + " nur zum Lesen eingehängt ist: dort kann niemand schreiben, auch root " +
+           "nicht.\nscripts/register schreibt in den Build-Ordner (die Quelltabellen, den Stempel, seine Sperrdatei). " +
+           remount + read_only_build.string() + ")",
+       "es als der Benutzer ausführen, dem der Build-Ordner gehört"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = hostile::snapshot(build_.path());
+    EXPECT_EQ(run_script(c.call, As::Self, c.setting), 1) << output_;
+    EXPECT_TRUE(said(c.said)) << output_;
+    EXPECT_FALSE(said(c.not_said)) << output_;
+    EXPECT_EQ(hostile::snapshot(build_.path()), before);
+  }
+}
+
+// An entry of an ACL by which another user may write counts as his writing, as the mode bits do:
+// a user's entry, or a group's, of the build folder, of a folder on the way to a program of it, of
+// the program, or of the register folder, and an entry of a default ACL, which everything made in
+// the folder takes over. The script refuses each before it changes anything and names the entry
+// and how to take it away (the register folder's judge is the lock tool).
+TEST_F(RegisterScript, AnACLEntryThatLetsAnotherUserWriteCountsAsHisWriting) {
+  if (!hostile::is_root()) GTEST_SKIP() << "needs root: ACL entries of another user";
+  const test::TempDir roots_register;
+  fs::permissions(roots_register.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                             fs::perms::others_read | fs::perms::others_exec);
+  // The lock tool as a file of the build folder, so that the way to it runs through its folders.
+  fs::permissions(build_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+  const fs::path tool = "tools/lockfile/blattix-lock";
+  fs::remove(build_.path() / tool);
+  fs::copy_file(fs::path(BLATTIX_BINARY_DIR) / tool, build_.path() / tool);
+  const fs::path build = fs::canonical(build_.path()), tools = build / "tools", program = build / tool,
+                 roots = fs::canonical(roots_register.path());
+  const std::string member = std::to_string(hostile::kAttacker), group = std::to_string(hostile::kSharedGroup);
+  const std::vector<std::string> members_acl{"user::rwx", "user:" + member + ":rwx", "group::r-x", "mask::rwx",
+                                             "other::r-x"};
+  const std::string refused_register = "Darum arbeitet es dort nicht.";
+  const struct {
+    const char* name;
+    fs::path at;
+    bool default_acl;
+    std::vector<std::string> acl;
+    bool in_register;  // the register folder is `roots` (BLATTIX_REGISTER_DIR)
+    std::string said;
+  } cases[] = {
+      {"a user's entry of the build folder", build, false, members_acl, false,
+       "Der Ordner " + build.string() + " gehört Benutzer „root“ (Rechte 0775), und außer root darf auch Benutzer Nr. " +
+           member + " in ihn schreiben (Eintrag „user:" + member + ":rwx“ seiner Zugriffsliste, ACL; entfernen mit " +
+           "setfacl -x user:" + member + " " + build.string() + ")."},
+      {"a user's default entry of the build folder", build, true, members_acl, false,
+       "Der Ordner " + build.string() + " gehört Benutzer „root“ (Rechte 0755), und außer root darf auch Benutzer Nr. " +
+           member + " in alles schreiben, was darin angelegt wird (Eintrag „default:user:" + member + ":rwx“ seiner " +
+           "Zugriffsliste, ACL; entfernen mit setfacl -x default:user:" + member + " " + build.string() + ")."},
+      {"a group's entry of a folder on the way to a program", tools, false,
+       {"user::rwx", "group::r-x", "group:" + group + ":rwx", "mask::rwx", "other::r-x"}, false,
+       "Der Ordner " + tools.string() + " auf dem Weg zu " + program.string() +
+           " gehört Benutzer „root“ (Rechte 0775), und außer root darf auch die Gruppe Nr. " + group +
+           " in ihn schreiben (Eintrag „group:" + group + ":rwx“ seiner Zugriffsliste, ACL;"},
+      {"a user's entry of the program", program, false,
+       {"user::rwx", "user:" + member + ":rw-", "group::r-x", "mask::rwx", "other::r-x"}, false,
+       "Das Programm " + program.string() + " gehört Benutzer „root“ (Rechte 0775), und außer root darf auch " +
+           "Benutzer Nr. " + member + " es ändern (Eintrag „user:" + member + ":rw-“ seiner Zugriffsliste, ACL;"},
+      {"a user's entry of the register folder", roots, false, members_acl, true, refused_register},
+      {"a user's default entry of the register folder", roots, true, members_acl, true, refused_register},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct stat was {};
+    ASSERT_EQ(::stat(c.at.c_str(), &was), 0);
+    set_acl(c.at, c.acl, c.default_acl);
+    ASSERT_TRUE(has_acl(c.at));
+    const auto build_before = hostile::snapshot(build_.path()), register_before = hostile::snapshot(roots);
+    Setting setting;
+    if (c.in_register) setting.env = {"BLATTIX_REGISTER_DIR=" + roots.string()};
+    EXPECT_EQ(run_script(As::Self, setting), 1) << output_;
+    EXPECT_TRUE(said(c.said)) << output_;
+    EXPECT_EQ(hostile::snapshot(build_.path()), build_before);
+    EXPECT_EQ(hostile::snapshot(roots), register_before);
+    ASSERT_EQ(::removexattr(c.at.c_str(), c.default_acl ? "system.posix_acl_default" : "system.posix_acl_access"), 0);
+    ASSERT_EQ(::chmod(c.at.c_str(), was.st_mode & 07777), 0);
+  }
+}
+
+// What the script makes takes no ACL entry from its folder's default ACL, and the mode it gives
+// (which a default ACL would set in place of the umask): a default ACL of the build folder and of
+// a register folder that lets another user read leaves the stamps, the marker, the outlines, the
+// copies of the sources, the source tables and a register folder that the script makes without an
+// ACL, with the modes that the register's files have, the lock files 0600.
+TEST_F(RegisterScript, WhatTheScriptMakesTakesNoACLEntryOfItsFolder) {
+  if (!hostile::is_root()) GTEST_SKIP() << "needs root: ACL entries of another user";
+  const test::TempDir roots_register;
+  const fs::path roots = fs::canonical(roots_register.path()), build = build_.path();
+  for (const fs::path& folder : {build, roots}) {
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    set_acl(folder,
+            {"user::rwx", "user:" + std::to_string(hostile::kAttacker) + ":r-x", "group::r-x", "mask::r-x",
+             "other::r-x"},
+            true);
+  }
+  ASSERT_EQ(run_script(As::Self, {.env = {"BLATTIX_REGISTER_DIR=" + roots.string()}}), 0) << output_;
+  ASSERT_EQ(run_script(), 0) << output_;
+  std::vector<std::pair<fs::path, mode_t>> made{{build / "register.stamp", 0644},
+                                                {build / "register.lock", 0600},
+                                                {roots / ".register.stamp", 0644},
+                                                {roots / "BLATTIX.AEF", 0644},
+                                                {roots / std::string(core::kRegisterLock), 0600},
+                                                {target(), 0755},
+                                                {target() / "BLATTIX.AEF", 0644},
+                                                {target() / std::string(core::kRegisterLock), 0600}};
+  for (const char* f : kOutlines) {
+    made.emplace_back(roots / f, 0644);
+    made.emplace_back(target() / f, 0644);
+  }
+  for (const char* tree : {"regsources", "register-input"}) {
+    ASSERT_TRUE(fs::is_directory(build / tree)) << tree;
+    made.emplace_back(build / tree, 0755);
+    for (const auto& e : fs::recursive_directory_iterator(build / tree))
+      made.emplace_back(e.path(), e.is_directory() ? 0755 : 0644);
+  }
+  for (const auto& [file, mode] : made) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(file.c_str(), &st), 0) << file;
+    EXPECT_FALSE(has_acl(file)) << file;
+    EXPECT_EQ(st.st_mode & 07777, mode) << file;
+  }
+}
+
 // ---- A member of a group that may write a folder the script works in ----
 //
 // Root runs the script on a register folder (BLATTIX_REGISTER_DIR) or a build folder that the
@@ -673,12 +1071,14 @@ void as_member(const std::function<int()>& step) {
 }
 
 // A member who watches the shared folder during the run and, as soon as `name` comes up there,
-// does his deed; he gives up when the run has ended.
+// does his deed (or, watching a file for `events`, as soon as one of them comes); he gives up when
+// the run has ended.
 class Racer {
  public:
-  Racer(const fs::path& folder, std::string name, std::function<int()> deed)
-      : name_(std::move(name)), deed_(std::move(deed)), thread_([this, folder] {
-          result_ = hostile::as_attacker([&] { return watch(folder); });
+  Racer(const fs::path& watched, std::string name, std::function<int()> deed,
+        std::uint32_t events = IN_CREATE | IN_MOVED_TO)
+      : name_(std::move(name)), deed_(std::move(deed)), thread_([this, watched, events] {
+          result_ = hostile::as_attacker([&] { return watch(watched, events); });
         }) {
     watching_ = watching_promise_.get_future().get();
   }
@@ -699,9 +1099,9 @@ class Racer {
   }
 
  private:
-  int watch(const fs::path& folder) {
+  int watch(const fs::path& watched, std::uint32_t mask) {
     const platform::UniqueFd events(::inotify_init1(IN_CLOEXEC));
-    const bool watching = events && ::inotify_add_watch(events.get(), folder.c_str(), IN_CREATE | IN_MOVED_TO) >= 0;
+    const bool watching = events && ::inotify_add_watch(events.get(), watched.c_str(), mask) >= 0;
     watching_promise_.set_value(watching);
     if (!watching) return 1;
     alignas(inotify_event) char buffer[4096];
@@ -715,7 +1115,7 @@ class Racer {
         const ssize_t n = ::read(events.get(), buffer, sizeof buffer);
         for (ssize_t at = 0; at < n;) {
           const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-          if (event->len > 0 && name_ == event->name) return deed_();
+          if (name_.empty() || (event->len > 0 && name_ == event->name)) return deed_();
           at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
       }
@@ -875,6 +1275,181 @@ INSTANTIATE_TEST_SUITE_P(Attacks, RegisterScriptAttacked,
                                            AttackCase{kBuildLockLink, kGroup2775},
                                            AttackCase{kReplacedProgram, kGroup2775}),
                          [](const ::testing::TestParamInfo<AttackCase>& each) { return case_name(each.param); });
+
+// ---- A member of a group that may write the sources folder ----
+//
+// A group keeps the register sources in a folder of root's group (2775, or 3775 with the sticky
+// bit), root's files the group's to write, and root builds the register from them. A member may
+// give the register other contents, as the checksum list may name them, but nothing of his makes
+// root's run read a file the member may not read, wait on a pipe or read an endless device: the
+// script reads each source once, before anything else, and only the plain files that the list
+// names.
+
+// The fixture's sources in such a folder, beside root's secret, which the member may not read.
+struct GroupSources {
+  GroupSources(const fs::path& from, mode_t mode)
+      : ground(hostile::kRootVictim, {"GroupSources", mode, hostile::kSharedGroup}) {
+    for (const auto& e : fs::directory_iterator(from))
+      hostile::write_file(folder() / e.path().filename(), test::file_bytes(e.path()), 0664, 0, hostile::kSharedGroup);
+  }
+  fs::path folder() const { return ground.shared(); }
+  hostile::Ground ground;
+};
+
+// No file that a run writes grows larger: a run that read an endless device would be stopped.
+constexpr rlim_t kFileSizeLimit = rlim_t{32} << 20;
+
+// The member's plants before root's run: what stands in the sources folder then is read or refused
+// as a whole, and where the script builds, the secret (nor its sum) stands nowhere in what it wrote.
+TEST_F(RegisterScript, OnlyThePlainFilesThatTheListNamesAreReadFromTheSources) {
+  if (!hostile::is_root()) GTEST_SKIP() << "needs root: files of a group member and root's secret";
+  const std::string empty_sum = platform::sha256_hex("");
+  // The member's steps in the sources folder (0 where they succeeded).
+  const auto link_to_secret = [](const GroupSources& s, const char* name) {
+    return hostile::as_attacker([&] {
+      return ::unlink((s.folder() / name).c_str()) || ::symlink(s.ground.secret().c_str(), (s.folder() / name).c_str());
+    });
+  };
+  const auto drop_line = [](const GroupSources& s, const std::string& name) {
+    return hostile::as_attacker([&] {
+      std::istringstream list(test::file_bytes(s.folder() / "SHA256SUMS"));
+      std::string kept;
+      for (std::string line; std::getline(list, line);)
+        if (!line.ends_with("  " + name)) kept += line + "\n";
+      std::ofstream out(s.folder() / "SHA256SUMS", std::ios::trunc);
+      out << kept;
+      return out.good() ? 0 : 1;
+    });
+  };
+  const auto pipe = [](const GroupSources& s) {
+    return hostile::as_attacker([&] { return ::mkfifo((s.folder() / "zz.csv").c_str(), 0644); });
+  };
+  const struct {
+    const char* name;
+    mode_t mode;  // the sources folder's
+    std::function<int(const GroupSources&)> plant;
+    bool pipe;            // the member made a pipe zz.csv, which no run may open
+    std::string refusal;  // what the script says as it refuses the sources; empty: it builds
+  } cases[] = {
+      {"a link to root's secret in an outline's place, its line dropped", 02775,
+       [&](const GroupSources& s) { return link_to_secret(s, "GRENZE.SHP") || drop_line(s, "GRENZE.SHP"); }, false,
+       "GRENZE.SHP steht nicht in {}/SHA256SUMS: scripts/register liest nur die Registerquellen, die"},
+      {"a link to root's secret in an outline's place", 02775,
+       [&](const GroupSources& s) { return link_to_secret(s, "GRENZE.SHP"); }, false,
+       "Die Registerquelle {}/GRENZE.SHP ist eine Verknüpfung, keine gewöhnliche Datei"},
+      {"an outline larger than the script reads", 02775,
+       [&](const GroupSources& s) {
+         return hostile::as_attacker([&] {
+           const fs::path outline = s.folder() / "GRENZE.SHP";
+           return ::unlink(outline.c_str()) || hostile::make_own_file(outline, "", 0644) ||
+                  ::truncate(outline.c_str(), (off_t{256} << 20) + 1);
+         });
+       },
+       false, "Die Registerquelle {}/GRENZE.SHP ist größer, als scripts/register liest"},
+      {"a pipe that the list names", 03775,
+       [&](const GroupSources& s) {
+         return pipe(s) || hostile::as_attacker([&] {
+                  std::ofstream out(s.folder() / "SHA256SUMS", std::ios::app);
+                  out << empty_sum << "  zz.csv\n";
+                  return out.good() ? 0 : 1;
+                });
+       },
+       true, "Die Registerquelle {}/zz.csv ist eine Pipe (FIFO), keine gewöhnliche Datei"},
+      {"a pipe that the list does not name", 03775, pipe, true, ""},
+      {"a link to root's secret that the list does not name", 03775,
+       [&](const GroupSources& s) {
+         return hostile::as_attacker(
+             [&] { return ::symlink(s.ground.secret().c_str(), (s.folder() / "zz.csv").c_str()); });
+       },
+       false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GroupSources scene(sources_.path(), c.mode);
+    ASSERT_EQ(c.plant(scene), 0) << "the member's plant failed";
+    fs::remove(stamp());  // the script reads the sources and builds where it may
+    const auto register_before = hostile::snapshot(target()), victims_before = hostile::snapshot(scene.ground.victims());
+    std::optional<PipeWatch> watch;
+    if (c.pipe) watch.emplace(scene.folder() / "zz.csv");
+    const int status =
+        run_script({fs::current_path(), build_.path().string(), scene.folder().string()}, As::Self,
+                   {.env = {}, .umask = std::nullopt, .mounts = {}, .file_size_limit = kFileSizeLimit});
+    if (watch) {
+      EXPECT_FALSE(watch->opened_by_run()) << "the script opened the member's pipe";
+    }
+    if (c.refusal.empty()) {
+      EXPECT_EQ(status, 0) << output_;
+      EXPECT_TRUE(said(kBuilds)) << output_;
+      EXPECT_EQ(outlines(target()), outlines(sources_.path()));
+    } else {
+      std::string refusal = c.refusal;
+      refusal.replace(refusal.find("{}"), 2, scene.folder().string());
+      EXPECT_EQ(status, 1) << output_;
+      EXPECT_TRUE(said(refusal)) << output_;
+      EXPECT_TRUE(said("das Register blieb, wie es war")) << output_;
+      EXPECT_EQ(hostile::snapshot(target()), register_before);
+    }
+    EXPECT_FALSE(holds_secret(build_.path())) << output_;
+    EXPECT_EQ(hostile::snapshot(scene.ground.victims()), victims_before);
+  }
+}
+
+// The member's swap during root's run: when he sees the outlines' copies begin in the register
+// folder, he puts a link in place of an outline in the sources (to root's secret, or to an endless
+// device). The run has read the sources before: it builds the register with the outlines as they
+// were when it read them.
+TEST_F(RegisterScript, ASourceSwappedForALinkDuringTheRunIsNotRead) {
+  if (!hostile::is_root()) GTEST_SKIP() << "needs root: files of a group member and root's secret";
+  const GroupSources scene(sources_.path(), 02775);
+  const Call call{fs::current_path(), build_.path().string(), scene.folder().string()};
+  const Setting limited{.env = {}, .umask = std::nullopt, .mounts = {}, .file_size_limit = kFileSizeLimit};
+  ASSERT_EQ(run_script(call, As::Self, limited), 0) << output_;  // the register folder that the member watches
+  const auto read = outlines(scene.folder());
+  const fs::path outline = scene.folder() / "GRENZE.DBF";
+  for (const fs::path& to : {scene.ground.secret(), fs::path("/dev/zero")}) {
+    SCOPED_TRACE(to);
+    fs::remove(stamp());
+    Racer racer(target(), ".outlines", [&] { return ::unlink(outline.c_str()) || ::symlink(to.c_str(), outline.c_str()); });
+    ASSERT_TRUE(racer.watching());
+    const int status = run_script(call, As::Self, limited);
+    EXPECT_EQ(racer.stop(), 0) << "the member's swap failed";
+    ASSERT_TRUE(fs::is_symlink(outline)) << "the member never swapped";
+    EXPECT_EQ(status, 0) << output_;
+    EXPECT_EQ(outlines(target()), read);
+    EXPECT_FALSE(holds_secret(build_.path())) << output_;
+    fs::remove(outline);
+    hostile::write_file(outline, read.at("GRENZE.DBF"), 0664, 0, hostile::kSharedGroup);
+  }
+}
+
+// The script runs a program of the build folder by the path that it judged: where the build's lock
+// tool is a link that leads through a folder of the member's, his link swapped for one to his own
+// program after the first run of the tool (when he sees it opened) leads nowhere, and no program
+// of his ever runs as root.
+TEST_F(RegisterScript, AProgramRunsByThePathThatWasJudged) {
+  if (!hostile::is_root()) GTEST_SKIP() << "needs root: files of another user";
+  const hostile::Ground ground(hostile::kRootVictim, kGroup2775);
+  const fs::path members = ground.base() / "member", tool = fs::path(BLATTIX_BINARY_DIR) / "tools/lockfile/blattix-lock";
+  hostile::make_folder(members, 0755, hostile::kAttacker, hostile::kSharedGroup);
+  const std::string program = "#!/bin/sh\necho angreifer > '" + ground.secret().string() + "'\n";
+  as_member([&] {
+    return ::symlink(tool.c_str(), (members / "blattix-lock").c_str()) ||
+           hostile::make_own_file(members / "eigenes", program, 0755) ||
+           ::symlink((members / "eigenes").c_str(), (members / "neu").c_str());
+  });
+  fs::remove(build_.path() / "tools/lockfile/blattix-lock");
+  fs::create_symlink(members / "blattix-lock", build_.path() / "tools/lockfile/blattix-lock");
+  const auto before = hostile::snapshot(ground.victims());
+  Racer racer(
+      tool, "", [&] { return ::rename((members / "neu").c_str(), (members / "blattix-lock").c_str()); }, IN_OPEN);
+  ASSERT_TRUE(racer.watching());
+  const int status = run_script();
+  EXPECT_EQ(racer.stop(), 0) << "the member's swap failed";
+  EXPECT_TRUE(fs::equivalent(members / "blattix-lock", members / "eigenes")) << "the member never swapped";
+  EXPECT_EQ(status, 0) << output_;
+  EXPECT_TRUE(said(kBuilds)) << output_;
+  EXPECT_EQ(hostile::snapshot(ground.victims()), before);
+}
 
 }  // namespace
 }  // namespace bx::tools
