@@ -941,7 +941,7 @@ TEST_F(MakeDatabase, UnderAnyUmaskTheRunGivesTheRegisterItsModes) {
 // default list would let that user write all that is made in it: the folders and tables that a run
 // made there once did so.
 TEST_F(MakeDatabase, WhatARunMakesCarriesNoAccessListOfItsFolder) {
-  if (std::string why; !test::access_lists_work(target_.path(), why)) GTEST_SKIP() << why;
+  BX_SKIP_WITHOUT_ACCESS_LISTS(target_.path());
   write_old_register(target_.path());
   ASSERT_NO_FATAL_FAILURE(test::setfacl(target_.path(), {"-m", "u:4243:rwx,d:u:4243:rwx,d:g:4200:rwx"}));
   std::set<std::string> listed;

@@ -550,8 +550,7 @@ TEST(Door, FilesAreReadAndWrittenWithoutProc) {
   const bx::test::TempDir base;
   write_bytes(base.path() / "file", "alt");
   ASSERT_EQ(::mkfifo((base.path() / "pipe").c_str(), 0666), 0);
-  std::string no_lists;
-  const bool lists = bx::test::access_lists_work(base.path(), no_lists);
+  const bool lists = bx::test::access_lists_missing(base.path()) == nullptr;
   if (lists) {
     ASSERT_EQ(::mkdir((base.path() / "listed").c_str(), 0755), 0);
     ASSERT_NO_FATAL_FAILURE(bx::test::setfacl(base.path() / "listed", {"-m", "u:4243:rwx"}));

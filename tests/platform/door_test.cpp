@@ -388,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
 // entry names write, which the program once did not see, taking such a folder for the user's own.
 TEST(Door, AnAccessListEntryThatLetsAnotherWriteMakesAFolderNoOwnFolder) {
   const bx::test::TempDir base;
-  if (std::string why; !bx::test::access_lists_work(base.path(), why)) GTEST_SKIP() << why;
+  BX_SKIP_WITHOUT_ACCESS_LISTS(base.path());
   const std::string caller = std::to_string(::geteuid());
   const std::string owner_entry = "u:" + caller + ":rwx";
   const struct {
@@ -441,7 +441,7 @@ TEST(Door, AnAccessListEntryThatLetsAnotherWriteMakesAFolderNoOwnFolder) {
 // the way counts all the same. Nothing is made behind a refusal.
 TEST(Door, AnAccessListEntryOnTheWayCountsUnlessTheStickyBitCoversIt) {
   const bx::test::TempDir base;
-  if (std::string why; !bx::test::access_lists_work(base.path(), why)) GTEST_SKIP() << why;
+  BX_SKIP_WITHOUT_ACCESS_LISTS(base.path());
   const struct {
     const char* name;
     mode_t mode;

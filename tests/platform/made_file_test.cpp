@@ -150,7 +150,7 @@ namespace {
 // staged file, and a folder made there passed the list on to all made in it.
 TEST(MadeFiles, WhatTheProgramMakesWhereADefaultListStandsCarriesOnlyItsMode) {
   const bx::test::TempDir base;
-  if (std::string why; !bx::test::access_lists_work(base.path(), why)) GTEST_SKIP() << why;
+  BX_SKIP_WITHOUT_ACCESS_LISTS(base.path());
   const fs::path folder = base.path() / "shared";
   bx::test::make_folder(folder, 0755);
   ASSERT_NO_FATAL_FAILURE(bx::test::setfacl(folder, {"-m", "d:u:4243:rwx,d:g:4200:rwx,d:m::rwx"}));

@@ -425,7 +425,7 @@ TEST_F(UserFolderRulesTest, AFolderThatOthersMayWriteIsPassedOverWithANotice) {
 // that others may write, with a notice naming the entry and the command that takes it away; the
 // start once took such a folder for the user's own.
 TEST_F(UserFolderRulesTest, AFolderWhoseAccessListLetsAnotherUserWriteIsPassedOver) {
-  if (std::string why; !access_lists_work(data.path(), why)) GTEST_SKIP() << why;
+  BX_SKIP_WITHOUT_ACCESS_LISTS(data.path());
   const struct {
     const char* inner;  // "" for the user folder itself
     const char* entry;

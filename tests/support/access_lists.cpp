@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <vector>
 
 namespace bx::test {
@@ -44,17 +45,14 @@ int run_program(const std::vector<std::string>& args, std::string& output) {
 
 }  // namespace
 
-bool access_lists_work(const fs::path& folder, std::string& why) {
+const char* access_lists_missing(const fs::path& folder) {
   std::string output;
-  if (run_program({"setfacl", "--version"}, output) != 0) {
-    why = "setfacl is missing (package acl)";
-    return false;
-  }
+  if (run_program({"setfacl", "--version"}, output) != 0) return kNoSetfacl;
   if (::getxattr(folder.c_str(), "system.posix_acl_access", nullptr, 0) < 0 && errno != ENODATA) {
-    why = folder.string() + " keeps no access lists: " + std::strerror(errno);
-    return false;
+    std::cerr << folder.string() << ": " << std::strerror(errno) << '\n';
+    return kKeepsNoAccessLists;
   }
-  return true;
+  return nullptr;
 }
 
 void setfacl(const fs::path& path, std::initializer_list<const char*> args) {

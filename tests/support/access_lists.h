@@ -8,9 +8,22 @@
 
 namespace bx::test {
 
-// Whether setfacl is there and the file system of `folder` keeps access lists: where not, a test
-// of them skips with that reason (why names it).
-bool access_lists_work(const std::filesystem::path& folder, std::string& why);
+// Why access lists cannot be set on a folder, as a test that needs them says when it skips.
+inline constexpr const char* kNoSetfacl = "setfacl is missing (package acl)";
+inline constexpr const char* kKeepsNoAccessLists = "the temporary folder's file system keeps no access lists";
+
+// Whether setfacl is there and the file system of `folder` keeps access lists; where not, the
+// reason (one of the two above) is the result, and the folder and the system's error are written to
+// the test's output.
+const char* access_lists_missing(const std::filesystem::path& folder);
+
+// Skips the running test where access lists cannot be set on `folder`.
+#define BX_SKIP_WITHOUT_ACCESS_LISTS(folder)                                    \
+  do {                                                                         \
+    const char* const missing = ::bx::test::access_lists_missing(folder);      \
+    if (missing == ::bx::test::kNoSetfacl) GTEST_SKIP() << bx::test::kNoSetfacl; \
+    if (missing != nullptr) GTEST_SKIP() << bx::test::kKeepsNoAccessLists;      \
+  } while (false)
 
 // Runs `setfacl ARGS... PATH` (for example {"-m", "u:4243:rwx"}); a fatal test failure where it
 // fails.

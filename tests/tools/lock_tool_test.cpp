@@ -364,7 +364,7 @@ TEST(LockToolCheck, AnAccessListEntryThatLetsAnotherWriteCounts) {
   if (!fs::exists(kTool)) GTEST_FAIL() << kTool << " is not built (target blattix-lock)";
   TempDir dir;
   const fs::path base = fs::canonical(dir.path());
-  if (std::string why; !access_lists_work(base, why)) GTEST_SKIP() << why;
+  BX_SKIP_WITHOUT_ACCESS_LISTS(base);
   const auto folder = [&](const char* name, mode_t mode, std::initializer_list<const char*> entries) {
     fs::create_directory(base / name);
     ASSERT_EQ(::chmod((base / name).c_str(), mode), 0);
