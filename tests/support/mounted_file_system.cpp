@@ -201,8 +201,10 @@ bool MountedFileSystem::mount_fuse_vfat() {
   if (made != 0) return failed("mkfs.vfat failed: " + said);
   ::mkdir(point_.c_str(), 0755);
   // fusefat goes into the background once the file system is mounted, and ends when it is
-  // unmounted.
-  const int mounted = run({"fusefat", "-o", "rw+", image.string(), point_.string()}, &said);
+  // unmounted. Every file and folder shows root's and mode 0711: other users may pass through its
+  // folders but read nothing (the system judges by those modes).
+  const int mounted =
+      run({"fusefat", "-o", "rw+,allow_other,default_permissions,umask=0066", image.string(), point_.string()}, &said);
   if (mounted == 127) return failed("fusefat is missing (Debian package fusefat)");
   if (mounted != 0) return failed("fusefat does not mount here: " + said);
   mounted_ = true;

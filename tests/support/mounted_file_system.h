@@ -2,7 +2,8 @@
 // A file system of a given kind, mounted for a test: ext4, btrfs and xfs on an image of their own
 // (a loop mount), a tmpfs, an overlayfs (its upper layer on a tmpfs, its lower one on an ext4
 // image: two file systems, as a container's often are), and a FAT image through FUSE (fusefat),
-// which keeps no owners and modes. Only root may mount; the mounts are made in a mount namespace
+// which keeps no owners and modes (everything there shows root's, mode 0711, and the system judges
+// other users by that mode). Only root may mount; the mounts are made in a mount namespace
 // of the test process's own (so they go with it, whatever ends it, and no one else sees them) and
 // unmounted when the object goes.
 
