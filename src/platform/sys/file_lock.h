@@ -13,8 +13,9 @@
 // it: a user who may only read a lock file could hold a shared lock against every writer, so it
 // is readable only by those who may also write it. No one waits on a lock that a mere reader
 // could hold; readers that must see whether a writer is at work look at the lock file's status
-// (set_size: its size is a mark that a holder sets) and at the system's list of held locks
-// (look_at_mark), which need no permission on the file.
+// (set_size: its size is a mark that a holder sets) and ask the system whether a lock is held on it
+// (look_at_mark): through the file where they may read it, by a query that takes no lock, else
+// from the system's list of held locks, which needs no permission on the file.
 //
 // A new lock file's mode follows its folder: 0600, and read and write for the group, or for
 // everyone, where that class may write the folder and the folder has no sticky bit (whoever may
