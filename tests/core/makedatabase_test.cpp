@@ -1044,6 +1044,13 @@ TEST_F(MakeDatabase, WhatARunCannotRemoveIsNamedAtItsEnd) {
 
 // A process that runs `body` and ends with its result (through _exit: it runs none of the
 // parent's destructors or test teardown). Killed when the object goes before it was waited for.
+// A process of this user's as a message names the holder of a lock: its user, number and name.
+std::string process_text(pid_t pid) {
+  std::string name = test::file_bytes("/proc/" + std::to_string(pid) + "/comm");
+  if (!name.empty() && name.back() == '\n') name.pop_back();
+  return platform::user_text(::geteuid()) + " (Prozess " + std::to_string(pid) + " \x84" + name + "\x93)";
+}
+
 class Child {
  public:
   explicit Child(const std::function<int()>& body) {
@@ -1059,6 +1066,7 @@ class Child {
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
 
+  pid_t pid() const { return pid_; }
   // The child's exit code; -1 when it did not exit by itself.
   int wait() {
     int status = 0;
@@ -1113,8 +1121,13 @@ TEST_F(MakeDatabase, WhileARunWorksASecondRunAndTheProgramAreRefused) {
   second.lock_wait = std::chrono::milliseconds{1};
   EXPECT_FALSE(MAKEDATABASE(second));
   ASSERT_EQ(ui_.boxes.size(), 1u);
+  // Named by the process that holds the lock: a member of a group register may hold it too.
   EXPECT_EQ(ui_.boxes[0].text, "Zielverzeichnis wird gerade bearbeitet!\n" + target_.path().string() +
-                                   ": ein anderer Lauf des Wartungsmodus arbeitet darin" + kClosing);
+                                   ": die Sperre .makedatabase.lock h\xE4lt " + process_text(first.pid()) +
+                                   ", ein anderer Lauf des Wartungsmodus oder ein Programm, das an den Tabellen "
+                                   "arbeitet. Abhilfe: warten, bis er sie freigibt, und den Lauf erneut starten; "
+                                   "h\xE4lt er sie ohne Ende, beendet ihn sein Benutzer oder root." +
+                                   kClosing);
   EXPECT_EQ(ui_.sounds, (std::vector<std::string>{"SystemHand"}));
 
   test::TempDir index;
@@ -1227,9 +1240,11 @@ TEST_F(MakeDatabase, ARunWaitsABoundedTimeForTheRegistersLock) {
     std::string says;
   } cases[] = {
       {"the program lets go meanwhile", true, kRegisterLockWait,
-       "Zielverzeichnis wird gerade bearbeitet: bis zu 30 Sekunden warten"},
+       "Zielverzeichnis wird gerade bearbeitet: bis zu 30 Sekunden warten (die Sperre h\xE4lt " +
+           process_text(::getpid()) + ")"},
       {"the program keeps the lock", false, milliseconds{20},
-       "Zielverzeichnis wird gerade bearbeitet: bis zu 1 Sekunde warten"},
+       "Zielverzeichnis wird gerade bearbeitet: bis zu 1 Sekunde warten (die Sperre h\xE4lt " +
+           process_text(::getpid()) + ")"},
   };
   touch(target(kLock));  // a program takes the lock shared only on an existing lock file
   for (const auto& c : cases) {

@@ -297,7 +297,7 @@ std::optional<std::string> not_the_installs(const Folder& target, const Folder& 
   const std::string owner_text = platform::user_text(st.st_uid);
   const std::string named = platform::path_text(found.path()) + " (" + owner_text + ", Rechte " +
                             platform::mode_text(st.st_mode) + ")";
-  const std::string stays = std::string(". Er bleibt, wie er ist; der Lauf ändert nichts. Abhilfe: "_cp);
+  constexpr std::string_view stays = ". Er bleibt, wie er ist; der Lauf ändert nichts. Abhilfe: "_cp;
   std::string why;
   if (st.st_uid != owner) {
     why = std::string("er gehört nicht "_cp) + platform::user_text(owner);
@@ -318,14 +318,14 @@ std::optional<std::string> not_the_installs(const Folder& target, const Folder& 
       // Another user who may write the register folder may rename the run's folders among the run's
       // names, and so change what the next run makes of them (old tables deleted as left over).
       return named + " ist unter diesem Namen kein Ordner eines Laufs des Wartungsmodus: der Lauf von " + says->run +
-             " hat ihn als " + names_text(says->names) + " angelegt, und jemand hat ihn umbenannt" + stays +
+             " hat ihn als " + names_text(says->names) + " angelegt, und jemand hat ihn umbenannt" + std::string(stays) +
              std::string("nachsehen, wer ihn umbenannt hat und was er enthält, und ihn wieder "_cp) + says->names.front() +
              " nennen (" + owner_text + std::string(" oder root), dann den Lauf erneut starten."_cp);
     why = earlier ? std::string("seine Marke ist die einer früheren Version, die nicht vermerkte, unter welchem Namen "
                                 "ein Lauf ihn angelegt hat"_cp)
                   : std::string("ihm fehlt die Marke, die ein Lauf in seine Ordner schreibt");
   }
-  return named + " ist kein Ordner eines Laufs des Wartungsmodus: " + why + stays +
+  return named + " ist kein Ordner eines Laufs des Wartungsmodus: " + why + std::string(stays) +
          std::string("nachsehen, was er enthält, und ihn aus dem Zielordner nehmen ("_cp) + owner_text +
          " oder root), dann den Lauf erneut starten.";
 }
