@@ -1135,8 +1135,9 @@ TEST_F(MakeDatabase, WhileARunWorksASecondRunAndTheProgramAreRefused) {
   EXPECT_FALSE(DBOEFFNEN(paths, {}, std::chrono::milliseconds{1}));
   ASSERT_EQ(ui_.boxes.size(), 2u);
   EXPECT_EQ(ui_.boxes[1].caption, kCaption);
-  EXPECT_EQ(ui_.boxes[1].text,
-            "Das Register in " + paths.cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!" + kClosing);
+  EXPECT_EQ(ui_.boxes[1].text, "Das Register in " + paths.cDaten +
+                                   "\nwird gerade vom Wartungsmodus neu aufgebaut!\nDie Sperre .makedatabase.lock h\xE4lt " +
+                                   process_text(first.pid()) + "." + kClosing);
   EXPECT_FALSE(oDbTk25);
   EXPECT_TRUE(fs::is_empty(index.path()));  // no index file built or erased
 
@@ -1212,8 +1213,10 @@ TEST_F(MakeDatabase, AStartThatMeetsAnInstallWaitsForItOrOpensTheOldRegisterWhol
     if (std::string_view(c.opens) == "busy") {
       EXPECT_FALSE(opened);
       ASSERT_EQ(ui.boxes.size(), 1u);
-      EXPECT_EQ(ui.boxes[0].text,
-                "Das Register in " + paths.cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!" + kClosing);
+      EXPECT_EQ(ui.boxes[0].text, "Das Register in " + paths.cDaten +
+                                      "\nwird gerade vom Wartungsmodus neu aufgebaut!\nDie Sperre .makedatabase.lock "
+                                      "h\xE4lt " +
+                                      process_text(second.pid()) + "." + kClosing);
     } else {
       EXPECT_TRUE(opened) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
       const std::string suffix = std::string_view(c.opens) == "new" ? " Neu" : "";
@@ -1385,9 +1388,12 @@ TEST_F(MakeDatabase, RunsCutOffAtAnyStepAndResumedLoseNoTable) {
   save(dir, saved / "old");
   ASSERT_TRUE(run_on(dir));
   const Snapshot new_register = snapshot(dir);
-  // The work folder of a run as it is before the tables are replaced: the new tables in it.
-  test::make_runs_folder(saved, "work");
-  for (const std::string& t : tables) fs::copy_file(dir / t, saved / "work" / t);
+  // The work folder of a run as it is before the tables are replaced: the new tables in it (made
+  // under the name it is used by, which its mark gives).
+  const fs::path work_made = saved / "work";
+  fs::create_directory(work_made);
+  test::make_runs_folder(work_made, ".makedatabase");
+  for (const std::string& t : tables) fs::copy_file(dir / t, work_made / ".makedatabase" / t);
   const fs::path work = dir / ".makedatabase";
 
   // Which register the tables of a state belong to: old, new, or (a fault) both.
@@ -1413,7 +1419,7 @@ TEST_F(MakeDatabase, RunsCutOffAtAnyStepAndResumedLoseNoTable) {
   // An install cut off before its nth change; whether it was (else it finished).
   struct Cut {};
   const auto cut_run = [&](int n) {
-    save(saved / "work", work);
+    save(work_made / ".makedatabase", work);
     int changes = 0;
     TableInstall install(dir, tables, {"TEMP.DBF"}, {}, [&changes, n] {
       if (++changes == n) throw Cut{};

@@ -343,6 +343,10 @@ class Run {
                    ", ein anderer Lauf des Wartungsmodus oder ein Programm, das an den Tabellen arbeitet. Abhilfe: "
                    "warten, bis er sie freigibt, und den Lauf erneut starten; hält er sie ohne Ende, beendet ihn sein "
                    "Benutzer oder root."_cp));
+    else if (const auto st = platform::look(file); st && !S_ISREG(st->st_mode))
+      // A pipe or a link that someone who may write the register folder put at the lock file's
+      // name: named with its owner and who may take it away.
+      fail(cat(kRegisterLock, ": Fehler beim Sperren des Zielverzeichnisses!"), platform::not_a_lock_file(file, *st));
     else
       fail(cat(kRegisterLock, ": Fehler beim Sperren des Zielverzeichnisses!"), failure.reason);
   }

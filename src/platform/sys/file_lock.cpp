@@ -88,23 +88,6 @@ std::string second_name(const Place& file, const struct stat& st) {
                      "entfernt diesen Namen (die Datei bleibt unter ihrem anderen Namen erhalten)"_cp);
 }
 
-// Why the thing of status `st` at the lock file's name `file` is not used: it is no regular file
-// (a pipe or a link planted there would hold up or redirect every lock), named with its kind, its
-// owner and mode, and who may take it away so that the lock file is made anew.
-std::string not_a_lock_file(const Place& file, const struct stat& st) {
-  const uid_t folder_owner = file.folder.status().st_uid;
-  std::string removers;
-  if (st.st_uid != 0) removers = user_text(st.st_uid) + std::string(" (ihr Eigentümer), "_cp);
-  if (folder_owner != 0 && folder_owner != st.st_uid)
-    removers += user_text(folder_owner) + std::string(" (Eigentümer des Ordners), "_cp);
-  removers = removers.empty() ? std::string("root") : removers.substr(0, removers.size() - 2) + " oder root";
-  return no_regular_file(file.path(), st.st_mode) + ", sondern " + kind_text(st.st_mode) +
-         std::string(" (gehört "_cp) + user_text(st.st_uid) + ", Rechte " + mode_text(st.st_mode) +
-         std::string("); eine Sperrdatei muss eine gewöhnliche Datei sein, und das Programm öffnet an ihrem Namen "
-                     "nichts anderes. Abhilfe: "_cp) +
-         removers + std::string(" entfernt es; danach legt das Programm die Sperrdatei neu an"_cp);
-}
-
 // Sets the mode and owner of a lock file right through its descriptor, only where it is the
 // caller's own work: one it has just made (`made`) gets the mode of its folder, goes to the
 // folder's owner where root makes it in another user's folder (root's older one there the door
@@ -192,12 +175,6 @@ UniqueFd open_lock_file(const Place& file, FileLock::Mode mode, std::string& rea
       return judged(std::move(fd), file, mode, false, reason);
     const int err = errno;
     if (err == EINTR) continue;
-    // Something else at its name (no regular file): named with its owner and who may take it away.
-    if (err == EINVAL || err == EISDIR) {
-      if (const auto st = look(file); st && !S_ISREG(st->st_mode)) reason = not_a_lock_file(file, *st);
-      errno = err;
-      return {};
-    }
     if (mode == FileLock::Mode::Exclusive && (err == EACCES || err == EPERM || err == EROFS)) {
       // Where the door's owner rule refused the step into the lock file, its reason stands.
       const auto st = look(file);
@@ -343,6 +320,20 @@ FileLock FileLock::lock_for_change(const Place& file, std::string& error, millis
 }
 
 Place lock_file_of(const Place& file) { return Place{file.folder, file.name + ".lock"}; }
+
+std::string not_a_lock_file(const Place& file, const struct stat& st) {
+  const uid_t folder_owner = file.folder.status().st_uid;
+  std::string removers;
+  if (st.st_uid != 0) removers = user_text(st.st_uid) + std::string(" (ihr Eigentümer), "_cp);
+  if (folder_owner != 0 && folder_owner != st.st_uid)
+    removers += user_text(folder_owner) + std::string(" (Eigentümer des Ordners), "_cp);
+  removers = removers.empty() ? std::string("root") : removers.substr(0, removers.size() - 2) + " oder root";
+  return no_regular_file(file.path(), st.st_mode) + ", sondern " + kind_text(st.st_mode) +
+         std::string(" (gehört "_cp) + user_text(st.st_uid) + ", Rechte " + mode_text(st.st_mode) +
+         std::string("); eine Sperrdatei muss eine gewöhnliche Datei sein, und das Programm öffnet an ihrem Namen "
+                     "nichts anderes. Abhilfe: "_cp) +
+         removers + std::string(" entfernt es; danach legt das Programm die Sperrdatei neu an"_cp);
+}
 
 namespace {
 

@@ -137,6 +137,11 @@ class FileLock {
 
 // The lock file that guards the changes of the file at `file`: its name + ".lock", beside it.
 Place lock_file_of(const Place& file);
+// Why the thing of status `st` at the lock file's name `file`, no regular file, is not used as a
+// lock file (a pipe or a link planted there would hold up or redirect every lock): the whole
+// message, naming what it is, its owner and mode, and who may take it away so that the lock file
+// is made anew.
+std::string not_a_lock_file(const Place& file, const struct stat& st);
 
 // A lock file's mark (FileLock::set_size) as anyone sees it who may look at the file's status,
 // without meeting the lock.

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -51,6 +52,18 @@ struct Start {
   int pauses = 0;
   std::string box;
 };
+
+// What a start wrote into `file`: "1" or "0" (opened), its pauses, and on the next line its box.
+Start said_by(const fs::path& file) {
+  const std::string bytes = test::file_bytes(file);
+  Start result;
+  const std::size_t end = bytes.find('\n');
+  if (end == std::string::npos) return result;
+  result.opened = bytes.starts_with('1');
+  result.pauses = std::atoi(bytes.c_str() + 2);
+  result.box = bytes.substr(end + 1);
+  return result;
+}
 
 class OnFileSystem : public ::testing::TestWithParam<FileSystem> {
  protected:
@@ -103,19 +116,12 @@ class OnFileSystem : public ::testing::TestWithParam<FileSystem> {
                           << (ui.boxes.empty() ? "" : ui.boxes.back().text);
       return 0;
     };
-    Start result;
     if (other) {
       EXPECT_EQ(test::run_as_other_user(work), 0) << "the other user's start did not end";
     } else {
       work();
     }
-    std::ifstream in(file, std::ios::binary);
-    char opened = '0';
-    in >> opened >> result.pauses;
-    in.ignore(1);
-    result.opened = opened == '1';
-    result.box.assign(std::istreambuf_iterator<char>(in), {});
-    return result;
+    return said_by(file);
   }
 
   std::string cut_off() const {
@@ -323,14 +329,7 @@ TEST(OnFatThroughFuse, AStartAsksThroughTheLockFileOrWaitsAndSaysItCannotSee) {
     } else {
       work();
     }
-    Start result;
-    std::ifstream in(file, std::ios::binary);
-    char opened = '0';
-    in >> opened >> result.pauses;
-    in.ignore(1);
-    result.opened = opened == '1';
-    result.box.assign(std::istreambuf_iterator<char>(in), {});
-    return result;
+    return said_by(file);
   };
   const std::string folder = paths.cDaten;
   const std::string cannot_see =
