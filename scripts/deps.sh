@@ -39,6 +39,9 @@ test_packages=(
   libdbd-xbase-perl
   # The fuzz targets: clang 14 with its libFuzzer and sanitizer runtimes.
   clang-14 libclang-rt-14-dev
+  # The file systems that the maintenance mode's tests mount (as root): ext4, btrfs and xfs images,
+  # and FAT through FUSE (fusefat, on an image that dosfstools makes).
+  e2fsprogs btrfs-progs xfsprogs dosfstools fusefat
 )
 
 case "${1:-}" in

@@ -1230,6 +1230,13 @@ TEST_F(MakeDatabase, WhatARunCannotRemoveIsNamedAtItsEnd) {
 
 // A process that runs `body` and ends with its result (through _exit: it runs none of the
 // parent's destructors or test teardown). Killed when the object goes before it was waited for.
+// A process of this user's as a message names the holder of a lock: its user, number and name.
+std::string process_text(pid_t pid) {
+  std::string name = test::file_bytes("/proc/" + std::to_string(pid) + "/comm");
+  if (!name.empty() && name.back() == '\n') name.pop_back();
+  return platform::user_text(::geteuid()) + " (Prozess " + std::to_string(pid) + " \x84" + name + "\x93)";
+}
+
 class Child {
  public:
   explicit Child(const std::function<int()>& body) {
@@ -1245,6 +1252,7 @@ class Child {
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
 
+  pid_t pid() const { return pid_; }
   // The child's exit code; -1 when it did not exit by itself.
   int wait() {
     int status = 0;
@@ -1299,8 +1307,13 @@ TEST_F(MakeDatabase, WhileARunWorksASecondRunAndTheProgramAreRefused) {
   second.lock_wait = std::chrono::milliseconds{1};
   EXPECT_FALSE(MAKEDATABASE(second));
   ASSERT_EQ(ui_.boxes.size(), 1u);
+  // Named by the process that holds the lock: a member of a group register may hold it too.
   EXPECT_EQ(ui_.boxes[0].text, "Zielverzeichnis wird gerade bearbeitet!\n" + target_.path().string() +
-                                   ": ein anderer Lauf des Wartungsmodus arbeitet darin" + kClosing);
+                                   ": die Sperre .makedatabase.lock h\xE4lt " + process_text(first.pid()) +
+                                   ", ein anderer Lauf des Wartungsmodus oder ein Programm, das an den Tabellen "
+                                   "arbeitet. Abhilfe: warten, bis er sie freigibt, und den Lauf erneut starten; "
+                                   "h\xE4lt er sie ohne Ende, beendet ihn sein Benutzer oder root." +
+                                   kClosing);
   EXPECT_EQ(ui_.sounds, (std::vector<std::string>{"SystemHand"}));
 
   test::TempDir index;
@@ -1308,8 +1321,9 @@ TEST_F(MakeDatabase, WhileARunWorksASecondRunAndTheProgramAreRefused) {
   EXPECT_FALSE(DBOEFFNEN(paths, {}, std::chrono::milliseconds{1}));
   ASSERT_EQ(ui_.boxes.size(), 2u);
   EXPECT_EQ(ui_.boxes[1].caption, kCaption);
-  EXPECT_EQ(ui_.boxes[1].text,
-            "Das Register in " + paths.cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!" + kClosing);
+  EXPECT_EQ(ui_.boxes[1].text, "Das Register in " + paths.cDaten +
+                                   "\nwird gerade vom Wartungsmodus neu aufgebaut!\nDie Sperre .makedatabase.lock h\xE4lt " +
+                                   process_text(first.pid()) + "." + kClosing);
   EXPECT_FALSE(oDbTk25);
   EXPECT_TRUE(fs::is_empty(index.path()));  // no index file built or erased
 
@@ -1385,8 +1399,10 @@ TEST_F(MakeDatabase, AStartThatMeetsAnInstallWaitsForItOrOpensTheOldRegisterWhol
     if (std::string_view(c.opens) == "busy") {
       EXPECT_FALSE(opened);
       ASSERT_EQ(ui.boxes.size(), 1u);
-      EXPECT_EQ(ui.boxes[0].text,
-                "Das Register in " + paths.cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!" + kClosing);
+      EXPECT_EQ(ui.boxes[0].text, "Das Register in " + paths.cDaten +
+                                      "\nwird gerade vom Wartungsmodus neu aufgebaut!\nDie Sperre .makedatabase.lock "
+                                      "h\xE4lt " +
+                                      process_text(second.pid()) + "." + kClosing);
     } else {
       EXPECT_TRUE(opened) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
       const std::string suffix = std::string_view(c.opens) == "new" ? " Neu" : "";
@@ -1413,9 +1429,11 @@ TEST_F(MakeDatabase, ARunWaitsABoundedTimeForTheRegistersLock) {
     std::string says;
   } cases[] = {
       {"the program lets go meanwhile", true, kRegisterLockWait,
-       "Zielverzeichnis wird gerade bearbeitet: bis zu 30 Sekunden warten"},
+       "Zielverzeichnis wird gerade bearbeitet: bis zu 30 Sekunden warten (die Sperre h\xE4lt " +
+           process_text(::getpid()) + ")"},
       {"the program keeps the lock", false, milliseconds{20},
-       "Zielverzeichnis wird gerade bearbeitet: bis zu 1 Sekunde warten"},
+       "Zielverzeichnis wird gerade bearbeitet: bis zu 1 Sekunde warten (die Sperre h\xE4lt " +
+           process_text(::getpid()) + ")"},
   };
   touch(target(kLock));  // a program takes the lock shared only on an existing lock file
   for (const auto& c : cases) {
@@ -1556,9 +1574,12 @@ TEST_F(MakeDatabase, RunsCutOffAtAnyStepAndResumedLoseNoTable) {
   save(dir, saved / "old");
   ASSERT_TRUE(run_on(dir));
   const Snapshot new_register = snapshot(dir);
-  // The work folder of a run as it is before the tables are replaced: the new tables in it.
-  test::make_runs_folder(saved, "work");
-  for (const std::string& t : tables) fs::copy_file(dir / t, saved / "work" / t);
+  // The work folder of a run as it is before the tables are replaced: the new tables in it (made
+  // under the name it is used by, which its mark gives).
+  const fs::path work_made = saved / "work";
+  fs::create_directory(work_made);
+  test::make_runs_folder(work_made, ".makedatabase");
+  for (const std::string& t : tables) fs::copy_file(dir / t, work_made / ".makedatabase" / t);
   const fs::path work = dir / ".makedatabase";
 
   // Which register the tables of a state belong to: old, new, or (a fault) both.
@@ -1584,7 +1605,7 @@ TEST_F(MakeDatabase, RunsCutOffAtAnyStepAndResumedLoseNoTable) {
   // An install cut off before its nth change; whether it was (else it finished).
   struct Cut {};
   const auto cut_run = [&](int n) {
-    save(saved / "work", work);
+    save(work_made / ".makedatabase", work);
     int changes = 0;
     TableInstall install(dir, tables, {"TEMP.DBF"}, {}, [&changes, n] {
       if (++changes == n) throw Cut{};

@@ -7,10 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -18,12 +25,14 @@
 #include <tuple>
 
 #include "core/maintenance/makedatabase.h"
+#include "core/register/open_close.h"
 #include "platform/sys/door.h"
 #include "platform/sys/fs_path.h"
 #include "support/fake_services.h"
 #include "support/hostile_ground.h"
 #include "support/maintenance_runs.h"
 #include "support/paths.h"
+#include "support/processes.h"
 
 namespace bx::test {
 namespace {
@@ -265,6 +274,233 @@ TEST_P(HostileRunSwap, WhatTheMemberPutsAtTheRunsNamesIsKept) {
 INSTANTIATE_TEST_SUITE_P(Maintenance, HostileRunSwap,
                          ::testing::Combine(::testing::ValuesIn(kSwaps), ::testing::ValuesIn(kRegisters)),
                          JoinedNames());
+
+// ---- Root's group register (2775) and what a member does there between and during runs -----------
+
+// Root's register folder that the shared group may write (2775), with a register that root's first
+// run built, its sources beside it.
+class RootsGroupRegister : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!is_root()) GTEST_SKIP() << "needs root: root's register, a member's files and processes";
+    ASSERT_EQ(::chmod(base_.path().c_str(), 0755), 0);
+    make_folder(target(), 02775, 0, kSharedGroup);
+    write_file(target() / std::string(core::kTargetMarker), "", 0644, 0, kSharedGroup);
+    write_empty_sources(sources());
+    const RunOutcome first = run_maintenance(sources(), target());
+    ASSERT_TRUE(first.done) << first.said;
+  }
+  fs::path target() const { return base_.path() / "register"; }
+  fs::path sources() const { return base_.path() / "sources"; }
+  // The inodes of the six tables as they stand (0 for a missing one).
+  std::vector<ino_t> tables() const {
+    std::vector<ino_t> inodes;
+    for (const char* table : kTables) inodes.push_back(inode_of(target() / table));
+    return inodes;
+  }
+
+  TempDir base_;
+};
+
+// A root's run cut off (killed) once three of its new tables are in leaves the old tables in its
+// "-old-complete"; a member renames that folder to "-done". Root's next run takes it for no
+// finished run's (its mark names the name the run gave it): it names the folder, the name and the
+// run, and deletes nothing. (A run once deleted the old tables there as a finished run's left-overs,
+// said that the tables had been replaced, and a failed run then left 3 of 6 tables, or none.) With
+// its name back, the next run puts the old register back.
+TEST_F(RootsGroupRegister, AMemberRenamingACutRunsFolderAmongTheRunsNamesIsStopped) {
+  const auto old_tables = tables();
+  std::fflush(nullptr);
+  const pid_t cut = ::fork();
+  if (cut == 0) {
+    run_maintenance(sources(), target(), [this] {
+      if (!fs::exists(target() / ".makedatabase-old-complete")) return;
+      std::size_t in = 0;
+      for (const char* table : kTables) in += fs::exists(target() / table) ? 1u : 0u;
+      if (in == 3) ::kill(::getpid(), SIGKILL);
+    });
+    ::_exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(cut, &status, 0), cut);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run was not cut off: " << status;
+  const fs::path complete = target() / ".makedatabase-old-complete", done = target() / ".makedatabase-done";
+  ASSERT_EQ(as_attacker([&] { return ::rename(complete.c_str(), done.c_str()); }), 0) << "the member could not rename";
+  auto before = tree_of(target());
+
+  const RunOutcome refused = run_maintenance(sources(), target());
+  EXPECT_FALSE(refused.done) << "the run took the renamed folder for a finished run's";
+  EXPECT_NE(refused.said.find(platform::path_text(done) + " (" + platform::user_text(0) +
+                              ", Rechte 0755) ist unter diesem Namen kein Ordner eines Laufs des Wartungsmodus: der "
+                              "Lauf von " +
+                              platform::user_text(0) + ", Prozess " + std::to_string(cut) + ", begonnen "),
+            std::string::npos)
+      << refused.said;
+  EXPECT_NE(refused.said.find(" hat ihn als .makedatabase-old-complete angelegt"), std::string::npos) << refused.said;
+  EXPECT_EQ(refused.said.find("schon ausgetauscht"), std::string::npos) << refused.said;
+  auto after = tree_of(target());
+  before.erase(".makedatabase.lock");
+  after.erase(".makedatabase.lock");
+  EXPECT_EQ(after, before) << "the run changed the register folder";
+
+  ASSERT_EQ(::rename(done.c_str(), complete.c_str()), 0);
+  const RunOutcome back = run_maintenance(sources(), target());
+  EXPECT_TRUE(back.done) << back.said;
+  EXPECT_NE(back.said.find("die alten Tabellen sind zur\xFC" "ckgelegt."), std::string::npos) << back.said;
+  const auto now = tables();
+  EXPECT_EQ(std::count(now.begin(), now.end(), ino_t{0}), 0) << "a table is missing";
+}
+
+// A member's process that holds the register's lock file (open for writing, as the group may) and
+// marks it (its size 1), as a run at work does, until the object goes.
+class MembersLock {
+ public:
+  explicit MembersLock(const fs::path& lock_file) {
+    int ready[2], go[2];
+    if (::pipe(ready) != 0 || ::pipe(go) != 0) return;
+    std::fflush(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(go[1]);
+      const gid_t group = kSharedGroup;
+      if (::setgroups(1, &group) != 0 || ::setresgid(group, group, group) != 0 ||
+          ::setresuid(kAttacker, kAttacker, kAttacker) != 0)
+        ::_exit(2);
+      const int fd = ::open(lock_file.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+      struct flock whole {};
+      whole.l_type = F_WRLCK;
+      whole.l_whence = SEEK_SET;
+      if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &whole) != 0 || ::ftruncate(fd, 1) != 0) ::_exit(3);
+      char byte = 1;
+      if (::write(ready[1], &byte, 1) != 1) ::_exit(4);
+      static_cast<void>(::read(go[0], &byte, 1));
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    go_ = go[1];
+    char byte = 0;
+    holds_ = pid_ > 0 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+  }
+  ~MembersLock() {
+    if (go_ >= 0) ::close(go_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  MembersLock(const MembersLock&) = delete;
+  MembersLock& operator=(const MembersLock&) = delete;
+  bool holds() const { return holds_; }
+  // The process as a message names the holder of a lock.
+  std::string named() const {
+    std::string name = file_bytes("/proc/" + std::to_string(pid_) + "/comm");
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    return platform::user_text(kAttacker) + " (Prozess " + std::to_string(pid_) + " \x84" + name + "\x93)";
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int go_ = -1;
+  bool holds_ = false;
+};
+
+// A member holds the group's lock on root's register and marks it. Root's run waits for it and is
+// then refused, naming the member's process, not "another run of the maintenance mode"; every
+// start waits for it and says who holds the lock while it waits: root's names the process, a user
+// who may see neither the process nor the lock file names who may hold it.
+TEST_F(RootsGroupRegister, AMemberHoldingTheLockIsNamed) {
+  const fs::path lock_file = target() / std::string(core::kRegisterLock);
+  const MembersLock member(lock_file);
+  ASSERT_TRUE(member.holds()) << "the member could not hold the lock file";
+
+  FakeServices services;
+  core::MaintenanceSettings settings{sources(), target(), "BLATTIX"};
+  settings.lock_wait = 300ms;
+  EXPECT_FALSE(core::MAKEDATABASE(settings));
+  ASSERT_EQ(services.boxes.size(), 1u);
+  EXPECT_TRUE(services.boxes[0].text.starts_with("Zielverzeichnis wird gerade bearbeitet!\n" +
+                                                 platform::path_text(target()) +
+                                                 ": die Sperre .makedatabase.lock h\xE4lt " + member.named() +
+                                                 ", ein anderer Lauf"))
+      << services.boxes[0].text;
+  EXPECT_NE(std::find(services.permanent_texts.begin(), services.permanent_texts.end(),
+                      "Zielverzeichnis wird gerade bearbeitet: bis zu 1 Sekunde warten (die Sperre h\xE4lt " +
+                          member.named() + ")"),
+            services.permanent_texts.end());
+
+  const core::RegisterPaths paths{platform::path_text(target()) + "/", platform::path_text(base_.path() / "index") + "/",
+                                  "BLATTIX"};
+  make_folder(base_.path() / "index", 0777, 0, 0);
+  const std::string waits = "Der Wartungsmodus tauscht die Tabellen in " + paths.cDaten + " aus (die Sperre h\xE4lt ";
+  const fs::path said = base_.path() / "gesagt";
+  make_folder(said, 0777, 0, 0);
+  // What a start shows in its status bar when it first waits, as a file of `said`.
+  const auto start = [&] {
+    FakeServices ui;
+    std::string first;
+    ui.at_wait = [&] {
+      if (first.empty() && !ui.control_texts.empty()) first = ui.control_texts.back();
+    };
+    const bool opened = core::DBOEFFNEN(paths, {}, 300ms);
+    core::DBSCHLIESSEN();
+    std::ofstream(said / "status") << first;
+    return opened ? 0 : 1;
+  };
+  const auto status_of_start = [&](const std::function<int(const std::function<int()>&)>& as) {
+    fs::remove(said / "status");
+    EXPECT_EQ(as(start), 0) << "the register did not open once the wait was over";
+    return file_bytes(said / "status");
+  };
+  EXPECT_EQ(status_of_start([](const std::function<int()>& work) { return work(); }),
+            waits + member.named() + "): bis zu 1 Sekunde warten");
+  EXPECT_EQ(status_of_start([](const std::function<int()>& work) { return run_as_other_user(work); }),
+            waits + "ein Prozess, den " + platform::user_text(kOtherUser) +
+                " nicht sehen kann (halten kann sie, wer sie schreiben darf: die Mitglieder der " +
+                platform::group_text(kSharedGroup) + " und root)): bis zu 1 Sekunde warten");
+}
+
+// Something other than a folder at one of the run's folder names, or other than a regular file at
+// its lock file's name, that a member put into root's group register: the run changes nothing and
+// names it with what it is, its owner and mode, and what to do.
+TEST_F(RootsGroupRegister, WhatAMemberPutsAtARunsNameIsNamedWithItsOwner) {
+  const struct {
+    const char* name;
+    bool link;  // a symbolic link to a folder, else a pipe
+    const char* says;
+    const char* remedy;  // what the remedy says before the member's name
+  } cases[] = {
+      {".makedatabase-done", false, ": ist kein Ordner, sondern eine Pipe (geh\xF6rt ",
+       "Abhilfe: es aus dem Zielordner nehmen ("},
+      {".makedatabase", true, ": ist kein Ordner, sondern eine symbolische Verkn\xFCpfung (geh\xF6rt ",
+       "Abhilfe: es aus dem Zielordner nehmen ("},
+      {".makedatabase.lock", false, ": keine gew\xF6hnliche Datei, sondern eine Pipe (geh\xF6rt ", "Abhilfe: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path at = target() / c.name;
+    const fs::path aside = base_.path() / "beiseite";
+    if (std::string_view(c.name) == ".makedatabase.lock") {
+      ASSERT_EQ(::rename(at.c_str(), aside.c_str()), 0);
+    }
+    ASSERT_EQ(as_attacker([&] {
+                return c.link ? ::symlink(base_.path().c_str(), at.c_str()) : ::mkfifo(at.c_str(), 0644);
+              }),
+              0);
+    auto before = tree_of(target());
+    const RunOutcome outcome = run_maintenance(sources(), target());
+    EXPECT_FALSE(outcome.done);
+    const std::string owner = platform::user_text(kAttacker);
+    EXPECT_NE(outcome.said.find(platform::path_text(at) + c.says + owner + ", Rechte " + (c.link ? "0777" : "0644") + ")"),
+              std::string::npos)
+        << outcome.said;
+    EXPECT_NE(outcome.said.find(c.remedy + owner), std::string::npos) << outcome.said;
+    EXPECT_EQ(tree_of(target()), before) << "the run changed the register folder";
+    ASSERT_EQ(::unlink(at.c_str()), 0);
+    if (fs::exists(fs::symlink_status(aside))) {
+      ASSERT_EQ(::rename(aside.c_str(), at.c_str()), 0);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace bx::test

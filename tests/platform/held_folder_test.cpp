@@ -4,17 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/sys/door.h"
 #include "platform/sys/error_text.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
+#include "support/mounted_file_system.h"
 #include "support/owned_files.h"
 #include "support/paths.h"
 #include "support/scoped_umask.h"
@@ -152,6 +157,59 @@ TEST_F(HeldFolder, ANameLeadsToTheHeldFolderOnlyWhileItIsItsName) {
   EXPECT_FALSE(leads_to(Place{folder, "neu"}, *made));
   make_folder(at("neu"), 0755);
   EXPECT_FALSE(leads_to(Place{folder, "neu"}, *made));
+}
+
+// An own empty folder of mode 0700 made before the make (a run's folder that a cut left so, which
+// a member who may write the register folder renamed aside) is not the folder made: it was born
+// before the make began. The test waits until the clock is past that birth by more than the
+// second of grace the proof gives the clock, so the proof alone decides, every time.
+TEST_F(HeldFolder, AnOwnEmptyFolderBornBeforeTheMakeIsNotTheOneMade) {
+  make_folder(at("alt"), 0700);
+  struct statx born {};
+  ASSERT_EQ(::statx(AT_FDCWD, at("alt").c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_INO, &born), 0);
+  if ((born.stx_mask & STATX_BTIME) == 0) GTEST_SKIP() << "the file system notes no birth time: " << at("alt");
+  for (timespec now{}; ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 && now.tv_sec < born.stx_btime.tv_sec + 2;)
+    std::this_thread::sleep_for(std::chrono::milliseconds{100});
+  const fs::path name = at("neu"), aside = at("beiseite");
+  std::string error;
+  errno = 0;
+  const auto made = make_held_folder(base(), "neu", 0755, error, [&] {
+    ASSERT_EQ(::rename(name.c_str(), aside.c_str()), 0);
+    ASSERT_EQ(::rename(at("alt").c_str(), name.c_str()), 0);
+  });
+  EXPECT_FALSE(made) << "a folder born before the make was taken for the one made";
+  EXPECT_EQ(errno, EEXIST);
+  const struct stat st = status_of(name);
+  EXPECT_EQ(st.st_ino, born.stx_ino);
+  EXPECT_EQ(st.st_mode & 07777, 0700u) << "it was changed";
+  EXPECT_EQ(error, path_text(name) + std::string(": etwas anderes trat nach dem Anlegen an seine Stelle (gehört "_cp) +
+                       user_text(st.st_uid) + ", Rechte 0700); es bleibt, wie es ist");
+  EXPECT_TRUE(fs::is_empty(aside));
+}
+
+// On btrfs each subvolume numbers its inodes anew, so a folder of another subvolume (here a
+// snapshot of the one the held folder lies in) can show the held folder's inode number, on another
+// device: its name does not lead to the held folder.
+TEST(HeldFolderOnBtrfs, AFolderOfTheSameInodeNumberInAnotherSubvolumeIsNotTheHeldOne) {
+  const MountedFileSystem btrfs(FileSystem::Btrfs);
+  if (!btrfs.unavailable().empty()) GTEST_SKIP() << "the file system cannot be mounted here: " << btrfs.unavailable();
+  const fs::path volume = btrfs.root() / "register", snapshot = btrfs.root() / "kopie";
+  std::string said;
+  ASSERT_EQ(MountedFileSystem::run({"btrfs", "subvolume", "create", volume.string()}, &said), 0) << said;
+  std::string error;
+  const auto folder = open_folder(volume, error);
+  ASSERT_TRUE(folder) << error;
+  const auto made = make_held_folder(*folder, "neu", 0755, error);
+  ASSERT_TRUE(made) << error;
+  ASSERT_EQ(MountedFileSystem::run({"btrfs", "subvolume", "snapshot", volume.string(), snapshot.string()}, &said), 0)
+      << said;
+  const struct stat copy = status_of(snapshot / "neu");
+  ASSERT_EQ(copy.st_ino, made->status().st_ino) << "the snapshot's folder has another inode number";
+  ASSERT_NE(copy.st_dev, made->status().st_dev);
+  const auto copies = open_folder(snapshot, error);
+  ASSERT_TRUE(copies) << error;
+  EXPECT_FALSE(leads_to(Place{*copies, "neu"}, *made)) << "the snapshot's folder was taken for the held one";
+  EXPECT_TRUE(leads_to(Place{*folder, "neu"}, *made));
 }
 
 }  // namespace

@@ -707,8 +707,11 @@ TEST_F(AppStartTest, AMaintenanceRunWaitsForTheRegistersLockWhileTheWindowHandle
     shown_after = shell::oShell->status_bar()->message_area();
   };
   EXPECT_EQ(start({"blattix", "service:makedatabase"}), 1);
-  EXPECT_NE(std::find(shown_while_waiting.begin(), shown_while_waiting.end(),
-                      "Zielverzeichnis wird gerade bearbeitet: bis zu 1 Sekunde warten"),
+  EXPECT_NE(std::find_if(shown_while_waiting.begin(), shown_while_waiting.end(),
+                         [](const std::string& shown) {
+                           return shown.starts_with("Zielverzeichnis wird gerade bearbeitet: bis zu 1 Sekunde warten "
+                                                    "(die Sperre h\xE4lt ");
+                         }),
             shown_while_waiting.end())
       << "no event was handled while the run waited";
   EXPECT_EQ(shown_after, "");

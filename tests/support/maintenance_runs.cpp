@@ -15,7 +15,17 @@ void make_runs_folder(const fs::path& target, const std::string& name) {
   std::string error;
   const auto folder = platform::open_folder(target, error);
   ASSERT_TRUE(folder) << error;
-  ASSERT_TRUE(core::make_install_folder(*folder, name, error)) << error;
+  ASSERT_TRUE(core::make_install_folder(*folder, name, core::new_install_run(), error)) << error;
+}
+
+void rename_runs_folder(const fs::path& target, const std::string& from, const std::string& to) {
+  std::string error;
+  const auto folder = platform::open_folder(target, error);
+  ASSERT_TRUE(folder) << error;
+  const auto held = platform::open_folder(target / from, error);
+  ASSERT_TRUE(held) << error;
+  const auto why = core::rename_install_folder(*folder, *held, from, to);
+  ASSERT_FALSE(why) << *why;
 }
 
 void write_empty_sources(const fs::path& source) {

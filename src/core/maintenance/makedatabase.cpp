@@ -27,6 +27,7 @@
 #include "platform/sys/file_lock.h"
 #include "platform/sys/files.h"
 #include "platform/sys/fs_path.h"
+#include "platform/sys/mounts.h"
 #include "platform/sys/removal.h"
 #include "platform/table/table.h"
 #include "platform/text/blanks.h"
@@ -275,6 +276,19 @@ std::string sticky_text(const platform::Folder& target, const std::vector<TableI
              folder, ").");
 }
 
+// Why the run changes nothing in `target`, whose file system (on `mount`) keeps no owners and
+// permissions: the folder, the file system, and where to build the register instead.
+std::string without_modes_text(const platform::Folder& target, const platform::Mount& mount) {
+  return cat(platform::path_text(target.path()), ": liegt auf einem Dateisystem vom Typ „"_cp, mount.type,
+             "“ (eingehängt in "_cp) +
+         cat(platform::path_text(mount.point),
+             "), das keine Eigentümer und Rechte seiner Dateien kennt: jede zeigt, was das Einhängen allen gibt, "
+             "und ein Lauf des Wartungsmodus kann dort weder zeigen, dass seine Ordner und Dateien die seinen sind, "
+             "noch andere davon abhalten, in sie zu schreiben. Der Lauf ändert nichts. Abhilfe: das Register in "
+             "einem Ordner auf einem Linux-Dateisystem (ext4, btrfs, xfs) bauen (BLATTIX_MAKEDATABASE_TARGET) und "
+             "es von dort kopieren, oder diesen Datenträger mit einem solchen Dateisystem formatieren."_cp);
+}
+
 // What a run says at its end, in a box: its failure, or what its success leaves to be told.
 struct Ending {
   std::string text;
@@ -321,6 +335,10 @@ class Run {
     std::string error;
     target_ = platform::open_folder(settings_.target, error);
     if (!target_) return fail("Zielverzeichnis nicht gefunden!", error);
+    // There nothing the run makes could be shown to be its own, nor kept from others: it changes
+    // nothing there, and says so before it makes anything (its lock file first).
+    if (const auto mount = platform::file_system_without_modes(*target_))
+      return fail(std::string("Zielverzeichnis ohne Eigentümer und Rechte!"_cp), without_modes_text(*target_, *mount));
     install_.emplace(*target_, built_tables(), leftovers(), [this](InstallPhase phase) { announce(phase); },
                      settings_.before_install_change);
   }
@@ -356,16 +374,27 @@ class Run {
     if (!lock && failure.busy && settings_.lock_wait.count() > 0) {
       const auto seconds = (settings_.lock_wait.count() + 999) / 1000;
       status(cat("Zielverzeichnis wird gerade bearbeitet: bis zu ",
-                 seconds == 1 ? std::string("1 Sekunde") : std::to_string(seconds) + " Sekunden", " warten"));
+                 seconds == 1 ? std::string("1 Sekunde") : std::to_string(seconds) + " Sekunden", " warten (") +
+             cat("die Sperre hält "_cp, platform::lock_holders_text(file), ")"));
       lock = lock_when_free(file, settings_.lock_wait, failure);
       status("");
     }
     if (lock)
       lock_.emplace(std::move(lock));
     else if (failure.busy)
+      // Any process that may write the lock file can hold it (a run of another member of the
+      // folder's group, the set-up script, or a program that holds it and marks it): named, as far
+      // as the caller may see, so that a lock held without end can be told from a run at work.
       fail("Zielverzeichnis wird gerade bearbeitet!",
-           cat(platform::path_text(settings_.target),
-               ": ein anderer Lauf des Wartungsmodus arbeitet darin"));
+           cat(platform::path_text(settings_.target), ": die Sperre ", kRegisterLock, " hält "_cp) +
+               cat(platform::lock_holders_text(file),
+                   ", ein anderer Lauf des Wartungsmodus oder ein Programm, das an den Tabellen arbeitet. Abhilfe: "
+                   "warten, bis er sie freigibt, und den Lauf erneut starten; hält er sie ohne Ende, beendet ihn sein "
+                   "Benutzer oder root."_cp));
+    else if (const auto st = platform::look(file); st && !S_ISREG(st->st_mode))
+      // A pipe or a link that someone who may write the register folder put at the lock file's
+      // name: named with its owner and who may take it away.
+      fail(cat(kRegisterLock, ": Fehler beim Sperren des Zielverzeichnisses!"), platform::not_a_lock_file(file, *st));
     else
       fail(cat(kRegisterLock, ": Fehler beim Sperren des Zielverzeichnisses!"), failure.reason);
   }
@@ -419,7 +448,7 @@ class Run {
     if (found && !remove_install_folder(*found, staging_place(), error))
       return fail(cat(platform::path_text(staging_), ": Fehler beim Löschen des alten Arbeitsordners!"_cp), error);
     // Root's work folder in another user's target is that user's, as the tables made in it.
-    work_ = make_install_folder(*target_, kStagingFolder, error);
+    work_ = make_install_folder(*target_, kStagingFolder, install_->run(), error);
     if (!work_) fail(cat(platform::path_text(staging_), kFailCreate), error);
   }
 

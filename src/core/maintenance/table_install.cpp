@@ -12,6 +12,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <set>
 
@@ -40,9 +41,15 @@ constexpr std::string_view kDone = ".makedatabase-done";
 // The record of the new tables inside the aside folder (by this exact name; its temporary files
 // are named as is_temporary_name says).
 constexpr std::string_view kRecord = ".new-tables";
-// The mark that the install writes into each folder it makes, and its text.
+// The mark that the install writes into each folder it makes: its first line, then the name the
+// folder was made as (two names while the run renames it from the one to the other), then the run
+// that made it.
 constexpr std::string_view kMark = ".makedatabase-mark";
-constexpr std::string_view kMarkText = "Ordner eines Laufs des BLATTIX-Wartungsmodus\n";
+constexpr std::string_view kMarkTitle = "Ordner eines Laufs des BLATTIX-Wartungsmodus\n";
+constexpr std::string_view kMarkName = "Name: ";
+constexpr std::string_view kMarkRun = "Lauf: ";
+// The most that a mark holds.
+constexpr std::size_t kMarkLimit = 1024;
 // The mode of a new table: every user reads the register, its owner alone writes it.
 constexpr mode_t kTableMode = 0644;
 
@@ -59,8 +66,45 @@ InstallFailure failure(Step step, std::string file, const fs::path& path, int er
 }
 
 bool is_record(std::string_view name) { return name == kRecord || platform::is_temporary_name(kRecord, name); }
-// The install's own notes in its folders, which are no old files: the record and the mark.
-bool is_note(std::string_view name) { return is_record(name) || name == kMark; }
+// The install's own notes in its folders, which are no old files: the record and the mark (and the
+// temporary files of their writes, which a cut may leave).
+bool is_note(std::string_view name) {
+  return is_record(name) || name == kMark || platform::is_temporary_name(kMark, name);
+}
+
+// What a mark says: the names its folder may stand under (the one it was made as, or given by the
+// run since; two while the run renames it), and the run that made it.
+struct MarkSays {
+  std::vector<std::string> names;
+  std::string run;
+};
+
+std::string mark_text(const MarkSays& says) {
+  std::string text(kMarkTitle);
+  for (const std::string& name : says.names) text.append(kMarkName).append(name).append("\n");
+  return text.append(kMarkRun).append(says.run).append("\n");
+}
+
+// What the mark of text `bytes` says: nothing where it is none of this version's. `earlier` tells
+// whether it is the mark of an earlier version, which named neither the folder nor the run.
+std::optional<MarkSays> read_mark_text(std::string_view bytes, bool& earlier) {
+  earlier = bytes == kMarkTitle;
+  if (!bytes.starts_with(kMarkTitle)) return std::nullopt;
+  MarkSays says;
+  for (std::size_t at = kMarkTitle.size(), end; (end = bytes.find('\n', at)) != std::string_view::npos;
+       at = end + 1) {
+    const std::string_view line = bytes.substr(at, end - at);
+    if (line.starts_with(kMarkName) && says.run.empty() && says.names.size() < 2) {
+      says.names.emplace_back(line.substr(kMarkName.size()));
+    } else if (line.starts_with(kMarkRun) && says.run.empty() && !says.names.empty() && end + 1 == bytes.size()) {
+      says.run = line.substr(kMarkRun.size());
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (says.run.empty()) return std::nullopt;
+  return says;
+}
 
 std::vector<std::string_view> words_of(std::string_view line) {
   std::vector<std::string_view> words;
@@ -202,16 +246,30 @@ std::optional<InstallFailure> flushed(int errnum, Step step, std::string file, c
                      platform::error_text(errnum));
 }
 
-// Whether `folder` holds the install's mark, made for `owner`: a regular file of that user's with
-// one link, writable by no one else, holding the mark's text. No one but `owner` can have put it
-// there, as no one else may write the folder.
-bool carries_mark(const Folder& folder, uid_t owner) {
+// What the install's mark in `folder` says, where it is one made for `owner`: a regular file of
+// that user's with one link, writable by no one else, holding a mark's text. No one but `owner` can
+// have put it there, as no one else may write the folder. Nothing otherwise; `earlier` tells
+// whether it is the mark of an earlier version (read_mark_text).
+std::optional<MarkSays> mark_of(const Folder& folder, uid_t owner, bool& earlier) {
+  earlier = false;
   const Place place{folder, std::string(kMark)};
   std::string error, bytes;
   struct stat st {};
   const platform::UniqueFd fd = platform::open_file(place, O_RDONLY | O_NONBLOCK, error, 0666, &st);
-  if (!fd || st.st_uid != owner || st.st_nlink != 1 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return false;
-  return platform::read_open_file(fd.get(), place.path(), bytes, kMarkText.size() + 1, error) && bytes == kMarkText;
+  if (!fd || st.st_uid != owner || st.st_nlink != 1 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return std::nullopt;
+  if (!platform::read_open_file(fd.get(), place.path(), bytes, kMarkLimit, error)) return std::nullopt;
+  return read_mark_text(bytes, earlier);
+}
+
+// Whether `folder` holds a folder, read from the folder itself (its link count tells nothing on
+// btrfs, which counts 1 for every folder); nothing where it cannot be read (errno set).
+std::optional<bool> holds_a_folder(const Folder& folder) {
+  const auto names = platform::list_folder(folder);
+  if (!names) return std::nullopt;
+  return std::any_of(names->begin(), names->end(), [&folder](const std::string& name) {
+    const auto st = platform::look(Place{folder, name});
+    return st && S_ISDIR(st->st_mode);
+  });
 }
 
 // Whether `folder` holds nothing but, perhaps, a mark file of `owner`'s with one link (of any
@@ -226,11 +284,22 @@ bool holds_only_a_mark(const Folder& folder, uid_t owner) {
   return st && S_ISREG(st->st_mode) && st->st_uid == owner && st->st_nlink == 1;
 }
 
+// The names a mark gives, as a message names them: "X" or "X oder Y".
+std::string names_text(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? "" : " oder ") + names[i];
+  return text;
+}
+
 // Why the folder `found` at `name` in `target` is not taken for an install's own; nothing where
 // it is (the proof above).
-std::optional<std::string> not_the_installs(const Folder& target, const Folder& found) {
+std::optional<std::string> not_the_installs(const Folder& target, const Folder& found, std::string_view name) {
   const struct stat& st = found.status();
   const uid_t owner = platform::owner_of_new(target);
+  const std::string owner_text = platform::user_text(st.st_uid);
+  const std::string named = platform::path_text(found.path()) + " (" + owner_text + ", Rechte " +
+                            platform::mode_text(st.st_mode) + ")";
+  constexpr std::string_view stays = ". Er bleibt, wie er ist; der Lauf ändert nichts. Abhilfe: "_cp;
   std::string why;
   if (st.st_uid != owner) {
     why = std::string("er gehört nicht "_cp) + platform::user_text(owner);
@@ -238,24 +307,44 @@ std::optional<std::string> not_the_installs(const Folder& target, const Folder& 
     why = std::string("auch andere dürfen in ihn schreiben"_cp);
   } else if (auto inside = platform::not_own_tree(found)) {
     return inside;
-  } else if (st.st_nlink != 2) {
-    why = std::string("er enthält einen Ordner"_cp);
-  } else if (!carries_mark(found, owner) && !holds_only_a_mark(found, owner)) {
-    why = "ihm fehlt die Marke, die ein Lauf in seine Ordner schreibt";
-  } else {
+  } else if (const auto sub = holds_a_folder(found); !sub || *sub) {
+    why = sub ? std::string("er enthält einen Ordner"_cp)
+              : std::string("er lässt sich nicht lesen: "_cp) + platform::error_text(errno);
+  } else if (holds_only_a_mark(found, owner)) {
     return std::nullopt;
+  } else {
+    bool earlier = false;
+    const auto says = mark_of(found, owner, earlier);
+    if (says && std::find(says->names.begin(), says->names.end(), name) != says->names.end()) return std::nullopt;
+    if (says)
+      // Another user who may write the register folder may rename the run's folders among the run's
+      // names, and so change what the next run makes of them (old tables deleted as left over).
+      return named + " ist unter diesem Namen kein Ordner eines Laufs des Wartungsmodus: der Lauf von " + says->run +
+             " hat ihn als " + names_text(says->names) + " angelegt, und jemand hat ihn umbenannt" + std::string(stays) +
+             std::string("nachsehen, wer ihn umbenannt hat und was er enthält, und ihn wieder "_cp) + says->names.front() +
+             " nennen (" + owner_text + std::string(" oder root), dann den Lauf erneut starten."_cp);
+    why = earlier ? std::string("seine Marke ist die einer früheren Version, die nicht vermerkte, unter welchem Namen "
+                                "ein Lauf ihn angelegt hat"_cp)
+                  : std::string("ihm fehlt die Marke, die ein Lauf in seine Ordner schreibt");
   }
-  const std::string owner_text = platform::user_text(st.st_uid);
-  return platform::path_text(found.path()) + " (" + owner_text + ", Rechte " + platform::mode_text(st.st_mode) +
-         ") ist kein Ordner eines Laufs des Wartungsmodus: " + why +
-         std::string(". Er bleibt, wie er ist; der Lauf ändert nichts. Abhilfe: nachsehen, was er enthält, und ihn "
-                     "aus dem Zielordner nehmen ("_cp) +
-         owner_text + " oder root), dann den Lauf erneut starten.";
+  return named + " ist kein Ordner eines Laufs des Wartungsmodus: " + why + std::string(stays) +
+         std::string("nachsehen, was er enthält, und ihn aus dem Zielordner nehmen ("_cp) + owner_text +
+         " oder root), dann den Lauf erneut starten.";
+}
+
+// Why the thing of status `st` at the install's folder name `shown` is not taken: it is no folder
+// (a file, a pipe, a link), named with its kind, owner and mode, and what to do.
+std::string no_folder_text(const fs::path& shown, const struct stat& st) {
+  const std::string owner = st.st_uid == 0 ? std::string() : platform::user_text(st.st_uid) + " oder ";
+  return platform::path_text(shown) + ": ist kein Ordner, sondern " + platform::kind_text(st.st_mode) +
+         std::string(" (gehört "_cp) + platform::user_text(st.st_uid) + ", Rechte " + platform::mode_text(st.st_mode) +
+         std::string("). Es bleibt, wie es ist; der Lauf ändert nichts. Abhilfe: es aus dem Zielordner nehmen ("_cp) +
+         owner + "root), dann den Lauf erneut starten.";
 }
 
 // Writes the install's mark into the folder just made: made only here, writable by its owner
 // alone, the folder's owner's, and on disk before the folder is relied on.
-std::optional<std::string> write_mark(const Folder& folder) {
+std::optional<std::string> write_mark(const Folder& folder, const MarkSays& says) {
   const Place place{folder, std::string(kMark)};
   const auto fail = [&](int errnum) {
     return std::optional(platform::path_text(place.path()) + ": " + platform::error_text(errnum));
@@ -264,9 +353,27 @@ std::optional<std::string> write_mark(const Folder& folder) {
   const platform::UniqueFd fd = platform::open_file(place, O_WRONLY | O_CREAT | O_EXCL, error, 0644);
   if (!fd) return error;
   if (::fchmod(fd.get(), 0644) != 0 || !platform::give_to_folder_owner(fd.get(), folder)) return fail(errno);
-  if (const int errnum = platform::write_all(fd.get(), kMarkText); errnum != 0) return fail(errnum);
+  if (const int errnum = platform::write_all(fd.get(), mark_text(says)); errnum != 0) return fail(errnum);
   if (const int errnum = platform::flush_to_disk(fd.get()); errnum != 0)
     return platform::path_text(place.path()) +
+           std::string(" kann nicht auf den Datenträger geschrieben werden: "_cp) + platform::error_text(errnum);
+  return std::nullopt;
+}
+
+// Gives the mark of the held install folder `folder` the names `names`, the run that made it kept:
+// written whole in place of the old one, and on disk (the folder flushed) before the name it
+// gives is relied on.
+std::optional<std::string> rename_mark(const Folder& folder, std::vector<std::string> names) {
+  bool earlier = false;
+  auto says = mark_of(folder, folder.status().st_uid, earlier);
+  if (!says) return platform::path_text(folder.path_of(kMark)) + ": ist keine Marke eines Laufs";
+  says->names = std::move(names);
+  if (const platform::WriteStatus written =
+          platform::write_file_atomically(Place{folder, std::string(kMark)}, mark_text(*says));
+      !written)
+    return written.error();
+  if (const int errnum = platform::flush_to_disk(folder); errnum != 0)
+    return platform::path_text(folder.path()) +
            std::string(" kann nicht auf den Datenträger geschrieben werden: "_cp) + platform::error_text(errnum);
   return std::nullopt;
 }
@@ -291,8 +398,10 @@ std::optional<Folder> open_install_folder(const Folder& target, std::string_view
   if (!fd) {
     const int errnum = errno;
     if (errnum == ENOENT) return std::nullopt;
-    error = errnum == ENOTDIR || errnum == ELOOP ? platform::path_text(shown) + ": ist kein Ordner"
-                                                 : platform::path_text(shown) + ": " + platform::error_text(errnum);
+    const auto st = platform::look(Place{target, own_name});
+    error = (errnum == ENOTDIR || errnum == ELOOP) && st
+                ? no_folder_text(shown, *st)
+                : platform::path_text(shown) + ": " + platform::error_text(errnum);
     errno = errnum;
     return std::nullopt;
   }
@@ -301,7 +410,7 @@ std::optional<Folder> open_install_folder(const Folder& target, std::string_view
     error = platform::path_text(shown) + ": " + platform::error_text(errno);
     return std::nullopt;
   }
-  if (auto why = not_the_installs(target, *folder)) {
+  if (auto why = not_the_installs(target, *folder, name)) {
     error = std::move(*why);
     errno = EPERM;
     return std::nullopt;
@@ -309,12 +418,12 @@ std::optional<Folder> open_install_folder(const Folder& target, std::string_view
   return folder;
 }
 
-std::optional<Folder> make_install_folder(const Folder& target, std::string_view name, std::string& error,
-                                          const std::function<void()>& made) {
+std::optional<Folder> make_install_folder(const Folder& target, std::string_view name, std::string_view run,
+                                          std::string& error, const std::function<void()>& made) {
   // Readable as the register folder is; writable by its owner alone, without a setgid bit.
   auto folder = platform::make_held_folder(target, name, 0755, error, made);
   if (!folder) return std::nullopt;
-  if (auto why = write_mark(*folder)) {
+  if (auto why = write_mark(*folder, MarkSays{{std::string(name)}, std::string(run)})) {
     // Without its mark no run would take it for its own: it goes again, as it came.
     std::string ignored;
     static_cast<void>(remove_install_folder(*folder, Place{target, std::string(name)}, ignored));
@@ -328,9 +437,57 @@ bool remove_install_folder(const Folder& held, const Place& place, std::string& 
   return platform::remove_own_tree(held, place, error, nullptr, kMark);
 }
 
+std::optional<std::string> rename_install_folder(const Folder& target, const Folder& held, std::string_view from,
+                                                 std::string_view to, const std::function<void()>& renamed,
+                                                 bool* moved) {
+  if (moved != nullptr) *moved = false;
+  const Place before{target, std::string(from)}, after{target, std::string(to)};
+  if (!platform::leads_to(before, held)) return not_the_held(before);
+  // While it goes from the one name to the other the mark gives both: a run cut off in between
+  // leaves the folder proven under either, and under no other.
+  if (auto why = rename_mark(held, {std::string(from), std::string(to)})) return why;
+  bool done = ::renameat2(target.fd(), before.name.c_str(), target.fd(), after.name.c_str(), RENAME_NOREPLACE) == 0;
+  if (!done && (errno == EINVAL || errno == ENOSYS)) {
+    // The file system cannot rename without replacing, and a folder cannot be hard-linked as the
+    // door does for a file. Only this install works in the folder: once the new name is seen free
+    // a plain rename takes it. A folder made there meanwhile by hand stops the rename unless
+    // empty, and an empty one holds nothing that could be lost.
+    if (platform::look(after))
+      errno = EEXIST;
+    else if (errno == ENOENT)
+      done = platform::rename_replacing(before, after);
+  }
+  if (!done) return platform::path_text(after.path()) + ": " + platform::error_text(errno);
+  if (renamed) renamed();
+  // What the new name leads to is the folder held, or the install goes no further.
+  if (!platform::leads_to(after, held)) return not_the_held(after);
+  if (moved != nullptr) *moved = true;
+  // The rename is on disk before the mark gives the new name alone.
+  if (const int errnum = platform::flush_to_disk(target); errnum != 0)
+    return platform::path_text(target.path()) +
+           std::string(" kann nicht auf den Datenträger geschrieben werden: "_cp) + platform::error_text(errnum);
+  // Named by its new name in what the mark's write may say.
+  const auto renamed_held = Folder::hold_at(platform::UniqueFd(::fcntl(held.fd(), F_DUPFD_CLOEXEC, 0)), target, to);
+  return rename_mark(renamed_held ? *renamed_held : held, {std::string(to)});
+}
+
+std::string new_install_run() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  std::tm utc{};
+  ::gmtime_r(&now.tv_sec, &utc);
+  char when[64];
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &utc);
+  char fraction[16];
+  std::snprintf(fraction, sizeof fraction, ".%03ld", now.tv_nsec / 1000000);
+  return platform::user_text(::geteuid()) + ", Prozess " + std::to_string(::getpid()) + ", begonnen " + when +
+         fraction + " UTC";
+}
+
 TableInstall::TableInstall(fs::path folder, std::vector<std::string> tables, std::vector<std::string> leftovers,
                            Announce announce, BeforeChange before_change)
     : path_(std::move(folder)),
+      run_(new_install_run()),
       tables_(std::move(tables)),
       leftovers_(std::move(leftovers)),
       announce_(std::move(announce)),
@@ -340,6 +497,7 @@ TableInstall::TableInstall(Folder folder, std::vector<std::string> tables, std::
                            Announce announce, BeforeChange before_change)
     : path_(folder.path()),
       folder_(std::move(folder)),
+      run_(new_install_run()),
       tables_(std::move(tables)),
       leftovers_(std::move(leftovers)),
       announce_(std::move(announce)),
@@ -374,25 +532,8 @@ bool TableInstall::remove_state(const Folder& held, std::string_view state, std:
 }
 
 std::optional<std::string> TableInstall::rename_state(const Folder& held, std::string_view from,
-                                                      std::string_view to) const {
-  if (!platform::leads_to(inside(from), held)) return not_the_held(inside(from));
-  const std::string old_name(from), new_name(to);
-  const int fd = folder_->fd();
-  bool renamed = ::renameat2(fd, old_name.c_str(), fd, new_name.c_str(), RENAME_NOREPLACE) == 0;
-  if (!renamed && (errno == EINVAL || errno == ENOSYS)) {
-    // The file system cannot rename without replacing, and a folder cannot be hard-linked as the
-    // door does for a file. Only this install works in the folder: once the new name is seen free
-    // a plain rename takes it. A folder made there meanwhile by hand stops the rename unless
-    // empty, and an empty one holds nothing that could be lost.
-    if (platform::look(inside(to)))
-      errno = EEXIST;
-    else if (errno == ENOENT)
-      renamed = platform::rename_replacing(inside(from), inside(to));
-  }
-  if (!renamed) return platform::path_text(path_of(to)) + ": " + platform::error_text(errno);
-  // What the new name leads to is the folder held, or the install goes no further.
-  if (!platform::leads_to(inside(to), held)) return not_the_held(inside(to));
-  return std::nullopt;
+                                                      std::string_view to, bool& moved) const {
+  return rename_install_folder(*folder_, held, from, to, renamed_, &moved);
 }
 
 Folder TableInstall::named(const Folder& held, std::string_view name) const {
@@ -554,10 +695,11 @@ std::optional<InstallFailure> TableInstall::take_new_out(Folder& complete) {
   // stays), the state is held by the descriptor alone, and the old files come back through it.
   if (!platform::leads_to(inside(kAsideComplete), complete)) return std::nullopt;
   before_change();
-  if (auto why = rename_state(complete, kAsideComplete, kAside))
-    return failure(Step::RemoveNew, std::string(kAsideComplete), *why);
-  complete = named(complete, kAside);
-  return flush(*folder_, Step::RemoveNew, std::string(kAsideComplete));
+  bool moved = false;
+  const auto why = rename_state(complete, kAsideComplete, kAside, moved);
+  if (moved) complete = named(complete, kAside);
+  if (why) return failure(Step::RemoveNew, std::string(kAsideComplete), *why);
+  return std::nullopt;
 }
 
 std::optional<InstallFailure> TableInstall::put_back(const Folder& aside) {
@@ -652,7 +794,7 @@ std::optional<InstallFailure> TableInstall::move_aside(const std::string& record
   before_change();
   std::string error;
   // Held from its make on; setting its mode and owner after the make is a change of its own.
-  aside_ = make_install_folder(*folder_, kAside, error, [this] { before_change(); });
+  aside_ = make_install_folder(*folder_, kAside, run_, error, [this] { before_change(); });
   if (!aside_) return failure(Step::AsideFolder, std::string(kAside), error);
   aside_state_ = kAside;
   // Written whole before "-old-complete" can exist (the folder is flushed below).
@@ -676,10 +818,14 @@ std::optional<InstallFailure> TableInstall::move_aside(const std::string& record
   if (auto f = flush(*folder_, Step::Aside, std::string(kAside))) return f;
   // From here on every old table is aside: the new ones may come in.
   before_change();
-  if (auto why = rename_state(*aside_, kAside, kAsideComplete)) return failure(Step::Aside, std::string(kAside), *why);
-  aside_ = named(*aside_, kAsideComplete);
-  aside_state_ = kAsideComplete;
-  return flush(*folder_, Step::Aside, std::string(kAside));
+  bool moved = false;
+  const auto why = rename_state(*aside_, kAside, kAsideComplete, moved);
+  if (moved) {
+    aside_ = named(*aside_, kAsideComplete);
+    aside_state_ = kAsideComplete;
+  }
+  if (why) return failure(Step::Aside, std::string(kAside), *why);
+  return std::nullopt;
 }
 
 std::optional<InstallFailure> TableInstall::move_in(const Folder& work) {
@@ -691,22 +837,26 @@ std::optional<InstallFailure> TableInstall::move_in(const Folder& work) {
   }
   if (auto f = flush(*folder_, Step::Commit, std::string(kAsideComplete))) return f;
   before_change();
-  if (auto why = rename_state(*aside_, kAsideComplete, kDone))
-    return failure(Step::Commit, std::string(kAsideComplete), *why);
+  bool moved = false;
+  const auto why = rename_state(*aside_, kAsideComplete, kDone, moved);
+  if (!moved) return failure(Step::Commit, std::string(kAsideComplete), why.value_or(std::string()));
   aside_ = named(*aside_, kDone);
   aside_state_ = kDone;
-  auto f = flush(*folder_, Step::Commit, std::string(kAsideComplete));
-  if (!f) return std::nullopt;
-  // The install is not on disk as done: it goes back to "-old-complete", from which the failure's
-  // recovery takes the new tables out. Where even that fails, the folder says done, and the next
-  // run keeps the new tables.
+  if (!why) return std::nullopt;
+  auto f = std::optional(failure(Step::Commit, std::string(kAsideComplete), *why));
+  // The install is not on disk as done (the flush or the mark after the rename failed): it goes
+  // back to "-old-complete", from which the failure's recovery takes the new tables out. Where
+  // even that fails, the folder says done, and the next run keeps the new tables.
   before_change();
-  if (auto why = rename_state(*aside_, kDone, kAsideComplete)) {
-    f->recovery = failure(Step::Commit, std::string(kDone), *why);
-    f->kept = path_of(kDone);
-  } else {
+  bool back = false;
+  const auto why_not_back = rename_state(*aside_, kDone, kAsideComplete, back);
+  if (back) {
     aside_ = named(*aside_, kAsideComplete);
     aside_state_ = kAsideComplete;
+  }
+  if (why_not_back) {
+    f->recovery = failure(Step::Commit, std::string(kDone), *why_not_back);
+    f->kept = path_of(back ? kAsideComplete : kDone);
   }
   return f;
 }

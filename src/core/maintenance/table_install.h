@@ -22,12 +22,17 @@
 // out and then says so by renaming the folder back to "-old", from which the old files go back,
 // and it removes "-done". It takes a state folder for an install's own only on a proof that no
 // other user can forge: the user that the install makes its folders for owns it, no one else may
-// write it, it holds no folder, and it holds the mark that the install wrote into it when it made
-// it, of that user's as well, with one link and writable by no one else (no one else can have
-// written into the folder); or, where a run was cut off between the make of its folder and its
-// mark, nothing but an unfinished mark (such a folder holds nothing to lose). A folder of the owner's is no proof: a member of a group may move a
-// folder that others may write, or a folder of the victim's own, into a register folder that the
-// group may write, the sticky bit notwithstanding. It takes a table out as new only where the
+// write it, it holds no folder (as the folder reads: btrfs counts no sub-folders in a folder's link
+// count), and it holds the mark that the install wrote into it when it made it, of that user's as
+// well, with one link and writable by no one else (no one else can have written into the folder),
+// which names the folder's name (the install gives the mark its new name each time it renames
+// the folder, naming both while it renames) and the run that made it; or, where a run was cut off
+// between the make of its folder and its mark, nothing but an unfinished mark (such a folder holds
+// nothing to lose). A folder of the owner's is no proof: a member of a group may move a folder that
+// others may write, or a folder of the victim's own, into a register folder that the group may
+// write, the sticky bit notwithstanding; and one who may write the register folder may rename the
+// install's own folders among its names (then the next run would delete old tables as left over),
+// which the mark's name shows. It takes a table out as new only where the
 // record shows that the install moved that very file in: the same device, inode and birth time
 // (compared before the file is read, so a copy is refused unread), size and checksum. A record of
 // a version that noted no birth time shows none. Any other table (one copied in by hand after a
@@ -119,6 +124,9 @@ class TableInstall {
   // Called before each change that the install makes on disk. Empty in the program; tests cut a
   // run off there, or hold it there.
   using BeforeChange = std::function<void()>;
+  // Called after each rename of a state folder, before the install looks where the new name leads.
+  // Empty in the program; tests race the install there.
+  using Renamed = std::function<void()>;
 
   // `tables`: the file names of the tables (e.g. "TKME.DBF"), matched in the folder without
   // regard to case; `leftovers`: further names that go with the old tables (work files of earlier
@@ -152,6 +160,10 @@ class TableInstall {
   // What the last install() could not remove once it succeeded: the folder "-done" with the old
   // files (step RemoveOld), which the next recover() removes; nothing when everything went.
   const std::optional<InstallStepFailure>& left_over() const { return left_over_; }
+  // The run whose marks the install writes into the folders it makes (new_install_run).
+  const std::string& run() const { return run_; }
+  // Sets what is called after each rename of a state folder (Renamed).
+  void on_rename(Renamed renamed) { renamed_ = std::move(renamed); }
 
  private:
   using Step = InstallStepFailure::Step;
@@ -196,8 +208,8 @@ class TableInstall {
   std::filesystem::path kept_in(const platform::Folder& aside) const;
   // Renames the held state folder `held` from `from` to `to`, never over anything, while `from`
   // leads to it, and checks that `to` then does; nothing, or why not (naming the path).
-  std::optional<std::string> rename_state(const platform::Folder& held, std::string_view from,
-                                          std::string_view to) const;
+  std::optional<std::string> rename_state(const platform::Folder& held, std::string_view from, std::string_view to,
+                                          bool& moved) const;
   // The held folder `held` as its name `name` in the folder reaches it now (its messages name it so).
   platform::Folder named(const platform::Folder& held, std::string_view name) const;
   // Flushes an open table, or a folder, to disk: the step's failure, naming `shown`, where it
@@ -214,33 +226,50 @@ class TableInstall {
 
   std::filesystem::path path_;
   std::optional<platform::Folder> folder_;
+  std::string run_;
   std::vector<std::string> tables_;
   std::vector<std::string> leftovers_;
   Announce announce_;
   BeforeChange before_change_;
+  Renamed renamed_;
   std::optional<InstallStepFailure> left_over_;
   // The aside folder that install() made, held, and the state name it last gave it.
   std::optional<platform::Folder> aside_;
   std::string_view aside_state_;
 };
 
+// The run that an install's marks name: the user and the process that run it, and when it began.
+std::string new_install_run();
+
 // Opens the install's folder `name` (a state folder, the work folder) found in `target` without
-// following a link, and takes it for an install's own only on the proof above (the mark, owner,
-// mode, link count; a folder of another owner inside it is named as platform::not_own_tree names
-// it). Nothing when it is missing (error empty, errno ENOENT), is no folder, or lacks the proof;
-// error then names it with its owner and mode, and what to do. An install takes nothing for its
-// own that another user may have put in its place.
+// following a link, and takes it for an install's own only on the proof above (owner, mode, no
+// folder in it, the mark naming `name`; a folder of another owner inside it is named as
+// platform::not_own_tree names it). Nothing when it is missing (error empty, errno ENOENT), is no
+// folder (named with its kind, owner and mode), or lacks the proof; error then names it with its
+// owner and mode, and what to do: a folder of a run's found under another of the run's names is
+// named with the name and run its mark gives. An install takes nothing for its own that another
+// user may have put in its place.
 std::optional<platform::Folder> open_install_folder(const platform::Folder& target, std::string_view name,
                                                     std::string& error);
 // Makes the install's folder `name` (the aside folder, the work folder) in `target`, held from the
 // make on (platform::make_held_folder; `made` is called between the make and the hold), and writes
-// the install's mark into it: no one but its owner may write it, whatever the umask and the
-// target's group (a setgid target passes on its group, not its group's write), so no one else can
-// move anything into it; root's folder in another user's target is that user's. Nothing, with
-// error naming it, where it could not be made (a name in the way fails with EEXIST) or what stands
-// there by the hold is not the folder made.
+// the install's mark into it, naming `name` and the run `run`: no one but its owner may write it,
+// whatever the umask and the target's group (a setgid target passes on its group, not its group's
+// write), so no one else can move anything into it; root's folder in another user's target is that
+// user's. Nothing, with error naming it, where it could not be made (a name in the way fails with
+// EEXIST) or what stands there by the hold is not the folder made.
 std::optional<platform::Folder> make_install_folder(const platform::Folder& target, std::string_view name,
-                                                    std::string& error, const std::function<void()>& made = {});
+                                                    std::string_view run, std::string& error,
+                                                    const std::function<void()>& made = {});
+// Renames the held install folder `held` in `target` from `from` to `to`, never over anything,
+// while `from` leads to it: its mark gives both names while it goes, and `to` alone once the
+// rename is on disk and `to` is seen to lead to it (`renamed`, where given, is called between the
+// rename and that look). Nothing, or why not (naming the path): a name that leads elsewhere is left
+// as it is. `moved` (where given) tells whether the folder stands at `to` (seen there), also where
+// the flush or the mark after the rename failed.
+std::optional<std::string> rename_install_folder(const platform::Folder& target, const platform::Folder& held,
+                                                 std::string_view from, std::string_view to,
+                                                 const std::function<void()>& renamed = {}, bool* moved = nullptr);
 // Removes the install's folder `held` (found at or made as `place`) with what is in it, through its
 // descriptor, and its name where that still leads to it (platform::remove_own_tree). Its mark goes
 // last: where the removal stops, the next run still takes the folder for a run's own.

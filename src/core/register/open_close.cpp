@@ -37,11 +37,15 @@ std::uint64_t generation = 0;
 constexpr int kOpenings = 3;
 
 // What a start sees of a run's mark on the register's lock file (InstallMark): the lock file's
-// status and the system's list of held locks, never the file itself.
+// status and whether a lock is held on it (platform::look_at_mark), never a lock of its own.
 platform::Mark install_mark(const RegisterFolders& folders) {
   if (!folders.data()) return platform::Mark::None;
   return platform::look_at_mark(platform::Place{folders.data()->folder(), std::string(kRegisterLock)});
 }
+
+// Whether a mark may be a run's at work: one whose lock is held, and one of which that cannot be
+// seen (a start waits for both, and never takes the second for a cut run).
+bool at_work(platform::Mark mark) { return mark == platform::Mark::Held || mark == platform::Mark::Unseen; }
 
 // The register in the data folder as it stands: the six tables' files (found without regard to
 // case) and a run's mark. A run sets its mark before its first change and replaces the tables by
@@ -86,7 +90,7 @@ bool data_folder_missing(const RegisterFolders& folders) {
 std::optional<std::string> not_to_open(const RegisterFolders& folders, const RegisterState& state) {
   const auto missing = state.missing();
   if (state.mark == platform::Mark::Left && !missing.empty()) return cut_message(folders, missing, {});
-  if (state.mark != platform::Mark::Held && missing.size() == state.tables.size() &&
+  if (!at_work(state.mark) && missing.size() == state.tables.size() &&
       (folders.data() || data_folder_missing(folders)))
     return no_register_message(folders);
   return std::nullopt;
@@ -204,19 +208,25 @@ std::string open_register(const RegisterPaths& paths, const TableOpened& table_o
   const RegisterFolders held(paths);
   const auto deadline = std::chrono::steady_clock::now() + install_wait;
   for (int opening = 0; opening < kOpenings; ++opening) {
-    // While a run marks its install the user's side goes on: a window stays painted and answers.
-    wait_while([&held] { return install_mark(held) == platform::Mark::Held; }, deadline);
+    // While a run marks its install the user's side goes on: a window stays painted and answers,
+    // and its status bar says for what it waits, and who holds the lock.
+    if (const platform::Mark mark = install_mark(held); at_work(mark)) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() > 0) services().status(StatusKind::Control, waiting_text(held, mark, left));
+      wait_while([&held] { return at_work(install_mark(held)); }, deadline);
+      services().status(StatusKind::Control, "");
+    }
     const RegisterState before = register_state(held.again());
     if (auto why = not_to_open(held, before)) return std::move(*why);
     std::string message = open_servers(held.again(), table_opened);
     const bool still = register_state(held.again()) == before;
     if (still && !message.empty() && before.mark == platform::Mark::Left)
       return cut_message(held, before.missing(), message);
-    if (still && (message.empty() || before.mark != platform::Mark::Held)) return message;
+    if (still && (message.empty() || !at_work(before.mark))) return message;
     close_servers();
     if (still) break;
   }
-  return busy_message(paths);
+  return busy_message(held, install_mark(held));
 }
 
 // Shows why the register did not open, closing with the end of the program; false. The progress

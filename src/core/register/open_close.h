@@ -25,8 +25,8 @@ inline constexpr std::chrono::milliseconds kInstallWait{10000};
 
 // The mark by which a run shows a start that it is changing the register's tables: the size of
 // the lock file, which it holds (platform::FileLock::set_size). A start looks at it
-// (platform::look_at_mark: the file's status and the system's list of held locks, which need no
-// permission on the file) before and after it opens the tables. Set from construction to
+// (platform::look_at_mark: the file's status, and whether a lock is held on it as the system
+// answers, or a mark whose lock it cannot see) before and after it opens the tables. Set from construction to
 // destruction. It means something only while its lock is held: a run that is cut off leaves the
 // size, but its lock goes with it, and a start then sees a mark left by a cut-off run, waits for
 // nothing, and opens the register where the six tables stand or says that the run was cut off.
@@ -55,10 +55,12 @@ using TableOpened = std::function<void(RegisterTable)>;
 // in a message box and stops the opening (servers opened before it stay open). The servers read
 // their tables whole while they open, from one register, and no lock is taken: while a run at work
 // replaces the tables (InstallMark, its lock held) the opening waits for it, at most
-// `install_wait`, with the user's side answering (Services::waiting); the register's files are
+// `install_wait`, with the user's side answering (Services::waiting) and the status bar naming who
+// holds the run's lock (as do waits for a mark whose lock cannot be seen); the register's files are
 // compared before and after the opening, and the tables are opened again when a run changed them
 // meanwhile. A run that goes on changing them, or one still replacing them when an opening fails,
-// leaves the register closed: the message box says that it is being rebuilt. A mark that a cut-off
+// leaves the register closed: the message box says that it is being rebuilt, and who holds the lock
+// (or that the run may as well have been cut off, where its lock cannot be seen). A mark that a cut-off
 // run left holds up nothing: the register opens where its six tables stand, and where some are
 // missing (or the opening fails) the box says at once that a run was cut off and what to do. A
 // folder without any table says that no register is there yet and how to build one. The tables

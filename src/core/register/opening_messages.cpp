@@ -7,13 +7,16 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/register/open_close.h"
 #include "platform/sys/door.h"
+#include "platform/sys/file_lock.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::core {
 
 using namespace platform::literals;
+using platform::unseen_lock_text;
 
 namespace {
 
@@ -59,6 +62,11 @@ std::string who_may_run(const RegisterFolders& folders) {
   return text;
 }
 
+// The register's lock file in the data folder (which is open).
+platform::Place lock_file(const RegisterFolders& folders) {
+  return platform::Place{folders.data()->folder(), std::string(kRegisterLock)};
+}
+
 std::string listed(const std::vector<std::string_view>& names) {
   std::string text;
   for (const std::string_view name : names) text += (text.empty() ? "" : ", ") + std::string(name);
@@ -67,8 +75,32 @@ std::string listed(const std::vector<std::string_view>& names) {
 
 }  // namespace
 
-std::string busy_message(const RegisterPaths& paths) {
-  return "Das Register in " + paths.cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!";
+std::string busy_message(const RegisterFolders& folders, platform::Mark mark) {
+  const std::string& folder = folders.paths().cDaten;
+  if (mark == platform::Mark::Unseen && folders.data())
+    return "Das Register in " + folder +
+           "\nwird vielleicht gerade vom Wartungsmodus neu aufgebaut: ein Lauf hat auf " + std::string(kRegisterLock) +
+           " vermerkt, dass er die Tabellen austauscht, und " + unseen_lock_text(lock_file(folders)) +
+           std::string(". Er kann auch abgebrochen worden sein.\nAbhilfe: das Programm später erneut starten; steht der "
+                       "Vermerk dann noch, den Wartungsmodus noch einmal laufen lassen; er bringt das Register "
+                       "wieder in Ordnung."_cp) +
+           command_line(folders.paths()) + who_may_run(folders);
+  std::string text = "Das Register in " + folder + "\nwird gerade vom Wartungsmodus neu aufgebaut!";
+  if (mark == platform::Mark::Held && folders.data())
+    text += "\nDie Sperre " + std::string(kRegisterLock) + std::string(" hält "_cp) +
+            platform::lock_holders_text(lock_file(folders)) + std::string("."_cp);
+  return text;
+}
+
+std::string waiting_text(const RegisterFolders& folders, platform::Mark mark, std::chrono::milliseconds wait) {
+  const auto seconds = (wait.count() + 999) / 1000;
+  const std::string longest =
+      ": bis zu " + (seconds == 1 ? std::string("1 Sekunde") : std::to_string(seconds) + " Sekunden") + " warten";
+  if (mark == platform::Mark::Unseen)
+    return "Vielleicht tauscht der Wartungsmodus die Tabellen in " + folders.paths().cDaten + " aus (" +
+           unseen_lock_text(lock_file(folders)) + ")" + longest;
+  return "Der Wartungsmodus tauscht die Tabellen in " + folders.paths().cDaten + std::string(" aus (die Sperre hält "_cp) +
+         platform::lock_holders_text(lock_file(folders)) + ")" + longest;
 }
 
 std::string cut_message(const RegisterFolders& folders, const std::vector<std::string_view>& missing,

@@ -3,16 +3,25 @@
 // the maintenance mode that is still replacing the tables, one that was cut off while it replaced
 // them, and a folder that holds no register yet. The last two say what to do and who may do it.
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/register/register_folders.h"
+#include "platform/sys/file_lock.h"
 
 namespace bx::core {
 
-// A run goes on replacing the tables at every opening, or still at the end of the start's wait.
-std::string busy_message(const RegisterPaths& paths);
+// A run goes on replacing the tables at every opening, or still at the end of the start's wait;
+// `mark` is the mark on the register's lock file then: where Held, who holds the lock is named,
+// and where Unseen, that the run may as well have been cut off, why that cannot be seen, and what
+// to do.
+std::string busy_message(const RegisterFolders& folders, platform::Mark mark);
+
+// The status text while a start waits for a run that marks its install (`mark` Held or Unseen):
+// the folder, who holds the lock or why that cannot be seen, and the longest wait.
+std::string waiting_text(const RegisterFolders& folders, platform::Mark mark, std::chrono::milliseconds wait);
 
 // A run that was cut off while it replaced the tables left the register unfinished: `missing`
 // lists the tables that are not there (empty where all are), `failure` says why the opening failed

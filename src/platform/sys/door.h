@@ -228,11 +228,11 @@ uid_t owner_of_new(const Folder& folder);
 // Makes the folder `name` in `folder` and holds it from the make on. It is made 0700 (mkdirat),
 // so that no one else can put anything into it, opened without following a link, and taken only
 // where the descriptor shows the very folder just made: the caller's, no one else allowed in,
-// empty, without a sub-folder, and born no earlier than the make began. Only then are the access
-// lists that it took from `folder`'s default list taken away (drop_access_lists), its mode set to
-// `mode` (whatever the umask; a set-group-ID bit that `folder` passed on goes) and it given to the
-// folder's owner (give_to_folder_owner), all through that descriptor: the mode says all who may
-// use it. `made`, where given,
+// empty (as the folder reads, whatever its link count), and born no earlier than the make began.
+// Only then are the access lists that it took from `folder`'s default list taken away
+// (drop_access_lists), its mode set to `mode` (whatever the umask; a set-group-ID bit that `folder`
+// passed on goes) and it given to the folder's owner (give_to_folder_owner), all through that
+// descriptor: the mode says all who may use it. `made`, where given,
 // is called between the make and the hold (tests race the hold there). Nothing, with `error`
 // naming the folder and errno, where it could not be made (EEXIST: a name in the way) or where
 // something else stood at the name by the hold (EEXIST: named with its owner and mode, and left as
@@ -248,6 +248,9 @@ std::optional<struct stat> look(const Place& place);
 // The one wording for something in a file's place that is no regular file: "<path>: keine
 // gewöhnliche Datei (Ordner)" and the like, naming the kind.
 std::string no_regular_file(const std::filesystem::path& path, mode_t mode);
+// What a thing of file mode `mode` is, as a message names it: "eine Pipe", "eine symbolische
+// Verknüpfung", "ein Ordner", ...
+std::string kind_text(mode_t mode);
 
 // Opens the regular file at `place` (its name not followed: find_place judged the links) with
 // `flags` (O_RDONLY, O_WRONLY or O_RDWR, and O_CREAT, O_EXCL, O_TRUNC, O_APPEND, O_NONBLOCK as

@@ -38,12 +38,13 @@ bool holds_nothing(int fd) {
 }
 
 // Whether the folder open as `fd`, found where the caller made a folder, is the one made: the
-// caller's, 0700 or less (a set-group-ID bit may come from the folder above), without a sub-folder
-// or any entry, and born no earlier than `began` (a second's grace for the clock; a file system
-// that notes no birth time answers by the rest). Another folder cannot meet all of these: only the
+// caller's, 0700 or less (a set-group-ID bit may come from the folder above), holding no entry at
+// all (read from the folder: its link count tells nothing on btrfs, which counts 1 for every
+// folder), and born no earlier than `began` (a second's grace for the clock; a file system that
+// notes no birth time answers by the rest). Another folder cannot meet all of these: only the
 // caller makes folders of the caller's, and the caller's older folders were born before.
 bool is_just_made(int fd, const struct stat& st, const timespec& began) {
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0 || st.st_nlink != 2) return false;
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) return false;
   struct statx sx {};
   if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME) != 0 &&
       (sx.stx_btime.tv_sec != 0 || sx.stx_btime.tv_nsec != 0)) {

@@ -47,6 +47,26 @@ std::string no_regular_file(const std::filesystem::path& path, mode_t /*mode*/) 
   return path_text(path) + std::string(": keine gewöhnliche Datei"_cp);
 }
 
+std::string kind_text(mode_t mode) {
+  switch (mode & S_IFMT) {
+    case S_IFREG:
+      return std::string("eine gewöhnliche Datei"_cp);
+    case S_IFDIR:
+      return "ein Ordner";
+    case S_IFLNK:
+      return std::string("eine symbolische Verknüpfung"_cp);
+    case S_IFIFO:
+      return "eine Pipe";
+    case S_IFSOCK:
+      return "ein Socket";
+    case S_IFCHR:
+    case S_IFBLK:
+      return std::string("eine Gerätedatei"_cp);
+    default:
+      return "etwas Unbekanntes";
+  }
+}
+
 namespace {
 
 // The flags of open_file's that it passes on; the rest it sets itself.

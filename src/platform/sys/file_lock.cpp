@@ -1,5 +1,6 @@
 #include "platform/sys/file_lock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -17,6 +19,7 @@
 #include "platform/sys/error_text.h"
 #include "platform/sys/folders.h"
 #include "platform/sys/fs_path.h"
+#include "platform/sys/mounts.h"
 #include "platform/sys/unique_fd.h"
 #include "platform/text/cp1252.h"
 
@@ -328,24 +331,21 @@ FileLock FileLock::lock_for_change(const Place& file, std::string& error, millis
 
 Place lock_file_of(const Place& file) { return Place{file.folder, file.name + ".lock"}; }
 
-namespace {
-
-// Reads the whole of a small file of the system through the door; nothing where that failed.
-std::optional<std::string> read_whole(const std::filesystem::path& path) {
-  std::string error;
-  const UniqueFd fd = open_file(path, O_RDONLY, error);
-  if (!fd) return std::nullopt;
-  std::string text;
-  char chunk[4096];
-  for (;;) {
-    const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
-    if (got == 0) return text;
-    if (got > 0)
-      text.append(chunk, static_cast<std::size_t>(got));
-    else if (errno != EINTR)
-      return std::nullopt;
-  }
+std::string not_a_lock_file(const Place& file, const struct stat& st) {
+  const uid_t folder_owner = file.folder.status().st_uid;
+  std::string removers;
+  if (st.st_uid != 0) removers = user_text(st.st_uid) + std::string(" (ihr Eigentümer), "_cp);
+  if (folder_owner != 0 && folder_owner != st.st_uid)
+    removers += user_text(folder_owner) + std::string(" (Eigentümer des Ordners), "_cp);
+  removers = removers.empty() ? std::string("root") : removers.substr(0, removers.size() - 2) + " oder root";
+  return no_regular_file(file.path(), st.st_mode) + ", sondern " + kind_text(st.st_mode) +
+         std::string(" (gehört "_cp) + user_text(st.st_uid) + ", Rechte " + mode_text(st.st_mode) +
+         std::string("); eine Sperrdatei muss eine gewöhnliche Datei sein, und das Programm öffnet an ihrem Namen "
+                     "nichts anderes. Abhilfe: "_cp) +
+         removers + std::string(" entfernt es; danach legt das Programm die Sperrdatei neu an"_cp);
 }
+
+namespace {
 
 // Whether a line of /proc/locks lists a lock held (not one waited for: "->") on the file of
 // device `major`:`minor` and inode `inode`. A line reads "1: OFDLCK ADVISORY WRITE -1 fe:01:1234 0
@@ -369,24 +369,118 @@ bool lists_held_lock(std::string_view line, unsigned major, unsigned minor, unsi
   return found;
 }
 
-// Whether the system lists a lock held on the file of status `st` in `folder`; nothing where it
-// cannot tell: /proc/locks cannot be read, or the folder lies on a network file system, where a
-// lock taken on another machine is listed only there.
-std::optional<bool> lock_listed(const struct stat& st, const Folder& folder) {
+// The file systems whose locks the system's list names as stat shows their files: by the file
+// system's own device (which the mount list gives; stat shows another on btrfs and overlayfs) and
+// by the inode number that stat shows. Each keeps its locks in the system (FUSE may hand them to
+// its server, which the list never sees).
+bool lists_its_locks(std::string_view type) {
+  static constexpr std::string_view kTypes[] = {"ext2", "ext3", "ext4", "xfs", "btrfs", "tmpfs", "overlay"};
+  return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+}
+
+bool on_network_file_system(const Folder& folder) {
   struct statfs where {};
-  if (::fstatfs(folder.fd(), &where) != 0 ||
-      drive_type_of_file_system(static_cast<std::uint64_t>(where.f_type)) == kDriveRemote)
-    return std::nullopt;
-  const auto locks = read_whole("/proc/locks");
+  return ::fstatfs(folder.fd(), &where) != 0 ||
+         drive_type_of_file_system(static_cast<std::uint64_t>(where.f_type)) == kDriveRemote;
+}
+
+// Whether the system lists a lock held on the file of status `st` at `file`, where its list names
+// the file's locks; nothing where it does not (lists_its_locks) or cannot be read.
+std::optional<bool> lock_listed(const struct stat& st, const Place& file) {
+  const auto mount = mount_of(file.folder, file.name);
+  if (!mount || !lists_its_locks(mount->type)) return std::nullopt;
+  const auto locks = read_system_file("/proc/locks");
   if (!locks) return std::nullopt;
   const std::string_view text = *locks;
   const auto inode = static_cast<unsigned long long>(st.st_ino);
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = std::min(text.find('\n', at), text.size());
-    if (lists_held_lock(text.substr(at, end - at), major(st.st_dev), minor(st.st_dev), inode)) return true;
+    if (lists_held_lock(text.substr(at, end - at), major(mount->device), minor(mount->device), inode)) return true;
     at = end + 1;
   }
   return false;
+}
+
+// Whether someone holds a lock on the lock file of status `st` at `file`: asked through the file
+// opened for reading (the very file looked at), by a query that takes no lock; else from the
+// system's list (lock_listed). Nothing where neither can tell, and on a network file system.
+std::optional<bool> lock_held(const struct stat& st, const Place& file) {
+  if (on_network_file_system(file.folder)) return std::nullopt;
+  std::string error;
+  struct stat opened {};
+  if (const UniqueFd fd = open_file(file, O_RDONLY | kLockFileFlags, error, 0666, &opened);
+      fd && same_file(opened, st)) {
+    struct flock query {};
+    query.l_type = F_WRLCK;
+    query.l_whence = SEEK_SET;
+    if (::fcntl(fd.get(), F_OFD_GETLK, &query) == 0) return query.l_type != F_UNLCK;
+  }
+  return lock_listed(st, file);
+}
+
+// A small file of a process's under /proc (`pid`/`name`, `folder` being /proc), read whole;
+// nothing where it cannot be read (another user's process, one that ended).
+std::optional<std::string> process_file(int proc, const std::string& name) {
+  const UniqueFd fd(::openat(proc, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd) return std::nullopt;
+  std::string text;
+  char chunk[1024];
+  for (;;) {
+    const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+    if (got == 0) return text;
+    if (got > 0)
+      text.append(chunk, static_cast<std::size_t>(got));
+    else if (errno != EINTR)
+      return std::nullopt;
+  }
+}
+
+// The effective user of a process, from its status ("Uid:\treal\teffective\t...").
+std::optional<uid_t> process_user(int proc, const std::string& pid) {
+  const auto status = process_file(proc, pid + "/status");
+  if (!status) return std::nullopt;
+  const std::size_t at = status->find("\nUid:");
+  unsigned long real = 0;
+  unsigned long effective = 0;
+  if (at == std::string::npos || std::sscanf(status->c_str() + at + 5, "%lu %lu", &real, &effective) != 2)
+    return std::nullopt;
+  return static_cast<uid_t>(effective);
+}
+
+// Whether the process `pid` has the lock file of status `st` open with a lock on it: one of its
+// open files (each stat'ed through /proc, as stat shows the lock file) whose entry in the system's
+// list of the open file ("lock:" lines of fdinfo) names a lock. Nothing where its open files
+// cannot be looked at.
+std::optional<bool> holds_lock_on(int proc, const std::string& pid, const struct stat& st) {
+  const UniqueFd fds(::openat(proc, (pid + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fds) return std::nullopt;
+  UniqueFd listed(::openat(fds.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(listed ? ::fdopendir(listed.get()) : nullptr, ::closedir);
+  if (!dir) return std::nullopt;
+  static_cast<void>(listed.release());
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string fd = entry->d_name;
+    struct stat open_file_status {};
+    if (fd == "." || fd == ".." || ::fstatat(fds.get(), fd.c_str(), &open_file_status, 0) != 0 ||
+        !same_file(open_file_status, st))
+      continue;
+    const auto info = process_file(proc, pid + "/fdinfo/" + fd);
+    if (info && info->find("\nlock:") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The users that may write the lock file of status `st` (and so hold it): its owner, its group,
+// everyone, as its mode lets them, and root, as a message names them.
+std::string writers_of(const struct stat& st) {
+  if ((st.st_mode & S_IWOTH) != 0) return "jeder Benutzer";
+  std::vector<std::string> who;
+  if ((st.st_mode & S_IWUSR) != 0 && st.st_uid != 0) who.push_back(user_text(st.st_uid));
+  if ((st.st_mode & S_IWGRP) != 0) who.push_back("die Mitglieder der " + group_text(st.st_gid));
+  who.emplace_back("root");
+  std::string text;
+  for (std::size_t i = 0; i < who.size(); ++i) text += (i == 0 ? "" : i + 1 == who.size() ? " und " : ", ") + who[i];
+  return text;
 }
 
 }  // namespace
@@ -396,7 +490,66 @@ Mark look_at_mark(const Place& file) {
   if (!st || !S_ISREG(st->st_mode) || st->st_size == 0 || st->st_nlink != 1) return Mark::None;
   if (st->st_uid != 0 && st->st_uid != file.folder.status().st_uid && !others_replace_in(file.folder))
     return Mark::None;
-  return lock_listed(*st, file.folder).value_or(true) ? Mark::Held : Mark::Left;
+  const auto held = lock_held(*st, file);
+  return !held ? Mark::Unseen : *held ? Mark::Held : Mark::Left;
+}
+
+std::string unseen_lock_text(const Place& file) {
+  const auto mount = mount_of(file.folder, file.name);
+  const std::string type = mount ? mount->type : std::string("unbekannt");
+  if (on_network_file_system(file.folder))
+    return std::string("ob ein Lauf die Sperre noch hält, ist auf einem Netzwerk-Dateisystem ("_cp) + type +
+           std::string(") nicht zu sehen: eine Sperre eines anderen Rechners zeigt das System hier nicht"_cp);
+  return std::string("ob ein Lauf die Sperre noch hält, kann "_cp) + user_text(::geteuid()) +
+         std::string(" nicht sehen: er darf die Sperrdatei nicht öffnen, und die Liste der gehaltenen Sperren "
+                     "nennt auf diesem Dateisystem ("_cp) +
+         type + ") nicht jede";
+}
+
+std::vector<LockHolder> lock_holders(const Place& file, bool* unseen) {
+  if (unseen != nullptr) *unseen = false;
+  std::vector<LockHolder> holders;
+  const auto st = look(file);
+  std::string error;
+  const auto proc = open_folder("/proc", error);
+  if (!st || !proc) {
+    if (unseen != nullptr) *unseen = true;
+    return holders;
+  }
+  const auto pids = list_folder(*proc);
+  const UniqueFd listed(::openat(proc->fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!pids || !listed) {
+    if (unseen != nullptr) *unseen = true;
+    return holders;
+  }
+  for (const std::string& pid : *pids) {
+    if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    const auto holds = holds_lock_on(listed.get(), pid, *st);
+    if (!holds) {
+      if (unseen != nullptr) *unseen = true;
+      continue;
+    }
+    if (!*holds) continue;
+    LockHolder holder;
+    holder.pid = static_cast<pid_t>(std::stol(pid));
+    holder.user = process_user(listed.get(), pid).value_or(static_cast<uid_t>(-1));
+    holder.program = process_file(listed.get(), pid + "/comm").value_or("");
+    while (!holder.program.empty() && holder.program.back() == '\n') holder.program.pop_back();
+    holders.push_back(std::move(holder));
+  }
+  return holders;
+}
+
+std::string lock_holders_text(const Place& file) {
+  const auto holders = lock_holders(file);
+  std::string text;
+  for (const LockHolder& holder : holders)
+    text += (text.empty() ? "" : ", ") + user_text(holder.user) + " (Prozess " + std::to_string(holder.pid) +
+            (holder.program.empty() ? std::string() : std::string(" „"_cp) + holder.program + std::string("“"_cp)) + ")";
+  if (!text.empty()) return text;
+  const auto st = look(file);
+  return std::string("ein Prozess, den "_cp) + user_text(::geteuid()) + " nicht sehen kann" +
+         (st ? std::string(" (halten kann sie, wer sie schreiben darf: "_cp) + writers_of(*st) + ")" : std::string());
 }
 
 bool FileLock::set_size(std::int64_t size) const {

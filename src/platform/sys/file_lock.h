@@ -13,8 +13,9 @@
 // it: a user who may only read a lock file could hold a shared lock against every writer, so it
 // is readable only by those who may also write it. No one waits on a lock that a mere reader
 // could hold; readers that must see whether a writer is at work look at the lock file's status
-// (set_size: its size is a mark that a holder sets) and at the system's list of held locks
-// (look_at_mark), which need no permission on the file.
+// (set_size: its size is a mark that a holder sets) and ask the system whether a lock is held on it
+// (look_at_mark): through the file where they may read it, by a query that takes no lock, else
+// from the system's list of held locks, which needs no permission on the file.
 //
 // A new lock file's mode follows its folder: 0600, and read and write for the group, or for
 // everyone, where that class may write the folder and the folder has no sticky bit (whoever may
@@ -57,6 +58,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/sys/door.h"
 
@@ -135,23 +137,56 @@ class FileLock {
 
 // The lock file that guards the changes of the file at `file`: its name + ".lock", beside it.
 Place lock_file_of(const Place& file);
+// Why the thing of status `st` at the lock file's name `file`, no regular file, is not used as a
+// lock file (a pipe or a link planted there would hold up or redirect every lock): the whole
+// message, naming what it is, its owner and mode, and who may take it away so that the lock file
+// is made anew.
+std::string not_a_lock_file(const Place& file, const struct stat& st);
 
 // A lock file's mark (FileLock::set_size) as anyone sees it who may look at the file's status,
-// without opening the file or meeting the lock.
+// without meeting the lock.
 enum class Mark {
-  None,  // no mark: no lock file, its size 0, or no lock file that the folder's lock holders use
-  Held,  // set, and someone holds a lock on the lock file: its holder is at work
-  Left,  // set, and no one holds the lock file: its holder ended without clearing it (cut off)
+  None,    // no mark: no lock file, its size 0, or no lock file that the folder's lock holders use
+  Held,    // set, and someone holds a lock on the lock file: its holder is at work
+  Left,    // set, and no one holds the lock file: its holder ended without clearing it (cut off)
+  Unseen,  // set, and whether someone holds the lock file cannot be seen here (unseen_lock_text)
 };
 // The mark on the lock file at `file`. It counts only on a regular file with one name that a
 // holder of the folder's lock can have set: root's or the folder owner's, or anyone's where others
 // may replace files in the folder (elsewhere another user's lock file is refused by every holder,
-// so a name taken first holds up no one who looks). Whether a lock is held on it is read from the
-// system's list of held locks (/proc/locks, readable by everyone) by the file's device and inode,
-// so a reader who may not open the lock file still sees it; where that list cannot be read, or
-// lists only this machine's locks while the folder lies on a network file system, a set mark
-// counts as held.
+// so a name taken first holds up no one who looks). Whether a lock is held on it is asked of the
+// system in a way that every local file system answers alike: through the lock file opened for
+// reading (without waiting), where the caller may open it, by a query that takes no lock
+// (F_OFD_GETLK); else from the system's list of held locks (/proc/locks, readable by everyone),
+// which names a lock by its file system's device as the mount list gives it and by the inode, on
+// the file systems whose inode numbers stat shows as that list does and whose locks the system
+// keeps itself (ext2/3/4, xfs, btrfs, tmpfs, overlayfs; FUSE may leave them to its server). Where
+// neither answers, and on a network file system, where a lock taken on another machine is seen by
+// neither, a set mark is Unseen.
 Mark look_at_mark(const Place& file);
+
+// Why a set mark on the lock file at `file` is Unseen, for a message: the file system (a network
+// one), or that the caller may not open the lock file on a file system whose locks the system's
+// list does not name.
+std::string unseen_lock_text(const Place& file);
+
+// A process that holds a lock on a lock file.
+struct LockHolder {
+  pid_t pid = 0;
+  uid_t user = 0;
+  std::string program;  // its name as the system keeps it (at most 15 characters)
+};
+// The processes that hold a lock (of any kind: open file description, POSIX or flock lock) on the
+// lock file at `file`, as far as the caller may see them (its own processes, or every one for
+// root): each open file of theirs that is the lock file (device and inode, as stat shows them) and
+// holds a lock, as the system lists it for the open file. `unseen` (where given) tells whether
+// some processes could not be looked at.
+std::vector<LockHolder> lock_holders(const Place& file, bool* unseen = nullptr);
+// Who holds the lock on the lock file at `file`, as a message names them: "Benutzer „anna“
+// (Prozess 4711 „blattix“)", each process seen; where none could be seen, that the caller cannot
+// see it and who may hold it (whoever may write the lock file: its owner, its group, everyone, as
+// its mode lets them, and root).
+std::string lock_holders_text(const Place& file);
 
 // Locks the open file of `fd` (the whole file) in `mode`, waiting for other holders at most
 // `wait` (without end where there is none, once for zero); true when it is held. The lock stays

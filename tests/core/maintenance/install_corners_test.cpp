@@ -67,6 +67,8 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
     if (name == std::string(kRegisterLock)) continue;
     if (e.is_symlink())
       files[name] = "-> " + fs::read_symlink(e.path()).string();
+    else if (e.is_fifo())
+      files[name] = "<pipe>";
     else if (e.is_directory())
       files[name] = "<folder>";
     else
@@ -129,35 +131,57 @@ TEST_F(InstallCorners, AFailedRunsBoxWaitsWithoutLockOrWorkFolder) {
   }
 }
 
-// A state name of the install that is no folder is named and left as it is, by every run: the
-// recovery neither removes it nor takes the tables for new ones, nor follows a link to a folder.
+// A state name of the install that is no folder (a file, a pipe, a link) is named with what it
+// is, its owner and mode and what to do, and left as it is, by every run: the recovery neither
+// removes it nor takes the tables for new ones, nor follows a link to a folder, nor waits on a pipe.
 TEST_F(InstallCorners, AStateNameThatIsNoFolderIsReportedAndLeftAlone) {
+  enum class Kind { File, Pipe, Link };  // a link to a folder that holds old tables
   const struct {
     const char* state;
-    bool link;  // a symbolic link to a folder that holds old tables, else a plain file
-  } cases[] = {{".makedatabase-old-complete", false},
-               {".makedatabase-old", false},
-               {".makedatabase-done", false},
-               {".makedatabase-old-complete", true},
-               {".makedatabase-old", true}};
+    Kind kind;
+    const char* is;
+  } cases[] = {{".makedatabase-old-complete", Kind::File, "eine gewöhnliche Datei"},
+               {".makedatabase-old", Kind::File, "eine gewöhnliche Datei"},
+               {".makedatabase-done", Kind::File, "eine gewöhnliche Datei"},
+               {".makedatabase-done", Kind::Pipe, "eine Pipe"},
+               {".makedatabase", Kind::Pipe, "eine Pipe"},
+               {".makedatabase-old-complete", Kind::Link, "eine symbolische Verknüpfung"},
+               {".makedatabase-old", Kind::Link, "eine symbolische Verknüpfung"}};
   const test::TempDir elsewhere;
   for (const std::string& t : kTables) write(elsewhere.path() / t, "fremd " + t);
   write_tables("alt");
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.state) + (c.link ? " as a link" : " as a file"));
+    SCOPED_TRACE(std::string(c.state) + " as " + c.is);
     const fs::path state = target(c.state);
-    if (c.link)
-      fs::create_directory_symlink(elsewhere.path(), state);
-    else
-      write(state, "kein Ordner");
+    switch (c.kind) {
+      case Kind::File:
+        write(state, "kein Ordner");
+        break;
+      case Kind::Pipe:
+        ASSERT_EQ(::mkfifo(state.c_str(), 0644), 0);
+        break;
+      case Kind::Link:
+        fs::create_directory_symlink(elsewhere.path(), state);
+        break;
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(state.c_str(), &st), 0);
+    const std::string owner = platform::user_text(st.st_uid);
+    const std::string message = (std::string(c.state) == ".makedatabase"
+                                     ? state.string() + std::string(": Fehler beim Löschen des alten Arbeitsordners!\n"_cp)
+                                     : c.state + std::string(": Fehler beim Prüfen des abgebrochenen Austauschs!\n"_cp)) +
+                                state.string() + ": ist kein Ordner, sondern " + platform::utf8_to_cp1252(c.is) +
+                                std::string(" (gehört "_cp) + owner + ", Rechte " + platform::mode_text(st.st_mode) +
+                                std::string("). Es bleibt, wie es ist; der Lauf ändert nichts. Abhilfe: es aus dem "
+                                            "Zielordner nehmen ("_cp) +
+                                (st.st_uid == 0 ? "" : owner + " oder ") + "root), dann den Lauf erneut starten.";
     const auto before = snapshot(target());
     const auto linked = snapshot(elsewhere.path());
     for (int again = 0; again < 2; ++again) {
       ui_.boxes.clear();
       EXPECT_FALSE(run());
       ASSERT_EQ(ui_.boxes.size(), 1u);
-      EXPECT_EQ(ui_.boxes[0].text, c.state + std::string(": Fehler beim Prüfen des abgebrochenen Austauschs!\n"_cp) +
-                                  state.string() + ": ist kein Ordner" + kClosing);
+      EXPECT_EQ(ui_.boxes[0].text, message + kClosing);
       EXPECT_EQ(snapshot(target()), before);
       EXPECT_EQ(snapshot(elsewhere.path()), linked);
     }
@@ -480,7 +504,7 @@ TEST_F(CutInstall, TwoStateFoldersAtOnceStopTheRecoveryBeforeAnyChange) {
     SCOPED_TRACE(c.first + " and " + c.second);
     reset_target(false);
     ASSERT_TRUE(install_cut_after(2));
-    if (c.first != ".makedatabase-old-complete") fs::rename(target(".makedatabase-old-complete"), target(c.first));
+    if (c.first != ".makedatabase-old-complete") test::rename_runs_folder(target(), ".makedatabase-old-complete", c.first);
     test::make_runs_folder(target(), c.second);
     write(target(c.second) / "LAND.DBF", "alt LAND.DBF");
     test::make_runs_folder(target(), ".makedatabase");
@@ -493,6 +517,140 @@ TEST_F(CutInstall, TwoStateFoldersAtOnceStopTheRecoveryBeforeAnyChange) {
                                     target(c.second).string() + ": liegt neben " + target(c.first).string() +
                                     kClosing);
     EXPECT_EQ(snapshot(target()), cut);
+  }
+}
+
+// A run's folder found under another of the run's names is refused and named with the name and
+// the run that its mark gives: a member who may write the register folder can rename the run's
+// folders among the run's names, and a run once took an "-old-complete" holding the old tables,
+// renamed "-done", for a finished run's: it deleted the old tables and said the tables had been
+// replaced. The run changes nothing; once the folder has its name back, the next run settles it.
+TEST_F(CutInstall, ARunsFolderUnderAnotherOfTheRunsNamesIsRefused) {
+  const struct {
+    std::string made, found;
+  } cases[] = {
+      {".makedatabase-old-complete", ".makedatabase-done"},
+      {".makedatabase-old-complete", ".makedatabase-old"},
+      {".makedatabase-old-complete", ".makedatabase"},
+      {".makedatabase", ".makedatabase-done"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.made + " found as " + c.found);
+    reset_target(false);
+    const auto old_register = snapshot(target());
+    if (c.made == ".makedatabase") {
+      test::make_runs_folder(target(), c.made);
+      write(target(c.made) / "ORT.DBF", "Arbeitsdatei");
+    } else {
+      ASSERT_TRUE(install_cut_after(2));
+    }
+    fs::rename(target(c.made), target(c.found));
+    const auto cut = snapshot(target());
+    ui_.boxes.clear();
+    EXPECT_FALSE(run());
+    ASSERT_EQ(ui_.boxes.size(), 1u);
+    const std::string& said = ui_.boxes[0].text;
+    EXPECT_TRUE(said.starts_with(c.found == ".makedatabase"
+                                     ? target(c.found).string() +
+                                           std::string(": Fehler beim Löschen des alten Arbeitsordners!\n"_cp)
+                                     : c.found + std::string(": Fehler beim Prüfen des abgebrochenen Austauschs!\n"_cp)))
+        << said;
+    const std::string me = platform::user_text(::geteuid());
+    EXPECT_NE(said.find(target(c.found).string() + " (" + me +
+                        ", Rechte 0755) ist unter diesem Namen kein Ordner eines Laufs des Wartungsmodus: der Lauf "
+                        "von " +
+                        me + ", Prozess " + std::to_string(::getpid()) + ", begonnen "),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(" hat ihn als " + c.made + " angelegt, und jemand hat ihn umbenannt. Er bleibt"),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(said.ends_with("und ihn wieder " + c.made + " nennen (" + me + " oder root), dann den Lauf erneut "
+                               "starten." + kClosing))
+        << said;
+    EXPECT_EQ(snapshot(target()), cut) << "the run changed the folder";
+
+    fs::rename(target(c.found), target(c.made));
+    ui_.boxes.clear();
+    EXPECT_FALSE(run());
+    ASSERT_EQ(ui_.boxes.size(), 1u);
+    EXPECT_TRUE(ui_.boxes[0].text.starts_with("ORTREF: Fehler beim Öffnen!"_cp)) << ui_.boxes[0].text;
+    EXPECT_EQ(snapshot(target()), old_register);
+  }
+}
+
+// The install goes on after a rename of its aside folder only where the new name is seen to lead
+// to the folder it holds: a folder that another put at the new name right after the rename (at
+// the install's hook there) is left as it is, no new table comes in after it, a swap at "-done"
+// makes no install done, and the old register is back.
+TEST_F(CutInstall, AFolderSwappedInRightAfterARenameStopsTheInstall) {
+  const struct {
+    std::string at;
+    InstallFailure::Step step;
+  } cases[] = {{".makedatabase-old-complete", InstallFailure::Step::Aside},
+               {".makedatabase-done", InstallFailure::Step::Commit}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("swapped at " + c.at);
+    reset_target(false);
+    auto expected = snapshot(target());
+    write_new_tables();
+    const auto new_in = [this] {
+      return std::count_if(kTables.begin(), kTables.end(),
+                           [this](const std::string& t) { return test::file_bytes(target(t)) == "neu " + t; });
+    };
+    bool swapped = false, new_after_swap = false;
+    std::ptrdiff_t in_at_swap = 0;
+    TableInstall install(target(), kTables, {"TEMP.DBF"}, {},
+                         [&] { new_after_swap = new_after_swap || (swapped && new_in() > in_at_swap); });
+    install.on_rename([&] {
+      if (swapped || !fs::exists(target(c.at))) return;
+      swapped = true;
+      in_at_swap = new_in();
+      fs::rename(target(c.at), target("beiseite"));
+      fs::create_directory(target(c.at));
+      write(target(c.at) / "fremd", "fremd");
+    });
+    const auto f = install.install(work_.path());
+    ASSERT_TRUE(swapped);
+    ASSERT_TRUE(f) << "the install went on past a folder swapped in at " << c.at;
+    EXPECT_EQ(f->step, c.step) << f->reason;
+    EXPECT_EQ(f->reason, target(c.at).string() +
+                             std::string(": führt nicht mehr zu dem Ordner, den der Lauf dort angelegt hat; was dort "
+                                         "jetzt steht ("_cp) +
+                             platform::user_text(::geteuid()) + "), bleibt, wie es ist");
+    EXPECT_FALSE(f->recovery) << f->recovery->reason;
+    EXPECT_FALSE(new_after_swap) << "a new table came in after the swap";
+    expected[c.at] = "<folder>";
+    expected[c.at + "/fremd"] = "fremd";
+    expected["beiseite"] = "<folder>";
+    EXPECT_EQ(snapshot(target()), expected);
+  }
+}
+
+// While the install renames its aside folder, the mark gives both names: a run cut off right after
+// the rename, before the mark gives the new name alone, leaves a folder that the next run takes
+// for its own and settles (the old register back, or the new one once "-done" was reached).
+TEST_F(CutInstall, ARunCutRightAfterARenameOfItsFolderIsResumed) {
+  const struct {
+    std::string from, to;
+  } cases[] = {{".makedatabase-old", ".makedatabase-old-complete"},
+               {".makedatabase-old-complete", ".makedatabase-done"}};
+  struct Cut {};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("cut once renamed to " + c.to);
+    reset_target(false);
+    const auto old_register = snapshot(target());
+    write_new_tables();
+    TableInstall install(target(), kTables, {"TEMP.DBF"});
+    install.on_rename([&] {
+      if (fs::exists(target(c.to))) throw Cut{};
+    });
+    EXPECT_THROW(install.install(work_.path()), Cut);
+    const std::string mark = test::file_bytes(target(c.to) / ".makedatabase-mark");
+    EXPECT_NE(mark.find("\nName: " + c.from + "\nName: " + c.to + "\nLauf: "), std::string::npos) << mark;
+    const auto f = recover();
+    EXPECT_FALSE(f) << f->reason;
+    EXPECT_EQ(snapshot(target()), c.to == ".makedatabase-done" ? new_register() : old_register);
   }
 }
 
@@ -602,7 +760,7 @@ TEST_F(CutInstall, AFolderAtARunsNameIsTakenOnlyOnProof) {
         write(target(state) / "ORT.DBF", "Arbeitsdatei");
       } else {
         ASSERT_TRUE(install_cut_after(0));
-        if (state != ".makedatabase-old-complete") fs::rename(target(".makedatabase-old-complete"), target(state));
+        if (state != ".makedatabase-old-complete") test::rename_runs_folder(target(), ".makedatabase-old-complete", state);
       }
       const fs::path folder = target(state);
       ASSERT_NO_FATAL_FAILURE(forgery.forge(folder));
@@ -726,11 +884,16 @@ TEST_F(CutInstall, AFailedFlushFailsTheInstallAndLeavesTheOldRegister) {
       const std::string reason = std::string(" kann nicht auf den Datenträger geschrieben werden: "_cp) +
                                  platform::error_text(c.error);
       EXPECT_TRUE(f->reason.ends_with(reason)) << f->reason;
-      // A folder, or a new table in the work folder, the record of them or the aside folder's mark.
+      // A folder, or a new table in the work folder, the record of them or the aside folder's mark
+      // (written as it is made, and at each of its renames).
+      const auto a_mark = [&f, this] {
+        for (const char* state : {".makedatabase-old", ".makedatabase-old-complete", ".makedatabase-done"})
+          if (f->reason.starts_with((target(state) / ".makedatabase-mark").string())) return true;
+        return false;
+      };
       EXPECT_TRUE(c.folder ? f->reason.starts_with(target().string())
                            : f->reason.starts_with(work_.path().string()) ||
-                                 f->reason.starts_with(record_written().string()) ||
-                                 f->reason.starts_with(target(".makedatabase-old/.makedatabase-mark").string()))
+                                 f->reason.starts_with(record_written().string()) || a_mark())
           << f->reason;
       EXPECT_EQ(snapshot(target()), old_register);
       if (HasFailure()) return;

@@ -123,8 +123,16 @@ class RegisterOpening : public ::testing::Test {
     return out;
   }
   static std::vector<std::string> all(const std::string& which) { return std::vector<std::string>(6, which); }
-  std::string busy_box() const {
-    return "Das Register in " + reg.paths().cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!" + kClosing;
+  // The box of a register being rebuilt; `holder` names who holds the run's lock, where a run does.
+  std::string busy_box(const std::string& holder = {}) const {
+    return "Das Register in " + reg.paths().cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!" +
+           (holder.empty() ? "" : "\nDie Sperre .makedatabase.lock h\xE4lt " + holder + ".") + kClosing;
+  }
+  // This process, as a message names the holder of a lock: its user, number and name.
+  static std::string this_process() {
+    std::string name = test::file_bytes("/proc/self/comm");
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    return platform::user_text(::geteuid()) + " (Prozess " + std::to_string(::getpid()) + " \x84" + name + "\x93)";
   }
 
   test::RegisterFixture reg;
@@ -315,7 +323,7 @@ TEST_F(RegisterOpening, RunThatGoesOnIsRefusedAsBusy) {
     EXPECT_FALSE(DBOEFFNEN(reg.paths(), run, std::chrono::milliseconds{1}));
     EXPECT_EQ(registers_read(), all("closed"));
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, busy_box());
+    EXPECT_EQ(ui.boxes[0].text, busy_box(this_process()));
   }
   {
     SCOPED_TRACE("the run changes the folder at every opening");
@@ -362,7 +370,9 @@ TEST_F(RegisterOpening, AnOpeningWaitsForARunThatMarksItsInstall) {
     std::optional<InstallMark> mark(std::in_place, *held);
     if (c.run_ends) fs::rename(reg.data() / "KREIS.DBF", kept() / "KREIS.aside");
     test::FakeServices ui;
+    std::vector<std::string> said_at_wait;
     ui.at_wait = [&] {
+      said_at_wait.push_back(control_text(ui));
       if (!c.run_ends || !mark) return;
       replace_tables(fresh());
       fs::remove(kept() / "KREIS.aside");
@@ -373,6 +383,11 @@ TEST_F(RegisterOpening, AnOpeningWaitsForARunThatMarksItsInstall) {
     EXPECT_EQ(registers_read(), all(c.read));
     if (c.run_ends) {
       EXPECT_FALSE(mark) << "the opening did not wait for the run";
+      // While it waits, the status bar says for what, and who holds the run's lock.
+      ASSERT_FALSE(said_at_wait.empty());
+      EXPECT_EQ(said_at_wait.front(), "Der Wartungsmodus tauscht die Tabellen in " + reg.paths().cDaten +
+                                          " aus (die Sperre h\xE4lt " + this_process() + "): bis zu 10 Sekunden warten");
+      EXPECT_EQ(control_text(ui), "") << "the text stayed after the wait";
     }
     DBSCHLIESSEN();
   }

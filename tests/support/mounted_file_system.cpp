@@ -1,0 +1,214 @@
+#include "support/mounted_file_system.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace bx::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Makes the test process's mounts its own, once: a mount namespace of its own whose mounts reach
+// no one else (the root made private), so that what a test mounts goes with the process whatever
+// ends it. Where that cannot be had, the mounts are made where the process stands, and unmounted by
+// the objects that made them.
+void own_mounts() {
+  static const bool own = [] {
+    if (::unshare(CLONE_NEWNS) != 0) return false;
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  }();
+  static_cast<void>(own);
+}
+
+// The package that brings a program the tests run (scripts/deps.sh installs them).
+const char* package_of(const std::string& program) {
+  if (program == "mkfs.btrfs") return "btrfs-progs";
+  if (program == "mkfs.xfs") return "xfsprogs";
+  if (program == "mkfs.vfat") return "dosfstools";
+  if (program == "fusefat") return "fusefat";
+  if (program == "mkfs.ext4") return "e2fsprogs";
+  return "util-linux";
+}
+
+void unmount(const fs::path& point) {
+  if (::umount2(point.c_str(), 0) != 0) ::umount2(point.c_str(), MNT_DETACH);
+}
+
+}  // namespace
+
+const char* name_of(FileSystem kind) {
+  switch (kind) {
+    case FileSystem::Ext4:
+      return "Ext4";
+    case FileSystem::Btrfs:
+      return "Btrfs";
+    case FileSystem::Xfs:
+      return "Xfs";
+    case FileSystem::Tmpfs:
+      return "Tmpfs";
+    case FileSystem::Overlay:
+      return "Overlay";
+    case FileSystem::FuseVfat:
+      return "FuseVfat";
+  }
+  return "?";
+}
+
+int MountedFileSystem::run(const std::vector<std::string>& command, std::string* output) {
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return -1;
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    ::dup2(out[1], 1);
+    ::dup2(out[1], 2);
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  std::string text;
+  char chunk[4096];
+  for (ssize_t got; (got = ::read(out[0], chunk, sizeof chunk)) != 0;) {
+    if (got > 0)
+      text.append(chunk, static_cast<std::size_t>(got));
+    else if (errno != EINTR)
+      break;
+  }
+  ::close(out[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  if (output != nullptr) *output = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+MountedFileSystem::MountedFileSystem(FileSystem kind) : kind_(kind), point_(base_.path() / "mounted") {
+  if (::geteuid() != 0) {
+    failed("only root may mount a file system");
+    return;
+  }
+  own_mounts();
+  ::chmod(base_.path().c_str(), 0755);
+  switch (kind) {
+    case FileSystem::Ext4:
+      mount_image("ext4", {"mkfs.ext4", "-q", "-F"});
+      break;
+    case FileSystem::Btrfs:
+      mount_image("btrfs", {"mkfs.btrfs", "-q", "-f"});
+      break;
+    case FileSystem::Xfs:
+      mount_image("xfs", {"mkfs.xfs", "-q", "-f"});
+      break;
+    case FileSystem::Tmpfs:
+      ::mkdir(point_.c_str(), 0755);
+      if (::mount("tmpfs", point_.c_str(), "tmpfs", 0, "mode=0755") != 0)
+        failed(std::string("the kernel mounts no tmpfs here: ") + std::strerror(errno));
+      else
+        mounted_ = true;
+      break;
+    case FileSystem::Overlay:
+      mount_overlay();
+      break;
+    case FileSystem::FuseVfat:
+      mount_fuse_vfat();
+      break;
+  }
+}
+
+MountedFileSystem::~MountedFileSystem() {
+  if (mounted_) unmount(point_);
+  if (!layers_.empty()) unmount(layers_);
+  if (!lower_.empty()) unmount(lower_);
+}
+
+bool MountedFileSystem::failed(std::string why) {
+  unavailable_ = std::string(name_of(kind_)) + ": " + std::move(why);
+  return false;
+}
+
+bool MountedFileSystem::mount_image(const std::string& type, const std::vector<std::string>& make) {
+  // xfs asks for 300 MB at least; the image is sparse, and holds only what is written.
+  const fs::path image = base_.path() / (type + ".img");
+  const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0 || ::ftruncate(fd, off_t{320} << 20) != 0) {
+    if (fd >= 0) ::close(fd);
+    return failed("no image file: " + std::string(std::strerror(errno)));
+  }
+  ::close(fd);
+  std::vector<std::string> command = make;
+  command.push_back(image.string());
+  std::string said;
+  const int made = run(command, &said);
+  if (made == 127) return failed(make[0] + " is missing (Debian package " + package_of(make[0]) + ")");
+  if (made != 0) return failed(make[0] + " failed: " + said);
+  const fs::path point = type == "ext4" && kind_ == FileSystem::Overlay ? lower_ : point_;
+  ::mkdir(point.c_str(), 0755);
+  if (run({"mount", "-o", "loop", image.string(), point.string()}, &said) != 0)
+    return failed("the kernel does not mount " + type + " here: " + said);
+  ::chmod(point.c_str(), 0755);
+  if (point == point_) mounted_ = true;
+  return true;
+}
+
+bool MountedFileSystem::mount_overlay() {
+  lower_ = base_.path() / "lower";
+  if (!mount_image("ext4", {"mkfs.ext4", "-q", "-F"})) {
+    lower_.clear();
+    return false;
+  }
+  layers_ = base_.path() / "layers";
+  ::mkdir(layers_.c_str(), 0755);
+  if (::mount("tmpfs", layers_.c_str(), "tmpfs", 0, "mode=0755") != 0) {
+    layers_.clear();
+    return failed(std::string("the kernel mounts no tmpfs here: ") + std::strerror(errno));
+  }
+  const fs::path upper = layers_ / "upper", work = layers_ / "work";
+  ::mkdir(upper.c_str(), 0755);
+  ::mkdir(work.c_str(), 0755);
+  ::mkdir(point_.c_str(), 0755);
+  const std::string options = "lowerdir=" + lower_.string() + ",upperdir=" + upper.string() + ",workdir=" + work.string();
+  if (::mount("overlay", point_.c_str(), "overlay", 0, options.c_str()) != 0)
+    return failed(std::string("the kernel mounts no overlayfs here: ") + std::strerror(errno));
+  mounted_ = true;
+  return true;
+}
+
+bool MountedFileSystem::mount_fuse_vfat() {
+  const fs::path image = base_.path() / "vfat.img";
+  const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0 || ::ftruncate(fd, off_t{64} << 20) != 0) {
+    if (fd >= 0) ::close(fd);
+    return failed("no image file: " + std::string(std::strerror(errno)));
+  }
+  ::close(fd);
+  std::string said;
+  const int made = run({"mkfs.vfat", image.string()}, &said);
+  if (made == 127) return failed("mkfs.vfat is missing (Debian package dosfstools)");
+  if (made != 0) return failed("mkfs.vfat failed: " + said);
+  ::mkdir(point_.c_str(), 0755);
+  // fusefat goes into the background once the file system is mounted, and ends when it is
+  // unmounted. Every file and folder shows root's and mode 0711: other users may pass through its
+  // folders but read nothing (the system judges by those modes).
+  const int mounted =
+      run({"fusefat", "-o", "rw+,allow_other,default_permissions,umask=0066", image.string(), point_.string()}, &said);
+  if (mounted == 127) return failed("fusefat is missing (Debian package fusefat)");
+  if (mounted != 0) return failed("fusefat does not mount here: " + said);
+  mounted_ = true;
+  return true;
+}
+
+}  // namespace bx::test
