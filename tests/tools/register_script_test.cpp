@@ -1425,11 +1425,16 @@ TEST_F(RegisterScript, ASourceSwappedForALinkDuringTheRunIsNotRead) {
 // The script runs a program of the build folder by the path that it judged: where the build's lock
 // tool is a link that leads through a folder of the member's, his link swapped for one to his own
 // program after the first run of the tool (when he sees it opened) leads nowhere, and no program
-// of his ever runs as root.
+// of his ever runs as root. The link leads to a copy of the tool that only this run opens, so that
+// the member swaps at this run's first start of it, not at another test's.
 TEST_F(RegisterScript, AProgramRunsByThePathThatWasJudged) {
   if (!hostile::is_root()) GTEST_SKIP() << "needs root: files of another user";
   const hostile::Ground ground(hostile::kRootVictim, kGroup2775);
-  const fs::path members = ground.base() / "member", tool = fs::path(BLATTIX_BINARY_DIR) / "tools/lockfile/blattix-lock";
+  const test::TempDir copies;
+  fs::permissions(copies.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+  const fs::path members = ground.base() / "member", tool = copies.path() / "blattix-lock";
+  fs::copy_file(fs::path(BLATTIX_BINARY_DIR) / "tools/lockfile/blattix-lock", tool);
   hostile::make_folder(members, 0755, hostile::kAttacker, hostile::kSharedGroup);
   const std::string program = "#!/bin/sh\necho angreifer > '" + ground.secret().string() + "'\n";
   as_member([&] {
