@@ -23,6 +23,7 @@
 #include "platform/sys/made_file.h"
 #include "platform/sys/removal.h"
 #include "platform/table/table_stamp.h"
+#include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::core {
@@ -106,21 +107,11 @@ std::optional<MarkSays> read_mark_text(std::string_view bytes, bool& earlier) {
   return says;
 }
 
-std::vector<std::string_view> words_of(std::string_view line) {
-  std::vector<std::string_view> words;
-  for (std::size_t at = 0; at < line.size();) {
-    const std::size_t end = std::min(line.find(' ', at), line.size());
-    if (end > at) words.push_back(line.substr(at, end - at));
-    at = end + 1;
-  }
-  return words;
-}
-
 // The record's lines by table name, each as its words (the name first).
 std::map<std::string, std::vector<std::string_view>, std::less<>> record_lines(std::string_view record) {
   std::map<std::string, std::vector<std::string_view>, std::less<>> lines;
   for (std::size_t at = 0, end; (end = record.find('\n', at)) != std::string_view::npos; at = end + 1) {
-    auto words = words_of(record.substr(at, end - at));
+    auto words = platform::words_of(record.substr(at, end - at));
     if (!words.empty()) lines.emplace(std::string(words[0]), std::move(words));
   }
   return lines;

@@ -11,20 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/blanks.h"
+
 namespace bx::platform {
 
 namespace {
-
-// The words of a line, split at blanks.
-std::vector<std::string_view> words_of(std::string_view line) {
-  std::vector<std::string_view> words;
-  for (std::size_t at = 0; at < line.size();) {
-    const std::size_t end = std::min(line.find(' ', at), line.size());
-    if (end > at) words.push_back(line.substr(at, end - at));
-    at = end + 1;
-  }
-  return words;
-}
 
 // A path as the list writes it: a blank, tab, line end or backslash as "\" and three octal digits.
 std::string unescaped(std::string_view word) {

@@ -2,8 +2,10 @@
 // Blanks around texts, as the register's fixed-width fields hold them. "Blank" means the space
 // character only; is_white_space also takes tabs and line ends.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bx::platform {
 
@@ -44,5 +46,16 @@ constexpr bool is_blank(std::string_view s) { return s.find_first_not_of(' ') ==
 
 // True when the text is empty or holds only blanks, tabs, carriage returns and line feeds.
 constexpr bool is_white_space(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+// The words of a line: the runs between blanks, as views of it.
+inline std::vector<std::string_view> words_of(std::string_view line) {
+  std::vector<std::string_view> words;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t end = std::min(line.find(' ', at), line.size());
+    if (end > at) words.push_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
 
 }  // namespace bx::platform
