@@ -968,21 +968,23 @@ TEST_F(RegisterScript, AnACLEntryThatLetsAnotherUserWriteCountsAsHisWriting) {
   } cases[] = {
       {"a user's entry of the build folder", build, false, members_acl, false,
        "Der Ordner " + build.string() + " gehört Benutzer „root“ (Rechte 0775), und außer root darf auch Benutzer Nr. " +
-           member + " in ihn schreiben (Eintrag „user:" + member + ":rwx“ seiner Zugriffsliste, ACL; entfernen mit " +
-           "setfacl -x user:" + member + " " + build.string() + ")."},
+           member + " in ihn schreiben (ACL-Eintrag user:" + member + ":rwx). Abhilfe: setfacl -x user:" + member + " " +
+           build.string() + "."},
       {"a user's default entry of the build folder", build, true, members_acl, false,
        "Der Ordner " + build.string() + " gehört Benutzer „root“ (Rechte 0755), und außer root darf auch Benutzer Nr. " +
-           member + " in alles schreiben, was darin angelegt wird (Eintrag „default:user:" + member + ":rwx“ seiner " +
-           "Zugriffsliste, ACL; entfernen mit setfacl -x default:user:" + member + " " + build.string() + ")."},
+           member + " in alles schreiben, was darin angelegt wird (Standard-ACL-Eintrag default:user:" + member +
+           ":rwx). Abhilfe: setfacl -x default:user:" + member + " " + build.string() + "."},
       {"a group's entry of a folder on the way to a program", tools, false,
        {"user::rwx", "group::r-x", "group:" + group + ":rwx", "mask::rwx", "other::r-x"}, false,
        "Der Ordner " + tools.string() + " auf dem Weg zu " + program.string() +
            " gehört Benutzer „root“ (Rechte 0775), und außer root darf auch die Gruppe Nr. " + group +
-           " in ihn schreiben (Eintrag „group:" + group + ":rwx“ seiner Zugriffsliste, ACL;"},
+           " in ihn schreiben (ACL-Eintrag group:" + group + ":rwx). Abhilfe: setfacl -x group:" + group + " " +
+           tools.string() + "."},
       {"a user's entry of the program", program, false,
        {"user::rwx", "user:" + member + ":rw-", "group::r-x", "mask::rwx", "other::r-x"}, false,
        "Das Programm " + program.string() + " gehört Benutzer „root“ (Rechte 0775), und außer root darf auch " +
-           "Benutzer Nr. " + member + " es ändern (Eintrag „user:" + member + ":rw-“ seiner Zugriffsliste, ACL;"},
+           "Benutzer Nr. " + member + " es ändern (ACL-Eintrag user:" + member + ":rw-). Abhilfe: setfacl -x user:" +
+           member + " " + program.string() + "."},
       {"a user's entry of the register folder", roots, false, members_acl, true, refused_register},
       {"a user's default entry of the register folder", roots, true, members_acl, true, refused_register},
   };
