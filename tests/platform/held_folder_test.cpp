@@ -22,6 +22,7 @@
 #include "support/mounted_file_system.h"
 #include "support/owned_files.h"
 #include "support/paths.h"
+#include "support/processes.h"
 #include "support/scoped_umask.h"
 
 using namespace bx::platform;
@@ -195,13 +196,13 @@ TEST(HeldFolderOnBtrfs, AFolderOfTheSameInodeNumberInAnotherSubvolumeIsNotTheHel
   if (!btrfs.unavailable().empty()) GTEST_SKIP() << "the file system cannot be mounted here: " << btrfs.unavailable();
   const fs::path volume = btrfs.root() / "register", snapshot = btrfs.root() / "kopie";
   std::string said;
-  ASSERT_EQ(MountedFileSystem::run({"btrfs", "subvolume", "create", volume.string()}, &said), 0) << said;
+  ASSERT_EQ(run_program({"btrfs", "subvolume", "create", volume.string()}, &said), 0) << said;
   std::string error;
   const auto folder = open_folder(volume, error);
   ASSERT_TRUE(folder) << error;
   const auto made = make_held_folder(*folder, "neu", 0755, error);
   ASSERT_TRUE(made) << error;
-  ASSERT_EQ(MountedFileSystem::run({"btrfs", "subvolume", "snapshot", volume.string(), snapshot.string()}, &said), 0)
+  ASSERT_EQ(run_program({"btrfs", "subvolume", "snapshot", volume.string(), snapshot.string()}, &said), 0)
       << said;
   const struct stat copy = status_of(snapshot / "neu");
   ASSERT_EQ(copy.st_ino, made->status().st_ino) << "the snapshot's folder has another inode number";

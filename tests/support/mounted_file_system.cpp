@@ -1,10 +1,11 @@
 #include "support/mounted_file_system.h"
 
+#include "support/processes.h"
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,38 +65,6 @@ const char* name_of(FileSystem kind) {
   return "?";
 }
 
-int MountedFileSystem::run(const std::vector<std::string>& command, std::string* output) {
-  int out[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) return -1;
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child < 0) return -1;
-  if (child == 0) {
-    ::dup2(out[1], 1);
-    ::dup2(out[1], 2);
-    std::vector<char*> argv;
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  std::string text;
-  char chunk[4096];
-  for (ssize_t got; (got = ::read(out[0], chunk, sizeof chunk)) != 0;) {
-    if (got > 0)
-      text.append(chunk, static_cast<std::size_t>(got));
-    else if (errno != EINTR)
-      break;
-  }
-  ::close(out[0]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0)
-    if (errno != EINTR) return -1;
-  if (output != nullptr) *output = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 MountedFileSystem::MountedFileSystem(FileSystem kind) : kind_(kind), point_(base_.path() / "mounted") {
   if (::geteuid() != 0) {
     failed("only root may mount a file system");
@@ -152,12 +121,12 @@ bool MountedFileSystem::mount_image(const std::string& type, const std::vector<s
   std::vector<std::string> command = make;
   command.push_back(image.string());
   std::string said;
-  const int made = run(command, &said);
+  const int made = run_program(command, &said);
   if (made == 127) return failed(make[0] + " is missing (Debian package " + package_of(make[0]) + ")");
   if (made != 0) return failed(make[0] + " failed: " + said);
   const fs::path point = type == "ext4" && kind_ == FileSystem::Overlay ? lower_ : point_;
   ::mkdir(point.c_str(), 0755);
-  if (run({"mount", "-o", "loop", image.string(), point.string()}, &said) != 0)
+  if (run_program({"mount", "-o", "loop", image.string(), point.string()}, &said) != 0)
     return failed("the kernel does not mount " + type + " here: " + said);
   ::chmod(point.c_str(), 0755);
   if (point == point_) mounted_ = true;
@@ -196,7 +165,7 @@ bool MountedFileSystem::mount_fuse_vfat() {
   }
   ::close(fd);
   std::string said;
-  const int made = run({"mkfs.vfat", image.string()}, &said);
+  const int made = run_program({"mkfs.vfat", image.string()}, &said);
   if (made == 127) return failed("mkfs.vfat is missing (Debian package dosfstools)");
   if (made != 0) return failed("mkfs.vfat failed: " + said);
   ::mkdir(point_.c_str(), 0755);
@@ -204,7 +173,7 @@ bool MountedFileSystem::mount_fuse_vfat() {
   // unmounted. Every file and folder shows root's and mode 0711: other users may pass through its
   // folders but read nothing (the system judges by those modes).
   const int mounted =
-      run({"fusefat", "-o", "rw+,allow_other,default_permissions,umask=0066", image.string(), point_.string()}, &said);
+      run_program({"fusefat", "-o", "rw+,allow_other,default_permissions,umask=0066", image.string(), point_.string()}, &said);
   if (mounted == 127) return failed("fusefat is missing (Debian package fusefat)");
   if (mounted != 0) return failed("fusefat does not mount here: " + said);
   mounted_ = true;

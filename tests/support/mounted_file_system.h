@@ -35,10 +35,6 @@ class MountedFileSystem {
   // Where it is mounted (a folder of root's, 0755).
   const std::filesystem::path& root() const { return point_; }
 
-  // Runs a program with its arguments (found on PATH), its output to `output`: its exit status,
-  // or -1 where it could not be started or did not end normally.
-  static int run(const std::vector<std::string>& command, std::string* output = nullptr);
-
  private:
   bool mount_image(const std::string& type, const std::vector<std::string>& make);
   bool mount_overlay();

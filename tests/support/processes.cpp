@@ -5,6 +5,7 @@
 #include <sys/fsuid.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace bx::test {
@@ -148,6 +150,42 @@ int with_files_as(uid_t uid, gid_t gid, const std::function<int()>& work) {
   ::setfsgid(::getegid());
   ::syscall(SYS_setgroups, groups.size(), groups.data());
   return result;
+}
+
+int run_program(const std::vector<std::string>& command, std::string* output, Heard heard) {
+  int out[2];
+  if (command.empty() || ::pipe2(out, O_CLOEXEC) != 0) return -1;
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(out[0]);
+    ::close(out[1]);
+    return -1;
+  }
+  if (child == 0) {
+    ::dup2(out[1], 1);
+    if (heard == Heard::OutputAndErrors) ::dup2(out[1], 2);
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  std::string text;
+  char chunk[4096];
+  for (ssize_t got; (got = ::read(out[0], chunk, sizeof chunk)) != 0;) {
+    if (got > 0)
+      text.append(chunk, static_cast<std::size_t>(got));
+    else if (errno != EINTR)
+      break;
+  }
+  ::close(out[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  if (output != nullptr) *output = std::move(text);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace bx::test

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace bx::test {
@@ -42,5 +43,14 @@ int run_on_thread_as(uid_t uid, gid_t gid, const std::function<int()>& work);
 // than a child process where only file operations need another user. Only root may; -1 where
 // the ids could not be switched, else work's result.
 int with_files_as(uid_t uid, gid_t gid, const std::function<int()>& work);
+
+// What run_program reads of a program: its standard output alone (its error output goes where
+// this process's goes), or its error output as well.
+enum class Heard { Output, OutputAndErrors };
+// Runs a program found on PATH (command[0]) with its arguments, what it writes read whole into
+// *output where given: its exit status, 127 where it could not be started, -1 where it did not end
+// normally or could not be made or waited for.
+int run_program(const std::vector<std::string>& command, std::string* output = nullptr,
+                Heard heard = Heard::OutputAndErrors);
 
 }  // namespace bx::test
