@@ -29,6 +29,7 @@
 #include "platform/qt/ui/translation.h"
 #include "platform/text/blanks.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/sentences.h"
 #include "shell/start/app_start.h"
 
 namespace {
@@ -170,10 +171,7 @@ std::string no_display_variables() {
   std::vector<std::string> unset, empty;
   for (const char* variable : kDisplayVariables) (std::getenv(variable) == nullptr ? unset : empty).push_back(variable);
   const auto said = [](const std::vector<std::string>& names, const char* one, const char* several) {
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i)
-      text += (i == 0 ? "" : i + 1 == names.size() ? " und " : ", ") + names[i];
-    return text + (names.size() == 1 ? one : several);
+    return bx::platform::enumeration(names) + (names.size() == 1 ? one : several);
   };
   std::string why;
   if (!unset.empty()) why = said(unset, " ist nicht gesetzt", " sind nicht gesetzt");

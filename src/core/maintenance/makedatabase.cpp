@@ -31,6 +31,7 @@
 #include "platform/sys/removal.h"
 #include "platform/table/table.h"
 #include "platform/text/blanks.h"
+#include "platform/text/sentences.h"
 #include "platform/text/cp1252.h"
 
 namespace bx::core {
@@ -231,8 +232,7 @@ std::string not_writable_text(const platform::Folder& target) {
   if ((st.st_mode & S_IWUSR) != 0 && st.st_uid != 0)
     who.push_back(cat(platform::user_text(st.st_uid), " (Eigentümer)"_cp));
   if ((st.st_mode & S_IWGRP) != 0) who.push_back("die Mitglieder der " + platform::group_text(st.st_gid));
-  std::string may;
-  for (std::size_t i = 0; i < who.size(); ++i) may += (i == 0 ? "" : i + 1 == who.size() ? " und " : ", ") + who[i];
+  const std::string may = platform::enumeration(who);
   return cat("Der Ordner "_cp, platform::path_text(target.path()), " gehört "_cp, platform::user_text(st.st_uid)) +
          cat(" (", platform::group_text(st.st_gid), ", Rechte ", platform::mode_text(st.st_mode)) +
          cat("); ", platform::user_text(::geteuid()), " darf nicht in ihn schreiben. Den Wartungsmodus ") +
@@ -250,22 +250,20 @@ std::string sticky_text(const platform::Folder& target, const std::vector<TableI
     files += (files.empty() ? "" : ", ") + platform::path_text(file.name);
     if (std::find(owners.begin(), owners.end(), file.owner) == owners.end()) owners.push_back(file.owner);
   }
-  std::string whose;
-  for (std::size_t i = 0; i < owners.size(); ++i)
-    whose += (i == 0 ? "" : i + 1 == owners.size() ? " und " : ", ") + platform::user_text(owners[i]);
+  std::vector<std::string> whose;
+  for (const uid_t owner : owners) whose.push_back(platform::user_text(owner));
   // Who may move every one of them: root, the folder's owner, and the owner of them all.
   std::vector<std::string> who = {"root"};
   if (st.st_uid != 0) who.push_back(cat(platform::user_text(st.st_uid), " (Eigentümer des Ordners)"_cp));
   if (owners.size() == 1 && owners[0] != 0 && owners[0] != st.st_uid) who.push_back(platform::user_text(owners[0]));
-  std::string may;
-  for (std::size_t i = 0; i < who.size(); ++i) may += (i == 0 ? "" : i + 1 == who.size() ? " und " : ", ") + who[i];
+  const std::string may = platform::enumeration(who);
   const std::string folder = platform::path_text(target.path());
   return cat("Der Ordner ", folder, " hat das Sticky-Bit (", platform::group_text(st.st_gid)) +
          cat(", Rechte ", platform::mode_text(st.st_mode),
              "): darin dürfen nur der Eigentümer einer Datei, der Eigentümer des Ordners und root die Datei "
              "umbenennen oder löschen, und "_cp,
              files) +
-         cat(kept.size() > 1 ? " gehören "_cp : " gehört "_cp, whose, ", nicht "_cp,
+         cat(kept.size() > 1 ? " gehören "_cp : " gehört "_cp, platform::enumeration(whose), ", nicht "_cp,
              platform::user_text(::geteuid())) +
          cat(who.size() > 1 ? ". Den Wartungsmodus dürfen hier nur "_cp : ". Den Wartungsmodus darf hier nur "_cp, may,
              " ausführen."_cp) +
@@ -372,9 +370,8 @@ class Run {
     FileLock::Failure failure;
     FileLock lock = FileLock::try_lock(file, FileLock::Mode::Exclusive, failure);
     if (!lock && failure.busy && settings_.lock_wait.count() > 0) {
-      const auto seconds = (settings_.lock_wait.count() + 999) / 1000;
-      status(cat("Zielverzeichnis wird gerade bearbeitet: bis zu ",
-                 seconds == 1 ? std::string("1 Sekunde") : std::to_string(seconds) + " Sekunden", " warten (") +
+      status(cat("Zielverzeichnis wird gerade bearbeitet: bis zu ", platform::whole_seconds_text(settings_.lock_wait),
+                 " warten (") +
              cat("die Sperre hält "_cp, platform::lock_holders_text(file), ")"));
       lock = lock_when_free(file, settings_.lock_wait, failure);
       status("");

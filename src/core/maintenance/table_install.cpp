@@ -228,13 +228,17 @@ std::optional<std::string> move_file(const Place& from, const Place& to, const f
   return reason;
 }
 
+// Why `shown` is not on disk: its flush (platform::flush_to_disk) ended with `errnum`.
+std::string not_flushed_text(const fs::path& shown, int errnum) {
+  return platform::path_text(shown) + std::string(" kann nicht auf den Datenträger geschrieben werden: "_cp) +
+         platform::error_text(errnum);
+}
+
 // The failure of a flush that ended with `errnum` (platform::flush_to_disk), naming `shown`;
 // nothing where it succeeded.
 std::optional<InstallFailure> flushed(int errnum, Step step, std::string file, const fs::path& shown) {
   if (errnum == 0) return std::nullopt;
-  return failure(step, std::move(file),
-                 platform::path_text(shown) + std::string(" kann nicht auf den Datenträger geschrieben werden: "_cp) +
-                     platform::error_text(errnum));
+  return failure(step, std::move(file), not_flushed_text(shown, errnum));
 }
 
 // What the install's mark in `folder` says, where it is one made for `owner`: a regular file of
@@ -346,8 +350,7 @@ std::optional<std::string> write_mark(const Folder& folder, const MarkSays& says
   if (::fchmod(fd.get(), 0644) != 0 || !platform::give_to_folder_owner(fd.get(), folder)) return fail(errno);
   if (const int errnum = platform::write_all(fd.get(), mark_text(says)); errnum != 0) return fail(errnum);
   if (const int errnum = platform::flush_to_disk(fd.get()); errnum != 0)
-    return platform::path_text(place.path()) +
-           std::string(" kann nicht auf den Datenträger geschrieben werden: "_cp) + platform::error_text(errnum);
+    return not_flushed_text(place.path(), errnum);
   return std::nullopt;
 }
 
@@ -364,8 +367,7 @@ std::optional<std::string> rename_mark(const Folder& folder, std::vector<std::st
       !written)
     return written.error();
   if (const int errnum = platform::flush_to_disk(folder); errnum != 0)
-    return platform::path_text(folder.path()) +
-           std::string(" kann nicht auf den Datenträger geschrieben werden: "_cp) + platform::error_text(errnum);
+    return not_flushed_text(folder.path(), errnum);
   return std::nullopt;
 }
 
@@ -455,8 +457,7 @@ std::optional<std::string> rename_install_folder(const Folder& target, const Fol
   if (moved != nullptr) *moved = true;
   // The rename is on disk before the mark gives the new name alone.
   if (const int errnum = platform::flush_to_disk(target); errnum != 0)
-    return platform::path_text(target.path()) +
-           std::string(" kann nicht auf den Datenträger geschrieben werden: "_cp) + platform::error_text(errnum);
+    return not_flushed_text(target.path(), errnum);
   // Named by its new name in what the mark's write may say.
   const auto renamed_held = Folder::hold_at(platform::UniqueFd(::fcntl(held.fd(), F_DUPFD_CLOEXEC, 0)), target, to);
   return rename_mark(renamed_held ? *renamed_held : held, {std::string(to)});

@@ -12,6 +12,7 @@
 #include "platform/sys/file_lock.h"
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/sentences.h"
 
 namespace bx::core {
 
@@ -93,9 +94,7 @@ std::string busy_message(const RegisterFolders& folders, platform::Mark mark) {
 }
 
 std::string waiting_text(const RegisterFolders& folders, platform::Mark mark, std::chrono::milliseconds wait) {
-  const auto seconds = (wait.count() + 999) / 1000;
-  const std::string longest =
-      ": bis zu " + (seconds == 1 ? std::string("1 Sekunde") : std::to_string(seconds) + " Sekunden") + " warten";
+  const std::string longest = ": bis zu " + platform::whole_seconds_text(wait) + " warten";
   if (mark == platform::Mark::Unseen)
     return "Vielleicht tauscht der Wartungsmodus die Tabellen in " + folders.paths().cDaten + " aus (" +
            unseen_lock_text(lock_file(folders)) + ")" + longest;

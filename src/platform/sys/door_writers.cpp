@@ -132,6 +132,11 @@ char tag_letter(AccessEntry::Tag tag) {
   return '?';
 }
 
+// Rights as getfacl writes them: "rwx", "r-x".
+std::string rights_text(unsigned rights) {
+  return {(rights & 4) != 0 ? 'r' : '-', (rights & kWrite) != 0 ? 'w' : '-', (rights & 1) != 0 ? 'x' : '-'};
+}
+
 // An entry as getfacl writes it: "user:anna:rwx", "default:group::rwx".
 std::string entry_text(const AccessEntry& entry, AccessListKind kind) {
   std::string text = kind == AccessListKind::Default ? "default:" : "";
@@ -148,11 +153,7 @@ std::string entry_text(const AccessEntry& entry, AccessListKind kind) {
     default:
       text += "other";
   }
-  text.append(":").append(entry_name(entry)).append(":");
-  text += (entry.rights & 4) != 0 ? 'r' : '-';
-  text += (entry.rights & 2) != 0 ? 'w' : '-';
-  text += (entry.rights & 1) != 0 ? 'x' : '-';
-  return text;
+  return text.append(":").append(entry_name(entry)).append(":").append(rights_text(entry.rights));
 }
 
 }  // namespace
@@ -246,10 +247,7 @@ std::string other_writer_remedy(const OtherWriter& writer, const std::filesystem
       text.append(":").append(entry_name(*writer.entry));
     } else {
       // An owning group's or everyone's entry of the default list stays, without the write right.
-      text.append("::");
-      text += (rights & 4) != 0 ? 'r' : '-';
-      text += '-';
-      text += (rights & 1) != 0 ? 'x' : '-';
+      text.append("::").append(rights_text(rights & ~kWrite));
     }
   }
   return text.append(" ").append(path_text(folder));

@@ -22,6 +22,7 @@
 #include "platform/sys/mounts.h"
 #include "platform/sys/unique_fd.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/sentences.h"
 
 namespace bx::platform {
 
@@ -423,16 +424,7 @@ std::optional<bool> lock_held(const struct stat& st, const Place& file) {
 std::optional<std::string> process_file(int proc, const std::string& name) {
   const UniqueFd fd(::openat(proc, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (!fd) return std::nullopt;
-  std::string text;
-  char chunk[1024];
-  for (;;) {
-    const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
-    if (got == 0) return text;
-    if (got > 0)
-      text.append(chunk, static_cast<std::size_t>(got));
-    else if (errno != EINTR)
-      return std::nullopt;
-  }
+  return read_to_end(fd.get());
 }
 
 // The effective user of a process, from its status ("Uid:\treal\teffective\t...").
@@ -478,9 +470,7 @@ std::string writers_of(const struct stat& st) {
   if ((st.st_mode & S_IWUSR) != 0 && st.st_uid != 0) who.push_back(user_text(st.st_uid));
   if ((st.st_mode & S_IWGRP) != 0) who.push_back("die Mitglieder der " + group_text(st.st_gid));
   who.emplace_back("root");
-  std::string text;
-  for (std::size_t i = 0; i < who.size(); ++i) text += (i == 0 ? "" : i + 1 == who.size() ? " und " : ", ") + who[i];
-  return text;
+  return enumeration(who);
 }
 
 }  // namespace

@@ -59,10 +59,14 @@ std::optional<std::string> read_system_file(const std::filesystem::path& path) {
   std::string error;
   const UniqueFd fd = open_file(path, O_RDONLY, error);
   if (!fd) return std::nullopt;
+  return read_to_end(fd.get());
+}
+
+std::optional<std::string> read_to_end(int fd) {
   std::string text;
   std::array<char, 4096> chunk{};
   for (;;) {
-    const ssize_t got = ::read(fd.get(), chunk.data(), chunk.size());
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
     if (got == 0) return text;
     if (got > 0)
       text.append(chunk.data(), static_cast<std::size_t>(got));

@@ -38,5 +38,7 @@ std::optional<Mount> file_system_without_modes(const Folder& folder);
 // Reads the whole of a small file of the system's (under /proc, whose files show no size) through
 // the door; nothing where that failed.
 std::optional<std::string> read_system_file(const std::filesystem::path& path);
+// The same for such a file already open as `fd`, read from where it stands to its end.
+std::optional<std::string> read_to_end(int fd);
 
 }  // namespace bx::platform
