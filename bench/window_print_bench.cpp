@@ -19,17 +19,14 @@
 #include <memory>
 #include <string>
 
-#include "batch/install.h"
 #include "core/position/berechnen.h"
 #include "library/functions/ini_func.h"
-#include "lists/install.h"
-#include "mask/install.h"
 #include "measured_loop.h"
 #include "platform/qt/print/printer.h"
+#include "program.h"
 #include "qt_benchmark_main.h"
 #include "scratch_register.h"
 #include "sheetviews/frame/graphic_window.h"
-#include "sheetviews/install.h"
 #include "sheetviews/output/prngraphik.h"
 #include "shell/main/winshell.h"
 #include "shell/print/prnfenster.h"
@@ -48,12 +45,11 @@ struct ProgramHome {
   fs::path home = scratch.root / "home";
   bool ready = false;
 
+  // The program's start with its subsystems, on this build's program files and register
+  // whatever the environment names.
   bx::shell::StartOptions options() const {
-    bx::shell::StartOptions o;
+    bx::shell::StartOptions o = bx::app::start_options({"blattix"});
     o.installation = {std::string(BLATTIX_SOURCE_DIR) + "/data/", std::string(BLATTIX_BINARY_DIR) + "/register/"};
-    o.command_line = {"blattix"};
-    o.on_main_window = bx::mask::fit_main_window;
-    o.installers = {bx::mask::install, bx::sheetviews::install, bx::lists::install, bx::batch::install};
     return o;
   }
 
