@@ -44,6 +44,7 @@
 #include "support/hostile_ground.h"
 #include "support/paths.h"
 #include "support/processes.h"
+#include "support/user_database.h"
 #include "tools/private_group.h"
 
 extern char** environ;
@@ -763,8 +764,8 @@ TEST_F(RegisterScript, AGroupWithAnotherMemberInAnyEntryOfItsNumberIsNotTheUsers
   if (!may_mount()) GTEST_SKIP() << "root may not mount here: a mount namespace with a user database of its own";
   const test::TempDir base;
   ASSERT_EQ(::chmod(base.path().c_str(), 0755), 0);
-  std::ofstream(base.path() / "passwd") << "root:x:0:0:root:/root:/bin/sh\n"
-                                        << "nobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin\n";
+  const std::string passwd = "root:x:0:0:root:/root:/bin/sh\n"
+                             "nobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin\n";
   ASSERT_EQ(::chown(build_.path().c_str(), 0, 0), 0);
   ASSERT_EQ(::chmod(build_.path().c_str(), 02775), 0);
   const fs::path build = fs::canonical(build_.path());
@@ -779,15 +780,9 @@ TEST_F(RegisterScript, AGroupWithAnotherMemberInAnyEntryOfItsNumberIsNotTheUsers
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::ofstream(base.path() / "group", std::ios::trunc) << c.groups << "nogroup:x:65534:\n";
-    const Setting with_groups{.env = {}, .umask = std::nullopt, .mounts = [&] {
-                                return ::mount((base.path() / "passwd").c_str(), "/etc/passwd", nullptr, MS_BIND,
-                                               nullptr) == 0 &&
-                                       ::mount((base.path() / "group").c_str(), "/etc/group", nullptr, MS_BIND,
-                                               nullptr) == 0 &&
-                                       (!fs::exists("/var/run/nscd") ||
-                                        ::mount("none", "/var/run/nscd", "tmpfs", 0, nullptr) == 0);
-                              }};
+    const std::string groups = std::string(c.groups) + "nogroup:x:65534:\n";
+    const Setting with_groups{.env = {}, .umask = std::nullopt,
+                              .mounts = [&] { return test::see_user_database(base.path(), passwd, groups); }};
     fs::remove(stamp());
     const auto before = hostile::snapshot(build_.path());
     const int status = run_script(As::Self, with_groups);
