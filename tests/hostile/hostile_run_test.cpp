@@ -392,11 +392,7 @@ class MembersLock {
   MembersLock& operator=(const MembersLock&) = delete;
   bool holds() const { return holds_; }
   // The process as a message names the holder of a lock.
-  std::string named() const {
-    std::string name = file_bytes("/proc/" + std::to_string(pid_) + "/comm");
-    if (!name.empty() && name.back() == '\n') name.pop_back();
-    return platform::user_text(kAttacker) + " (Prozess " + std::to_string(pid_) + " \x84" + name + "\x93)";
-  }
+  std::string named() const { return process_text(pid_, kAttacker); }
 
  private:
   pid_t pid_ = -1;

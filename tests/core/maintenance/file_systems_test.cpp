@@ -227,13 +227,11 @@ TEST_P(OnFileSystem, AStartWhileARunIsAtWorkWaitsAndSaysSo) {
   char byte = 0;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the run never came to its install";
 
-  std::string name = test::file_bytes("/proc/" + std::to_string(at_work) + "/comm");
-  if (!name.empty() && name.back() == '\n') name.pop_back();
   const struct {
     bool other;
     std::string holder;
   } starts[] = {
-      {false, platform::user_text(::geteuid()) + " (Prozess " + std::to_string(at_work) + " \x84" + name + "\x93)"},
+      {false, test::process_text(at_work, ::geteuid())},
       {true, platform::user_text(test::kOtherUser) + " nicht sehen kann (halten kann sie, wer sie schreiben darf: root)"},
   };
   for (const auto& s : starts) {
