@@ -1,9 +1,9 @@
 #include "support/mounted_file_system.h"
 
+#include "support/mount_namespace.h"
 #include "support/processes.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,11 +23,8 @@ namespace {
 // no one else (the root made private), so that what a test mounts goes with the process whatever
 // ends it. Where that cannot be had, the mounts are made where the process stands, and unmounted by
 // the objects that made them.
-void own_mounts() {
-  static const bool own = [] {
-    if (::unshare(CLONE_NEWNS) != 0) return false;
-    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-  }();
+void own_mounts_once() {
+  static const bool own = own_mounts();
   static_cast<void>(own);
 }
 
@@ -70,7 +67,7 @@ MountedFileSystem::MountedFileSystem(FileSystem kind) : kind_(kind), point_(base
     failed("only root may mount a file system");
     return;
   }
-  own_mounts();
+  own_mounts_once();
   ::chmod(base_.path().c_str(), 0755);
   switch (kind) {
     case FileSystem::Ext4:

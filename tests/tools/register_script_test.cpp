@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sched.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
@@ -42,6 +41,7 @@
 #include "platform/sys/unique_fd.h"
 #include "support/file_state.h"
 #include "support/hostile_ground.h"
+#include "support/mount_namespace.h"
 #include "support/paths.h"
 #include "support/processes.h"
 #include "support/user_database.h"
@@ -97,17 +97,12 @@ std::vector<std::string> libraries_holding(const std::string& object) {
   return found;
 }
 
-// Gives this process a mount namespace of its own, whose mounts do not reach back.
-bool own_mounts() {
-  return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
-
 // Whether root may make mounts here, in a mount namespace of its own (a container may forbid it).
 bool may_mount() {
   if (!test::hostile::is_root()) return false;
   const test::TempDir point;
   return test::run_as(0, 0, [&] {
-           return own_mounts() && ::mount("tmpfs", point.path().c_str(), "tmpfs", 0, "size=1m") == 0 ? 0 : 1;
+           return test::own_mounts() && ::mount("tmpfs", point.path().c_str(), "tmpfs", 0, "size=1m") == 0 ? 0 : 1;
          }) == 0;
 }
 
@@ -295,7 +290,7 @@ class RegisterScript : public ::testing::Test {
     };
     const auto run = [&]() -> int {
       if (!setting.mounts) return spawn();
-      return test::run_as(0, 0, [&] { return own_mounts() && setting.mounts() ? spawn() : 125; });
+      return test::run_as(0, 0, [&] { return test::own_mounts() && setting.mounts() ? spawn() : 125; });
     };
     const mode_t umask_was = ::umask(setting.umask.value_or(0));
     if (!setting.umask) ::umask(umask_was);
