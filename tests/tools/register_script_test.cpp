@@ -36,6 +36,7 @@
 
 #include "core/maintenance/makedatabase.h"
 #include "core/register/open_close.h"
+#include "platform/sys/door.h"
 #include "platform/sys/file_lock.h"
 #include "platform/sys/sha256.h"
 #include "platform/sys/unique_fd.h"
@@ -45,7 +46,6 @@
 #include "support/paths.h"
 #include "support/processes.h"
 #include "support/user_database.h"
-#include "tools/private_group.h"
 
 extern char** environ;
 
@@ -742,7 +742,7 @@ TEST_F(RegisterScript, ALockFileWithASecondNameIsLeftAsItIs) {
 // folders that it may write) is the user's own: the script builds in such a build folder.
 TEST_F(RegisterScript, AFolderThatTheUsersPrivateGroupMayWriteIsHisOwn) {
   if (!hostile::is_root()) GTEST_SKIP() << "a folder of root's group needs a run as root";
-  if (!roots_group_is_private()) GTEST_SKIP() << "root's group holds other users on this machine";
+  if (!platform::group_holds_only(0, 0)) GTEST_SKIP() << "root's group holds other users on this machine";
   ASSERT_EQ(::chown(build_.path().c_str(), 0, 0), 0);
   ASSERT_EQ(::chmod(build_.path().c_str(), 02775), 0);
   ASSERT_EQ(run_script(), 0) << output_;
