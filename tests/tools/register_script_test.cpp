@@ -12,7 +12,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +20,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -40,6 +38,7 @@
 #include "platform/sys/file_lock.h"
 #include "platform/sys/sha256.h"
 #include "platform/sys/unique_fd.h"
+#include "support/access_lists.h"
 #include "support/file_state.h"
 #include "support/hostile_ground.h"
 #include "support/mount_namespace.h"
@@ -107,38 +106,19 @@ bool may_mount() {
 }
 
 // Sets the ACL of `path` (its access ACL, or a folder's default ACL) to entries as getfacl writes
-// them with numeric ids ("user::rwx", "user:4243:rwx", "mask::rwx"), through the extended
-// attribute in which the kernel keeps it (version 2, each entry a tag, permissions and an id, in
-// the order of tag and id, little-endian).
+// them with numeric ids ("user::rwx", "user:4243:rwx", "mask::rwx"); a fatal test failure where it
+// cannot be set.
 void set_acl(const fs::path& path, const std::vector<std::string>& entries, bool default_acl) {
-  const std::map<std::string, std::uint16_t> tags{{"user", 0x01},  {"user:", 0x02}, {"group", 0x04},
-                                                   {"group:", 0x08}, {"mask", 0x10},  {"other", 0x20}};
-  std::map<std::pair<std::uint16_t, std::uint32_t>, std::uint16_t> sorted;
-  for (const std::string& entry : entries) {
-    const std::size_t first = entry.find(':'), second = entry.find(':', first + 1);
-    const std::string id = entry.substr(first + 1, second - first - 1), perms = entry.substr(second + 1);
-    const std::uint16_t tag = tags.at(entry.substr(0, first) + (id.empty() ? "" : ":"));
-    const std::uint16_t bits = (perms[0] == 'r' ? 4 : 0) | (perms[1] == 'w' ? 2 : 0) | (perms[2] == 'x' ? 1 : 0);
-    sorted[{tag, id.empty() ? 0xFFFFFFFFu : static_cast<std::uint32_t>(std::stoul(id))}] = bits;
-  }
-  std::string value;
-  const auto put = [&](std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) value.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  put(2, 4);
-  for (const auto& [key, bits] : sorted) {
-    put(key.first, 2);
-    put(bits, 2);
-    put(key.second, 4);
-  }
-  const char* name = default_acl ? "system.posix_acl_default" : "system.posix_acl_access";
-  ASSERT_EQ(::setxattr(path.c_str(), name, value.data(), value.size(), 0), 0) << path << ": " << std::strerror(errno);
+  std::string list;
+  for (const std::string& entry : entries) list += (list.empty() ? "" : ",") + entry;
+  if (default_acl)
+    test::setfacl(path, {"-d", "--set", list.c_str()});
+  else
+    test::setfacl(path, {"--set", list.c_str()});
 }
-// Whether `path` has an ACL (access, or for a folder default) beyond its mode bits.
+// Whether `path` (not followed) has an ACL (access, or for a folder default) beyond its mode bits.
 bool has_acl(const fs::path& path) {
-  for (const char* name : {"system.posix_acl_access", "system.posix_acl_default"})
-    if (::lgetxattr(path.c_str(), name, nullptr, 0) >= 0 || errno != ENODATA) return true;
-  return false;
+  return !test::access_list_of(path).empty() || !test::access_list_of(path, true).empty();
 }
 
 // Whether root's secret (of the hostile ground), or its SHA-256, stands in a file under `folder`.
@@ -933,6 +913,7 @@ TEST_F(RegisterScript, OnAReadOnlyFileSystemTheScriptNamesItAndWhatToDo) {
 // and how to take it away (the register folder's judge is the lock tool).
 TEST_F(RegisterScript, AnACLEntryThatLetsAnotherUserWriteCountsAsHisWriting) {
   if (!hostile::is_root()) GTEST_SKIP() << "needs root: ACL entries of another user";
+  BX_SKIP_WITHOUT_ACCESS_LISTS(build_.path());
   const test::TempDir roots_register;
   fs::permissions(roots_register.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                              fs::perms::others_read | fs::perms::others_exec);
@@ -982,7 +963,7 @@ TEST_F(RegisterScript, AnACLEntryThatLetsAnotherUserWriteCountsAsHisWriting) {
     SCOPED_TRACE(c.name);
     struct stat was {};
     ASSERT_EQ(::stat(c.at.c_str(), &was), 0);
-    set_acl(c.at, c.acl, c.default_acl);
+    ASSERT_NO_FATAL_FAILURE(set_acl(c.at, c.acl, c.default_acl));
     ASSERT_TRUE(has_acl(c.at));
     const auto build_before = hostile::snapshot(build_.path()), register_before = hostile::snapshot(roots);
     Setting setting;
@@ -991,7 +972,8 @@ TEST_F(RegisterScript, AnACLEntryThatLetsAnotherUserWriteCountsAsHisWriting) {
     EXPECT_TRUE(said(c.said)) << output_;
     EXPECT_EQ(hostile::snapshot(build_.path()), build_before);
     EXPECT_EQ(hostile::snapshot(roots), register_before);
-    ASSERT_EQ(::removexattr(c.at.c_str(), c.default_acl ? "system.posix_acl_default" : "system.posix_acl_access"), 0);
+    ASSERT_NO_FATAL_FAILURE(test::setfacl(c.at, {c.default_acl ? "-k" : "-b"}));
+    ASSERT_FALSE(has_acl(c.at));
     ASSERT_EQ(::chmod(c.at.c_str(), was.st_mode & 07777), 0);
   }
 }
@@ -1003,15 +985,16 @@ TEST_F(RegisterScript, AnACLEntryThatLetsAnotherUserWriteCountsAsHisWriting) {
 // ACL, with the modes that the register's files have, the lock files 0600.
 TEST_F(RegisterScript, WhatTheScriptMakesTakesNoACLEntryOfItsFolder) {
   if (!hostile::is_root()) GTEST_SKIP() << "needs root: ACL entries of another user";
+  BX_SKIP_WITHOUT_ACCESS_LISTS(build_.path());
   const test::TempDir roots_register;
   const fs::path roots = fs::canonical(roots_register.path()), build = build_.path();
   for (const fs::path& folder : {build, roots}) {
     fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                 fs::perms::others_read | fs::perms::others_exec);
-    set_acl(folder,
-            {"user::rwx", "user:" + std::to_string(hostile::kAttacker) + ":r-x", "group::r-x", "mask::r-x",
-             "other::r-x"},
-            true);
+    ASSERT_NO_FATAL_FAILURE(set_acl(folder,
+                                    {"user::rwx", "user:" + std::to_string(hostile::kAttacker) + ":r-x", "group::r-x",
+                                     "mask::r-x", "other::r-x"},
+                                    true));
   }
   ASSERT_EQ(run_script(As::Self, {.env = {"BLATTIX_REGISTER_DIR=" + roots.string()}}), 0) << output_;
   ASSERT_EQ(run_script(), 0) << output_;
