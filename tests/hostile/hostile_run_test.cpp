@@ -315,9 +315,8 @@ TEST_F(RootsGroupRegister, AMemberRenamingACutRunsFolderAmongTheRunsNamesIsStopp
   if (cut == 0) {
     run_maintenance(sources(), target(), [this] {
       if (!fs::exists(target() / ".makedatabase-old-complete")) return;
-      std::size_t in = 0;
-      for (const char* table : kTables) in += fs::exists(target() / table) ? 1u : 0u;
-      if (in == 3) ::kill(::getpid(), SIGKILL);
+      const std::vector<ino_t> now = tables();
+      if (std::count_if(now.begin(), now.end(), [](ino_t inode) { return inode != 0; }) == 3) ::kill(::getpid(), SIGKILL);
     });
     ::_exit(3);
   }
