@@ -33,6 +33,7 @@
 #include "support/deadline.h"
 #include "support/failing_calls.h"
 #include "support/fake_services.h"
+#include "support/hostile_ground.h"
 #include "support/maintenance_runs.h"
 #include "support/paths.h"
 #include "support/processes.h"
@@ -994,11 +995,7 @@ class GroupRegister : public MakeDatabase {
   bool run_by(uid_t uid, std::string& said) {
     ui_.boxes.clear();
     bool done = false;
-    const auto runner = [&] {
-      done = run();
-      return 0;
-    };
-    EXPECT_EQ(uid == 0 ? runner() : test::run_on_thread_as(uid, kGroup, runner), 0);
+    EXPECT_TRUE(test::hostile::as_victim({"member", uid, kGroup}, [&] { done = run(); }));
     said = ui_.boxes.empty() ? "" : ui_.boxes.back().text;
     return done;
   }
