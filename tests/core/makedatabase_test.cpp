@@ -33,6 +33,7 @@
 #include "support/deadline.h"
 #include "support/failing_calls.h"
 #include "support/fake_services.h"
+#include "support/hostile_ground.h"
 #include "support/maintenance_runs.h"
 #include "support/paths.h"
 #include "support/processes.h"
@@ -994,11 +995,7 @@ class GroupRegister : public MakeDatabase {
   bool run_by(uid_t uid, std::string& said) {
     ui_.boxes.clear();
     bool done = false;
-    const auto runner = [&] {
-      done = run();
-      return 0;
-    };
-    EXPECT_EQ(uid == 0 ? runner() : test::run_on_thread_as(uid, kGroup, runner), 0);
+    EXPECT_TRUE(test::hostile::as_victim({"member", uid, kGroup}, [&] { done = run(); }));
     said = ui_.boxes.empty() ? "" : ui_.boxes.back().text;
     return done;
   }
@@ -1230,13 +1227,6 @@ TEST_F(MakeDatabase, WhatARunCannotRemoveIsNamedAtItsEnd) {
 
 // A process that runs `body` and ends with its result (through _exit: it runs none of the
 // parent's destructors or test teardown). Killed when the object goes before it was waited for.
-// A process of this user's as a message names the holder of a lock: its user, number and name.
-std::string process_text(pid_t pid) {
-  std::string name = test::file_bytes("/proc/" + std::to_string(pid) + "/comm");
-  if (!name.empty() && name.back() == '\n') name.pop_back();
-  return platform::user_text(::geteuid()) + " (Prozess " + std::to_string(pid) + " \x84" + name + "\x93)";
-}
-
 class Child {
  public:
   explicit Child(const std::function<int()>& body) {
@@ -1309,7 +1299,8 @@ TEST_F(MakeDatabase, WhileARunWorksASecondRunAndTheProgramAreRefused) {
   ASSERT_EQ(ui_.boxes.size(), 1u);
   // Named by the process that holds the lock: a member of a group register may hold it too.
   EXPECT_EQ(ui_.boxes[0].text, "Zielverzeichnis wird gerade bearbeitet!\n" + target_.path().string() +
-                                   ": die Sperre .makedatabase.lock h\xE4lt " + process_text(first.pid()) +
+                                   ": die Sperre .makedatabase.lock h\xE4lt " +
+                                   test::process_text(first.pid(), ::geteuid()) +
                                    ", ein anderer Lauf des Wartungsmodus oder ein Programm, das an den Tabellen "
                                    "arbeitet. Abhilfe: warten, bis er sie freigibt, und den Lauf erneut starten; "
                                    "h\xE4lt er sie ohne Ende, beendet ihn sein Benutzer oder root." +
@@ -1323,7 +1314,7 @@ TEST_F(MakeDatabase, WhileARunWorksASecondRunAndTheProgramAreRefused) {
   EXPECT_EQ(ui_.boxes[1].caption, kCaption);
   EXPECT_EQ(ui_.boxes[1].text, "Das Register in " + paths.cDaten +
                                    "\nwird gerade vom Wartungsmodus neu aufgebaut!\nDie Sperre .makedatabase.lock h\xE4lt " +
-                                   process_text(first.pid()) + "." + kClosing);
+                                   test::process_text(first.pid(), ::geteuid()) + "." + kClosing);
   EXPECT_FALSE(oDbTk25);
   EXPECT_TRUE(fs::is_empty(index.path()));  // no index file built or erased
 
@@ -1402,7 +1393,7 @@ TEST_F(MakeDatabase, AStartThatMeetsAnInstallWaitsForItOrOpensTheOldRegisterWhol
       EXPECT_EQ(ui.boxes[0].text, "Das Register in " + paths.cDaten +
                                       "\nwird gerade vom Wartungsmodus neu aufgebaut!\nDie Sperre .makedatabase.lock "
                                       "h\xE4lt " +
-                                      process_text(second.pid()) + "." + kClosing);
+                                      test::process_text(second.pid(), ::geteuid()) + "." + kClosing);
     } else {
       EXPECT_TRUE(opened) << (ui.boxes.empty() ? "" : ui.boxes[0].text);
       const std::string suffix = std::string_view(c.opens) == "new" ? " Neu" : "";
@@ -1430,10 +1421,10 @@ TEST_F(MakeDatabase, ARunWaitsABoundedTimeForTheRegistersLock) {
   } cases[] = {
       {"the program lets go meanwhile", true, kRegisterLockWait,
        "Zielverzeichnis wird gerade bearbeitet: bis zu 30 Sekunden warten (die Sperre h\xE4lt " +
-           process_text(::getpid()) + ")"},
+           test::process_text(::getpid(), ::geteuid()) + ")"},
       {"the program keeps the lock", false, milliseconds{20},
        "Zielverzeichnis wird gerade bearbeitet: bis zu 1 Sekunde warten (die Sperre h\xE4lt " +
-           process_text(::getpid()) + ")"},
+           test::process_text(::getpid(), ::geteuid()) + ")"},
   };
   touch(target(kLock));  // a program takes the lock shared only on an existing lock file
   for (const auto& c : cases) {

@@ -315,9 +315,8 @@ TEST_F(RootsGroupRegister, AMemberRenamingACutRunsFolderAmongTheRunsNamesIsStopp
   if (cut == 0) {
     run_maintenance(sources(), target(), [this] {
       if (!fs::exists(target() / ".makedatabase-old-complete")) return;
-      std::size_t in = 0;
-      for (const char* table : kTables) in += fs::exists(target() / table) ? 1u : 0u;
-      if (in == 3) ::kill(::getpid(), SIGKILL);
+      const std::vector<ino_t> now = tables();
+      if (std::count_if(now.begin(), now.end(), [](ino_t inode) { return inode != 0; }) == 3) ::kill(::getpid(), SIGKILL);
     });
     ::_exit(3);
   }
@@ -392,11 +391,7 @@ class MembersLock {
   MembersLock& operator=(const MembersLock&) = delete;
   bool holds() const { return holds_; }
   // The process as a message names the holder of a lock.
-  std::string named() const {
-    std::string name = file_bytes("/proc/" + std::to_string(pid_) + "/comm");
-    if (!name.empty() && name.back() == '\n') name.pop_back();
-    return platform::user_text(kAttacker) + " (Prozess " + std::to_string(pid_) + " \x84" + name + "\x93)";
-  }
+  std::string named() const { return process_text(pid_, kAttacker); }
 
  private:
   pid_t pid_ = -1;

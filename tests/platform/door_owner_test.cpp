@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <grp.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -31,6 +30,7 @@
 #include "platform/sys/fs_path.h"
 #include "platform/text/cp1252.h"
 #include "support/access_lists.h"
+#include "support/mount_namespace.h"
 #include "support/owned_files.h"
 #include "support/paths.h"
 #include "support/processes.h"
@@ -51,6 +51,7 @@ constexpr gid_t kVictimGroup = 4240;
 bool is_root() { return ::geteuid() == 0; }
 
 using bx::test::give;
+using bx::test::own_mounts;
 using bx::test::write_bytes;
 
 // A folder of `owner` and `group` with `mode` (no missing folders above it are made).
@@ -83,11 +84,6 @@ int in_child(const std::function<int()>& work) {
   int status = 0;
   if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
-}
-
-// Gives the calling process a mount namespace of its own, in which mounts do not reach back.
-bool own_mounts() {
-  return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 // ---- The owner rule ---------------------------------------------------------------------------

@@ -1,9 +1,9 @@
 #include "support/mounted_file_system.h"
 
+#include "support/mount_namespace.h"
 #include "support/processes.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,11 +23,8 @@ namespace {
 // no one else (the root made private), so that what a test mounts goes with the process whatever
 // ends it. Where that cannot be had, the mounts are made where the process stands, and unmounted by
 // the objects that made them.
-void own_mounts() {
-  static const bool own = [] {
-    if (::unshare(CLONE_NEWNS) != 0) return false;
-    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-  }();
+void own_mounts_once() {
+  static const bool own = own_mounts();
   static_cast<void>(own);
 }
 
@@ -39,6 +36,11 @@ const char* package_of(const std::string& program) {
   if (program == "fusefat") return "fusefat";
   if (program == "mkfs.ext4") return "e2fsprogs";
   return "util-linux";
+}
+
+// Why a test cannot have a file system whose program is missing.
+std::string missing(const std::string& program) {
+  return program + " is missing (Debian package " + package_of(program) + ")";
 }
 
 void unmount(const fs::path& point) {
@@ -70,17 +72,17 @@ MountedFileSystem::MountedFileSystem(FileSystem kind) : kind_(kind), point_(base
     failed("only root may mount a file system");
     return;
   }
-  own_mounts();
+  own_mounts_once();
   ::chmod(base_.path().c_str(), 0755);
   switch (kind) {
     case FileSystem::Ext4:
-      mount_image("ext4", {"mkfs.ext4", "-q", "-F"});
+      mounted_ = mount_image("ext4", {"mkfs.ext4", "-q", "-F"}, point_);
       break;
     case FileSystem::Btrfs:
-      mount_image("btrfs", {"mkfs.btrfs", "-q", "-f"});
+      mounted_ = mount_image("btrfs", {"mkfs.btrfs", "-q", "-f"}, point_);
       break;
     case FileSystem::Xfs:
-      mount_image("xfs", {"mkfs.xfs", "-q", "-f"});
+      mounted_ = mount_image("xfs", {"mkfs.xfs", "-q", "-f"}, point_);
       break;
     case FileSystem::Tmpfs:
       ::mkdir(point_.c_str(), 0755);
@@ -109,33 +111,42 @@ bool MountedFileSystem::failed(std::string why) {
   return false;
 }
 
-bool MountedFileSystem::mount_image(const std::string& type, const std::vector<std::string>& make) {
-  // xfs asks for 300 MB at least; the image is sparse, and holds only what is written.
-  const fs::path image = base_.path() / (type + ".img");
+// Makes a sparse image file of `megabytes` at `image`, holding only what is written, and a file
+// system in it with `make` (a command, the image's path put after its arguments).
+bool MountedFileSystem::make_image(const fs::path& image, int megabytes, std::vector<std::string> make) {
   const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0 || ::ftruncate(fd, off_t{320} << 20) != 0) {
+  if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(megabytes) << 20) != 0) {
     if (fd >= 0) ::close(fd);
     return failed("no image file: " + std::string(std::strerror(errno)));
   }
   ::close(fd);
-  std::vector<std::string> command = make;
-  command.push_back(image.string());
+  const std::string program = make[0];
+  make.push_back(image.string());
   std::string said;
-  const int made = run_program(command, &said);
-  if (made == 127) return failed(make[0] + " is missing (Debian package " + package_of(make[0]) + ")");
-  if (made != 0) return failed(make[0] + " failed: " + said);
-  const fs::path point = type == "ext4" && kind_ == FileSystem::Overlay ? lower_ : point_;
+  const int made = run_program(make, &said);
+  if (made == 127) return failed(missing(program));
+  if (made != 0) return failed(program + " failed: " + said);
+  return true;
+}
+
+// Makes a file system of `type` on an image of its own with `make` and mounts it (a loop mount)
+// at `point`.
+bool MountedFileSystem::mount_image(const std::string& type, const std::vector<std::string>& make,
+                                    const fs::path& point) {
+  // xfs asks for 300 MB at least.
+  const fs::path image = base_.path() / (type + ".img");
+  if (!make_image(image, 320, make)) return false;
   ::mkdir(point.c_str(), 0755);
+  std::string said;
   if (run_program({"mount", "-o", "loop", image.string(), point.string()}, &said) != 0)
     return failed("the kernel does not mount " + type + " here: " + said);
   ::chmod(point.c_str(), 0755);
-  if (point == point_) mounted_ = true;
   return true;
 }
 
 bool MountedFileSystem::mount_overlay() {
   lower_ = base_.path() / "lower";
-  if (!mount_image("ext4", {"mkfs.ext4", "-q", "-F"})) {
+  if (!mount_image("ext4", {"mkfs.ext4", "-q", "-F"}, lower_)) {
     lower_.clear();
     return false;
   }
@@ -158,23 +169,15 @@ bool MountedFileSystem::mount_overlay() {
 
 bool MountedFileSystem::mount_fuse_vfat() {
   const fs::path image = base_.path() / "vfat.img";
-  const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0 || ::ftruncate(fd, off_t{64} << 20) != 0) {
-    if (fd >= 0) ::close(fd);
-    return failed("no image file: " + std::string(std::strerror(errno)));
-  }
-  ::close(fd);
-  std::string said;
-  const int made = run_program({"mkfs.vfat", image.string()}, &said);
-  if (made == 127) return failed("mkfs.vfat is missing (Debian package dosfstools)");
-  if (made != 0) return failed("mkfs.vfat failed: " + said);
+  if (!make_image(image, 64, {"mkfs.vfat"})) return false;
   ::mkdir(point_.c_str(), 0755);
+  std::string said;
   // fusefat goes into the background once the file system is mounted, and ends when it is
   // unmounted. Every file and folder shows root's and mode 0711: other users may pass through its
   // folders but read nothing (the system judges by those modes).
   const int mounted =
       run_program({"fusefat", "-o", "rw+,allow_other,default_permissions,umask=0066", image.string(), point_.string()}, &said);
-  if (mounted == 127) return failed("fusefat is missing (Debian package fusefat)");
+  if (mounted == 127) return failed(missing("fusefat"));
   if (mounted != 0) return failed("fusefat does not mount here: " + said);
   mounted_ = true;
   return true;

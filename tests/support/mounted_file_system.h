@@ -36,7 +36,8 @@ class MountedFileSystem {
   const std::filesystem::path& root() const { return point_; }
 
  private:
-  bool mount_image(const std::string& type, const std::vector<std::string>& make);
+  bool make_image(const std::filesystem::path& image, int megabytes, std::vector<std::string> make);
+  bool mount_image(const std::string& type, const std::vector<std::string>& make, const std::filesystem::path& point);
   bool mount_overlay();
   bool mount_fuse_vfat();
   bool failed(std::string why);

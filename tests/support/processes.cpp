@@ -1,5 +1,8 @@
 #include "support/processes.h"
 
+#include "platform/sys/door.h"
+#include "support/paths.h"
+
 #include <grp.h>
 #include <pwd.h>
 #include <sys/fsuid.h>
@@ -186,6 +189,12 @@ int run_program(const std::vector<std::string>& command, std::string* output, He
     if (errno != EINTR) return -1;
   if (output != nullptr) *output = std::move(text);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string process_text(pid_t pid, uid_t uid) {
+  std::string name = file_bytes("/proc/" + std::to_string(pid) + "/comm");
+  if (!name.empty() && name.back() == '\n') name.pop_back();
+  return platform::user_text(uid) + " (Prozess " + std::to_string(pid) + " \x84" + name + "\x93)";
 }
 
 }  // namespace bx::test

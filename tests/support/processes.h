@@ -53,4 +53,8 @@ enum class Heard { Output, OutputAndErrors };
 int run_program(const std::vector<std::string>& command, std::string* output = nullptr,
                 Heard heard = Heard::OutputAndErrors);
 
+// Process `pid` of user `uid` as a message names the holder of a lock: its user, number and name
+// (as /proc says it while the process runs).
+std::string process_text(pid_t pid, uid_t uid);
+
 }  // namespace bx::test

@@ -1,11 +1,12 @@
 #include "support/user_database.h"
 
-#include <sched.h>
 #include <sys/mount.h>
 
 #include <fstream>
 #include <system_error>
 #include <utility>
+
+#include "support/mount_namespace.h"
 
 namespace bx::test {
 
@@ -22,7 +23,7 @@ bool see_user_database(const fs::path& folder, const std::string& passwd, const 
     fs::permissions(file, fs::perms(0644), ec);
     if (ec) return false;
   }
-  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  if (!own_mounts()) return false;
   if (::mount(passwd_file.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0 ||
       ::mount(group_file.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
     return false;

@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sched.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
@@ -13,7 +12,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,7 +20,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -37,14 +34,17 @@
 
 #include "core/maintenance/makedatabase.h"
 #include "core/register/open_close.h"
+#include "platform/sys/door.h"
 #include "platform/sys/file_lock.h"
 #include "platform/sys/sha256.h"
 #include "platform/sys/unique_fd.h"
+#include "support/access_lists.h"
 #include "support/file_state.h"
 #include "support/hostile_ground.h"
+#include "support/mount_namespace.h"
 #include "support/paths.h"
 #include "support/processes.h"
-#include "tools/private_group.h"
+#include "support/user_database.h"
 
 extern char** environ;
 
@@ -96,53 +96,29 @@ std::vector<std::string> libraries_holding(const std::string& object) {
   return found;
 }
 
-// Gives this process a mount namespace of its own, whose mounts do not reach back.
-bool own_mounts() {
-  return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
-
 // Whether root may make mounts here, in a mount namespace of its own (a container may forbid it).
 bool may_mount() {
   if (!test::hostile::is_root()) return false;
   const test::TempDir point;
   return test::run_as(0, 0, [&] {
-           return own_mounts() && ::mount("tmpfs", point.path().c_str(), "tmpfs", 0, "size=1m") == 0 ? 0 : 1;
+           return test::own_mounts() && ::mount("tmpfs", point.path().c_str(), "tmpfs", 0, "size=1m") == 0 ? 0 : 1;
          }) == 0;
 }
 
 // Sets the ACL of `path` (its access ACL, or a folder's default ACL) to entries as getfacl writes
-// them with numeric ids ("user::rwx", "user:4243:rwx", "mask::rwx"), through the extended
-// attribute in which the kernel keeps it (version 2, each entry a tag, permissions and an id, in
-// the order of tag and id, little-endian).
+// them with numeric ids ("user::rwx", "user:4243:rwx", "mask::rwx"); a fatal test failure where it
+// cannot be set.
 void set_acl(const fs::path& path, const std::vector<std::string>& entries, bool default_acl) {
-  const std::map<std::string, std::uint16_t> tags{{"user", 0x01},  {"user:", 0x02}, {"group", 0x04},
-                                                   {"group:", 0x08}, {"mask", 0x10},  {"other", 0x20}};
-  std::map<std::pair<std::uint16_t, std::uint32_t>, std::uint16_t> sorted;
-  for (const std::string& entry : entries) {
-    const std::size_t first = entry.find(':'), second = entry.find(':', first + 1);
-    const std::string id = entry.substr(first + 1, second - first - 1), perms = entry.substr(second + 1);
-    const std::uint16_t tag = tags.at(entry.substr(0, first) + (id.empty() ? "" : ":"));
-    const std::uint16_t bits = (perms[0] == 'r' ? 4 : 0) | (perms[1] == 'w' ? 2 : 0) | (perms[2] == 'x' ? 1 : 0);
-    sorted[{tag, id.empty() ? 0xFFFFFFFFu : static_cast<std::uint32_t>(std::stoul(id))}] = bits;
-  }
-  std::string value;
-  const auto put = [&](std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) value.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  put(2, 4);
-  for (const auto& [key, bits] : sorted) {
-    put(key.first, 2);
-    put(bits, 2);
-    put(key.second, 4);
-  }
-  const char* name = default_acl ? "system.posix_acl_default" : "system.posix_acl_access";
-  ASSERT_EQ(::setxattr(path.c_str(), name, value.data(), value.size(), 0), 0) << path << ": " << std::strerror(errno);
+  std::string list;
+  for (const std::string& entry : entries) list += (list.empty() ? "" : ",") + entry;
+  if (default_acl)
+    test::setfacl(path, {"-d", "--set", list.c_str()});
+  else
+    test::setfacl(path, {"--set", list.c_str()});
 }
-// Whether `path` has an ACL (access, or for a folder default) beyond its mode bits.
+// Whether `path` (not followed) has an ACL (access, or for a folder default) beyond its mode bits.
 bool has_acl(const fs::path& path) {
-  for (const char* name : {"system.posix_acl_access", "system.posix_acl_default"})
-    if (::lgetxattr(path.c_str(), name, nullptr, 0) >= 0 || errno != ENODATA) return true;
-  return false;
+  return !test::access_list_of(path).empty() || !test::access_list_of(path, true).empty();
 }
 
 // Whether root's secret (of the hostile ground), or its SHA-256, stands in a file under `folder`.
@@ -294,7 +270,7 @@ class RegisterScript : public ::testing::Test {
     };
     const auto run = [&]() -> int {
       if (!setting.mounts) return spawn();
-      return test::run_as(0, 0, [&] { return own_mounts() && setting.mounts() ? spawn() : 125; });
+      return test::run_as(0, 0, [&] { return test::own_mounts() && setting.mounts() ? spawn() : 125; });
     };
     const mode_t umask_was = ::umask(setting.umask.value_or(0));
     if (!setting.umask) ::umask(umask_was);
@@ -746,7 +722,7 @@ TEST_F(RegisterScript, ALockFileWithASecondNameIsLeftAsItIs) {
 // folders that it may write) is the user's own: the script builds in such a build folder.
 TEST_F(RegisterScript, AFolderThatTheUsersPrivateGroupMayWriteIsHisOwn) {
   if (!hostile::is_root()) GTEST_SKIP() << "a folder of root's group needs a run as root";
-  if (!roots_group_is_private()) GTEST_SKIP() << "root's group holds other users on this machine";
+  if (!platform::group_holds_only(0, 0)) GTEST_SKIP() << "root's group holds other users on this machine";
   ASSERT_EQ(::chown(build_.path().c_str(), 0, 0), 0);
   ASSERT_EQ(::chmod(build_.path().c_str(), 02775), 0);
   ASSERT_EQ(run_script(), 0) << output_;
@@ -763,8 +739,8 @@ TEST_F(RegisterScript, AGroupWithAnotherMemberInAnyEntryOfItsNumberIsNotTheUsers
   if (!may_mount()) GTEST_SKIP() << "root may not mount here: a mount namespace with a user database of its own";
   const test::TempDir base;
   ASSERT_EQ(::chmod(base.path().c_str(), 0755), 0);
-  std::ofstream(base.path() / "passwd") << "root:x:0:0:root:/root:/bin/sh\n"
-                                        << "nobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin\n";
+  const std::string passwd = "root:x:0:0:root:/root:/bin/sh\n"
+                             "nobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin\n";
   ASSERT_EQ(::chown(build_.path().c_str(), 0, 0), 0);
   ASSERT_EQ(::chmod(build_.path().c_str(), 02775), 0);
   const fs::path build = fs::canonical(build_.path());
@@ -779,15 +755,9 @@ TEST_F(RegisterScript, AGroupWithAnotherMemberInAnyEntryOfItsNumberIsNotTheUsers
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::ofstream(base.path() / "group", std::ios::trunc) << c.groups << "nogroup:x:65534:\n";
-    const Setting with_groups{.env = {}, .umask = std::nullopt, .mounts = [&] {
-                                return ::mount((base.path() / "passwd").c_str(), "/etc/passwd", nullptr, MS_BIND,
-                                               nullptr) == 0 &&
-                                       ::mount((base.path() / "group").c_str(), "/etc/group", nullptr, MS_BIND,
-                                               nullptr) == 0 &&
-                                       (!fs::exists("/var/run/nscd") ||
-                                        ::mount("none", "/var/run/nscd", "tmpfs", 0, nullptr) == 0);
-                              }};
+    const std::string groups = std::string(c.groups) + "nogroup:x:65534:\n";
+    const Setting with_groups{.env = {}, .umask = std::nullopt,
+                              .mounts = [&] { return test::see_user_database(base.path(), passwd, groups); }};
     fs::remove(stamp());
     const auto before = hostile::snapshot(build_.path());
     const int status = run_script(As::Self, with_groups);
@@ -943,6 +913,7 @@ TEST_F(RegisterScript, OnAReadOnlyFileSystemTheScriptNamesItAndWhatToDo) {
 // and how to take it away (the register folder's judge is the lock tool).
 TEST_F(RegisterScript, AnACLEntryThatLetsAnotherUserWriteCountsAsHisWriting) {
   if (!hostile::is_root()) GTEST_SKIP() << "needs root: ACL entries of another user";
+  BX_SKIP_WITHOUT_ACCESS_LISTS(build_.path());
   const test::TempDir roots_register;
   fs::permissions(roots_register.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                              fs::perms::others_read | fs::perms::others_exec);
@@ -992,7 +963,7 @@ TEST_F(RegisterScript, AnACLEntryThatLetsAnotherUserWriteCountsAsHisWriting) {
     SCOPED_TRACE(c.name);
     struct stat was {};
     ASSERT_EQ(::stat(c.at.c_str(), &was), 0);
-    set_acl(c.at, c.acl, c.default_acl);
+    ASSERT_NO_FATAL_FAILURE(set_acl(c.at, c.acl, c.default_acl));
     ASSERT_TRUE(has_acl(c.at));
     const auto build_before = hostile::snapshot(build_.path()), register_before = hostile::snapshot(roots);
     Setting setting;
@@ -1001,7 +972,8 @@ TEST_F(RegisterScript, AnACLEntryThatLetsAnotherUserWriteCountsAsHisWriting) {
     EXPECT_TRUE(said(c.said)) << output_;
     EXPECT_EQ(hostile::snapshot(build_.path()), build_before);
     EXPECT_EQ(hostile::snapshot(roots), register_before);
-    ASSERT_EQ(::removexattr(c.at.c_str(), c.default_acl ? "system.posix_acl_default" : "system.posix_acl_access"), 0);
+    ASSERT_NO_FATAL_FAILURE(test::setfacl(c.at, {c.default_acl ? "-k" : "-b"}));
+    ASSERT_FALSE(has_acl(c.at));
     ASSERT_EQ(::chmod(c.at.c_str(), was.st_mode & 07777), 0);
   }
 }
@@ -1013,15 +985,16 @@ TEST_F(RegisterScript, AnACLEntryThatLetsAnotherUserWriteCountsAsHisWriting) {
 // ACL, with the modes that the register's files have, the lock files 0600.
 TEST_F(RegisterScript, WhatTheScriptMakesTakesNoACLEntryOfItsFolder) {
   if (!hostile::is_root()) GTEST_SKIP() << "needs root: ACL entries of another user";
+  BX_SKIP_WITHOUT_ACCESS_LISTS(build_.path());
   const test::TempDir roots_register;
   const fs::path roots = fs::canonical(roots_register.path()), build = build_.path();
   for (const fs::path& folder : {build, roots}) {
     fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                 fs::perms::others_read | fs::perms::others_exec);
-    set_acl(folder,
-            {"user::rwx", "user:" + std::to_string(hostile::kAttacker) + ":r-x", "group::r-x", "mask::r-x",
-             "other::r-x"},
-            true);
+    ASSERT_NO_FATAL_FAILURE(set_acl(folder,
+                                    {"user::rwx", "user:" + std::to_string(hostile::kAttacker) + ":r-x", "group::r-x",
+                                     "mask::r-x", "other::r-x"},
+                                    true));
   }
   ASSERT_EQ(run_script(As::Self, {.env = {"BLATTIX_REGISTER_DIR=" + roots.string()}}), 0) << output_;
   ASSERT_EQ(run_script(), 0) << output_;

@@ -65,6 +65,27 @@ Start said_by(const fs::path& file) {
   return result;
 }
 
+// A start of the program on the register at `paths`, as this process's user or (other) as a user
+// who may not open the run's lock file, which waits at most `wait` for a run at work; what it said,
+// which it writes into `file` (in a folder that both users may write).
+Start start_on(const RegisterPaths& paths, const fs::path& file, bool other, std::chrono::milliseconds wait) {
+  fs::remove(file);
+  const auto work = [&] {
+    test::FakeServices ui;
+    const bool opened = DBOEFFNEN(paths, {}, wait);
+    DBSCHLIESSEN();
+    std::ofstream(file) << (opened ? "1" : "0") << ' ' << ui.pauses << '\n'
+                        << (ui.boxes.empty() ? "" : ui.boxes.back().text);
+    return 0;
+  };
+  if (other) {
+    EXPECT_EQ(test::run_as_other_user(work), 0) << "the other user's start did not end";
+  } else {
+    work();
+  }
+  return said_by(file);
+}
+
 class OnFileSystem : public ::testing::TestWithParam<FileSystem> {
  protected:
   void SetUp() override {
@@ -106,22 +127,7 @@ class OnFileSystem : public ::testing::TestWithParam<FileSystem> {
   // A start of the program on the register, as this process's user or (other) as a user who may
   // not open the run's lock file, which waits at most `wait` for a run at work.
   Start start(bool other, std::chrono::milliseconds wait) const {
-    const fs::path file = said() / "start";
-    fs::remove(file);
-    const auto work = [&] {
-      test::FakeServices ui;
-      const bool opened = DBOEFFNEN(paths(), {}, wait);
-      DBSCHLIESSEN();
-      std::ofstream(file) << (opened ? "1" : "0") << ' ' << ui.pauses << '\n'
-                          << (ui.boxes.empty() ? "" : ui.boxes.back().text);
-      return 0;
-    };
-    if (other) {
-      EXPECT_EQ(test::run_as_other_user(work), 0) << "the other user's start did not end";
-    } else {
-      work();
-    }
-    return said_by(file);
+    return start_on(paths(), said() / "start", other, wait);
   }
 
   std::string cut_off() const {
@@ -227,13 +233,11 @@ TEST_P(OnFileSystem, AStartWhileARunIsAtWorkWaitsAndSaysSo) {
   char byte = 0;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the run never came to its install";
 
-  std::string name = test::file_bytes("/proc/" + std::to_string(at_work) + "/comm");
-  if (!name.empty() && name.back() == '\n') name.pop_back();
   const struct {
     bool other;
     std::string holder;
   } starts[] = {
-      {false, platform::user_text(::geteuid()) + " (Prozess " + std::to_string(at_work) + " \x84" + name + "\x93)"},
+      {false, test::process_text(at_work, ::geteuid())},
       {true, platform::user_text(test::kOtherUser) + " nicht sehen kann (halten kann sie, wer sie schreiben darf: root)"},
   };
   for (const auto& s : starts) {
@@ -314,22 +318,7 @@ TEST(OnFatThroughFuse, AStartAsksThroughTheLockFileOrWaitsAndSaysItCannotSee) {
   // A start of root's (who may open the lock file) or of the other user: whether the register
   // opened, how often it paused, and its box.
   const auto start = [&](bool other) {
-    const fs::path file = said.path() / "start";
-    fs::remove(file);
-    const auto work = [&] {
-      test::FakeServices ui;
-      const bool opened = DBOEFFNEN(paths, {}, std::chrono::milliseconds{300});
-      DBSCHLIESSEN();
-      std::ofstream(file) << (opened ? "1" : "0") << ' ' << ui.pauses << '\n'
-                          << (ui.boxes.empty() ? "" : ui.boxes.back().text);
-      return 0;
-    };
-    if (other) {
-      EXPECT_EQ(test::run_as_other_user(work), 0);
-    } else {
-      work();
-    }
-    return said_by(file);
+    return start_on(paths, said.path() / "start", other, std::chrono::milliseconds{300});
   };
   const std::string folder = paths.cDaten;
   const std::string cannot_see =

@@ -55,6 +55,12 @@ using namespace platform::literals;
 
 const std::vector<std::string> kTables = {"ORT.DBF", "KREIS.DBF", "REGBEZ.DBF", "LAND.DBF", "TKME.DBF", "TKKL.DBF"};
 const std::string kClosing = "\r\nDas Programm wird beendet!";
+// The first line of the message on what a run found at `folder`, the place of a runs folder
+// `state`: the step that stops there removes the old work folder, or checks a cut exchange.
+std::string found_heading(const std::string& state, const fs::path& folder) {
+  return state == ".makedatabase" ? folder.string() + std::string(": Fehler beim Löschen des alten Arbeitsordners!\n"_cp)
+                                  : state + std::string(": Fehler beim Prüfen des abgebrochenen Austauschs!\n"_cp);
+}
 
 void write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
@@ -167,9 +173,7 @@ TEST_F(InstallCorners, AStateNameThatIsNoFolderIsReportedAndLeftAlone) {
     struct stat st {};
     ASSERT_EQ(::lstat(state.c_str(), &st), 0);
     const std::string owner = platform::user_text(st.st_uid);
-    const std::string message = (std::string(c.state) == ".makedatabase"
-                                     ? state.string() + std::string(": Fehler beim Löschen des alten Arbeitsordners!\n"_cp)
-                                     : c.state + std::string(": Fehler beim Prüfen des abgebrochenen Austauschs!\n"_cp)) +
+    const std::string message = found_heading(c.state, state) +
                                 state.string() + ": ist kein Ordner, sondern " + platform::utf8_to_cp1252(c.is) +
                                 std::string(" (gehört "_cp) + owner + ", Rechte " + platform::mode_text(st.st_mode) +
                                 std::string("). Es bleibt, wie es ist; der Lauf ändert nichts. Abhilfe: es aus dem "
@@ -550,11 +554,7 @@ TEST_F(CutInstall, ARunsFolderUnderAnotherOfTheRunsNamesIsRefused) {
     EXPECT_FALSE(run());
     ASSERT_EQ(ui_.boxes.size(), 1u);
     const std::string& said = ui_.boxes[0].text;
-    EXPECT_TRUE(said.starts_with(c.found == ".makedatabase"
-                                     ? target(c.found).string() +
-                                           std::string(": Fehler beim Löschen des alten Arbeitsordners!\n"_cp)
-                                     : c.found + std::string(": Fehler beim Prüfen des abgebrochenen Austauschs!\n"_cp)))
-        << said;
+    EXPECT_TRUE(said.starts_with(found_heading(c.found, target(c.found)))) << said;
     const std::string me = platform::user_text(::geteuid());
     EXPECT_NE(said.find(target(c.found).string() + " (" + me +
                         ", Rechte 0755) ist unter diesem Namen kein Ordner eines Laufs des Wartungsmodus: der Lauf "
@@ -770,9 +770,7 @@ TEST_F(CutInstall, AFolderAtARunsNameIsTakenOnlyOnProof) {
       ASSERT_EQ(ui_.boxes.size(), 1u);
       const std::string& said = ui_.boxes[0].text;
       EXPECT_EQ(snapshot(target()), cut) << "the run changed the folder";
-      EXPECT_TRUE(said.starts_with(work ? folder.string() + std::string(": Fehler beim Löschen des alten Arbeitsordners!\n"_cp)
-                                        : state + std::string(": Fehler beim Prüfen des abgebrochenen Austauschs!\n"_cp)))
-          << said;
+      EXPECT_TRUE(said.starts_with(found_heading(state, folder))) << said;
       if (std::string_view(forgery.why).empty()) {
         EXPECT_NE(said.find((folder / ".new-tables").string() + std::string(" gehört "_cp) + platform::user_text(kOther)),
                   std::string::npos)

@@ -128,12 +128,6 @@ class RegisterOpening : public ::testing::Test {
     return "Das Register in " + reg.paths().cDaten + "\nwird gerade vom Wartungsmodus neu aufgebaut!" +
            (holder.empty() ? "" : "\nDie Sperre .makedatabase.lock h\xE4lt " + holder + ".") + kClosing;
   }
-  // This process, as a message names the holder of a lock: its user, number and name.
-  static std::string this_process() {
-    std::string name = test::file_bytes("/proc/self/comm");
-    if (!name.empty() && name.back() == '\n') name.pop_back();
-    return platform::user_text(::geteuid()) + " (Prozess " + std::to_string(::getpid()) + " \x84" + name + "\x93)";
-  }
 
   test::RegisterFixture reg;
 };
@@ -323,7 +317,7 @@ TEST_F(RegisterOpening, RunThatGoesOnIsRefusedAsBusy) {
     EXPECT_FALSE(DBOEFFNEN(reg.paths(), run, std::chrono::milliseconds{1}));
     EXPECT_EQ(registers_read(), all("closed"));
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text, busy_box(this_process()));
+    EXPECT_EQ(ui.boxes[0].text, busy_box(test::process_text(::getpid(), ::geteuid())));
   }
   {
     SCOPED_TRACE("the run changes the folder at every opening");
@@ -386,7 +380,8 @@ TEST_F(RegisterOpening, AnOpeningWaitsForARunThatMarksItsInstall) {
       // While it waits, the status bar says for what, and who holds the run's lock.
       ASSERT_FALSE(said_at_wait.empty());
       EXPECT_EQ(said_at_wait.front(), "Der Wartungsmodus tauscht die Tabellen in " + reg.paths().cDaten +
-                                          " aus (die Sperre h\xE4lt " + this_process() + "): bis zu 10 Sekunden warten");
+                                          " aus (die Sperre h\xE4lt " + test::process_text(::getpid(), ::geteuid()) +
+                                          "): bis zu 10 Sekunden warten");
       EXPECT_EQ(control_text(ui), "") << "the text stayed after the wait";
     }
     DBSCHLIESSEN();

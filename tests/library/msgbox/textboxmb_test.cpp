@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,30 +132,39 @@ TEST_F(TextBoxTest, WrappedLinesFitAndContinuationLinesStartWithTheIndent) {
   EXPECT_EQ(words, paragraph + " ");
 }
 
+// The lines of a box with an OK button that shows `text`, `text_width` wide (where not given, as
+// wide as a box is by default), keeping `paths` whole.
+std::vector<std::string> box_lines(const std::string& text, std::optional<int> text_width = std::nullopt,
+                                   std::vector<std::string> paths = {}) {
+  TextBoxArgs args;
+  args.text = text;
+  args.text_width = text_width;
+  args.paths = std::move(paths);
+  args.buttons[0] = IDOK;
+  return TEXTBOXMB(nullptr, args).box_geometry().lines;
+}
+// Whether one of the lines holds `path` whole.
+bool holds_whole(const std::vector<std::string>& lines, const std::string& path) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(path) != l.npos; });
+}
+
 // A path that the text names stays whole on one line of the box, blanks in it or not, wherever
 // the words before it end: the line breaks before the path where it does not fit behind them. A
 // path wider than the box stands on a line of its own, shortened in its middle.
 TEST_F(TextBoxTest, APathStaysWholeOnItsLine) {
   const std::string path = "/home/anna/Meine Karten/\xDC" "bersicht.pdf";
   const std::string lead = "Die Datei kann nicht geschrieben werden, denn der Ordner ist voll und";
-  const auto lines_of = [](const std::string& text) {
-    TextBoxArgs args;
-    args.text = text;
-    args.buttons[0] = IDOK;
-    return TEXTBOXMB(nullptr, args).box_geometry().lines;
-  };
   for (std::size_t cut = 0; cut != std::string::npos; cut = lead.find(' ', cut + 1)) {
     const std::string text = lead.substr(0, cut) + " " + path + " ist schreibgesch\xFCtzt.";
     SCOPED_TRACE(text);
-    const std::vector<std::string> lines = lines_of(text);
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(path) != l.npos; }))
-        << testing::PrintToString(lines);
+    const std::vector<std::string> lines = box_lines(text);
+    EXPECT_TRUE(holds_whole(lines, path)) << testing::PrintToString(lines);
     std::string words;
     for (const std::string& line : lines) words += line;
     EXPECT_EQ(FASTTOKENWHITEARRAY(words, " ", 100), FASTTOKENWHITEARRAY(text, " ", 100));
   }
   const std::string wide = "/home/anna/" + std::string(90, 'x') + "/Meine Karten/Ende.pdf";
-  const std::vector<std::string> lines = lines_of("Der Ordner " + wide + " fehlt.");
+  const std::vector<std::string> lines = box_lines("Der Ordner " + wide + " fehlt.");
   ASSERT_EQ(lines.size(), 3u) << testing::PrintToString(lines);
   EXPECT_EQ(lines[0], "Der Ordner ");
   EXPECT_EQ(lines[1].rfind("/home/anna/xx", 0), 0u) << lines[1];
@@ -169,22 +179,11 @@ TEST_F(TextBoxTest, AGivenPathStaysWholeWhateverItHolds) {
   const std::string folder = "/home/anna/Meine alten Karten der Kartenstelle/register/";
   const std::string text = "Noch kein Register: der Ordner " + folder +
                            " fehlt.\nDas darf, wer in /home/anna/Meine alten Karten der Kartenstelle schreiben darf.";
-  const auto lines_of = [&](std::vector<std::string> paths) {
-    TextBoxArgs args;
-    args.text = text;
-    args.text_width = 200;
-    args.paths = std::move(paths);
-    args.buttons[0] = IDOK;
-    return TEXTBOXMB(nullptr, args).box_geometry().lines;
-  };
-  const auto whole = [](const std::vector<std::string>& lines, const std::string& path) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(path) != l.npos; });
-  };
-  const std::vector<std::string> given = lines_of({folder});
-  EXPECT_TRUE(whole(given, folder)) << testing::PrintToString(given);
-  EXPECT_TRUE(whole(given, "/home/anna/Meine alten Karten der Kartenstelle ")) << testing::PrintToString(given);
-  const std::vector<std::string> unknown = lines_of({});
-  EXPECT_FALSE(whole(unknown, folder)) << "the box is too narrow to show what it was not given: "
+  const std::vector<std::string> given = box_lines(text, 200, {folder});
+  EXPECT_TRUE(holds_whole(given, folder)) << testing::PrintToString(given);
+  EXPECT_TRUE(holds_whole(given, "/home/anna/Meine alten Karten der Kartenstelle ")) << testing::PrintToString(given);
+  const std::vector<std::string> unknown = box_lines(text, 200, {});
+  EXPECT_FALSE(holds_whole(unknown, folder)) << "the box is too narrow to show what it was not given: "
                                        << testing::PrintToString(unknown);
 }
 
