@@ -54,9 +54,7 @@ std::optional<std::string> open_to_others(const Folder& folder, const fs::path& 
   if (!writer) return std::nullopt;
   if (writer->entry || writer->kind == platform::OtherWriter::Kind::Unknown) {
     // An access list's entry, named as getfacl shows it, with the command that takes it away.
-    text.append(writer->kind == platform::OtherWriter::Kind::Unknown ? ", und " : ", und auch ")
-        .append(platform::other_writer_text(*writer))
-        .append(".");
+    text.append(platform::also_writes_text(*writer, ", und")).append(".");
     const std::string remedy = platform::other_writer_remedy(*writer, name);
     return remedy.empty() ? text : text.append(" Abhilfe: ").append(remedy).append(".");
   }

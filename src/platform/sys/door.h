@@ -190,6 +190,10 @@ std::optional<OtherWriter> other_writer(const Folder& folder, std::optional<uid_
 // schreiben (ACL-Eintrag user:anna:rwx)", "… darf in alles schreiben, was darin neu angelegt
 // wird (Standard-ACL-Eintrag default:user:anna:rwx)", "jeder Benutzer darf in ihn schreiben".
 std::string other_writer_text(const OtherWriter& writer);
+// The other writer in words after `joint` (", und", ", aber"), for a message that names the
+// folder's owner first: "…, und auch Benutzer „anna“ darf in ihn schreiben (ACL-Eintrag …)"; an
+// access list that cannot be read without "auch" ("…, und es lässt sich nicht sagen, …").
+std::string also_writes_text(const OtherWriter& writer, const char* joint);
 // What takes that way away, as a command on `folder`: "setfacl -x u:anna /srv/karten",
 // "chmod g-w /srv/karten"; empty where none can be named.
 std::string other_writer_remedy(const OtherWriter& writer, const std::filesystem::path& folder);

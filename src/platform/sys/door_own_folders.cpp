@@ -100,14 +100,9 @@ bool leads_to(const Place& place, const Folder& folder) {
          same_file(st, folder.status());
 }
 
-namespace {
-
-// Who else may write a folder, after `joint` (", aber"), for a message that names its owner first.
-std::string also(const OtherWriter& writer, const char* joint) {
+std::string also_writes_text(const OtherWriter& writer, const char* joint) {
   return std::string(joint) + (writer.kind == OtherWriter::Kind::Unknown ? " " : " auch ") + other_writer_text(writer);
 }
-
-}  // namespace
 
 namespace door_parts {
 
@@ -132,7 +127,7 @@ std::optional<std::string> not_on_own_way(const Folder& folder, uid_t caller, co
       .append(" (Rechte ")
       .append(mode_text(st.st_mode))
       .append(")");
-  if (writer && writer->entry) text += also(*writer, ", und");
+  if (writer && writer->entry) text += also_writes_text(*writer, ", und");
   text.append("; das Programm legt seine Daten nur in einen Ordner, zu dem nur Ordner von root oder dem Benutzer "
               "führen, in die kein anderer schreiben darf (außer mit Sticky-Bit, wie /tmp). Abhilfe: "_cp);
   if (writer && writer->entry)
@@ -163,7 +158,7 @@ std::optional<std::string> not_own_folder(const Folder& folder) {
   text.append(path_text(folder.path())).append(" gehört "_cp).append(user_text(st.st_uid));
   if (writer && !named) text.append(", aber auch andere dürfen in ihn schreiben"_cp);
   text.append(" (Rechte ").append(mode_text(st.st_mode)).append(")");
-  if (named) text += also(*writer, ", aber");
+  if (named) text += also_writes_text(*writer, ", aber");
   text.append("; das Programm legt seine Daten nur in einen Ordner, der dem Benutzer gehört und in den kein anderer "
               "schreiben darf. Abhilfe: "_cp);
   if (const std::string remedy = named ? other_writer_remedy(*writer, folder.path()) : std::string(); !remedy.empty())
